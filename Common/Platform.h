@@ -1,0 +1,39 @@
+// The thin platform layer: every call that differs between Windows and the other
+// desktops lives behind these functions, so the rest of the program reads the same
+// everywhere. All functions are safe to call from any thread.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdarg>
+#include <string>
+
+namespace Platform {
+
+// The program folder holds the outside elevation library, the ITU-R data files and the
+// help file: the executable's folder, unless a test has pointed it elsewhere.
+wxString GetProgramFolder();
+// Overrides the program folder; an empty folder restores the executable's folder.
+void SetProgramFolder(const wxString& folder);
+
+// The per-user data folder (activity log, preferences): the XDG data folder
+// ($XDG_DATA_HOME, else ~/.local/share) plus the application name on Linux, the roaming
+// application-data folder plus the application name on Windows. Not created here.
+wxString GetUserDataFolder();
+// Overrides the per-user data folder (tests); an empty folder restores the default.
+void SetUserDataFolder(const wxString& folder);
+
+// Creates a folder with all missing parents; true when it exists afterwards.
+bool MakeFolderWithParents(const wxString& folder);
+
+// The name of this platform as the About box's build text shows it ("Linux", "Windows").
+wxString PlatformName();
+
+// The full path of the entry of folder whose name equals name without regard to case
+// (the exact name wins when both exist); empty when there is none.
+wxString FindFileNoCase(const wxString& folder, const wxString& name);
+
+// printf-style formatting in the C locale, whatever the user's locale.
+std::string VFormatC(const char* format, va_list args);
+
+} // namespace Platform

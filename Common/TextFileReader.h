@@ -1,0 +1,66 @@
+// Reads a text file line by line in large blocks. The encoding is taken from the
+// byte-order mark (UTF-8, UTF-16LE or UTF-16BE); without one each line is UTF-8 when
+// valid and Windows-1252 otherwise, so a stray 8-bit byte costs nothing else in the file.
+// Lines end at LF, CR LF or a lone CR; a last line without an end is still a line.
+// One object belongs to one thread.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextFileReader {
+public:
+    enum class Encoding {
+        UTF8,    // UTF-8 with byte-order mark, or no mark (Windows-1252 fallback per line)
+        UTF16LE, // byte-order mark FF FE
+        UTF16BE, // byte-order mark FE FF
+    };
+
+    TextFileReader() = default;
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    bool Open(const wxString& path);
+    bool IsOpen() const { return m_file != nullptr; }
+    void Close();
+
+    // The next line as UTF-8 without its line end; false at the end of the file or after a
+    // read error (tell them apart with Failed()). The view is valid until the next call.
+    bool ReadLine(std::string_view& utf8);
+    bool ReadLine(std::string& utf8);
+    bool ReadLine(wxString& line);
+
+    bool Failed() const { return m_failed; }
+    Encoding GetEncoding() const { return m_encoding; }
+    bool HadByteOrderMark() const { return m_hadBom; }
+    // Bytes of the file consumed so far and the file's size, for progress reports.
+    uint64_t Position() const { return m_rawConsumed; }
+    uint64_t Size() const { return m_size; }
+
+private:
+    bool Fill();
+    void ConvertUTF16(const unsigned char* bytes, size_t length);
+
+    std::FILE* m_file = nullptr;
+    std::vector<char> m_buffer;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    bool m_eof = false;
+    bool m_failed = false;
+    bool m_skipLineFeed = false;
+    bool m_hadBom = false;
+    Encoding m_encoding = Encoding::UTF8;
+    uint64_t m_size = 0;
+    uint64_t m_rawRead = 0;
+    uint64_t m_rawConsumed = 0;
+    std::vector<unsigned char> m_raw;
+    int m_oddByte = -1;
+    uint32_t m_highSurrogate = 0;
+    std::string m_converted;
+};

@@ -1,0 +1,52 @@
+// The one writer of the program's text files: UTF-8, optionally after the byte-order mark,
+// with every line feed stored as CR LF (as a Windows text-mode file) or kept as LF (KML).
+// A write, flush or close that fails is remembered, and Close() reports success only when
+// every step succeeded, so a full disk is never reported as a saved file.
+// One object belongs to one thread.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdio>
+#include <string_view>
+
+class TextFileWriter {
+public:
+    enum class LineEnds {
+        CRLF, // every "\n" written as "\r\n"
+        LF,   // bytes written as given
+    };
+    enum class Mode {
+        Create, // created or truncated
+        Append, // created when missing, else appended to
+    };
+
+    TextFileWriter() = default;
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // Opens the file; writes the byte-order mark EF BB BF first when bom is set.
+    bool Open(const wxString& path, Mode mode = Mode::Create, bool bom = true, LineEnds ends = LineEnds::CRLF);
+    bool IsOpen() const { return m_file != nullptr; }
+    // True while no step has failed.
+    bool IsOk() const { return m_file != nullptr && !m_failed; }
+
+    bool Write(const wxString& text);
+    bool WriteUTF8(std::string_view utf8);
+    // Writes raw bytes with no line-end translation (the byte-order mark, binary tails).
+    bool WriteRaw(std::string_view bytes);
+
+    // Flushes and closes; true only when the open, every write, the flush and the close
+    // succeeded. Safe to call twice (the second call returns the first result).
+    bool Close();
+
+    // Writes a whole file in one call: open, text, close.
+    static bool WriteFile(const wxString& path, const wxString& text, bool bom = true, LineEnds ends = LineEnds::CRLF);
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+    bool m_closedOk = false;
+    LineEnds m_ends = LineEnds::CRLF;
+};

@@ -1,0 +1,10 @@
+set(HALVORIX_COMMON_SOURCES
+  Common/ComLog.cpp
+  Common/Maths.cpp
+  Common/NumberText.cpp
+  Common/PaletteColours.cpp
+  Common/Platform.cpp
+  Common/TextDecoding.cpp
+  Common/TextFileReader.cpp
+  Common/TextFileWriter.cpp
+)

@@ -1,0 +1,3 @@
+#include "MainApp.h"
+
+wxIMPLEMENT_APP(MainApp);

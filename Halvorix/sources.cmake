@@ -1,0 +1,3 @@
+set(HALVORIX_APP_SOURCES
+  Halvorix/MainApp.cpp
+)

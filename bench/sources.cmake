@@ -1,0 +1,3 @@
+set(HALVORIX_BENCH_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NumberTextBench.cpp
+)

@@ -1,0 +1,13 @@
+set(HALVORIX_TEST_SUPPORT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp
+)
+set(HALVORIX_PLAIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
+)
+set(HALVORIX_GUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
+)

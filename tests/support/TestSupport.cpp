@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+
+#include "Platform.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace TestSupport {
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    const wxString base = wxFileName::GetTempDir();
+    for (;;) {
+        m_path = wxString::Format("%s/halvorix-test-%lu-%d", base, wxGetProcessId(), counter++);
+        if (!wxFileName::DirExists(m_path) && wxFileName::Mkdir(m_path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+            break;
+    }
+}
+
+TempDir::~TempDir()
+{
+    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return m_path + "/" + name;
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const wxString& path)
+{
+    return wxFileName::FileExists(path);
+}
+
+CapturingLog::CapturingLog()
+{
+    m_previous = wxLog::SetActiveTarget(this);
+    if (!wxThread::IsMain())
+        wxLog::SetThreadActiveTarget(this);
+}
+
+CapturingLog::~CapturingLog()
+{
+    wxLog::FlushActive();
+    if (!wxThread::IsMain())
+        wxLog::SetThreadActiveTarget(nullptr);
+    wxLog::SetActiveTarget(m_previous);
+}
+
+void CapturingLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_messages.push_back({level, msg});
+}
+
+std::vector<LoggedMessage> CapturingLog::Messages() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_messages;
+}
+
+std::vector<wxString> CapturingLog::Errors() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<wxString> errors;
+    for (const LoggedMessage& message : m_messages) {
+        if (message.level == wxLOG_Error || message.level == wxLOG_FatalError)
+            errors.push_back(message.text);
+    }
+    return errors;
+}
+
+wxString CapturingLog::AllText() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    wxString text;
+    for (const LoggedMessage& message : m_messages) {
+        if (!text.empty())
+            text += "\n";
+        text += message.text;
+    }
+    return text;
+}
+
+bool CapturingLog::Contains(const wxString& fragment) const
+{
+    return AllText().Contains(fragment);
+}
+
+void CapturingLog::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_messages.clear();
+}
+
+ScopedUserDataFolder::ScopedUserDataFolder()
+{
+    m_previous = Platform::GetUserDataFolder();
+    Platform::SetUserDataFolder(m_dir.Path() + "/Halvorix");
+}
+
+ScopedUserDataFolder::~ScopedUserDataFolder()
+{
+    Platform::SetUserDataFolder(m_previous);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        PumpEvents(5);
+    }
+    return true;
+}
+
+void PumpEvents(int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            for (int i = 0; i < 10 && wxTheApp->ProcessIdle(); ++i) {
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,83 @@
+// Shared test fixtures: temporary folders, file bytes, a capturing log target and, for the
+// GUI suite, bounded waits that keep the event loop running.
+#pragma once
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A fresh folder under the system temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const wxString& Path() const { return m_path; }
+    // The full path of name inside the folder ('/'-separated sub-paths allowed).
+    wxString File(const wxString& name) const;
+
+private:
+    wxString m_path;
+};
+
+std::string ReadBytes(const wxString& path);
+void WriteBytes(const wxString& path, const std::string& bytes);
+bool Exists(const wxString& path);
+
+// One message caught by CapturingLog.
+struct LoggedMessage {
+    wxLogLevel level;
+    wxString text;
+};
+
+// Makes itself the active log target of the main thread (and of the calling thread when
+// that is another) for its lifetime, collecting every message; restores the previous
+// target afterwards. Messages logged by other threads reach it when the log is flushed.
+class CapturingLog : public wxLog {
+public:
+    CapturingLog();
+    ~CapturingLog() override;
+
+    std::vector<LoggedMessage> Messages() const;
+    std::vector<wxString> Errors() const;
+    // Every message text joined by "\n" (for EXPECT_THAT with HasSubstr).
+    wxString AllText() const;
+    bool Contains(const wxString& fragment) const;
+    void Clear();
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<LoggedMessage> m_messages;
+    wxLog* m_previous = nullptr;
+};
+
+// Points the per-user data folder at a temporary folder for its lifetime.
+class ScopedUserDataFolder {
+public:
+    ScopedUserDataFolder();
+    ~ScopedUserDataFolder();
+    const wxString& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+    wxString m_previous;
+};
+
+// GUI suite: runs the event loop (pending events, idle handlers) until the condition
+// holds or the time runs out; returns the condition's last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// GUI suite: runs the event loop for about this long.
+void PumpEvents(int milliseconds = 50);
+
+} // namespace TestSupport
