@@ -7,4 +7,5 @@ set(HALVORIX_COMMON_SOURCES
   Common/TextDecoding.cpp
   Common/TextFileReader.cpp
   Common/TextFileWriter.cpp
+  Common/vowxFileCommon.cpp
 )

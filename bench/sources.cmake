@@ -1,3 +1,4 @@
 set(HALVORIX_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NumberTextBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vowxFileCommonBench.cpp
 )

@@ -7,6 +7,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp

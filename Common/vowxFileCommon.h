@@ -1,0 +1,84 @@
+// The common file and text helpers used throughout the program: the five standard
+// file-error messages, path splitting, CSV field popping, splitting and quoting, colour
+// text and safe file names. A class of static functions holding no state.
+// Thread safety: every function runs on the calling thread and touches no shared state,
+// so workers may call them; a message raised on a worker goes to that thread's log target.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class voFileCommon {
+public:
+    voFileCommon() = delete;
+
+    // Path parts. A path "has a folder part" when it holds the platform's folder separator
+    // ('/' here, '\\' on Windows). Such a path is normalised first (environment variables,
+    // "." and "..", "~", made absolute against the working folder); case is kept.
+
+    // The folder of a path with a folder part, without trailing separator ("/" for a file
+    // in the root); "" for a bare name or when normalising fails.
+    static wxString GetPathPart(const wxString& path);
+    // The name with its extension of a path with a folder part; "" otherwise.
+    static wxString GetFileNamePart(const wxString& path);
+    // The text after the last dot of the name (not lower-cased); "" when the name holds no
+    // dot or normalising fails.
+    static wxString GetExtension(const wxString& name);
+    // The name cut before its extension, when a dot stands after position 0 and after the
+    // last folder separator: with an empty extension at the last dot, otherwise at the
+    // first occurrence of extension when that too lies after position 0 and the last
+    // separator (else the name is kept whole); trailing dots are then removed. A name with
+    // no such dot comes back unchanged.
+    static wxString StripExtension(const wxString& name, const wxString& extension);
+
+    // The standard file-error messages: each raises one toolkit error naming the file.
+    static void OpenFailedMessage(const wxString& fileName);
+    static void FileNotFoundMessage(const wxString& fileName);
+    static void FileWriteErrorMessage(const wxString& fileName);
+    static void FileReadErrorMessage(const wxString& fileName);
+    static void FileNotReadableMessage(const wxString& fileName);
+
+    // Reads the base-10 integer at the start of text as the C library's wide
+    // string-to-long conversion does (leading white space and a sign allowed; values
+    // beyond the int range clamped to it), then removes the characters read and one more
+    // (the separator) when any is left. Without digits: 0, and only the first character
+    // is removed.
+    static int PopInteger(wxString& text);
+    // Removes the next field and its delimiter from text and returns the field. Double
+    // quotes open and close quoted stretches and are not copied; a doubled quote gives
+    // one quote; a delimiter inside quotes belongs to the field. An unterminated quote
+    // runs to the end of the text. An empty text gives an empty field.
+    static wxString PopCSVField(wxString& text, wchar_t delimiter);
+    // The fields of line as PopCSVField pops them until nothing is left: a delimiter at
+    // the very end yields no final empty field; adjacent delimiters yield an empty field.
+    static wxArrayString SplitCSVLine(const wxString& line, wchar_t delimiter);
+    // Removes two hexadecimal digits from text and returns their value (0 to 255); a
+    // character that is not a hexadecimal digit counts 0. Text shorter than two
+    // characters gives 0 and is left as it is.
+    static int PopHexByte(wxString& text);
+    // Reads "red,green,blue" after leading blanks and tabs (each the absolute value,
+    // capped at 255) and returns that opaque colour, consuming the text; an empty or
+    // blank text gives an unset colour.
+    static wxColour ColourFromText(wxString& text);
+    // "red,green,blue" of the colour; an unset colour gives "0,0,0".
+    static wxString ColourToText(const wxColour& colour);
+    // The text as one CSV field: CR LF folded to LF, each LF written as backslash and n
+    // when escapeLineFeeds is set, double quotes doubled, the whole in double quotes.
+    static wxString QuoteCSV(const wxString& text, bool escapeLineFeeds);
+    // A name fit for a file on any platform: non-ASCII characters become '_',
+    // / \ : * ? " < > | become '-', blanks and dots '_', only characters 33 to 126 remain,
+    // leading and trailing '_' and '-' are trimmed, and the result is cut to 200
+    // characters.
+    static wxString MakeFileNameSafe(const wxString& text);
+    // The text with every run of characters with codes 0 to 32 made one blank, and no
+    // blank at either end.
+    static wxString CollapseWhitespace(const wxString& text);
+    // Removes every "<...>" tag (an unclosed tag drops the rest), folds runs of line feeds
+    // to one and drops one leading line feed.
+    static void StripTags(wxString& text);
+    // Remove the leading, respectively trailing, characters of text that occur in
+    // characters.
+    static void TrimLeft(wxString& text, const wxString& characters);
+    static void TrimRight(wxString& text, const wxString& characters);
+};
