@@ -1,4 +1,5 @@
 set(HALVORIX_TEST_SUPPORT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/support/FakeWorkerHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
@@ -8,6 +9,8 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ThreadLogBufferTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WorkerHostTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp

@@ -1,0 +1,86 @@
+// A stand-in for the main window in worker tests: records every call a worker makes, in
+// order, lets the test cancel (at once or after a number of polls) and waits for the end
+// event without an event loop, so worker tests run in the GUI-free suite.
+//
+//   FakeWorkerHost host;
+//   auto* thread = new ExtractThread(&host);   // detached, deletes itself
+//   ... fill the request ...
+//   thread->Create(); thread->Run();
+//   ASSERT_TRUE(host.WaitForEnd());
+//   EXPECT_EQ(host.FinalReport(), "...");
+//   EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+//
+// Thread safety: every member may be called from any thread (one lock guards the record).
+#pragma once
+
+#include "WorkerHost.h"
+
+#include <wx/event.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace TestSupport {
+
+class FakeWorkerHost : public WorkerHost {
+public:
+    // One call of SetThreadMessage.
+    struct Message {
+        wxString text;
+        int percent = 0;
+    };
+    // One event queued to the host's event target.
+    struct EndEvent {
+        wxEventType type = wxEVT_NULL;
+        int id = 0;
+        int value = 0;
+        bool isThreadEvent = false;
+        // Number of messages handed over before this event was queued.
+        size_t messagesBefore = 0;
+    };
+
+    FakeWorkerHost();
+    ~FakeWorkerHost() override;
+    FakeWorkerHost(const FakeWorkerHost&) = delete;
+    FakeWorkerHost& operator=(const FakeWorkerHost&) = delete;
+
+    void SetThreadMessage(wxString text, int percent) override;
+    bool IsCancelled() const override;
+    wxEvtHandler* GetWorkerEventTarget() override;
+
+    // Sets the cancel flag now.
+    void Cancel();
+    // Sets the cancel flag once IsCancelled has been asked this many more times (the
+    // answer to that last poll is already true).
+    void CancelAfterPolls(int polls);
+    int PollCount() const;
+
+    std::vector<Message> Messages() const;
+    // The text of the last message handed over with 100; empty when there is none.
+    wxString FinalReport() const;
+    std::vector<EndEvent> EndEvents() const;
+    // Waits until an event has been queued; false when the time runs out.
+    bool WaitForEnd(int timeoutMs = 30000) const;
+
+private:
+    class Target : public wxEvtHandler {
+    public:
+        explicit Target(FakeWorkerHost& host) : m_host(host) {}
+        void QueueEvent(wxEvent* event) override;
+
+    private:
+        FakeWorkerHost& m_host;
+    };
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_ended;
+    std::vector<Message> m_messages;
+    std::vector<EndEvent> m_events;
+    mutable bool m_cancelled = false;
+    mutable int m_polls = 0;
+    mutable int m_cancelAtPoll = -1;
+    Target m_target;
+};
+
+} // namespace TestSupport
