@@ -1,6 +1,10 @@
 set(HALVORIX_APP_SOURCES
+  Halvorix/EmissionDesignators.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp
+  Halvorix/RrlDetails.cpp
+  Halvorix/ServiceTable.cpp
+  Halvorix/StateCodes.cpp
   Halvorix/ThreadLogBuffer.cpp
   Halvorix/WorkerHost.cpp
 )
