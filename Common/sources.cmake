@@ -1,9 +1,11 @@
 set(HALVORIX_COMMON_SOURCES
   Common/ComLog.cpp
+  Common/ITURPropagation.cpp
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp
   Common/Platform.cpp
+  Common/RunWarnings.cpp
   Common/TextDecoding.cpp
   Common/TextFileReader.cpp
   Common/TextFileWriter.cpp

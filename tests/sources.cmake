@@ -4,9 +4,11 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/ITURPropagationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
