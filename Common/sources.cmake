@@ -1,5 +1,6 @@
 set(HALVORIX_COMMON_SOURCES
   Common/ComLog.cpp
+  Common/Geodesy.cpp
   Common/ITURPropagation.cpp
   Common/Maths.cpp
   Common/NumberText.cpp

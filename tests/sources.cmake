@@ -4,6 +4,7 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURPropagationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
