@@ -1,4 +1,10 @@
 set(HALVORIX_APP_SOURCES
+  Halvorix/AssignList.cpp
+  Halvorix/Assignment.cpp
+  Halvorix/AssignmentRrl.cpp
+  Halvorix/CSVFieldCursor.cpp
+  Halvorix/CSVRowReader.cpp
+  Halvorix/CompactText.cpp
   Halvorix/EmissionDesignators.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp

@@ -12,6 +12,12 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignListTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentRrlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVFieldCursorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVRowReaderTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CompactTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ThreadLogBufferTest.cpp

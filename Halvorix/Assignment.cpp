@@ -1,0 +1,309 @@
+#include "Assignment.h"
+
+#include "CSVFieldCursor.h"
+#include "EmissionDesignators.h"
+#include "Geodesy.h"
+#include "Maths.h"
+
+#include <charconv>
+
+namespace {
+
+void AppendInt(std::string& out, int value)
+{
+    char buffer[16];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// printf "%<w>.<precision>f" in the C locale. Every width the file uses is at most the
+// shortest text of its precision ("%8.6f" and "0.000000"), so no padding ever occurs and
+// the digits are exactly printf's.
+void AppendFixed(std::string& out, double value, int precision)
+{
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    out.append(buffer, result.ptr);
+}
+
+void AppendDecimals(std::string& out, double value, int decimals)
+{
+    const wxString text = FormatDecimals(value, decimals);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    out.append(utf8.data(), utf8.length());
+}
+
+// The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
+// written as one blank so that a row is always one line.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            out += "\"\"";
+        } else if (c == '\r') {
+            out += ' ';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// A text written unquoted, as the file has always carried these columns, unless it holds
+// a character that would split or shift the row.
+void AppendRaw(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") != std::string_view::npos)
+        AppendQuoted(out, text);
+    else
+        out.append(text);
+}
+
+} // namespace
+
+void Assignment::Clear()
+{
+    *this = Assignment();
+}
+
+bool Assignment::DecodeBandwidth()
+{
+    const std::optional<double> bandwidth = EmissionBandwidthHz(emission.View());
+    if (!bandwidth)
+        return false;
+    emission_bandwidth = *bandwidth;
+    return emission_bandwidth > 0;
+}
+
+wxString Assignment::EmissionSymbolText(int position) const
+{
+    const std::string_view text = ::EmissionSymbolText(emission.View(), position);
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
+{
+    Clear();
+    if (line.empty())
+        return;
+    CSVFieldCursor field(line);
+    access_id = field.Integer();
+    freq_ass = field.Real();
+    freq_car = field.Real();
+    field.Text(mode);
+    link_id = field.Integer();
+    field.Text(emission);
+    DecodeBandwidth();
+    eirp = field.Real();
+    tx_power = field.Real();
+    field.Text(pwr_ind);
+    ant_hgt = field.Real();
+    field.Text(ant_az);
+    field.Text(ant_pol);
+    field.Text(ant_tilt);
+    lvl_prot = field.Real();
+    crt_len = field.Real();
+    field.Text(stn_class);
+    field.Text(spc_cond);
+    field.Text(user_text);
+    field.Text(date_app);
+    client_no = field.Integer();
+    licence_no = field.Integer();
+    field.Text(licensee);
+    lic_bw = field.Real();
+    field.Text(lic_area);
+    field.Text(coverage);
+    area_id = field.Integer();
+    site_id = field.Integer();
+    field.Text(location);
+    latitude = field.Real();
+    longitude = field.Real();
+    if (datumShift)
+        DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
+    if (!full)
+        return;
+    zone = field.Integer();
+    east = field.Real();
+    north = field.Real();
+    field.Text(site_state);
+    ant_id = field.Integer();
+    ant_gain = field.Real();
+    ant_fb = field.Real();
+    ant_bw = field.Real();
+    field.Text(ant_band);
+    field.Text(ant_size);
+    field.Text(ant_type);
+    field.Text(ant_code);
+    field.Text(ant_manuf);
+    field.Text(ant_model);
+    sys_ass_no = field.Integer();
+    sys_dev_id = field.Integer();
+    sys_lt_id = field.Integer();
+    sys_lc_id = field.Integer();
+    sys_la_id = field.Integer();
+    field.Text(sys_iic_sp);
+    field.Text(sys_g_spc);
+    sys_ag_id = field.Integer();
+    field.Text(postcode);
+    feeder_los = field.Real();
+    rx_thresh = field.Real();
+    thresh_cri = field.Integer();
+    field.Text(atpc);
+    pt_coord = field.Real();
+    pt_max = field.Real();
+    // Rows of the older CD file may end after column 60.
+    if (field.AtEnd())
+        return;
+    sup_device = field.Integer();
+    CompactText* const tail[] = {&lic_type, &lic_category, &access_area_name, &satellite, &call_sign};
+    for (CompactText* text : tail) {
+        if (field.AtEnd())
+            return;
+        field.Text(*text);
+    }
+}
+
+void Assignment::FormatCSVLine(std::string& out) const
+{
+    out.clear();
+    AppendInt(out, access_id);
+    out += ',';
+    AppendFixed(out, freq_ass, 0);
+    out += ',';
+    AppendFixed(out, freq_car, 0);
+    out += ',';
+    AppendQuoted(out, mode.View());
+    out += ',';
+    AppendInt(out, link_id);
+    out += ',';
+    AppendQuoted(out, emission.View());
+    out += ',';
+    AppendDecimals(out, eirp, 6);
+    out += ',';
+    AppendDecimals(out, tx_power, 6);
+    out += ',';
+    AppendRaw(out, pwr_ind.View());
+    out += ',';
+    AppendFixed(out, ant_hgt, 0);
+    out += ',';
+    AppendRaw(out, ant_az.View());
+    out += ',';
+    AppendRaw(out, ant_pol.View());
+    out += ',';
+    AppendRaw(out, ant_tilt.View());
+    out += ',';
+    AppendDecimals(out, lvl_prot, 3);
+    out += ',';
+    AppendDecimals(out, crt_len, 1);
+    out += ',';
+    AppendQuoted(out, stn_class.View());
+    out += ',';
+    AppendQuoted(out, spc_cond.View());
+    out += ',';
+    AppendQuoted(out, user_text.View());
+    out += ',';
+    AppendRaw(out, date_app.View());
+    out += ',';
+    AppendInt(out, client_no);
+    out += ',';
+    AppendInt(out, licence_no);
+    out += ',';
+    AppendQuoted(out, licensee.View());
+    out += ',';
+    AppendFixed(out, lic_bw, 0);
+    out += ',';
+    AppendQuoted(out, lic_area.View());
+    out += ',';
+    AppendQuoted(out, coverage.View());
+    out += ',';
+    AppendInt(out, area_id);
+    out += ',';
+    AppendInt(out, site_id);
+    out += ',';
+    AppendQuoted(out, location.View());
+    out += ',';
+    AppendFixed(out, latitude, 6);
+    out += ',';
+    AppendFixed(out, longitude, 6);
+    // Zone, easting and northing are never written.
+    out += ",,,,";
+    AppendQuoted(out, site_state.View());
+    out += ',';
+    AppendInt(out, ant_id);
+    out += ',';
+    AppendFixed(out, ant_gain, 1);
+    out += ',';
+    AppendFixed(out, ant_fb, 1);
+    out += ',';
+    AppendFixed(out, ant_bw, 1);
+    out += ',';
+    AppendQuoted(out, ant_band.View());
+    out += ',';
+    AppendRaw(out, ant_size.View());
+    out += ',';
+    AppendQuoted(out, ant_type.View());
+    out += ',';
+    AppendQuoted(out, ant_code.View());
+    out += ',';
+    AppendQuoted(out, ant_manuf.View());
+    out += ',';
+    AppendQuoted(out, ant_model.View());
+    out += ',';
+    AppendInt(out, sys_ass_no);
+    out += ',';
+    AppendInt(out, sys_dev_id);
+    out += ',';
+    AppendInt(out, sys_lt_id);
+    out += ',';
+    AppendInt(out, sys_lc_id);
+    out += ',';
+    AppendInt(out, sys_la_id);
+    out += ',';
+    AppendRaw(out, sys_iic_sp.View());
+    out += ',';
+    AppendRaw(out, sys_g_spc.View());
+    out += ',';
+    AppendInt(out, sys_ag_id);
+    out += ',';
+    AppendRaw(out, postcode.View());
+    out += ',';
+    AppendFixed(out, feeder_los, 1);
+    out += ',';
+    AppendFixed(out, rx_thresh, 2);
+    out += ',';
+    AppendInt(out, thresh_cri);
+    out += ',';
+    AppendRaw(out, atpc.View());
+    out += ',';
+    AppendDecimals(out, pt_coord, 6);
+    out += ',';
+    AppendDecimals(out, pt_max, 6);
+    out += ',';
+    AppendInt(out, sup_device);
+    out += ',';
+    AppendQuoted(out, lic_type.View());
+    out += ',';
+    AppendQuoted(out, lic_category.View());
+    out += ',';
+    AppendQuoted(out, access_area_name.View());
+    out += ',';
+    AppendQuoted(out, satellite.View());
+    out += ',';
+    AppendQuoted(out, call_sign.View());
+    out += ',';
+    AppendFixed(out, emission_bandwidth, 0);
+    // The symbol texts follow the first one: none at all when the class is not known.
+    const std::string_view designator = emission.View();
+    const bool known = !::EmissionSymbolText(designator, 1).empty();
+    for (int position = 1; position <= 5; ++position) {
+        out += ',';
+        AppendQuoted(out, known ? ::EmissionSymbolText(designator, position) : std::string_view());
+    }
+}

@@ -1,0 +1,126 @@
+#include "CSVFieldCursor.h"
+
+#include "CompactText.h"
+#include "NumberText.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const char* FindChar(const char* first, const char* last, char c)
+{
+    const void* found = std::memchr(first, c, static_cast<size_t>(last - first));
+    return found ? static_cast<const char*>(found) : last;
+}
+
+} // namespace
+
+std::string_view CSVFieldCursor::NextField()
+{
+    const char* start = m_at;
+    if (start == m_end)
+        return {};
+    if (*start == '"') {
+        // The common quoted field: one pair of quotes around the whole field, none inside.
+        const char* close = FindChar(start + 1, m_end, '"');
+        if (close < m_end && (close + 1 == m_end || close[1] == ',')) {
+            m_at = close + 1 == m_end ? m_end : close + 2;
+            return std::string_view(start + 1, static_cast<size_t>(close - start - 1));
+        }
+        return UnquoteField(start);
+    }
+    const char* comma = FindChar(start, m_end, ',');
+    if (FindChar(start, comma, '"') != comma)
+        return UnquoteField(start);
+    m_at = comma == m_end ? m_end : comma + 1;
+    return std::string_view(start, static_cast<size_t>(comma - start));
+}
+
+std::string_view CSVFieldCursor::UnquoteField(const char* start)
+{
+    m_scratch.clear();
+    bool inQuotes = false;
+    char previous = ' ';
+    const char* p = start;
+    while (p < m_end) {
+        const char c = *p++;
+        if (c == '"') {
+            // A quote right after a closing quote is a doubled quote: keep one.
+            if (!inQuotes && previous == '"')
+                m_scratch += '"';
+            inQuotes = !inQuotes;
+        } else if (c == ',' && !inQuotes) {
+            break;
+        } else {
+            m_scratch += c;
+        }
+        previous = c;
+    }
+    m_at = p;
+    return m_scratch;
+}
+
+void CSVFieldCursor::Skip(int count)
+{
+    for (int i = 0; i < count && m_at != m_end; ++i)
+        NextField();
+}
+
+std::string_view CSVFieldCursor::Text()
+{
+    return NextField();
+}
+
+void CSVFieldCursor::Text(CompactText& out)
+{
+    out.Assign(NextField());
+}
+
+void CSVFieldCursor::Text(std::string& out)
+{
+    const std::string_view field = NextField();
+    out.assign(field.data(), field.size());
+}
+
+int CSVFieldCursor::Integer()
+{
+    const std::string_view field = NextField();
+    int value = 0;
+    if (!ParseIntegerPrefix(field.data(), field.data() + field.size(), value))
+        return 0;
+    return Magnitude(value);
+}
+
+double CSVFieldCursor::Real()
+{
+    const std::string_view field = NextField();
+    double value = 0.0;
+    if (!ParseDecimalPrefix(field.data(), field.data() + field.size(), value))
+        return 0.0;
+    return std::isfinite(value) ? value : 0.0;
+}
+
+int CSVFieldCursor::PopInteger(std::string_view& text)
+{
+    int value = 0;
+    const char* end = ParseIntegerPrefix(text.data(), text.data() + text.size(), value);
+    if (!end) {
+        if (!text.empty())
+            text.remove_prefix(1);
+        return 0;
+    }
+    size_t used = static_cast<size_t>(end - text.data());
+    if (used < text.size())
+        ++used;
+    text.remove_prefix(used);
+    return value;
+}
+
+int CSVFieldCursor::Magnitude(int value)
+{
+    if (value == INT_MIN)
+        return INT_MAX;
+    return value < 0 ? -value : value;
+}
