@@ -2,6 +2,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/ComLog.cpp
   Common/Geodesy.cpp
   Common/ITURPropagation.cpp
+  Common/MagneticDeclination.cpp
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp
