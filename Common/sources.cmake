@@ -3,6 +3,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/Geodesy.cpp
   Common/ITURPropagation.cpp
   Common/MagneticDeclination.cpp
+  Common/MapArray.cpp
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp
