@@ -1,7 +1,11 @@
 set(HALVORIX_COMMON_SOURCES
   Common/ComLog.cpp
   Common/Geodesy.cpp
+  Common/HGTList.cpp
+  Common/ITURClimate.cpp
+  Common/ITURDataFile.cpp
   Common/ITURPropagation.cpp
+  Common/ITURTopo.cpp
   Common/MagneticDeclination.cpp
   Common/MapArray.cpp
   Common/Maths.cpp
@@ -13,4 +17,5 @@ set(HALVORIX_COMMON_SOURCES
   Common/TextFileReader.cpp
   Common/TextFileWriter.cpp
   Common/vowxFileCommon.cpp
+  Common/wxHGTFile.cpp
 )

@@ -2,10 +2,17 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FakeWorkerHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp
 )
+# Data-file generators without test framework, linked by the tests and the benchmarks.
+set(HALVORIX_FIXTURE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
+)
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/HGTListTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/ITURClimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURPropagationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/ITURTopoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MagneticDeclinationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapArrayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
@@ -14,6 +21,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/wxHGTFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentRrlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentTest.cpp
