@@ -3,8 +3,7 @@
 #include "GridCoordinates.h"
 #include "ITURDataFile.h"
 #include "NumberText.h"
-
-#include <wx/log.h>
+#include "RunWarnings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,16 +153,16 @@ double ITURClimate::VapourAt(double lat, double lon, double p) const
     return low + (std::log(p) - std::log(lowLevel)) * (high - low) / (std::log(highLevel) - std::log(lowLevel));
 }
 
-double ITURClimate::AtmosphericPressure(double lat, double hKm)
+double ITURClimate::AtmosphericPressure(double lat, double hKm, RunWarnings* warnings)
 {
     if (std::isnan(lat))
         return NaN;
     if (lat == 0.0 && hKm == 0.0)
         return 1013.25;
     if (hKm > 10.0) {
-        wxLogError("%s", CFormat("Warning:\nCurrent AtmosphericPressure function only valid for altitudes<10km.\n"
-                                 "Function was called for altitude %3.1f km",
-                                 hKm));
+        RunWarnings::LogError(warnings, CFormat("Warning:\nCurrent AtmosphericPressure function only valid for "
+                                                "altitudes<10km.\nFunction was called for altitude %3.1f km",
+                                                hKm));
     }
     const double h = hKm;
     const double a = std::fabs(lat);

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <memory>
 
+class RunWarnings;
+
 // The exceedance percentages of the 18 water-vapour planes, in plane order (single
 // precision, as the levels are compared and interpolated).
 inline constexpr int VapourLevelCount = 18;
@@ -63,9 +65,10 @@ public:
     // beyond, each the mean of its summer and winter profiles), exactly 1013.25 at
     // latitude 0 and height 0. Valid up to 10 km: above that it raises the warning
     // "Warning:\nCurrent AtmosphericPressure function only valid for altitudes<10km.\n
-    // Function was called for altitude %3.1f km" through the toolkit's error log and still
-    // returns the polynomial value. NaN for a NaN latitude.
-    static double AtmosphericPressure(double lat, double hKm);
+    // Function was called for altitude %3.1f km" through the toolkit's error log (once per
+    // run when warnings is given) and still returns the polynomial value. NaN for a NaN
+    // latitude.
+    static double AtmosphericPressure(double lat, double hKm, RunWarnings* warnings = nullptr);
 
 private:
     std::unique_ptr<unsigned char[]> m_climate;

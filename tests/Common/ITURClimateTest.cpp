@@ -1,5 +1,6 @@
 #include "ITURClimate.h"
 
+#include "RunWarnings.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
@@ -247,4 +248,12 @@ TEST(ITURClimate, AtmosphericPressureBands)
                                      "Warning:\nCurrent AtmosphericPressure function only valid for altitudes<10km.\n"
                                      "Function was called for altitude 10.0 km"}));
     EXPECT_TRUE(std::isnan(ITURClimate::AtmosphericPressure(NaN, 0.0)));
+
+    // Within one run the same warning is raised once.
+    log.Clear();
+    RunWarnings run;
+    ITURClimate::AtmosphericPressure(0.0, 12.0, &run);
+    ITURClimate::AtmosphericPressure(30.0, 12.0, &run);
+    ITURClimate::AtmosphericPressure(30.0, 11.0, &run);
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
