@@ -1,5 +1,6 @@
-// The program's fixed identity: read by the activity log, the application object,
-// the update check and the generator lines of written files.
+// The program's fixed identity: read by the activity log, the application object, the
+// About box, the update check and the generator lines of written files. Library code reads
+// it here, never through the application object (the test programs have none).
 #pragma once
 
 namespace AppIdentity {
@@ -8,5 +9,17 @@ inline constexpr const wchar_t* AppName = L"Halvorix";
 inline constexpr const wchar_t* VendorName = L"Tesmora Software";
 inline constexpr const wchar_t* VersionNumber = L"2.7";
 inline constexpr const wchar_t* VersionLine = L"Halvorix version 2.7";
+
+// The About box's texts.
+inline constexpr const wchar_t* MakerName = L"Tesmora Software";
+inline constexpr const wchar_t* MakerWebAddress = L"www.tesmora.example";
+inline constexpr const wchar_t* RightsNotice = L"Copyright \u00A9 2026 Tesmora Software. All rights reserved.";
+// Appended to the About box's build text when not empty.
+inline constexpr const wchar_t* BuildSuffix = L"";
+inline constexpr const wchar_t* ElevationLibraryCredit =
+    L"AusDEM heights through ESHEIGHT.DLL, \u00A9 Australian Communications and Media Authority (ACMA)";
+
+// The product's web page, opened from the update prompt.
+inline constexpr const wchar_t* ProductPageUrl = L"https://www.tesmora.example/halvorix/";
 
 } // namespace AppIdentity

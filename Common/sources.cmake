@@ -1,6 +1,10 @@
 set(HALVORIX_COMMON_SOURCES
+  Common/AboutDialog.cpp
+  Common/AboutInfo.cpp
+  Common/AppResources.cpp
   Common/ComLog.cpp
   Common/Geodesy.cpp
+  Common/HelpController.cpp
   Common/HGTList.cpp
   Common/ITURClimate.cpp
   Common/ITURDataFile.cpp
@@ -16,6 +20,9 @@ set(HALVORIX_COMMON_SOURCES
   Common/TextDecoding.cpp
   Common/TextFileReader.cpp
   Common/TextFileWriter.cpp
+  Common/TransparentStaticText.cpp
   Common/vowxFileCommon.cpp
   Common/wxHGTFile.cpp
+  Common/wxImagePanel.cpp
+  Common/wxModalWindow.cpp
 )

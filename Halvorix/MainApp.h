@@ -1,12 +1,49 @@
-// The application object: start-up, shut-down and the program's identity.
+// The application object: start-up (names, activity log, help, main window, busy cursor,
+// splash screen), the busy cursor and the help controller, and shut-down. The command
+// line is ignored. Library code reaches it only through MainApp::Get(), which is null in
+// the test programs, never through wxGetApp(); the program's identity strings are in
+// AppIdentity.h.
+// Thread safety: main thread only.
 #pragma once
 
 #include <wx/app.h>
+#include <wx/cursor.h>
+#include <wx/string.h>
+
+class HelpController;
 
 class MainApp : public wxApp {
 public:
+    MainApp();
+    ~MainApp() override;
+
     bool OnInit() override;
     int OnExit() override;
+
+    // The running application object; null when the program is not this application.
+    static MainApp* Get();
+    // The busy cursor for wxBeginBusyCursor: the application's, or the stock wait cursor
+    // when there is no application object.
+    static const wxCursor* BusyCursor();
+    // The help controller; null before start-up, after shut-down and without the
+    // application object.
+    static HelpController* Help();
+
+    const wxString& GetProgramFolder() const { return ProgramFolder; }
+
+    // The busy cursor file when it exists and loads, else the stock wait cursor; never
+    // raises a message.
+    static wxCursor LoadBusyCursor(const wxString& file);
+    // Where the busy cursor is looked for (a Windows system cursor).
+    static const wxString BusyCursorFile;
+
+protected:
+    wxAppTraits* CreateTraits() override;
+
+private:
+    wxString ProgramFolder;
+    wxCursor AppBusyCursor;
+    HelpController* HelpControl = nullptr;
 };
 
 wxDECLARE_APP(MainApp);

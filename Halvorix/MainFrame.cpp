@@ -1,8 +1,15 @@
+#include "MainFrame.h"
+
+#include "AppIdentity.h"
+#include "AppResources.h"
+#include "ComLog.h"
 #include "MainFrameIds.h"
 
 #include <wx/utils.h>
 
-// Allocated in this order, one after another: the event table's id ranges rely on it.
+// Allocated in this order, one after another, before the event table below is built
+// (the table's id ranges rely on the order; both are statics of this one file, so the ids
+// are set when the table copies them).
 const wxWindowID ID_STATUSBAR = wxNewId();
 const wxWindowID ID_LICENCE = wxNewId();
 const wxWindowID ID_EMISSION = wxNewId();
@@ -72,3 +79,55 @@ const wxWindowID ID_DOWNLOAD_THREAD = wxNewId();
 const wxWindowID ID_MESSAGE = wxNewId();
 const wxWindowID ID_LAST = wxNewId();
 const wxWindowID SystemMenuAboutId = SystemMenuAboutIdFor(ID_LAST);
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_MENU(wxID_EXIT,                MainFrame::OnQuit)
+    EVT_BUTTON(wxID_CANCEL,            MainFrame::OnQuit)
+    EVT_CLOSE(                         MainFrame::OnClose)
+    EVT_IDLE(                          MainFrame::OnIdle)
+    EVT_TIMER(ID_PROGRESS_TIMER,       MainFrame::OnTimer)
+    EVT_THREAD(ID_EXTRACT_THREAD,      MainFrame::OnWorkerEvent)
+    EVT_THREAD(ID_GRIDPFD_THREAD,      MainFrame::OnWorkerEvent)
+    EVT_THREAD(ID_DOWNLOAD_THREAD,     MainFrame::OnWorkerEvent)
+    EVT_MENU(ID_MESSAGE,               MainFrame::OnMessage)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame() : ProgressTimer(this, ID_PROGRESS_TIMER)
+{
+    // No resize border and no maximise box: the frame keeps the fitted size of its pages.
+    if (!Create(nullptr, wxID_ANY, AppIdentity::AppName, wxDefaultPosition, wxDefaultSize,
+                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN | wxTAB_TRAVERSAL,
+                "frame"))
+        return;
+    SetIcon(AppResources::ProgramIcon());
+    SetTitle(AppIdentity::AppName);
+}
+
+MainFrame::~MainFrame()
+{
+    ProgressTimer.Stop();
+}
+
+void MainFrame::SetStatus(const wxString& text)
+{
+    if (GetStatusBar())
+        SetStatusText(text);
+}
+
+void MainFrame::OnQuit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    // The running worker holds a pointer to this frame and reports into it until its end
+    // event; the application-modal progress dialog keeps the user's own commands away, so
+    // this can only be a request from outside the program. Cancel ends the worker first.
+    if (ActiveWorker != WorkerMode::None && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    ComLog().LogMessage(wxString(AppIdentity::VersionLine) + "- END PROGRAM");
+    event.Skip();
+}

@@ -8,9 +8,13 @@ set(HALVORIX_APP_SOURCES
   Halvorix/EmissionDesignators.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp
+  Halvorix/MainFrameWorkers.cpp
+  Halvorix/MyAppTraits.cpp
+  Halvorix/MyLogGui.cpp
   Halvorix/RrlDetails.cpp
   Halvorix/ServiceTable.cpp
   Halvorix/StateCodes.cpp
   Halvorix/ThreadLogBuffer.cpp
   Halvorix/WorkerHost.cpp
+  Halvorix/WorkerReport.cpp
 )

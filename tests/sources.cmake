@@ -7,8 +7,10 @@ set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Common/AboutInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/HelpControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/HGTListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURClimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURPropagationTest.cpp
@@ -32,7 +34,12 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WorkerHostTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WorkerReportTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/WidgetsTest.cpp
 )

@@ -1,0 +1,25 @@
+#include "AboutInfo.h"
+
+#include "AppIdentity.h"
+#include "Platform.h"
+
+AboutInfo AboutInfo::FromIdentity()
+{
+    AboutInfo info;
+    info.ProgramName = AppIdentity::AppName;
+    info.VersionLine = AppIdentity::VersionLine;
+    info.RightsNotice = AppIdentity::RightsNotice;
+    info.BuildSuffix = AppIdentity::BuildSuffix;
+    info.ElevationLibraryCredit = AppIdentity::ElevationLibraryCredit;
+    return info;
+}
+
+wxString AboutInfo::BuildText() const
+{
+    return BuildText(Platform::PlatformName(), BuildSuffix);
+}
+
+wxString AboutInfo::BuildText(const wxString& platformName, const wxString& suffix)
+{
+    return "  Build: " + platformName + "-unicode" + suffix;
+}

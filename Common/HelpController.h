@@ -1,0 +1,45 @@
+// The program's help: the CHM help file named after the application in the program
+// folder, shown at numbered context ids (section -1 is its index). Where the toolkit has
+// a CHM viewer (Windows) requests go to it. Elsewhere this toolkit build cannot show CHM
+// files, so every display request fails; the requests that end a caller's fallback chain
+// (the index, section -1, and the contents) then report that help is not available: the
+// common file-not-found message when the file is missing, otherwise a message saying it
+// cannot be shown here. Callers that ask for a section fall back to the index on failure,
+// so one request reports once. Nothing is reported at start-up.
+// Thread safety: main thread only.
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+
+class wxHelpControllerBase;
+
+class HelpController {
+public:
+    HelpController();
+    ~HelpController();
+    HelpController(const HelpController&) = delete;
+    HelpController& operator=(const HelpController&) = delete;
+
+    // file: the help file's path without its extension (program folder, separator,
+    // application name). Only stores the name; true.
+    bool Initialize(const wxString& file);
+    // Shows the section with this context id; -1 shows the index. False when not shown.
+    bool DisplaySection(int section);
+    // Shows the contents page. False when not shown.
+    bool DisplayContents();
+    // Closes the viewer, if one is open.
+    bool Quit();
+
+    // The help file's full path (with its ".chm" extension); empty before Initialize.
+    wxString GetHelpFile() const;
+    // Whether this build can show the help file at all.
+    static bool CanShowHelp();
+
+private:
+    bool ReportUnavailable() const;
+
+    wxString m_file;
+    std::unique_ptr<wxHelpControllerBase> m_viewer;
+};

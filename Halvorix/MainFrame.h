@@ -1,0 +1,129 @@
+// The application's main window. This part holds the frame itself (created hidden with
+// the application name as title and the window name "frame"; the application shows it
+// after the splash screen; closing writes the end line of the activity log) and the
+// supervision of the worker threads: one worker at a time runs behind an
+// application-modal progress dialog that a one-shot timer refreshes with the worker's
+// text and percentage; Cancel in the dialog sets the flag the worker polls; the worker's
+// end event tears the run down, and the next idle time shows its final report.
+//
+// Thread safety: a window, used on the main thread only, except the WorkerHost calls
+// (SetThreadMessage, IsCancelled, GetWorkerEventTarget), which the running worker makes
+// from its own thread. ThreadMessage is guarded by MessageLock, ThreadPercent by
+// ProgressLock, CancelFlag by CancelLock; they are always taken in that order (message,
+// progress, cancel), held only to copy a value, and never across a toolkit or log call.
+#pragma once
+
+#include "WorkerHost.h"
+
+#include <wx/frame.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+class wxGenericProgressDialog;
+
+class MainFrame : public wxFrame, public WorkerHost {
+public:
+    // How one kind of worker shows itself while it runs.
+    struct WorkerLaunch {
+        WorkerMode Mode = WorkerMode::None;
+        // Progress dialog title, e.g. "Extraction Progress".
+        wxString Title;
+        // Status text while it runs, e.g. "Extracting...".
+        wxString StatusText;
+        // Activity-log line when it starts, e.g. "PFD Grid Thread...".
+        wxString LogLine;
+        // Raised and logged when its thread cannot be created or started,
+        // e.g. "Can't create extraction thread!".
+        wxString CreateFailedText;
+    };
+
+    MainFrame();
+    ~MainFrame() override;
+
+    // WorkerHost, called by the running worker from its thread.
+    void SetThreadMessage(wxString text, int percent) override;
+    bool IsCancelled() const override;
+    wxEvtHandler* GetWorkerEventTarget() override;
+
+    // The opening steps every Start...Thread takes before making its worker: writes
+    // openingLogLine to the activity log (unless empty) and clears the status text.
+    // Returns false, after ending the busy cursor, when inputsGiven is false (an empty
+    // output file name, or an empty URL): the caller then stops.
+    bool PrepareWorkerStart(const wxString& openingLogLine, bool inputsGiven);
+
+    // Runs a worker made with this frame as its host (a detached thread, e.g. new
+    // ExtractThread(this)) behind the progress dialog: creates its thread; opens the
+    // dialog, writes the status text and log line, clears the cancel flag, message and
+    // percentage; calls fillCopies(*worker) to copy the request into it; runs it; then
+    // starts the refresh timer. When the thread cannot be created the worker is deleted;
+    // when it cannot be started (it cannot be deleted safely then) the dialog is
+    // destroyed and the timer stopped. Either failure raises and logs
+    // launch.CreateFailedText, ends the busy cursor and returns false. The busy cursor the
+    // caller began stays on while the worker runs; the end event ends it.
+    template <class Worker, class FillCopies>
+    bool StartWorker(Worker* worker, const WorkerLaunch& launch, FillCopies&& fillCopies);
+
+    // Which worker runs (None when no progress dialog is up).
+    WorkerMode GetWorkerMode() const { return ActiveWorker; }
+    // The running worker's progress dialog; null when none.
+    wxGenericProgressDialog* GetProgressDialog() const { return ProgressDialog; }
+    // The progress refresh interval, 200 ms; tests shorten it.
+    void SetProgressInterval(int milliseconds) { ProgressIntervalMs = milliseconds; }
+    int GetProgressInterval() const { return ProgressIntervalMs; }
+
+    // Writes field 0 of the status bar, when the frame has one.
+    void SetStatus(const wxString& text);
+
+    // The progress dialog's message before the worker's first report.
+    static wxString InitialProgressMessage(WorkerMode mode);
+    // The progress dialog's message for a worker text ("Processing...\n" or, for the
+    // download, "Downloading...\n", the text, "\nPlease wait or press [Cancel]\n").
+    static wxString ProgressMessage(WorkerMode mode, const wxString& workerText);
+
+private:
+    void AbandonStart(const WorkerLaunch& launch);
+    void OpenProgress(const WorkerLaunch& launch);
+    void CloseProgress();
+    void BeginSupervision(WorkerMode mode);
+    static void EndBusyCursor();
+
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnWorkerEvent(wxThreadEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnMessage(wxCommandEvent& event);
+
+    WorkerMode ActiveWorker = WorkerMode::None;
+    wxCriticalSection MessageLock;
+    wxString ThreadMessage;
+    wxCriticalSection ProgressLock;
+    int ThreadPercent = 0;
+    mutable wxCriticalSection CancelLock;
+    bool CancelFlag = false;
+    wxGenericProgressDialog* ProgressDialog = nullptr;
+    wxTimer ProgressTimer;
+    int ProgressIntervalMs = 200;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+template <class Worker, class FillCopies>
+bool MainFrame::StartWorker(Worker* worker, const WorkerLaunch& launch, FillCopies&& fillCopies)
+{
+    if (worker->Create() != wxTHREAD_NO_ERROR) {
+        delete worker;
+        AbandonStart(launch);
+        return false;
+    }
+    OpenProgress(launch);
+    fillCopies(*worker);
+    if (worker->Run() != wxTHREAD_NO_ERROR) {
+        CloseProgress();
+        AbandonStart(launch);
+        return false;
+    }
+    BeginSupervision(launch.Mode);
+    return true;
+}

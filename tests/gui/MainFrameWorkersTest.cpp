@@ -1,0 +1,401 @@
+// The main window's side of the worker contract, with real detached threads: values
+// handed over under the locks reach the progress dialog intact, Cancel reaches the
+// worker, the end event tears the run down once, the report is shown at idle time and
+// classified, failed starts leave nothing behind, and a close is refused while a worker
+// runs. The stress case (many runs that end at once) is also the AddressSanitizer run.
+#include "MainFrame.h"
+
+#include "ComLog.h"
+#include "MainFrameIds.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+
+using TestSupport::WaitFor;
+
+namespace {
+
+// Lets the test release a worker one step at a time.
+class Gate {
+public:
+    void Open(int step)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_step = step;
+        m_changed.notify_all();
+    }
+    // Waits until the gate reaches step; false after 20 s (the test failed).
+    bool WaitFor(int step)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_step >= step; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_step = 0;
+};
+
+// Hands over "Row i" with percentage i * 30 for each step the gate releases, then its
+// report. Percentages above 99 check the dialog's clamp.
+class SteppedThread : public wxThread {
+public:
+    SteppedThread(WorkerHost* host, Gate& gate, int steps, wxString report)
+        : wxThread(wxTHREAD_DETACHED), m_host(host), m_gate(gate), m_steps(steps), m_report(std::move(report))
+    {
+    }
+
+protected:
+    ExitCode Entry() override
+    {
+        for (int i = 1; i <= m_steps; ++i) {
+            if (!m_gate.WaitFor(i))
+                break;
+            m_host->SetThreadMessage(wxString::Format("Row %d", i), i * 30);
+        }
+        if (m_gate.WaitFor(m_steps + 1))
+            m_host->FinishWork(m_report, ID_EXTRACT_THREAD);
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+    Gate& m_gate;
+    int m_steps;
+    wxString m_report;
+};
+
+// Polls the cancel flag until it is set (at most 20 s), then reports how it ended.
+class PollingThread : public wxThread {
+public:
+    explicit PollingThread(WorkerHost* host) : wxThread(wxTHREAD_DETACHED), m_host(host) {}
+
+protected:
+    ExitCode Entry() override
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool cancelled = false;
+        while (!(cancelled = m_host->IsCancelled()) && std::chrono::steady_clock::now() < deadline) {
+            m_host->SetThreadMessage("Searching", 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        m_host->FinishWork(cancelled ? "Terminated by user" : "Never cancelled", ID_GRIDPFD_THREAD);
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+};
+
+// Hands over its report with 100 and queues its end event at once, after a pause of up
+// to a few milliseconds so that refresh ticks fall before, between and after them.
+class ImmediateThread : public wxThread {
+public:
+    ImmediateThread(WorkerHost* host, wxString report, int pauseMs, int threadId)
+        : wxThread(wxTHREAD_DETACHED), m_host(host), m_report(std::move(report)), m_pauseMs(pauseMs),
+          m_threadId(threadId)
+    {
+    }
+
+protected:
+    ExitCode Entry() override
+    {
+        if (m_pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
+        m_host->FinishWork(m_report, m_threadId);
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+    wxString m_report;
+    int m_pauseMs;
+    int m_threadId;
+};
+
+// Stands in for a worker whose thread cannot be created or started.
+struct FailingThread {
+    wxThreadError createResult = wxTHREAD_NO_ERROR;
+    wxThreadError runResult = wxTHREAD_NO_ERROR;
+    bool filled = false;
+    bool* deleted = nullptr;
+
+    wxThreadError Create() { return createResult; }
+    wxThreadError Run() { return runResult; }
+    ~FailingThread()
+    {
+        if (deleted)
+            *deleted = true;
+    }
+};
+
+const MainFrame::WorkerLaunch ExtractionLaunch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
+                                               "Extracting...", "Can't create extraction thread!"};
+const MainFrame::WorkerLaunch DownloadLaunch{WorkerMode::Download, "Download Progress", "Downloading...",
+                                             "Downloading...", "Can't create download thread!"};
+
+int CountLines(const wxString& text, const wxString& fragment)
+{
+    int count = 0;
+    for (size_t at = text.find(fragment); at != wxString::npos; at = text.find(fragment, at + 1))
+        ++count;
+    return count;
+}
+
+class MainFrameWorkers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new MainFrame;
+        m_frame->CreateStatusBar();
+        m_frame->SetProgressInterval(5);
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        while (wxIsBusy())
+            wxEndBusyCursor();
+        if (m_frame)
+            m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+    }
+
+    wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
+
+    std::vector<TestSupport::LoggedMessage> Shown(wxLogLevel level) const
+    {
+        std::vector<TestSupport::LoggedMessage> shown;
+        for (const auto& message : m_log.Messages()) {
+            if (message.level == level)
+                shown.push_back(message);
+        }
+        return shown;
+    }
+
+    bool RunEnded() const
+    {
+        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    TestSupport::ScopedUserDataFolder m_data;
+    TestSupport::CapturingLog m_log;
+    MainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameWorkers, ValuesReachTheDialogIntactAndTheEndIsHandledOnce)
+{
+    Gate gate;
+    wxBeginBusyCursor();
+    auto* worker = new SteppedThread(m_frame, gate, 4, "Found 4 matches");
+    ASSERT_TRUE(m_frame->StartWorker(worker, ExtractionLaunch, [](SteppedThread&) {}));
+
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Extraction Progress");
+    EXPECT_EQ(dialog->GetMessage(), "Processing...\n\n\n\n\nPlease wait or press [Cancel]\n");
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "Extracting...");
+    EXPECT_FALSE(m_frame->IsEnabled()); // application-modal
+
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        gate.Open(step);
+        const wxString expected = wxString::Format("Processing...\nRow %d\nPlease wait or press [Cancel]\n", step);
+        const int percent = std::min(step * 30, 99);
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetMessage() == expected && dialog->GetValue() == percent; }))
+            << dialog->GetMessage() << " " << dialog->GetValue();
+    }
+    EXPECT_TRUE(wxIsBusy());
+
+    gate.Open(5);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
+    TestSupport::PumpEvents(50);
+
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
+    EXPECT_EQ(Shown(wxLOG_Message)[0].text, "Found 4 matches");
+    EXPECT_TRUE(m_log.Errors().empty());
+    const wxString log = ActivityLog();
+    EXPECT_EQ(CountLines(log, "\"Thread ends.\""), 1);
+    EXPECT_EQ(CountLines(log, "\"Extracting...\""), 1);
+    EXPECT_EQ(CountLines(log, "\"Found 4 matches\""), 1);
+    EXPECT_LT(log.find("\"Thread ends.\""), log.find("\"Found 4 matches\""));
+}
+
+TEST_F(MainFrameWorkers, ReportIsClassifiedAndShownAtIdleTime)
+{
+    struct Case {
+        const char* name;
+        wxString report;
+        std::vector<wxString> information;
+        std::vector<wxString> errors;
+        // Activity-log line of the summary ("" for none).
+        wxString logged;
+    };
+    const Case cases[] = {
+        {"no empty line: information", "Found 2\nin 3 files", {"Found 2\nin 3 files"}, {}, "\"Found 2\\nin 3 files\""},
+        {"a line holding one blank is not empty", "Found 2\n \nSee log", {"Found 2\n \nSee log"}, {},
+         "\"Found 2\\n \\nSee log\""},
+        {"summary, empty line, errors", "Found 2\n\nError - File not found: /a\nFile \"b\" bad", {},
+         {"Error - File not found: /a", "File \"b\" bad", "Found 2"}, "\"Found 2\""},
+        {"empty summary", "\n\nError A\n\nError B", {}, {"Error A", "Error B", "Errors during processing."},
+         "\"Errors during processing.\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        ASSERT_TRUE(m_frame->StartWorker(new ImmediateThread(m_frame, c.report, 0, ID_DOWNLOAD_THREAD), DownloadLaunch,
+                                         [](ImmediateThread&) {}));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && m_log.Messages().size() >= c.information.size() + c.errors.size(); }));
+        TestSupport::PumpEvents(30);
+
+        std::vector<wxString> information;
+        for (const auto& message : Shown(wxLOG_Message))
+            information.push_back(message.text);
+        EXPECT_EQ(information, c.information);
+        EXPECT_EQ(m_log.Errors(), c.errors);
+        EXPECT_TRUE(ActivityLog().Contains(c.logged));
+        // Error detail lines are shown, not logged.
+        EXPECT_FALSE(ActivityLog().Contains("Error A"));
+    }
+}
+
+TEST_F(MainFrameWorkers, CancelInTheDialogReachesTheWorker)
+{
+    ASSERT_TRUE(m_frame->StartWorker(new PollingThread(m_frame), ExtractionLaunch, [](PollingThread&) {}));
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetMessage().Contains("Searching"); }));
+    EXPECT_FALSE(m_frame->IsCancelled());
+
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
+    EXPECT_TRUE(m_frame->IsCancelled());
+    EXPECT_EQ(Shown(wxLOG_Message)[0].text, "Terminated by user");
+}
+
+TEST_F(MainFrameWorkers, CloseIsRefusedWhileAWorkerRuns)
+{
+    Gate gate;
+    ASSERT_TRUE(m_frame->StartWorker(new SteppedThread(m_frame, gate, 0, "Done"), ExtractionLaunch,
+                                     [](SteppedThread&) {}));
+    EXPECT_FALSE(m_frame->Close(false));
+    TestSupport::PumpEvents(20);
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
+    EXPECT_FALSE(ActivityLog().Contains("- END PROGRAM"));
+
+    gate.Open(1);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
+    EXPECT_TRUE(m_frame->Close(false));
+    EXPECT_TRUE(ActivityLog().Contains("\"Halvorix version 2.7- END PROGRAM\""));
+    // The close destroyed the frame.
+    m_frame = nullptr;
+}
+
+TEST_F(MainFrameWorkers, FailedStartLeavesNoDialogTimerOrBusyCursor)
+{
+    struct Case {
+        const char* name;
+        wxThreadError create;
+        wxThreadError run;
+        bool deleted;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"thread cannot be created: worker discarded", wxTHREAD_NO_RESOURCE, wxTHREAD_NO_ERROR, true, false},
+        // Only creation was checked once, leaving the application-modal dialog up for ever.
+        {"thread cannot be started", wxTHREAD_NO_ERROR, wxTHREAD_RUNNING, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        bool deleted = false;
+        auto* worker = new FailingThread;
+        worker->createResult = c.create;
+        worker->runResult = c.run;
+        worker->deleted = &deleted;
+        wxBeginBusyCursor();
+        EXPECT_FALSE(m_frame->StartWorker(worker, ExtractionLaunch, [](FailingThread& w) { w.filled = true; }));
+        EXPECT_EQ(deleted, c.deleted);
+        if (!deleted) {
+            EXPECT_EQ(worker->filled, c.filled);
+            delete worker;
+        }
+        EXPECT_EQ(m_frame->GetProgressDialog(), nullptr);
+        EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Can't create extraction thread!"});
+        EXPECT_TRUE(ActivityLog().Contains("\"Can't create extraction thread!\""));
+        EXPECT_TRUE(WaitFor([&] { return m_frame->IsEnabled(); }));
+    }
+}
+
+TEST_F(MainFrameWorkers, OpeningStepsStopWithoutInputs)
+{
+    wxBeginBusyCursor();
+    m_frame->SetStatus("Loading...");
+    EXPECT_FALSE(m_frame->PrepareWorkerStart("Extraction to: ", false));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+    EXPECT_TRUE(ActivityLog().Contains("\"Extraction to: \""));
+    EXPECT_TRUE(m_log.Messages().empty());
+
+    wxBeginBusyCursor();
+    EXPECT_TRUE(m_frame->PrepareWorkerStart("", true));
+    EXPECT_TRUE(wxIsBusy());
+}
+
+TEST_F(MainFrameWorkers, StressManyRunsThatEndAtOnce)
+{
+    // Workers that hand over their report with 100 and end at once, with the refresh
+    // shortened to 1 ms: an update with 100 would start the dialog's own modal loop, in
+    // which the end event destroyed the dialog under that update.
+    m_frame->SetProgressInterval(1);
+    std::mt19937 random(7);
+    constexpr int kRuns = 300;
+    for (int run = 1; run <= kRuns; ++run) {
+        SCOPED_TRACE(run);
+        const wxString report = wxString::Format("Run %d done", run);
+        const int pause = int(random() % 4);
+        ASSERT_TRUE(m_frame->StartWorker(new ImmediateThread(m_frame, report, pause, ID_GRIDPFD_THREAD),
+                                         ExtractionLaunch, [](ImmediateThread&) {}));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && int(Shown(wxLOG_Message).size()) == run; }, 20000));
+        ASSERT_EQ(Shown(wxLOG_Message).back().text, report);
+    }
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_EQ(CountLines(ActivityLog(), "\"Thread ends.\""), kRuns);
+}
+
+TEST(MainFrameProgressText, FirstLineFollowsTheWorker)
+{
+    EXPECT_EQ(MainFrame::InitialProgressMessage(WorkerMode::Download),
+              "Downloading...\n\n\n\n\nPlease wait or press [Cancel]\n");
+    EXPECT_EQ(MainFrame::InitialProgressMessage(WorkerMode::GridPFD),
+              "Processing...\n\n\n\n\nPlease wait or press [Cancel]\n");
+    EXPECT_EQ(MainFrame::ProgressMessage(WorkerMode::Download, "12 MB"),
+              "Downloading...\n12 MB\nPlease wait or press [Cancel]\n");
+    EXPECT_EQ(MainFrame::ProgressMessage(WorkerMode::Extraction, ""), "Processing...\n\nPlease wait or press [Cancel]\n");
+}

@@ -1,0 +1,173 @@
+// The application's log target: one error in a box with Copy and OK, Copy putting exactly
+// the message on the clipboard; one other message in a plain box; several in the
+// toolkit's log dialog.
+#include "MyLogGui.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+namespace {
+
+// Failed dialog expectations become test failures instead of toolkit asserts.
+class GTestModalHook : public wxTestingModalHook {
+public:
+    GTestModalHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
+
+protected:
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
+};
+
+// What the shown message box looked like, and which button the "user" pressed.
+struct SeenBox {
+    wxString message;
+    long style = 0;
+    wxString okLabel;
+    wxString cancelLabel;
+};
+
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(int answer, SeenBox& seen) : m_answer(answer), m_seen(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_seen->message = dialog->GetMessage();
+        m_seen->style = dialog->GetMessageDialogStyle();
+        m_seen->okLabel = dialog->GetOKLabel();
+        m_seen->cancelLabel = dialog->GetCancelLabel();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    SeenBox* m_seen;
+};
+
+// Any dialog but a message box, answered with OK.
+class ExpectLogDialog : public wxExpectModalBase<wxDialog, ExpectLogDialog> {
+public:
+    explicit ExpectLogDialog(bool& wasMessageBox) : m_wasMessageBox(&wasMessageBox) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        *m_wasMessageBox = dynamic_cast<wxMessageDialog*>(dialog) != nullptr;
+        return wxID_OK;
+    }
+
+private:
+    bool* m_wasMessageBox;
+};
+
+// Makes a MyLogGui the main log target for the test's lifetime.
+class ScopedLogGui {
+public:
+    ScopedLogGui() : m_previous(wxLog::SetActiveTarget(&m_target)) {}
+    ~ScopedLogGui() { wxLog::SetActiveTarget(m_previous); }
+
+private:
+    MyLogGui m_target;
+    wxLog* m_previous;
+};
+
+wxString ClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void SetClipboardText(const wxString& text)
+{
+    ASSERT_TRUE(MyLogGui::CopyToClipboard(text));
+}
+
+} // namespace
+
+#undef wxTEST_DIALOG_HOOK_CLASS
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+
+TEST(MyLogGui, ErrorBoxOffersCopyAndOkAndCopyTakesExactlyTheMessage)
+{
+    const wxString message = "Error - File not found:\n/data/\"spectra rrl\"/site.csv\ttab, comma; 100%";
+    struct Case {
+        const char* name;
+        int answer;
+        wxString clipboard;
+    };
+    const Case cases[] = {
+        {"Copy pressed", wxID_OK, message},
+        {"OK pressed: clipboard untouched", wxID_CANCEL, "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClipboardText("before");
+        ScopedLogGui target;
+        SeenBox seen;
+        auto raise = [&] {
+            wxLogError("%s", message);
+            wxLog::FlushActive();
+        };
+        wxTEST_DIALOG(raise(), ExpectMessageBox(c.answer, seen));
+        EXPECT_EQ(seen.message, message);
+        EXPECT_TRUE(seen.style & wxICON_ERROR);
+        EXPECT_TRUE(seen.style & wxOK);
+        EXPECT_TRUE(seen.style & wxCANCEL);
+        EXPECT_TRUE(seen.style & wxCANCEL_DEFAULT);
+        wxMessageDialog labels(nullptr, "");
+        labels.SetOKCancelLabels(wxID_COPY, wxID_OK);
+        EXPECT_EQ(seen.okLabel, labels.GetOKLabel());
+        EXPECT_EQ(seen.cancelLabel, labels.GetCancelLabel());
+        EXPECT_EQ(ClipboardText(), c.clipboard);
+    }
+}
+
+TEST(MyLogGui, OtherSingleMessagesShowAPlainOkBox)
+{
+    struct Case {
+        const char* name;
+        wxLogLevel level;
+        long icon;
+    };
+    const Case cases[] = {
+        {"warning", wxLOG_Warning, wxICON_WARNING},
+        {"information", wxLOG_Message, wxICON_INFORMATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLogGui target;
+        SeenBox seen;
+        auto raise = [&] {
+            wxLogGeneric(c.level, "%s", "Register file missing");
+            wxLog::FlushActive();
+        };
+        wxTEST_DIALOG(raise(), ExpectMessageBox(wxID_OK, seen));
+        EXPECT_EQ(seen.message, "Register file missing");
+        EXPECT_TRUE(seen.style & c.icon);
+        EXPECT_TRUE(seen.style & wxOK);
+        EXPECT_FALSE(seen.style & wxCANCEL);
+    }
+}
+
+TEST(MyLogGui, SeveralMessagesShowTheToolkitsLogDialog)
+{
+    ScopedLogGui target;
+    bool wasMessageBox = true;
+    auto raise = [] {
+        wxLogError("first");
+        wxLogWarning("second");
+        wxLog::FlushActive();
+    };
+    wxTEST_DIALOG(raise(), ExpectLogDialog(wasMessageBox));
+    EXPECT_FALSE(wasMessageBox);
+}
