@@ -124,7 +124,6 @@ void MainFrame::OnTimer(wxTimerEvent&)
         percent = ThreadPercent;
     }
     const wxString text = ProgressMessage(ActiveWorker, workerText);
-    ProgressTimer.StartOnce(ProgressIntervalMs);
     // Never 100: at its maximum the generic dialog waits in a modal loop of its own, in
     // which the end event would destroy the dialog under this update.
     const bool goOn = ProgressDialog->Update(std::clamp(percent, 0, 99), text);
@@ -132,6 +131,11 @@ void MainFrame::OnTimer(wxTimerEvent&)
         wxCriticalSectionLocker cancel(CancelLock);
         CancelFlag = true;
     }
+    // Re-armed only now: the update yields to the toolkit, which also runs due timers, so
+    // a timer armed before it ticked inside it, again and again, until the stack ran out.
+    // And only while the dialog still exists.
+    if (ProgressDialog)
+        ProgressTimer.StartOnce(ProgressIntervalMs);
 }
 
 void MainFrame::OnWorkerEvent(wxThreadEvent& event)

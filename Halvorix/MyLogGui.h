@@ -5,7 +5,8 @@
 // Thread safety: main thread only (worker threads collect their own messages).
 #pragma once
 
-#include <wx/generic/logg.h>
+#include <wx/log.h>
+#include <wx/string.h>
 
 class MyLogGui : public wxLogGui {
 public:

@@ -371,8 +371,9 @@ TEST_F(MainFrameWorkers, OpeningStepsStopWithoutInputs)
 TEST_F(MainFrameWorkers, StressManyRunsThatEndAtOnce)
 {
     // Workers that hand over their report with 100 and end at once, with the refresh
-    // shortened to 1 ms: an update with 100 would start the dialog's own modal loop, in
-    // which the end event destroyed the dialog under that update.
+    // shortened to 1 ms. An update with 100 started the dialog's own modal loop, in which
+    // the end event destroyed the dialog under that update; a timer re-armed before the
+    // update ticked again inside it, nesting until the stack ran out (seen under ASan).
     m_frame->SetProgressInterval(1);
     std::mt19937 random(7);
     constexpr int kRuns = 300;
