@@ -52,6 +52,19 @@ public:
     // output file name, or an empty URL): the caller then stops.
     bool PrepareWorkerStart(const wxString& openingLogLine, bool inputsGiven);
 
+    // A Start...Thread operation is built from these two, e.g.
+    //
+    //   void MainFrame::StartExtractThread(wxString outputFile)
+    //   {
+    //       if (!PrepareWorkerStart("Extraction to: " + outputFile, !outputFile.empty()))
+    //           return;
+    //       const WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
+    //                                 "Extracting...", "Can't create extraction thread!"};
+    //       StartWorker(new ExtractThread(this), launch, [&](ExtractThread& worker) {
+    //           worker.DatabaseType = DBtype;  // ... the request's copies, in their order
+    //       });
+    //   }
+    //
     // Runs a worker made with this frame as its host (a detached thread, e.g. new
     // ExtractThread(this)) behind the progress dialog: creates its thread; opens the
     // dialog, writes the status text and log line, clears the cancel flag, message and

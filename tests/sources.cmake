@@ -38,6 +38,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
 )
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp

@@ -1,0 +1,37 @@
+// What library code may ask of the application object, in a program that is not the
+// application (the test programs), and the busy cursor's quiet fallback.
+#include "MainApp.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainApp, WithoutTheApplicationObjectServicesFallBack)
+{
+    EXPECT_EQ(MainApp::Get(), nullptr);
+    EXPECT_EQ(MainApp::Help(), nullptr);
+    ASSERT_NE(MainApp::BusyCursor(), nullptr);
+    EXPECT_TRUE(MainApp::BusyCursor()->IsOk());
+}
+
+TEST(MainApp, BusyCursorFallsBackToTheStockCursorWithoutAMessage)
+{
+    TestSupport::TempDir dir;
+    TestSupport::WriteBytes(dir.File("broken.ani"), "RIFF\x04\x00\x00\x00" "ACON");
+    struct Case {
+        const char* name;
+        wxString file;
+    };
+    const Case cases[] = {
+        {"the Windows cursor file is missing here", MainApp::BusyCursorFile},
+        {"a file that is no cursor", dir.File("broken.ani")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CapturingLog log;
+        const wxCursor cursor = MainApp::LoadBusyCursor(c.file);
+        EXPECT_TRUE(cursor.IsOk());
+        wxLog::FlushActive();
+        EXPECT_TRUE(log.Messages().empty());
+    }
+}
