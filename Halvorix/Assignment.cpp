@@ -39,20 +39,22 @@ void AppendDecimals(std::string& out, double value, int decimals)
 void AppendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c != '"' && c != '\r' && c != '\n')
+            continue;
+        out.append(text.data() + start, i - start);
         if (c == '"') {
             out += "\"\"";
-        } else if (c == '\r') {
-            out += ' ';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += ' ';
         } else {
-            out += c;
+            out += ' ';
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         }
+        start = i + 1;
     }
+    out.append(text.data() + start, text.size() - start);
     out += '"';
 }
 

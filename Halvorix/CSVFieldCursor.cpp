@@ -5,37 +5,33 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
-
-namespace {
-
-const char* FindChar(const char* first, const char* last, char c)
-{
-    const void* found = std::memchr(first, c, static_cast<size_t>(last - first));
-    return found ? static_cast<const char*>(found) : last;
-}
-
-} // namespace
 
 std::string_view CSVFieldCursor::NextField()
 {
     const char* start = m_at;
     if (start == m_end)
         return {};
+    // Register fields are a few bytes long: one plain pass beats library searches here.
     if (*start == '"') {
         // The common quoted field: one pair of quotes around the whole field, none inside.
-        const char* close = FindChar(start + 1, m_end, '"');
+        const char* close = start + 1;
+        while (close < m_end && *close != '"')
+            ++close;
         if (close < m_end && (close + 1 == m_end || close[1] == ',')) {
             m_at = close + 1 == m_end ? m_end : close + 2;
             return std::string_view(start + 1, static_cast<size_t>(close - start - 1));
         }
         return UnquoteField(start);
     }
-    const char* comma = FindChar(start, m_end, ',');
-    if (FindChar(start, comma, '"') != comma)
-        return UnquoteField(start);
-    m_at = comma == m_end ? m_end : comma + 1;
-    return std::string_view(start, static_cast<size_t>(comma - start));
+    const char* p = start;
+    for (; p < m_end; ++p) {
+        if (*p == ',')
+            break;
+        if (*p == '"')
+            return UnquoteField(start);
+    }
+    m_at = p == m_end ? m_end : p + 1;
+    return std::string_view(start, static_cast<size_t>(p - start));
 }
 
 std::string_view CSVFieldCursor::UnquoteField(const char* start)

@@ -8,8 +8,7 @@
 
 namespace {
 
-// The pointer is stored least significant byte first whatever the host's byte order, so
-// byte 0 always holds its lowest bit, the inline tag.
+// The counterpart of HeapBlock.
 void StorePointer(unsigned char* bytes, const char* pointer)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(pointer);
@@ -23,41 +22,10 @@ const size_t LengthBytes = sizeof(uint32_t);
 
 } // namespace
 
-char* CompactText::HeapBlock() const noexcept
-{
-    uintptr_t value = 0;
-    for (size_t i = sizeof(uintptr_t); i-- > 0;)
-        value = (value << 8) | m_bytes[i];
-    return reinterpret_cast<char*>(value);
-}
-
-void CompactText::Release() noexcept
-{
-    if (!IsInline())
-        delete[] HeapBlock();
-    std::memset(m_bytes, 0, sizeof m_bytes);
-}
-
-CompactText::CompactText(CompactText&& other) noexcept
-{
-    std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-    std::memset(other.m_bytes, 0, sizeof other.m_bytes);
-}
-
 CompactText& CompactText::operator=(const CompactText& other)
 {
     if (this != &other)
         Assign(other.View());
-    return *this;
-}
-
-CompactText& CompactText::operator=(CompactText&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
-        std::memset(other.m_bytes, 0, sizeof other.m_bytes);
-    }
     return *this;
 }
 
@@ -96,35 +64,6 @@ void CompactText::Append(std::string_view utf8)
     joined.append(View());
     joined.append(utf8);
     Assign(joined);
-}
-
-void CompactText::clear() noexcept
-{
-    Release();
-}
-
-size_t CompactText::size() const noexcept
-{
-    if (IsInline())
-        return m_bytes[0] >> 1;
-    const char* block = HeapBlock();
-    if (!block)
-        return 0;
-    uint32_t length;
-    std::memcpy(&length, block, LengthBytes);
-    return length;
-}
-
-std::string_view CompactText::View() const noexcept
-{
-    if (IsInline())
-        return std::string_view(reinterpret_cast<const char*>(m_bytes + 1), m_bytes[0] >> 1);
-    const char* block = HeapBlock();
-    if (!block)
-        return {};
-    uint32_t length;
-    std::memcpy(&length, block, LengthBytes);
-    return std::string_view(block + LengthBytes, length);
 }
 
 wxString CompactText::ToWx() const

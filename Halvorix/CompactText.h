@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,21 @@ public:
     CompactText(const std::string& utf8) { Assign(std::string_view(utf8)); }
     explicit CompactText(const wxString& text) { Assign(text); }
     CompactText(const CompactText& other) { Assign(other.View()); }
-    CompactText(CompactText&& other) noexcept;
+    CompactText(CompactText&& other) noexcept
+    {
+        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+        std::memset(other.m_bytes, 0, sizeof other.m_bytes);
+    }
     CompactText& operator=(const CompactText& other);
-    CompactText& operator=(CompactText&& other) noexcept;
+    CompactText& operator=(CompactText&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+            std::memset(other.m_bytes, 0, sizeof other.m_bytes);
+        }
+        return *this;
+    }
     CompactText& operator=(std::string_view utf8)
     {
         Assign(utf8);
@@ -52,12 +65,22 @@ public:
     void Assign(const wxString& text);
     // Appends UTF-8 bytes.
     void Append(std::string_view utf8);
-    void clear() noexcept;
+    void clear() noexcept { Release(); }
 
     bool empty() const noexcept { return size() == 0; }
-    size_t size() const noexcept;
+    size_t size() const noexcept { return View().size(); }
     // The UTF-8 bytes; valid until the text is next changed or destroyed.
-    std::string_view View() const noexcept;
+    std::string_view View() const noexcept
+    {
+        if (IsInline())
+            return std::string_view(reinterpret_cast<const char*>(m_bytes + 1), m_bytes[0] >> 1);
+        const char* block = HeapBlock();
+        if (!block)
+            return {};
+        uint32_t length;
+        std::memcpy(&length, block, sizeof length);
+        return std::string_view(block + sizeof length, length);
+    }
     std::string ToStd() const { return std::string(View()); }
     // The text as a toolkit string (bytes that are not UTF-8 are taken as Windows-1252).
     wxString ToWx() const;
@@ -77,8 +100,21 @@ private:
     static constexpr size_t InlineCapacity = 7;
 
     bool IsInline() const noexcept { return (m_bytes[0] & 1u) != 0; }
-    char* HeapBlock() const noexcept;
-    void Release() noexcept;
+    // The pointer is kept least significant byte first whatever the host's byte order,
+    // so byte 0 always holds its lowest bit, the inline tag.
+    char* HeapBlock() const noexcept
+    {
+        uintptr_t value = 0;
+        for (size_t i = sizeof(uintptr_t); i-- > 0;)
+            value = (value << 8) | m_bytes[i];
+        return reinterpret_cast<char*>(value);
+    }
+    void Release() noexcept
+    {
+        if (!IsInline())
+            delete[] HeapBlock();
+        std::memset(m_bytes, 0, sizeof m_bytes);
+    }
 
     alignas(void*) unsigned char m_bytes[8] = {};
 };
