@@ -22,6 +22,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/TextFileWriter.cpp
   Common/TransparentStaticText.cpp
   Common/vowxFileCommon.cpp
+  Common/vowxFileCommonDialogs.cpp
   Common/wxHGTFile.cpp
   Common/wxImagePanel.cpp
   Common/wxModalWindow.cpp

@@ -1,9 +1,11 @@
 #include "vowxFileCommon.h"
 
+#include "AppIdentity.h"
 #include "NumberText.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include <algorithm>
 #include <climits>
@@ -75,6 +77,30 @@ wxString TakeField(const wchar_t* data, size_t length, size_t& pos, wchar_t deli
     return field;
 }
 
+wxString WithoutTrailingSeparators(const wxString& folder)
+{
+    wxString result = folder;
+    while (result.length() > 1 && wxFileName::IsPathSeparator(result.Last()))
+        result.RemoveLast();
+    return result;
+}
+
+// The places no chooser should start in: a drive's root and the folder holding every
+// user's home.
+bool IsRootOrUsersFolder(const wxString& folder)
+{
+#ifdef __WINDOWS__
+    const wxString volume = wxFileName(folder).GetVolume();
+    if (volume.empty())
+        return false;
+    const wxString root = volume + wxFileName::GetVolumeSeparator() + "\\";
+    return folder == root || folder == root + "Users";
+#else
+    const wxString trimmed = WithoutTrailingSeparators(folder);
+    return trimmed == "/" || trimmed == "/home";
+#endif
+}
+
 int HexDigitValue(wxUniChar c)
 {
     if (c >= '0' && c <= '9')
@@ -143,6 +169,75 @@ wxString voFileCommon::StripExtension(const wxString& name, const wxString& exte
     }
     TrimRight(result, ".");
     return result;
+}
+
+wxString voFileCommon::GetDocumentsFolder()
+{
+    const wxString documents = WithoutTrailingSeparators(wxStandardPaths::Get().GetDocumentsDir());
+    const wxString own = documents + wxFileName::GetPathSeparator() + AppIdentity::AppName;
+    return wxFileName::DirExists(own) ? own : documents;
+}
+
+bool voFileCommon::CanWriteFile(const wxFileName& file)
+{
+    const wxString path = file.GetFullPath();
+    if (!file.IsOk()) {
+        RaiseError("Error - invalid filename:\n%s\n", path);
+        return false;
+    }
+    wxString folder = file.GetPath(wxPATH_GET_VOLUME);
+    // A bare name lies in the working folder.
+    if (folder.empty())
+        folder = ".";
+    if (!wxFileName::DirExists(folder)) {
+        RaiseError("Error - folder does not exist:\n%s\n", path);
+        return false;
+    }
+    if (!wxFileName::IsDirWritable(folder)) {
+        RaiseError("Error - no write permission on this folder:\n%s\n", path);
+        return false;
+    }
+    if (file.FileExists() && !file.IsFileWritable()) {
+        RaiseError("Error - File is in use, or you do not have write permission:\n%s\n", path);
+        return false;
+    }
+    return true;
+}
+
+wxString voFileCommon::GetExistingFolder(const wxString& path)
+{
+    wxString result = path;
+    wxFileName folder = wxFileName::DirName(path);
+    while (!result.empty() && !wxFileName::DirExists(result)) {
+        if (folder.GetDirCount() > 0) {
+            folder.RemoveLastDir();
+            result = folder.GetPath(wxPATH_GET_VOLUME);
+        }
+        else {
+            result = "";
+        }
+    }
+    if (result.empty() || !wxFileName(path).IsAbsolute() || IsRootOrUsersFolder(result))
+        return GetDocumentsFolder();
+    return result;
+}
+
+bool voFileCommon::NumberedFileName(wxFileName& file)
+{
+    // Anything of that name, a folder or a dangling link too, makes the name taken.
+    const int taken = wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW;
+    if (!file.Exists(taken))
+        return true;
+    wxFileName candidate = file;
+    const wxString name = file.GetName();
+    for (int i = 1; i <= 9999; ++i) {
+        candidate.SetName(name + CFormat("(%i)", i));
+        if (!candidate.Exists(taken)) {
+            file = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 void voFileCommon::OpenFailedMessage(const wxString& fileName)

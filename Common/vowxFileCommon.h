@@ -1,13 +1,20 @@
-// The common file and text helpers used throughout the program: the five standard
-// file-error messages, path splitting, CSV field popping, splitting and quoting, colour
-// text and safe file names. A class of static functions holding no state.
-// Thread safety: every function runs on the calling thread and touches no shared state,
-// so workers may call them; a message raised on a worker goes to that thread's log target.
+// The common file and text helpers used throughout the program: the open, save and folder
+// choosers with the program's own overwrite-or-rename prompt and write checks, the five
+// standard file-error messages, path splitting, CSV field popping, splitting and quoting,
+// colour text and safe file names. A class of static functions holding no state; the
+// choosers and the prompt live in vowxFileCommonDialogs.cpp, everything else needs no
+// display.
+// Thread safety: the choosers and the prompt are for the main thread only (they also set
+// the process's working folder). Every other function touches no shared state, so workers
+// may call them; a message raised on a worker goes to that thread's log target.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/string.h>
+
+class wxFileName;
+class wxWindow;
 
 class voFileCommon {
 public:
@@ -31,6 +38,49 @@ public:
     // separator (else the name is kept whole); trailing dots are then removed. A name with
     // no such dot comes back unchanged.
     static wxString StripExtension(const wxString& name, const wxString& extension);
+
+    // Choosers. Each returns the dialog's id: wxID_OK when a file or folder was chosen.
+
+    // The open-file chooser (the file must exist). Starts in the nearest existing folder
+    // of the file's folder part, else of folder, and proposes the file's name; title
+    // "Select Input File..." when title is empty. The working folder is set to folder
+    // when that is not empty. On wxID_OK: file is the chosen full path, extension its
+    // extension in lower case and folder the chosen file's folder. Otherwise file and
+    // extension are emptied.
+    static int ChooseInFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
+                            const wxString& wildcard, const wxString& title);
+    // The save-file chooser with the overwrite-or-rename prompt. Starts in (and sets the
+    // working folder to) the nearest existing folder of folder and proposes the file's
+    // name part (a bare name whole); title "Select Output File Name..." when title is
+    // empty. A chosen file that exists is offered for OVERWRITE, RENAME (the first free
+    // numbered name, see NumberedFileName) or Don't Save (the chooser opens again). The
+    // target must then pass CanWriteFile. On wxID_OK: file is the target's full path,
+    // extension its extension in lower case and folder the chosen folder. wxID_CANCEL
+    // when the chooser was cancelled (file and extension then keep their values), the
+    // rename found no free name (file emptied) or the write check failed.
+    static int ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
+                             const wxString& wildcard, const wxString& title);
+    // The folder chooser: starts in folder when it exists, else in the documents folder;
+    // with mustExist only an existing folder can be chosen. On wxID_OK folder is the
+    // chosen path.
+    static int ChooseDirectory(wxWindow* parent, wxString& folder, const wxString& title, bool mustExist);
+    // The overwrite prompt: wxID_YES (OVERWRITE), wxID_NO (Don't Save, also when the
+    // prompt is closed) or wxID_DUPLICATE (RENAME).
+    static int AskOverwrite(wxWindow* parent, const wxString& fileName);
+
+    // True when file can be written: a valid name, an existing and writable folder, and,
+    // when the file exists, a writable file. Otherwise raises the reason with the full
+    // path and returns false.
+    static bool CanWriteFile(const wxFileName& file);
+    // The nearest existing folder of path, going up one folder at a time. The documents
+    // folder (the documents folder's sub-folder named after the application when that
+    // exists) replaces an empty result, a relative path, the root and the users' folder
+    // ("/home"; "X:\\Users" on Windows).
+    static wxString GetExistingFolder(const wxString& path);
+    // When file exists, renames it to the first free "name(i).ext" for i = 1 to 9999 and
+    // returns true; false (file unchanged) when all are taken. A missing file is left as
+    // it is (true).
+    static bool NumberedFileName(wxFileName& file);
 
     // The standard file-error messages: each raises one toolkit error naming the file.
     static void OpenFailedMessage(const wxString& fileName);
@@ -81,4 +131,9 @@ public:
     // characters.
     static void TrimLeft(wxString& text, const wxString& characters);
     static void TrimRight(wxString& text, const wxString& characters);
+
+private:
+    // The application's documents folder: the user's documents folder plus the
+    // application name when that sub-folder exists, else the documents folder itself.
+    static wxString GetDocumentsFolder();
 };

@@ -42,5 +42,6 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/vowxFileCommonDialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/WidgetsTest.cpp
 )

@@ -8,6 +8,9 @@
 #include <wx/utils.h>
 
 #include <climits>
+#ifdef __UNIX__
+#include <unistd.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -356,4 +359,140 @@ TEST(voFileCommon, FileErrorMessages)
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_EQ(log.Errors()[0], c.text);
     }
+}
+
+namespace {
+
+// Points the user's documents folder at a temporary folder for its lifetime, through the
+// desktop's user-dirs file that the toolkit reads.
+class ScopedDocumentsFolder {
+public:
+    ScopedDocumentsFolder()
+    {
+        m_hadConfig = wxGetEnv("XDG_CONFIG_HOME", &m_previousConfig);
+        wxFileName::Mkdir(Documents(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TestSupport::WriteBytes(m_dir.File("user-dirs.dirs"),
+                                "XDG_DOCUMENTS_DIR=\"" + std::string(Documents().utf8_str()) + "\"\n");
+        wxSetEnv("XDG_CONFIG_HOME", m_dir.Path());
+    }
+    ~ScopedDocumentsFolder()
+    {
+        if (m_hadConfig)
+            wxSetEnv("XDG_CONFIG_HOME", m_previousConfig);
+        else
+            wxUnsetEnv("XDG_CONFIG_HOME");
+    }
+    wxString Documents() const { return m_dir.File("Docs"); }
+
+private:
+    TempDir m_dir;
+    bool m_hadConfig = false;
+    wxString m_previousConfig;
+};
+
+bool RunningAsRoot()
+{
+#ifdef __UNIX__
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+TEST(voFileCommon, GetExistingFolderClimbsToAnExistingFolder)
+{
+    ScopedDocumentsFolder documents;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("a/b"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const struct {
+        wxString path;
+        wxString expected;
+    } cases[] = {
+        {dir.File("a/b"), dir.File("a/b")},
+        {dir.File("a/b/c/d"), dir.File("a/b")},
+        {dir.File("a/file.csv"), dir.File("a")},
+        {"/no-such-folder-halvorix/x", documents.Documents()},  // only the root exists
+        {"/", documents.Documents()},
+        {"/home", documents.Documents()},
+        {"/home/no-such-user-halvorix", documents.Documents()},
+        {"relative/folder", documents.Documents()},
+        {"", documents.Documents()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(voFileCommon::GetExistingFolder(c.path), c.expected);
+    }
+    // The application's own folder inside the documents folder is preferred once it exists.
+    ASSERT_TRUE(wxFileName::Mkdir(documents.Documents() + "/Halvorix"));
+    EXPECT_EQ(voFileCommon::GetExistingFolder("/"), documents.Documents() + "/Halvorix");
+}
+
+TEST(voFileCommon, NumberedFileNameTakesTheFirstFreeNumber)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("site.csv"), "x");
+    TestSupport::WriteBytes(dir.File("site(1).csv"), "x");
+    wxFileName::Mkdir(dir.File("site(2).csv"));  // a folder takes the name too
+    TestSupport::WriteBytes(dir.File("single.kml"), "x");
+
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"site.csv", "site(3).csv"},
+        {"single.kml", "single(1).kml"},
+        {"missing.csv", "missing.csv"},  // nothing to avoid: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName file(dir.File(c.name));
+        EXPECT_TRUE(voFileCommon::NumberedFileName(file));
+        EXPECT_EQ(file.GetFullPath(), dir.File(c.expected));
+    }
+
+    TestSupport::WriteBytes(dir.File("full"), "x");
+    for (int i = 1; i <= 9999; ++i)
+        TestSupport::WriteBytes(dir.File(wxString::Format("full(%d)", i)), "");
+    wxFileName full(dir.File("full"));
+    EXPECT_FALSE(voFileCommon::NumberedFileName(full));
+    EXPECT_EQ(full.GetFullPath(), dir.File("full"));
+}
+
+TEST(voFileCommon, CanWriteFileNamesTheReason)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("exists.csv"), "x");
+    wxFileName::Mkdir(dir.File("locked"));
+    TestSupport::WriteBytes(dir.File("readonly.csv"), "x");
+    const struct {
+        wxFileName file;
+        const char* error;  // "" when the file can be written
+        bool needsPermissions;
+    } cases[] = {
+        {wxFileName(dir.File("new.csv")), "", false},
+        {wxFileName(dir.File("exists.csv")), "", false},
+        {wxFileName(), "Error - invalid filename:\n\n", false},
+        {wxFileName(dir.File("missing/new.csv")), "Error - folder does not exist:\n%s\n", false},
+        {wxFileName(dir.File("locked/new.csv")), "Error - no write permission on this folder:\n%s\n", true},
+        {wxFileName(dir.File("readonly.csv")), "Error - File is in use, or you do not have write permission:\n%s\n", true},
+    };
+    wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE);
+    wxFileName(dir.File("readonly.csv")).SetPermissions(wxPOSIX_USER_READ);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.GetFullPath());
+        if (c.needsPermissions && RunningAsRoot())
+            continue;  // permissions do not bind the superuser
+        CapturingLog log;
+        EXPECT_EQ(voFileCommon::CanWriteFile(c.file), *c.error == '\0');
+        if (*c.error == '\0') {
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        else {
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_EQ(log.Errors()[0], wxString::Format(c.error, c.file.GetFullPath()));
+        }
+    }
+    wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
 }

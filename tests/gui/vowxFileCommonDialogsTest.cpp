@@ -1,0 +1,425 @@
+// The choosers and the overwrite prompt, shown for real and answered through the
+// toolkit's modal-dialog test hooks; the folder chooser, which reports its folder only
+// after a real accept, is answered with the keyboard.
+#include "vowxFileCommon.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// Unmet or unexpected dialogs become test failures instead of blocking assertions.
+#define wxTEST_DIALOG_HOOK_CLASS voFileCommonTestHook
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <string>
+
+using TestSupport::CapturingLog;
+using TestSupport::TempDir;
+using TestSupport::WaitFor;
+
+class voFileCommonTestHook : public wxTestingModalHook {
+public:
+    voFileCommonTestHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const int result = wxTestingModalHook::Enter(dialog);
+        // An unexpected dialog is cancelled rather than left waiting for a user.
+        return result == wxID_NONE ? wxID_CANCEL : result;
+    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
+};
+
+namespace {
+
+// What a chooser offered when it was shown.
+struct Offer {
+    wxString title;
+    wxString folder;
+    wxString name;
+    long style = 0;
+};
+
+// Answers a file chooser as a user would: notes what it offers, then picks path (the
+// native chooser takes the path asynchronously, so it is awaited) or cancels.
+class FileChoice : public wxExpectModalBase<wxFileDialog, FileChoice> {
+public:
+    FileChoice(const wxString& path, Offer* offer = nullptr, int id = wxID_OK) : m_path(path), m_offer(offer), m_id(id) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        if (m_offer) {
+            m_offer->title = dialog->GetMessage();
+            m_offer->folder = dialog->GetDirectory();
+            m_offer->name = dialog->GetFilename();
+            m_offer->style = dialog->GetWindowStyle();
+        }
+        if (m_id == wxID_OK) {
+            dialog->SetPath(m_path);
+            EXPECT_TRUE(WaitFor([&] { return dialog->GetPath() == m_path; }, 5000)) << m_path;
+        }
+        return m_id;
+    }
+
+private:
+    wxString m_path;
+    Offer* m_offer;
+    int m_id;
+};
+
+// Answers the overwrite prompt with one of its buttons, noting its text.
+class PromptAnswer : public wxExpectModalBase<wxMessageDialog, PromptAnswer> {
+public:
+    explicit PromptAnswer(int id, wxString* message = nullptr) : m_id(id), m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "Warning");
+        EXPECT_EQ(dialog->GetYesLabel(), "OVERWRITE");
+        EXPECT_EQ(dialog->GetNoLabel(), "Don't Save");
+        EXPECT_EQ(dialog->GetHelpLabel(), "RENAME");
+        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_EXCLAMATION);
+        if (m_message)
+            *m_message = dialog->GetMessage();
+        return m_id;
+    }
+
+private:
+    int m_id;
+    wxString* m_message;
+};
+
+// Notes what the folder chooser offers and cancels it.
+class FolderOffer : public wxExpectModalBase<wxDirDialog, FolderOffer> {
+public:
+    explicit FolderOffer(Offer* offer) : m_offer(offer) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override
+    {
+        m_offer->title = dialog->GetMessage();
+        m_offer->style = dialog->GetWindowStyle();
+        return wxID_CANCEL;
+    }
+
+private:
+    Offer* m_offer;
+};
+
+// Notes the dialog being shown modally and lets it show.
+class ShownDialog : public wxModalDialogHook {
+public:
+    ShownDialog() { Register(); }
+    ~ShownDialog() override { Unregister(); }
+    wxDialog* Get() const { return m_dialog; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_dialog = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_dialog = nullptr; }
+
+private:
+    wxDialog* m_dialog = nullptr;
+};
+
+// Runs a folder chooser for real and, once it is up, presses key in it as a user would:
+// the native chooser reports a folder only after a real accept. A chooser that does not
+// react is closed after a while so the suite never hangs.
+int RunFolderChooserWithKey(const std::function<int()>& run, int key)
+{
+    ShownDialog shown;
+    wxTimer timer;
+    int ticks = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dialog = shown.Get();
+        if (!dialog || !dialog->IsShown())
+            return;
+        ++ticks;
+        wxUIActionSimulator simulator;
+        if (ticks == 1) {
+            // Without a window manager the keyboard follows the pointer.
+            simulator.MouseMove(dialog->GetScreenPosition() + wxPoint(5, 5));
+        }
+        else if (ticks == 2) {
+            simulator.Char(key);
+        }
+        else if (ticks > 200) {
+            ADD_FAILURE() << "the folder chooser did not react to the key";
+            dialog->EndModal(wxID_ABORT);
+        }
+    });
+    timer.Start(50);
+    const int result = run();
+    timer.Stop();
+    return result;
+}
+
+class ScopedWorkingFolder {
+public:
+    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
+    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
+
+private:
+    wxString m_previous;
+};
+
+// Points the user's documents folder at a temporary folder, through the desktop's
+// user-dirs file that the toolkit reads.
+class ScopedDocumentsFolder {
+public:
+    ScopedDocumentsFolder()
+    {
+        m_hadConfig = wxGetEnv("XDG_CONFIG_HOME", &m_previousConfig);
+        wxFileName::Mkdir(Documents());
+        TestSupport::WriteBytes(m_dir.File("user-dirs.dirs"),
+                                "XDG_DOCUMENTS_DIR=\"" + std::string(Documents().utf8_str()) + "\"\n");
+        wxSetEnv("XDG_CONFIG_HOME", m_dir.Path());
+    }
+    ~ScopedDocumentsFolder()
+    {
+        if (m_hadConfig)
+            wxSetEnv("XDG_CONFIG_HOME", m_previousConfig);
+        else
+            wxUnsetEnv("XDG_CONFIG_HOME");
+    }
+    wxString Documents() const { return m_dir.File("Docs"); }
+
+private:
+    TempDir m_dir;
+    bool m_hadConfig = false;
+    wxString m_previousConfig;
+};
+
+} // namespace
+
+TEST(voFileCommonDialogs, AskOverwriteMapsTheButtons)
+{
+    const struct {
+        int button;
+        int result;
+    } cases[] = {
+        {wxID_YES, wxID_YES},
+        {wxID_NO, wxID_NO},
+        {wxID_HELP, wxID_DUPLICATE},
+        {wxID_CANCEL, wxID_NO},  // closing the prompt saves nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        int result = 0;
+        wxString message;
+        wxTEST_DIALOG(result = voFileCommon::AskOverwrite(nullptr, "/data/site.csv"), PromptAnswer(c.button, &message));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(message, "File already exists:\n\n/data/site.csv\n\nDo you want to Overwrite the file?\n"
+                           "\nSelect RENAME to save new files as numbered versions.\n");
+    }
+    wxString message;
+    wxTEST_DIALOG(voFileCommon::AskOverwrite(nullptr, ""), PromptAnswer(wxID_YES, &message));
+    EXPECT_EQ(message, "File already exists!\n\nDo you want to Overwrite the file?\n"
+                       "\nSelect RENAME to save new files as numbered versions.\n");
+}
+
+TEST(voFileCommonDialogs, ChooseOutFileOffersTheNameAndTakesANewFile)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const struct {
+        const char* name;
+        wxString folder;
+        wxString proposed;
+        wxString title;
+        wxString startFolder;
+        wxString offeredName;
+        wxString offeredTitle;
+    } cases[] = {
+        {"path proposal", dir.Path(), "/elsewhere/site.CSV", "Save Sites", dir.Path(), "site.CSV", "Save Sites"},
+        // A bare name is offered whole rather than as an empty name.
+        {"bare proposal", dir.File("gone/deeper"), "grid.warray", "", dir.Path(), "grid.warray",
+         "Select Output File Name..."},
+        {"no proposal", dir.Path(), "", "", dir.Path(), "", "Select Output File Name..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString folder = c.folder;
+        wxString file = c.proposed;
+        wxString extension = "old";
+        Offer offer;
+        int result = 0;
+        wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.*", c.title),
+                      FileChoice(dir.File("Out.KML"), &offer));
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(offer.folder, c.startFolder);
+        EXPECT_EQ(offer.name, c.offeredName);
+        EXPECT_EQ(offer.title, c.offeredTitle);
+        EXPECT_TRUE(offer.style & wxFD_SAVE);
+        EXPECT_FALSE(offer.style & wxFD_OVERWRITE_PROMPT);
+        EXPECT_EQ(file, dir.File("Out.KML"));
+        EXPECT_EQ(extension, "kml");
+        EXPECT_EQ(folder, dir.Path());
+        EXPECT_EQ(wxGetCwd(), dir.Path());
+    }
+}
+
+TEST(voFileCommonDialogs, ChooseOutFileOverwriteRenameAndDontSave)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("site.csv"), "old");
+    TestSupport::WriteBytes(dir.File("site(1).csv"), "old");
+    const wxString existing = dir.File("site.csv");
+
+    wxString folder = dir.Path();
+    wxString file = "site.csv";
+    wxString extension;
+    int result = 0;
+    wxString message;
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice(existing), PromptAnswer(wxID_YES, &message));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(file, existing);
+    EXPECT_TRUE(message.Contains(existing));
+
+    // RENAME takes the first numbered name that is free.
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice(existing), PromptAnswer(wxID_HELP));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(file, dir.File("site(2).csv"));
+    EXPECT_EQ(extension, "csv");
+
+    // Don't Save opens the chooser again, where another name is taken.
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice(existing), PromptAnswer(wxID_NO), FileChoice(dir.File("fresh.csv")));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(file, dir.File("fresh.csv"));
+
+    // Don't Save and then Cancel: no file.
+    file = dir.File("kept.csv");
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice(existing), PromptAnswer(wxID_NO), FileChoice("", nullptr, wxID_CANCEL));
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST(voFileCommonDialogs, ChooseOutFileCancelledOrRenameImpossible)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    wxString folder = dir.Path();
+    wxString file = dir.File("kept.csv");
+    wxString extension = "csv";
+    int result = 0;
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice("", nullptr, wxID_CANCEL));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(file, dir.File("kept.csv"));
+    EXPECT_EQ(extension, "csv");
+    EXPECT_EQ(folder, dir.Path());
+
+    // Every numbered name taken: the rename fails, reports the target and gives no file.
+    TestSupport::WriteBytes(dir.File("full.csv"), "old");
+    for (int i = 1; i <= 9999; ++i)
+        TestSupport::WriteBytes(dir.File(wxString::Format("full(%d).csv", i)), "");
+    CapturingLog log;
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                  FileChoice(dir.File("full.csv")), PromptAnswer(wxID_HELP));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(file, "");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "Error saving to duplicate file name:\n" + dir.File("full.csv"));
+}
+
+TEST(voFileCommonDialogs, ChooseInFile)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("maps"));
+    TestSupport::WriteBytes(dir.File("maps/Route.GPX"), "<gpx/>");
+    TestSupport::WriteBytes(dir.File("other.kml"), "<kml/>");
+
+    // The proposed file's own folder wins over the folder argument.
+    wxString folder = dir.Path();
+    wxString file = dir.File("maps/missing/old.gpx");
+    wxString extension = "stale";
+    Offer offer;
+    int result = 0;
+    wxTEST_DIALOG(result = voFileCommon::ChooseInFile(nullptr, folder, file, extension, "*.*", ""),
+                  FileChoice(dir.File("maps/Route.GPX"), &offer));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(offer.folder, dir.File("maps"));
+    EXPECT_EQ(offer.name, "old.gpx");
+    EXPECT_EQ(offer.title, "Select Input File...");
+    EXPECT_TRUE(offer.style & wxFD_OPEN);
+    EXPECT_TRUE(offer.style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(file, dir.File("maps/Route.GPX"));
+    EXPECT_EQ(extension, "gpx");
+    EXPECT_EQ(folder, dir.File("maps"));
+
+    // Without a folder in the proposal the folder argument decides; a cancel empties the
+    // file and extension but keeps the folder.
+    file = "other.kml";
+    wxTEST_DIALOG(result = voFileCommon::ChooseInFile(nullptr, folder, file, extension, "*.kml", "Open Map"),
+                  FileChoice("", &offer, wxID_CANCEL));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(offer.folder, dir.File("maps"));
+    EXPECT_EQ(offer.title, "Open Map");
+    EXPECT_EQ(file, "");
+    EXPECT_EQ(extension, "");
+    EXPECT_EQ(folder, dir.File("maps"));
+}
+
+TEST(voFileCommonDialogs, ChooseDirectoryOffersTitleAndStyle)
+{
+    for (const bool mustExist : {true, false}) {
+        SCOPED_TRACE(mustExist);
+        wxString folder = "/keep";
+        Offer offer;
+        int result = 0;
+        wxTEST_DIALOG(result = voFileCommon::ChooseDirectory(nullptr, folder, "Register Folder", mustExist),
+                      FolderOffer(&offer));
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(folder, "/keep");
+        EXPECT_EQ(offer.title, "Register Folder");
+        EXPECT_EQ((offer.style & wxDD_DIR_MUST_EXIST) != 0, mustExist);
+        EXPECT_TRUE(offer.style & wxRESIZE_BORDER);
+    }
+}
+
+TEST(voFileCommonDialogs, ChooseDirectoryStartsInTheFolderOrTheDocuments)
+{
+    ScopedDocumentsFolder documents;
+    TempDir dir;
+    const struct {
+        const char* name;
+        wxString folder;
+        int key;
+        int result;
+        wxString chosen;
+    } cases[] = {
+        {"existing folder accepted", dir.Path(), WXK_RETURN, wxID_OK, dir.Path()},
+        {"missing folder: documents accepted", dir.File("gone"), WXK_RETURN, wxID_OK, documents.Documents()},
+        {"escape", dir.Path(), WXK_ESCAPE, wxID_CANCEL, dir.Path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString folder = c.folder;
+        const int result = RunFolderChooserWithKey(
+            [&] { return voFileCommon::ChooseDirectory(nullptr, folder, "Register Folder", true); }, c.key);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(folder, c.chosen);
+        TestSupport::PumpEvents(20);
+    }
+}
