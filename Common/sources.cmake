@@ -12,6 +12,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/ITURTopo.cpp
   Common/MagneticDeclination.cpp
   Common/MapArray.cpp
+  Common/MapList.cpp
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp

@@ -17,6 +17,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURTopoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MagneticDeclinationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapArrayTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp

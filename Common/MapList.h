@@ -1,0 +1,144 @@
+// The program's in-memory map: an ordered list of MapPoint items (points, line vertices,
+// segment breaks, circles) with the state its readers keep while they parse a file. Loads
+// and saves choose the format by the file's exact lower-case extension; this file holds
+// the list, the maplist text format (read and written) and AMG coordinate lists (read
+// only).
+//
+// The items are stored contiguously: a contour file can hold hundreds of thousands of
+// vertices, and the path profile searches them for every sample.
+//
+// Thread safety: one thread changes a list (loads, saves and edits run on the main
+// thread). While nobody changes it, the const queries and the items may be read from
+// several threads at once (the grid PFD worker reads the contour map this way).
+#pragma once
+
+#include "Geodesy.h"
+#include "MapExtent.h"
+#include "MapPoint.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+class TextFileReader;
+
+// File-chooser strings of map files.
+inline constexpr char MapListSaveFilter[] =
+    "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|Text Files "
+    "(*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
+    "(*.json)|*.json||";
+inline constexpr char MapListOpenFilter[] =
+    "All Recognised Files|*.maplist.txt;*.maplist;*.txt;*.csv;*.gpx;*.kml;*.osm;*.json;*.geojson;*.amg|"
+    "MapList Files (*.maplist)|*.maplist.txt;*.maplist|Text Files (*.txt)|*.txt|Comma Separated "
+    "(*.csv)|*.csv|GPS eXchange Format (*.gpx)|*.gpx|Keyhole Markup Format (*.kml)|*.kml|OpenStreetMap "
+    "XML (*.osm)|*.osm|GeoJSON Format (*.json)|*.json;*.geojson|AMG List Format (*.amg)|*.amg|All Files "
+    "(*.*)|*.*||";
+inline constexpr char MapListExt[] = "maplist";
+inline constexpr char MapListSaveTitle[] = "Select GIS Map Data Output File...";
+inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";
+
+// Maplist text, one item per line (the reader accepts any line end and encoding the text
+// reader knows; the writer produces UTF-8 with byte-order mark and CR LF):
+// - a point line: latitude, longitude, optional altitude (m), optional label (a label in
+//   double quotes may hold commas), separated by tabs, blanks or commas;
+// - an empty line: a segment break;
+// - a command, by its first character in either case: "/" or ";" comment, "C r,g,b" line
+//   colour, "R km" circles of that radius around the following points, "H" altitudes
+//   above ground, "A" above sea level, "L" separate labelled points, "P" points joined
+//   in series (the start), "S" a star of lines from the first point, "W" a line without
+//   markers.
+// AMG lists add "D 66|84|94" (the datum, GDA94 until set) and take points as zone,
+// easting and northing (m) in place of latitude and longitude.
+class MapList : public std::vector<MapPoint> {
+public:
+    MapList();
+    virtual ~MapList();
+
+    // Loads a map file chosen by the path's extension, compared exactly ("KML" is maplist
+    // text): "amg" an AMG list; "gpx", "kml", "osm", "json" and "geojson" are other map
+    // formats; anything else maplist text. True when something was loaded. A missing file
+    // is reported and leaves the list untouched. A maplist or AMG load that fails or yields
+    // nothing is undone: an appending load removes what it added, any other empties the
+    // list and its file name. append keeps the items already in the list. promptJoin has
+    // no effect (every caller passes false).
+    bool LoadFile(const wxString& path, bool promptJoin, bool append);
+    // Writes the whole list to path in the format chosen by its extension ("kml", "json"
+    // and "geojson" other formats, anything else maplist text). header becomes comment
+    // lines at the top. True when every write, the flush and the close succeeded; an
+    // empty list, a file that cannot be created and a write error are reported; an empty
+    // path returns false silently (the user cancelled). A successful text save sets the
+    // file name.
+    bool SaveData(const wxString& path, const wxString& header);
+
+    // Parses one maplist text line into the list. True means stop reading the file: a
+    // point out of range was reported. promptJoin has no effect.
+    bool AddFromString(const wxString& line, bool promptJoin);
+    // Reads an AMG list as LoadFile reads maplist text (no existence check of its own).
+    bool LoadAMG(const wxString& path, bool promptJoin, bool append);
+    // Parses one AMG list line, reading the following lines of input when a point is
+    // spread over several. True means stop: an error was reported.
+    bool AddFromAMGString(const wxString& line, TextFileReader& input, bool promptJoin);
+
+    // Appends a segment break unless the list is empty or already ends with one.
+    void AddBreak();
+    void AddPoint(const MapPoint& point) { push_back(point); }
+    // Appends a copy of every item of other between segment breaks (only the closing
+    // break when other is empty).
+    void Append(const MapList& other);
+    // Removes the items first to last, both included; indices past the end are ignored.
+    void EraseRange(size_t first, size_t last);
+    // Removes every item and forgets the file name.
+    void Clear();
+
+    // Appends a circle of radiusKm around the centre between two segment breaks: the
+    // radius item, the centre (with label and altitude) and 361 perimeter points at
+    // bearings 0, 1, ..., 360 degrees (the last again labelled), all of kind Circle.
+    // geodesic: perimeter by VincentyDirect on WGS84, else SphericalDestination on the
+    // 6371 km sphere. A radius not above 0 appends only the leading break.
+    void AddCircle(const wxColour& colour, bool geodesic, AltitudeReference altitudeReference, double latitude,
+                   double longitude, double radiusKm, const wxString& label, double altitude);
+    // Appends the WGS84 geodesic from point 1 to point 2 as 101 line vertices (the two
+    // points and 99 evenly spaced between them) and a segment break.
+    void AddGeodesicLine(double latitude1, double longitude1, double latitude2, double longitude2,
+                         const wxColour& colour);
+
+    // The area of every item except breaks and circles' radius items. Longitudes are
+    // taken next to the range found so far, so a range across the antimeridian runs past
+    // 180 (179 and -179 give 179 to 181); a range of 360 degrees or more becomes -180 to
+    // 180. An empty list (or one with nothing counted) gives 0 to 1 both ways.
+    MapExtent GetExtent() const;
+    // True when some item other than a break has an altitude above -9999.
+    bool HasAltitudes() const;
+
+    // The path of the last load, or of the last successful text save.
+    const wxString& GetFileName() const { return m_fileName; }
+
+private:
+    // Reader state common to every loader, set before the first line or element.
+    void ResetReaderState();
+    // A maplist text or AMG load into the list, with the undo of a failed or empty load.
+    bool LoadText(const wxString& path, bool append, bool amg);
+    bool AddFromUTF8(std::string_view line);
+    bool AddFromAMGUTF8(std::string_view line, TextFileReader& input);
+    // The commands shared by maplist text and AMG lists (all but "D"); false when the
+    // trimmed, non-empty line is no such command.
+    bool ApplyCommand(std::string_view line);
+    // Adds a parsed point as the reader state says: a star ray, a circle or a plain point.
+    void AddParsedPoint(const MapPoint& point);
+
+    wxString m_fileName;
+    wxColour m_defaultColour;
+    bool m_firstPoint = false;     // the next point starts a star or a series
+    bool m_breakEachPoint = false; // "L": every point stands alone
+    MapPointKind m_currentKind = MapPointKind::Vertex;
+    bool m_star = false;           // "S": each point is a ray from the hub
+    wxColour m_lineColour;         // colour of new items
+    double m_circleRadiusKm = 0;   // "R": above 0 turns points into circles
+    MapPoint m_starHub;
+    GridDatum m_amgDatum = GridDatum::AGD66;
+    // Altitude reference of new points; SaveData keeps the last one written here.
+    AltitudeReference m_altitudeReference = AltitudeReference::SeaLevel;
+};
