@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "MyAppTraits.h"
 #include "Platform.h"
+#include "WorkerThread.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>
@@ -105,5 +106,7 @@ int MainApp::OnExit()
         delete HelpControl;
         HelpControl = nullptr;
     }
+    // A worker that has just ended may still be unwinding on its own thread.
+    WorkerThread::WaitForAllToExit(5000);
     return wxApp::OnExit();
 }

@@ -17,4 +17,5 @@ set(HALVORIX_APP_SOURCES
   Halvorix/ThreadLogBuffer.cpp
   Halvorix/WorkerHost.cpp
   Halvorix/WorkerReport.cpp
+  Halvorix/WorkerThread.cpp
 )

@@ -6,6 +6,7 @@
 #include "FakeWorkerHost.h"
 #include "MainFrameIds.h"
 #include "ThreadLogBuffer.h"
+#include "WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -19,10 +20,10 @@ namespace {
 
 // The smallest worker that keeps the contract: counts rows, stops on cancel, raises one
 // error, and ends with its summary.
-class CountingThread : public wxThread {
+class CountingThread : public WorkerThread {
 public:
     CountingThread(WorkerHost* host, int threadId, int rows)
-        : wxThread(wxTHREAD_DETACHED), m_host(host), m_threadId(threadId), m_rows(rows)
+        : m_host(host), m_threadId(threadId), m_rows(rows)
     {
     }
 

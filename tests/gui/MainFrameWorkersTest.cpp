@@ -8,6 +8,7 @@
 #include "ComLog.h"
 #include "MainFrameIds.h"
 #include "TestSupport.h"
+#include "WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -51,10 +52,10 @@ private:
 
 // Hands over "Row i" with percentage i * 30 for each step the gate releases, then its
 // report. Percentages above 99 check the dialog's clamp.
-class SteppedThread : public wxThread {
+class SteppedThread : public WorkerThread {
 public:
     SteppedThread(WorkerHost* host, Gate& gate, int steps, wxString report)
-        : wxThread(wxTHREAD_DETACHED), m_host(host), m_gate(gate), m_steps(steps), m_report(std::move(report))
+        : m_host(host), m_gate(gate), m_steps(steps), m_report(std::move(report))
     {
     }
 
@@ -79,9 +80,9 @@ private:
 };
 
 // Polls the cancel flag until it is set (at most 20 s), then reports how it ended.
-class PollingThread : public wxThread {
+class PollingThread : public WorkerThread {
 public:
-    explicit PollingThread(WorkerHost* host) : wxThread(wxTHREAD_DETACHED), m_host(host) {}
+    explicit PollingThread(WorkerHost* host) : m_host(host) {}
 
 protected:
     ExitCode Entry() override
@@ -102,10 +103,10 @@ private:
 
 // Hands over its report with 100 and queues its end event at once, after a pause of up
 // to a few milliseconds so that refresh ticks fall before, between and after them.
-class ImmediateThread : public wxThread {
+class ImmediateThread : public WorkerThread {
 public:
     ImmediateThread(WorkerHost* host, wxString report, int pauseMs, int threadId)
-        : wxThread(wxTHREAD_DETACHED), m_host(host), m_report(std::move(report)), m_pauseMs(pauseMs),
+        : m_host(host), m_report(std::move(report)), m_pauseMs(pauseMs),
           m_threadId(threadId)
     {
     }

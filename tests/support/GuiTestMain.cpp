@@ -3,6 +3,7 @@
 // idle handlers and thread events behave as in the program.
 #include "Platform.h"
 #include "TestSupport.h"
+#include "WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         wxEventLoopActivator activate(&loop);
         result = RUN_ALL_TESTS();
     }
+    // Detached workers started by a test may still be unwinding.
+    WorkerThread::WaitForAllToExit(5000);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

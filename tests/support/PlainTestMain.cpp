@@ -2,6 +2,7 @@
 // per-user data folder points at a temporary folder so no test touches the user's files.
 #include "Platform.h"
 #include "TestSupport.h"
+#include "WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -17,5 +18,8 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     TestSupport::TempDir dataFolder;
     Platform::SetUserDataFolder(dataFolder.Path() + "/Halvorix");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Detached workers started by a test may still be unwinding.
+    WorkerThread::WaitForAllToExit(5000);
+    return result;
 }
