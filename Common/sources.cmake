@@ -24,6 +24,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/TransparentStaticText.cpp
   Common/vowxFileCommon.cpp
   Common/vowxFileCommonDialogs.cpp
+  Common/vowxJSON.cpp
   Common/wxHGTFile.cpp
   Common/wxImagePanel.cpp
   Common/wxModalWindow.cpp

@@ -24,6 +24,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/vowxJSONTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/wxHGTFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentRrlTest.cpp

@@ -1,0 +1,38 @@
+// Reading and writing JSON files (GeoJSON, carrier files) on the library's
+// insertion-ordered value, so members are written in the order they were added. Files are
+// UTF-8 after a byte-order mark, with CR LF line ends. Every library exception is caught
+// here and reported once as a toolkit error; callers get a success flag.
+// Thread safety: static functions without shared state; any thread.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <wx/string.h>
+
+#include <string>
+
+class wxFileName;
+class wxInputStream;
+
+class voJSON {
+public:
+    voJSON() = delete;
+
+    // Parses the whole stream (a leading byte-order mark is skipped; comments are
+    // refused) into value. On failure raises "JSON: " and the library's message (line and
+    // column included), or "JSON file input stream error!" for a stream that cannot be
+    // read, and leaves value unchanged.
+    static bool LoadJSONFromFile(wxInputStream& stream, nlohmann::ordered_json& value);
+    // Writes the byte-order mark and value serialised with indent blanks per level
+    // (non-ASCII text unescaped), every line feed as CR LF and no line end after the last
+    // bracket. The value is serialised before the file is opened, so a value that cannot
+    // be written (a string that is not UTF-8) leaves an existing file untouched.
+    static bool SaveJSONToFile(const nlohmann::ordered_json& value, int indent, const wxFileName& file);
+    // text := ValueAsString(key, value).
+    static void GetStringValue(const wxString& key, const nlohmann::ordered_json& value, wxString& text);
+    // The member key (exact, case-sensitive) of an object value: a string member's text,
+    // any other member's compact JSON text ("3", "null", "[1,2]"); "" when value is not an
+    // object or has no such member.
+    static wxString ValueAsString(const wxString& key, const nlohmann::ordered_json& value);
+    // The UTF-8 bytes of text, for keys and string values.
+    static std::string ToUTF8(const wxString& text);
+};
