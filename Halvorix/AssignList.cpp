@@ -4,6 +4,7 @@
 #include "ComLog.h"
 #include "TextFileWriter.h"
 
+#include <algorithm>
 #include <string>
 
 const char* const ExtractHeader =
@@ -76,6 +77,37 @@ bool AssignList::SaveToFile(const wxString& path) const
         return false;
     }
     return true;
+}
+
+MapExtent AssignList::GetBoundingBox() const
+{
+    if (empty())
+        return MapExtent{0, 1, 0, 1};
+    MapExtent box{1000, -1000, 90, -90};
+    bool first = true;
+    for (const Assignment& a : *this) {
+        if (!(a.latitude < 0 || a.longitude > 5))
+            continue;
+        double longitude = a.longitude;
+        if (first) {
+            box = MapExtent{longitude, longitude, a.latitude, a.latitude};
+            first = false;
+            continue;
+        }
+        box.latMax = std::max(box.latMax, a.latitude);
+        box.latMin = std::min(box.latMin, a.latitude);
+        if (longitude - box.lonMax > 180)
+            longitude -= 360;
+        else if (box.lonMin - longitude > 180)
+            longitude += 360;
+        box.lonMin = std::min(box.lonMin, longitude);
+        box.lonMax = std::max(box.lonMax, longitude);
+    }
+    if (box.lonMax - box.lonMin >= 360) {
+        box.lonMin = -180;
+        box.lonMax = 180;
+    }
+    return box;
 }
 
 void AssignList::RemoveReceivers()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Assignment.h"
+#include "MapExtent.h"
 
 #include <wx/string.h>
 
@@ -24,6 +25,13 @@ public:
     // raised through the activity log, when the file cannot be opened or any write, the
     // flush or the close fails.
     bool SaveToFile(const wxString& path) const;
+    // The area the positioned assignments cover (those with a latitude below 0 or a
+    // longitude above 5; the rest, without a position among them, are passed over).
+    // Longitudes more than 180 from the range found so far are moved by 360, so a set
+    // across the antimeridian gives a range past 180 (179 and -179 give 179 to 181); a
+    // range of 360 or more becomes -180 to 180. An empty list gives (0, 1, 0, 1); a list
+    // without a positioned assignment (1000, -1000, 90, -90).
+    MapExtent GetBoundingBox() const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
     void RemoveReceivers();
 };

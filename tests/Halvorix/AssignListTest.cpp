@@ -276,3 +276,35 @@ TEST(AssignList, NumbersIgnoreACommaDecimalLocale)
     EXPECT_EQ(device.emission_bandwidth, 1.5);
     EXPECT_EQ(device.tx_power, 0.25);
 }
+
+TEST(AssignList, BoundingBoxOfPositionedAssignments)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points; // latitude, longitude
+        MapExtent box;
+    } cases[] = {
+        {"empty list", {}, {0, 1, 0, 1}},
+        {"no positioned assignment", {{0, 0}, {0, -20}, {10, 3}}, {1000, -1000, 90, -90}},
+        {"one site", {{-33.5, 151.25}}, {151.25, 151.25, -33.5, -33.5}},
+        {"sites without position passed over", {{-33.5, 151.25}, {0, 0}, {-12.5, 130.5}, {0, -1}},
+         {130.5, 151.25, -33.5, -12.5}},
+        {"northern latitude east of 5 counts", {{1.5, 103.8}, {-33.5, 151.25}}, {103.8, 151.25, -33.5, 1.5}},
+        {"across the antimeridian", {{-17, 179}, {-18, -179}}, {179, 181, -18, -17}},
+        {"across it the other way", {{-18, -179}, {-17, 179}}, {-181, -179, -18, -17}},
+        // Steps of less than 180 widen the range past a full circle: -180 to 180.
+        {"a full circle", {{-1, -175}, {-1, 0}, {-1, 170}, {-1, -180}, {-1, 181}}, {-180, 180, -1, -1}},
+        {"a jump of more than 180 is folded", {{-1, -175}, {-1, 5.5}, {-1, 180}}, {-354.5, -175, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        for (const auto& point : c.points)
+            list.push_back(At(point.first, point.second, 1));
+        const MapExtent box = list.GetBoundingBox();
+        EXPECT_EQ(box.lonMin, c.box.lonMin);
+        EXPECT_EQ(box.lonMax, c.box.lonMax);
+        EXPECT_EQ(box.latMin, c.box.latMin);
+        EXPECT_EQ(box.latMax, c.box.latMax);
+    }
+}
