@@ -92,6 +92,12 @@ double IntPow(int n, double x)
 
 wxString FormatDecimals(double value, int decimals)
 {
+    const std::string text = FormatDecimalsUTF8(value, decimals);
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+std::string FormatDecimalsUTF8(double value, int decimals)
+{
     if (value == 0.0)
         return "0";
     const double magnitude = std::fabs(value);
@@ -113,7 +119,7 @@ wxString FormatDecimals(double value, int decimals)
     TrimLeadingBlanks(text);
     if (text == "-0")
         text = "0";
-    return wxString::FromUTF8(text.data(), text.size());
+    return text;
 }
 
 wxString FormatThousands(double value)

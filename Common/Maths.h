@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // Angle factors derived from pi = 3.14159265358979 (not the full double pi); stored
 // results and files depend on these exact values.
 inline constexpr double DegToRad = 0.017453292519943278;
@@ -35,6 +37,8 @@ double IntPow(int n, double x);
 // trailing point removed. Leading blanks are trimmed. With 0 decimals no digit is
 // trimmed, and a result of "-0" is written "0".
 wxString FormatDecimals(double value, int decimals);
+// The same text as UTF-8 bytes, for writers that build whole lines without toolkit strings.
+std::string FormatDecimalsUTF8(double value, int decimals);
 // The magnitude rounded to a whole number with "," between groups of three digits,
 // "-" in front for a negative value: 1234567 gives "1,234,567".
 wxString FormatThousands(double value);

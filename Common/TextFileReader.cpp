@@ -53,7 +53,7 @@ bool TextFileReader::Open(const wxString& path)
     m_eof = m_failed = m_skipLineFeed = m_hadBom = false;
     m_encoding = Encoding::UTF8;
     m_rawRead = m_rawConsumed = 0;
-    m_oddByte = -1;
+    m_partial.clear();
     m_highSurrogate = 0;
     const wxULongLong size = wxFileName::GetSize(path);
     m_size = size == wxInvalidSize ? 0 : size.GetValue();
@@ -61,11 +61,17 @@ bool TextFileReader::Open(const wxString& path)
     if (!m_file)
         return false;
 
-    unsigned char mark[3] = {0, 0, 0};
-    const size_t got = std::fread(mark, 1, 3, m_file);
+    unsigned char mark[4] = {0, 0, 0, 0};
+    const size_t got = std::fread(mark, 1, 4, m_file);
     size_t markLength = 0;
     if (got >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
         markLength = 3;
+    } else if (got >= 4 && mark[0] == 0xFF && mark[1] == 0xFE && mark[2] == 0 && mark[3] == 0) {
+        m_encoding = Encoding::UTF32LE;
+        markLength = 4;
+    } else if (got >= 4 && mark[0] == 0 && mark[1] == 0 && mark[2] == 0xFE && mark[3] == 0xFF) {
+        m_encoding = Encoding::UTF32BE;
+        markLength = 4;
     } else if (got >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
         m_encoding = Encoding::UTF16LE;
         markLength = 2;
@@ -83,21 +89,25 @@ bool TextFileReader::Open(const wxString& path)
         std::memcpy(m_buffer.data(), rest, restLength);
         m_end = restLength;
     } else {
-        ConvertUTF16(rest, restLength);
+        ConvertWide(rest, restLength);
     }
     if (std::ferror(m_file))
         m_failed = true;
-    else if (got < 3)
+    else if (got < 4)
         m_eof = true;
     return !m_failed;
 }
 
-void TextFileReader::ConvertUTF16(const unsigned char* bytes, size_t length)
+void TextFileReader::ConvertWide(const unsigned char* bytes, size_t length)
 {
     m_converted.clear();
-    size_t i = 0;
-    auto unitAt = [this](unsigned char a, unsigned char b) -> uint32_t {
-        return m_encoding == Encoding::UTF16LE ? (a | (b << 8)) : ((a << 8) | b);
+    const size_t unitSize = m_encoding == Encoding::UTF32LE || m_encoding == Encoding::UTF32BE ? 4 : 2;
+    const bool little = m_encoding == Encoding::UTF16LE || m_encoding == Encoding::UTF32LE;
+    auto unitAt = [unitSize, little](const unsigned char* u) -> uint32_t {
+        uint32_t value = 0;
+        for (size_t k = 0; k < unitSize; ++k)
+            value |= static_cast<uint32_t>(u[little ? k : unitSize - 1 - k]) << (8 * k);
+        return value;
     };
     auto emit = [this](uint32_t unit) {
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -118,17 +128,20 @@ void TextFileReader::ConvertUTF16(const unsigned char* bytes, size_t length)
             AppendUTF8(m_converted, 0xFFFD);
             m_highSurrogate = 0;
         }
-        AppendUTF8(m_converted, unit);
+        AppendUTF8(m_converted, unit > 0x10FFFF ? 0xFFFD : unit);
     };
-    if (m_oddByte >= 0 && length > 0) {
-        emit(unitAt(static_cast<unsigned char>(m_oddByte), bytes[0]));
-        m_oddByte = -1;
-        i = 1;
+    size_t i = 0;
+    // Complete a code unit split across two blocks.
+    while (!m_partial.empty() && i < length) {
+        m_partial.push_back(bytes[i++]);
+        if (m_partial.size() == unitSize) {
+            emit(unitAt(m_partial.data()));
+            m_partial.clear();
+        }
     }
-    for (; i + 1 < length; i += 2)
-        emit(unitAt(bytes[i], bytes[i + 1]));
-    if (i < length)
-        m_oddByte = bytes[i];
+    for (; i + unitSize <= length; i += unitSize)
+        emit(unitAt(bytes + i));
+    m_partial.insert(m_partial.end(), bytes + i, bytes + length);
     if (m_end + m_converted.size() > m_buffer.size())
         m_buffer.resize(m_end + m_converted.size());
     std::memcpy(m_buffer.data() + m_end, m_converted.data(), m_converted.size());
@@ -154,7 +167,7 @@ bool TextFileReader::Fill()
     } else {
         m_raw.resize(BlockSize);
         got = std::fread(m_raw.data(), 1, m_raw.size(), m_file);
-        ConvertUTF16(m_raw.data(), got);
+        ConvertWide(m_raw.data(), got);
     }
     m_rawRead += got;
     if (std::ferror(m_file)) {
@@ -163,12 +176,12 @@ bool TextFileReader::Fill()
     }
     if (std::feof(m_file)) {
         m_eof = true;
-        if (m_encoding != Encoding::UTF8 && (m_oddByte >= 0 || m_highSurrogate)) {
+        if (m_encoding != Encoding::UTF8 && (!m_partial.empty() || m_highSurrogate)) {
             m_converted.clear();
             AppendUTF8(m_converted, 0xFFFD);
             m_buffer.insert(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_converted.begin(), m_converted.end());
             m_end += m_converted.size();
-            m_oddByte = -1;
+            m_partial.clear();
             m_highSurrogate = 0;
         }
     }

@@ -1,5 +1,5 @@
 // Reads a text file line by line in large blocks. The encoding is taken from the
-// byte-order mark (UTF-8, UTF-16LE or UTF-16BE); without one each line is UTF-8 when
+// byte-order mark (UTF-8, UTF-16 or UTF-32, either byte order); without one each line is UTF-8 when
 // valid and Windows-1252 otherwise, so a stray 8-bit byte costs nothing else in the file.
 // Lines end at LF, CR LF or a lone CR; a last line without an end is still a line.
 // One object belongs to one thread.
@@ -19,6 +19,8 @@ public:
         UTF8,    // UTF-8 with byte-order mark, or no mark (Windows-1252 fallback per line)
         UTF16LE, // byte-order mark FF FE
         UTF16BE, // byte-order mark FE FF
+        UTF32LE, // byte-order mark FF FE 00 00
+        UTF32BE, // byte-order mark 00 00 FE FF
     };
 
     TextFileReader() = default;
@@ -45,7 +47,7 @@ public:
 
 private:
     bool Fill();
-    void ConvertUTF16(const unsigned char* bytes, size_t length);
+    void ConvertWide(const unsigned char* bytes, size_t length);
 
     std::FILE* m_file = nullptr;
     std::vector<char> m_buffer;
@@ -60,7 +62,7 @@ private:
     uint64_t m_rawRead = 0;
     uint64_t m_rawConsumed = 0;
     std::vector<unsigned char> m_raw;
-    int m_oddByte = -1;
+    std::vector<unsigned char> m_partial;
     uint32_t m_highSurrogate = 0;
     std::string m_converted;
 };

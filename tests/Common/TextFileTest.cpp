@@ -92,6 +92,11 @@ TEST(TextFileReader, EncodingsAndLineEnds)
          TextFileReader::Encoding::UTF16LE},
         {"utf16be surrogate pair", std::string("\xFE\xFF\xD8\x3D\xDE\x00\0\n", 8), {"\xF0\x9F\x98\x80"},
          TextFileReader::Encoding::UTF16BE},
+        {"utf16le odd trailing byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}, TextFileReader::Encoding::UTF16LE},
+        {"utf32le", std::string("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0\x00\xF6\x01\0", 16), {"a", "\xF0\x9F\x98\x80"},
+         TextFileReader::Encoding::UTF32LE},
+        {"utf32be", std::string("\0\0\xFE\xFF\0\0\0\xE9\0\0\0\r\0\0\0x", 16), {"\xC3\xA9", "x"},
+         TextFileReader::Encoding::UTF32BE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
