@@ -16,6 +16,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp
+  Common/PathProfile.cpp
   Common/Platform.cpp
   Common/RunWarnings.cpp
   Common/TextDecoding.cpp

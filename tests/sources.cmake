@@ -4,6 +4,7 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
 )
 # Data-file generators without test framework, linked by the tests and the benchmarks.
 set(HALVORIX_FIXTURE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/support/AusDemFixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
@@ -20,6 +21,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/PathProfileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/TextFileTest.cpp
