@@ -5,6 +5,7 @@
 #include "ITURTopo.h"
 #include "Maths.h"
 #include "NumberText.h"
+#include "PaletteColours.h"
 #include "Platform.h"
 #include "TextFileWriter.h"
 #include "vowxFileCommon.h"
@@ -43,6 +44,22 @@ std::string ToAsciiPath(const wxString& path)
 float UsedHeight(double modelHeight)
 {
     return modelHeight > HeightNoCoverage ? static_cast<float>(modelHeight) : 0.0f;
+}
+
+// A contour item that gives a terrain height: a vertex or point with an altitude above
+// sea level. Heights above ground say nothing of the terrain itself.
+bool GivesHeight(const MapPoint& item)
+{
+    return item.kind != MapPointKind::Break && item.altitudeReference == AltitudeReference::SeaLevel &&
+           item.altitude != HeightNoData;
+}
+
+// A colour of its own rather than a shared copy: toolkit colours share a reference count
+// that is not atomic.
+wxColour PaletteColour(int index)
+{
+    const wxColour& colour = PaletteColours[index];
+    return wxColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
 }
 
 } // namespace
@@ -113,6 +130,9 @@ void PathProfile::ClearDEM()
 {
     clear();
     m_tiles.SetFolder(wxString());
+    m_srtmFolderExists = false;
+    m_contours.Clear();
+    m_contourExtent = MapExtent();
     CloseAusDEM();
     m_demKind = DemKind::ITUR;
 }
@@ -145,13 +165,25 @@ bool PathProfile::SetSRTMFolder(const wxString& folder)
 {
     ClearDEM();
     m_tiles.SetFolder(folder);
+    // Looked at once, as the tile set does: readiness is asked for every sample.
+    m_srtmFolderExists = !folder.empty() && wxDirExists(folder);
     m_demKind = DemKind::SRTM;
     return SRTMFolderUsable();
 }
 
+bool PathProfile::LoadContourFile(const wxString& path)
+{
+    // A failed load must not leave an earlier contour map answering for this one.
+    m_contours.Clear();
+    const bool loaded = m_contours.LoadFile(path, false, false);
+    m_contourExtent = m_contours.GetExtent();
+    m_demKind = DemKind::Contours;
+    return loaded && !m_contours.empty() && m_contours.HasAltitudes();
+}
+
 bool PathProfile::SRTMFolderUsable() const
 {
-    return !m_tiles.GetFolder().empty() && wxDirExists(m_tiles.GetFolder()) && !m_tiles.InvalidFolder();
+    return m_srtmFolderExists && !m_tiles.InvalidFolder();
 }
 
 bool PathProfile::IsDEMReady(DemKind kind) const
@@ -166,7 +198,7 @@ bool PathProfile::IsDEMReady(DemKind kind) const
     case DemKind::SRTM:
         return SRTMFolderUsable();
     case DemKind::Contours:
-        return false;
+        return !m_contours.empty() && m_contours.HasAltitudes();
     }
     return false;
 }
@@ -191,8 +223,26 @@ double PathProfile::GetAltitude(double lat, double lon, DemKind kind)
             return HeightNoCoverage;
         return height;
     }
-    case DemKind::Contours:
-        break;
+    case DemKind::Contours: {
+        if (lon < m_contourExtent.lonMin || lon > m_contourExtent.lonMax || lat > m_contourExtent.latMax ||
+            lat < m_contourExtent.latMin)
+            return HeightNoCoverage;
+        double nearestKm = 30000.0;
+        double height = HeightNoCoverage;
+        for (const MapPoint& item : m_contours) {
+            if (!GivesHeight(item))
+                continue;
+            double azimuth12;
+            double azimuth21;
+            double distKm;
+            VincentyInverse(lat, lon, item.latitude, item.longitude, azimuth12, azimuth21, distKm);
+            if (distKm < nearestKm) {
+                nearestKm = distKm;
+                height = item.altitude;
+            }
+        }
+        return height;
+    }
     }
     return HeightNoData;
 }
@@ -272,6 +322,12 @@ void PathProfile::CalcProfile(double lat1, double lon1, DemKind kind, double lat
     m_txGroundHeight = tx.height;
     push_back(tx);
 
+    if (kind == DemKind::Contours) {
+        CalcContourProfile();
+        AppendRxPoint(kind, rxGroundHeight);
+        return;
+    }
+
     const double d = m_pathLength;
     double step;
     if (kind == DemKind::SRTM || d / 100.0 < 0.05)
@@ -299,9 +355,84 @@ void PathProfile::CalcProfile(double lat1, double lon1, DemKind kind, double lat
         push_back(point);
     }
 
-    const PathPoint rx = EndPoint(lat2, lon2, m_pathLength, kind, rxGroundHeight);
+    AppendRxPoint(kind, rxGroundHeight);
+}
+
+void PathProfile::AppendRxPoint(DemKind kind, double rxGroundHeight)
+{
+    const PathPoint rx = EndPoint(m_rxLat, m_rxLon, m_pathLength, kind, rxGroundHeight);
     m_rxGroundHeight = rx.height;
     push_back(rx);
+}
+
+void PathProfile::AddContourPoint(double lat, double lon, const MapPoint& vertex)
+{
+    if (!GivesHeight(vertex))
+        return;
+    PathPoint point;
+    point.latitude = lat;
+    point.longitude = lon;
+    double azimuth12;
+    double azimuth21;
+    VincentyInverse(m_txLat, m_txLon, lat, lon, azimuth12, azimuth21, point.distance);
+    point.modelHeight = static_cast<float>(HeightNoData);
+    point.height = static_cast<float>(vertex.altitude);
+    push_back(point);
+}
+
+void PathProfile::CalcContourProfile()
+{
+    if (m_contours.empty() || !m_contours.HasAltitudes())
+        return;
+    MapList line;
+    line.AddGeodesicLine(m_txLat, m_txLon, m_rxLat, m_rxLon, wxColour(0, 0, 0));
+    // Planar geometry on longitude (x) and latitude (y).
+    for (size_t g = 0; g + 1 < line.size(); ++g) {
+        const MapPoint& g1 = line[g];
+        const MapPoint& g2 = line[g + 1];
+        if (g1.kind == MapPointKind::Break || g2.kind == MapPointKind::Break)
+            continue;
+        const MapPoint* c1 = nullptr;
+        for (size_t k = 0; k < m_contours.size(); ++k) {
+            const MapPoint& item = m_contours[k];
+            if (item.kind == MapPointKind::Break) {
+                c1 = nullptr;
+                continue;
+            }
+            // A circle's radius item and its centre are no vertices of its perimeter.
+            if (item.kind == MapPointKind::Circle && (k == 0 || m_contours[k - 1].kind != MapPointKind::Circle)) {
+                ++k;
+                c1 = nullptr;
+                continue;
+            }
+            const MapPoint& c2 = item;
+            if (c1 && SegmentsIntersect(g1.longitude, g1.latitude, g2.longitude, g2.latitude, c1->longitude,
+                                        c1->latitude, c2.longitude, c2.latitude)) {
+                const PlanePoint crossing = LineIntersection(g1.longitude, g1.latitude, g2.longitude, g2.latitude,
+                                                             c1->longitude, c1->latitude, c2.longitude, c2.latitude);
+                if (crossing.y > -900.0) {
+                    double azimuth12;
+                    double azimuth21;
+                    double distKm;
+                    VincentyInverse(m_txLat, m_txLon, crossing.y, crossing.x, azimuth12, azimuth21, distKm);
+                    if (distKm <= m_pathLength)
+                        AddContourPoint(crossing.y, crossing.x, *c1);
+                } else {
+                    if (InBox(g1.longitude, g1.latitude, c1->longitude, c1->latitude, g2.longitude, g2.latitude))
+                        AddContourPoint(c1->latitude, c1->longitude, *c1);
+                    if (InBox(g1.longitude, g1.latitude, c2.longitude, c2.latitude, g2.longitude, g2.latitude))
+                        AddContourPoint(c2.latitude, c2.longitude, c2);
+                    if (InBox(c1->longitude, c1->latitude, g1.longitude, g1.latitude, c2.longitude, c2.latitude))
+                        AddContourPoint(g1.latitude, g1.longitude, *c1);
+                    if (InBox(c1->longitude, c1->latitude, g2.longitude, g2.latitude, c2.longitude, c2.latitude))
+                        AddContourPoint(g2.latitude, g2.longitude, c2);
+                }
+            }
+            c1 = &c2;
+        }
+    }
+    // Stable: the Tx point stays ahead of any crossing at distance 0.
+    std::stable_sort(begin(), end(), ComparePathPointDistance);
 }
 
 double PathProfile::HeightAtDistance(double distanceKm, char* zone) const
@@ -382,4 +513,68 @@ bool PathProfile::SaveProfileCSV(const wxString& path, bool withType) const
         return false;
     }
     return true;
+}
+
+bool PathProfile::SaveProfileMap(const wxString& path, const wxColour& txColour, const wxColour& rxColour,
+                                 const wxColour& diffractionColour, const wxColour& profileColour,
+                                 const wxString& txName, const wxString& rxName, bool colourByZone) const
+{
+    if (empty() || path.empty())
+        return false;
+    MapList map;
+    MapPoint site;
+    site.kind = MapPointKind::Labelled;
+    site.latitude = m_txLat;
+    site.longitude = m_txLon;
+    site.altitude = m_txGroundHeight;
+    site.colour = txColour;
+    site.label = txName;
+    map.AddPoint(site);
+    map.AddBreak();
+    site.latitude = m_rxLat;
+    site.longitude = m_rxLon;
+    site.altitude = m_rxGroundHeight;
+    site.colour = rxColour;
+    site.label = rxName;
+    map.AddPoint(site);
+    map.AddBreak();
+
+    double azimuth21;
+    if (!m_loss.lineOfSight && m_loss.dlt > 0.0 && m_loss.dlt < m_pathLength) {
+        VincentyDirect(m_txLat, m_txLon, m_txAzimuth, m_loss.dlt, site.latitude, site.longitude, azimuth21);
+        site.altitude = m_loss.horizonHeight;
+        site.colour = diffractionColour;
+        site.label = "First Tx Diffraction Point";
+        map.AddPoint(site);
+        map.AddBreak();
+    }
+
+    const wxColour coastColour = PaletteColour(12);
+    const wxColour inlandColour = PaletteColour(4);
+    const wxColour waterColour = PaletteColour(7);
+    MapPoint vertex;
+    vertex.kind = MapPointKind::Vertex;
+    for (const PathPoint& point : *this) {
+        VincentyDirect(m_txLat, m_txLon, m_txAzimuth, point.distance, vertex.latitude, vertex.longitude, azimuth21);
+        vertex.altitude = point.height;
+        if (!colourByZone)
+            vertex.colour = profileColour;
+        else if (point.zone == ZoneCoastal)
+            vertex.colour = coastColour;
+        else if (point.zone == ZoneInland)
+            vertex.colour = inlandColour;
+        else
+            vertex.colour = waterColour;
+        map.AddPoint(vertex);
+    }
+    map.AddBreak();
+
+    const wxString header =
+        "\"Path Profile Between " + txName + CFormat(" (%7.5f,%7.5f) and ", m_txLat, m_txLon) + rxName +
+        CFormat(" (%7.5f,%7.5f) using DEM:", m_rxLat, m_rxLon) + DemKindName(m_demKind) + "\"\n" +
+        "\"Along path Stepsize:" + FormatDecimals(m_stepUsed, 3) + " km, Tx antenna height:" +
+        FormatDecimals(m_loss.htg, 3) + " m, Rx antenna height:" + FormatDecimals(m_loss.hrg, 3) + " m\"\n" +
+        "\"Total Path length:" + FormatDecimals(m_pathLength, 3) + " km, Max Altitude along path:" +
+        FormatDecimals(m_loss.highestAltitude, 3) + " m\"\n";
+    return map.SaveData(path, header);
 }

@@ -24,7 +24,10 @@
 #include "ESHEIGHT/ESHEIGHT.h"
 #include "HGTList.h"
 #include "ITURPropagation.h"
+#include "MapExtent.h"
+#include "MapList.h"
 
+#include <wx/colour.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -146,8 +149,8 @@ public:
 
     // Elevation-model front end.
 
-    // Empties the profile, the tile cache and tile folder, closes the AusDEM data (when
-    // open) and selects the ITU-R model. Harmless to repeat.
+    // Empties the profile, the tile cache and tile folder and the contour map, closes the
+    // AusDEM data (when open) and selects the ITU-R model. Harmless to repeat.
     void ClearDEM();
     // Opens "AUSDEM.BIN" of folder (name matched without regard to case) through the
     // library when the library is linked, its data not open yet and the folder not empty;
@@ -158,6 +161,10 @@ public:
     // ClearDEM, then the tile folder and the SRTM model; true when the folder is set,
     // exists and is not marked invalid. Reports nothing.
     bool SetSRTMFolder(const wxString& folder);
+    // Loads a map file (any format MapList::LoadFile reads, by extension) as the contour
+    // model, replacing the contour map held before, and selects it; true when the file
+    // loaded with some altitude. The loader reports its own failures.
+    bool LoadContourFile(const wxString& path);
     // Closes the AusDEM data when the library is linked and they are open; otherwise
     // nothing. The model selection stays.
     void CloseAusDEM();
@@ -167,7 +174,9 @@ public:
     bool IsDEMReady(DemKind kind) const;
     // The terrain height at lat, lon from the model of that kind: -9999 when it is not
     // ready, a void sample or no value; -7777 outside its coverage (AusDEM south of 44 S, a
-    // missing SRTM tile, outside the contour map).
+    // missing SRTM tile, outside the contour map's extent or no usable item). On contours:
+    // the altitude of the nearest item (WGS84 distance; the first of equal distances) among
+    // those with an altitude above sea level; breaks and above-ground altitudes never count.
     double GetAltitude(double lat, double lon, DemKind kind);
     // The file names ("S35E150.hgt") of every 1-degree tile that the box touches (the last
     // row and column included) and the tile folder lacks, from south to north, each row
@@ -179,7 +188,9 @@ public:
 
     // Builds the profile from the Tx to the Rx along the WGS84 geodesic on the model of
     // kind; a ground height below -900 is looked up in the model. Leaves the list empty when
-    // the model is not ready. Samples lie every step used (see StepUsed) before the Rx.
+    // the model is not ready. Samples lie every step used (see StepUsed) before the Rx; on
+    // contours they lie where the contour lines cross the path instead (see
+    // CalcContourProfile), with model height -9999.
     void CalcProfile(double lat1, double lon1, DemKind kind, double lat2, double lon2, double txGroundHeight,
                      double rxGroundHeight);
     void AddPoint(const PathPoint& point) { push_back(point); }
@@ -198,6 +209,16 @@ public:
     // withType). Nothing for an empty profile or path. True when every write succeeded;
     // failures are reported.
     bool SaveProfileCSV(const wxString& path, bool withType) const;
+    // The profile as a map file, format by extension (MapList::SaveData): the Tx and the Rx
+    // as labelled points at their ground heights, the first Tx diffraction point of a path
+    // that is not line of sight ("First Tx Diffraction Point", at dlt and the horizon
+    // height, when 0 < dlt < d), then the points as one line of vertices on the geodesic,
+    // each in profileColour or, with colourByZone, coloured by zone; three quoted header
+    // lines. Nothing for an empty profile or path. True when the file was written; the
+    // writer reports failures.
+    bool SaveProfileMap(const wxString& path, const wxColour& txColour, const wxColour& rxColour,
+                        const wxColour& diffractionColour, const wxColour& profileColour, const wxString& txName,
+                        const wxString& rxName, bool colourByZone) const;
 
     // Settings and results.
 
@@ -225,6 +246,7 @@ public:
 
     const wxString& GetProgramFolder() const { return m_programFolder; }
     const wxString& GetSRTMFolder() const { return m_tiles.GetFolder(); }
+    const MapList& ContourMap() const { return m_contours; }
     bool SRTMFolderInvalid() const { return m_tiles.InvalidFolder(); }
     bool IsAusDEMLinked() const { return m_demLinked; }
 
@@ -235,8 +257,20 @@ private:
     // Unloads the library (its data already closed).
     void UnlinkDEMDLL();
     bool SRTMFolderUsable() const;
+    // The contour-model body of CalcProfile, after the Tx point: a point wherever a contour
+    // segment crosses the geodesic (no farther than the Rx), with the altitude of the
+    // segment's first vertex; for a segment parallel to the path, its vertices inside the
+    // path segment's box and the path vertices inside its box, each with the altitude of
+    // the vertex of its own end. Points whose vertex has no altitude above sea level are
+    // left out. Then the whole list is sorted by distance (equal distances keep their
+    // order, so the Tx stays first).
+    void CalcContourProfile();
+    // Appends a contour point at lat, lon; nothing when the vertex gives no height.
+    void AddContourPoint(double lat, double lon, const MapPoint& vertex);
     // The point of an end: a given ground height, or the model's below -900.
     PathPoint EndPoint(double lat, double lon, double distance, DemKind kind, double groundHeight);
+    // Appends the Rx point at d and sets the Rx ground height.
+    void AppendRxPoint(DemKind kind, double rxGroundHeight);
 
     double m_step = -999;
     double m_txAzimuth = 0;
@@ -256,6 +290,11 @@ private:
     DemKind m_demKind = DemKind::ITUR;
     ITURPropagation m_propagation;
     HGTList m_tiles;
+    // The tile folder is set and existed when it was set.
+    bool m_srtmFolderExists = false;
+    MapList m_contours;
+    // The contour map's extent, taken when it is loaded.
+    MapExtent m_contourExtent;
 
     // The outside library: linked once all three entry points were found; initialised
     // while its data file is open.

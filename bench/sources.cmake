@@ -5,6 +5,7 @@ set(HALVORIX_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MagneticDeclinationBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapListBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NumberTextBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PathProfileBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerrainBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vowxFileCommonBench.cpp
 )

@@ -28,6 +28,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxFileCommonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/vowxJSONTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/wxHGTFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentRrlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentTest.cpp

@@ -710,3 +710,234 @@ TEST_F(PathProfileTest, ProfileCSVFailures)
         EXPECT_EQ(log.Errors(), std::vector<wxString>{c.error});
     }
 }
+
+namespace {
+
+// Contour lines across a path along the parallel of 33.5 S from 150.0 E to 150.1 E,
+// listed out of distance order: the profile must sort them.
+const char* const CrossingContours = "W\n"
+                                     "-33.6,150.08,150\n-33.4,150.08,150\n\n"
+                                     "-33.6,150.02,100\n-33.4,150.02,100\n\n"
+                                     "-33.6,150.05,200\n-33.55,150.05,200\n-33.4,150.05,200\n\n"
+                                     "-33.6,150.035\n-33.4,150.035\n\n"
+                                     "-33.6,150.2,999\n-33.4,150.2,999\n"
+                                     "H\n-33.6,150.065,5000\n-33.4,150.065,5000\n"
+                                     "A\nR 0.5\n-33.502,150.093,300\n";
+
+double DistanceFrom(Point from, Point to)
+{
+    double azimuth12;
+    double azimuth21;
+    double distKm;
+    VincentyInverse(from.lat, from.lon, to.lat, to.lon, azimuth12, azimuth21, distKm);
+    return distKm;
+}
+
+} // namespace
+
+TEST_F(PathProfileTest, ContourProfileFindsTheCrossings)
+{
+    ProgramFolder program;
+    TempDir dir;
+    const wxString file = TerrainFixtures::WriteFixtureFile(dir.Path(), "contours.maplist", CrossingContours);
+    PathProfile profile;
+    ASSERT_TRUE(profile.LoadContourFile(file));
+    EXPECT_EQ(profile.GetDemKind(), DemKind::Contours);
+    EXPECT_TRUE(profile.IsDEMReady(DemKind::Contours));
+    const Point tx{-33.5, 150.0};
+    const Point rx{-33.5, 150.1};
+    profile.CalcProfile(tx.lat, tx.lon, DemKind::Contours, rx.lat, rx.lon, 10.0, 20.0);
+
+    // The circle of 0.5 km around a centre 0.22 km south of the path crosses twice; the line
+    // without altitudes, the one above ground and the one beyond the Rx give nothing.
+    const double offsetKm = DistanceFrom({-33.5, 150.093}, {-33.502, 150.093});
+    const double circleHalfWidthDeg =
+        std::sqrt(0.5 * 0.5 - offsetKm * offsetKm) / DistanceFrom({-33.5, 150.0}, {-33.5, 151.0});
+    const struct {
+        double lon;
+        double height;
+    } expected[] = {
+        {150.0, 10.0},
+        {150.02, 100.0},
+        {150.05, 200.0},
+        {150.08, 150.0},
+        {150.093 - circleHalfWidthDeg, 300.0},
+        {150.093 + circleHalfWidthDeg, 300.0},
+        {150.1, 20.0},
+    };
+    ASSERT_EQ(profile.size(), std::size(expected));
+    for (size_t i = 0; i < profile.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        const PathPoint& p = profile[i];
+        // Crossings lie on the chords of the geodesic, metres from the parallel.
+        EXPECT_NEAR(p.distance, DistanceFrom(tx, {-33.5, expected[i].lon}), 0.005);
+        EXPECT_NEAR(p.latitude, -33.5, 1e-4);
+        EXPECT_EQ(p.height, expected[i].height);
+        if (i > 0 && i + 1 < profile.size()) {
+            EXPECT_EQ(p.modelHeight, HeightNoData);
+        }
+        if (i > 0) {
+            EXPECT_LE(profile[i - 1].distance, p.distance);
+        }
+    }
+    EXPECT_EQ(profile.StepUsed(), 0.0) << "a contour build leaves the step alone";
+
+    // Looked-up ends: the Tx lies west of the map (sea level, the sentinel kept); the Rx
+    // takes the nearest usable vertex, on the circle's east side.
+    profile.CalcProfile(tx.lat, tx.lon, DemKind::Contours, rx.lat, rx.lon, -999, -999);
+    EXPECT_EQ(profile.front().modelHeight, HeightNoCoverage);
+    EXPECT_EQ(profile.front().height, 0.0f);
+    EXPECT_EQ(profile.back().height, 300.0f);
+}
+
+TEST_F(PathProfileTest, ContourAlongThePath)
+{
+    ProgramFolder program;
+    TempDir dir;
+    // Along the meridian of the path: parallel to every chord of the geodesic.
+    const wxString file =
+        TerrainFixtures::WriteFixtureFile(dir.Path(), "along.maplist", "W\n-33.47,150.5,50\n-33.46,150.5,60\n");
+    PathProfile profile;
+    ASSERT_TRUE(profile.LoadContourFile(file));
+    const Point tx{-33.5, 150.5};
+    profile.CalcProfile(tx.lat, tx.lon, DemKind::Contours, -33.4, 150.5, 0.0, 0.0);
+    ASSERT_GT(profile.size(), 4u);
+    const double start = DistanceFrom(tx, {-33.47, 150.5});
+    const double end = DistanceFrom(tx, {-33.46, 150.5});
+    // The contour's own vertices, then every path vertex on the contour twice: as the end
+    // of one chord (the second vertex's altitude) and the start of the next (the first's).
+    EXPECT_NEAR(profile[1].distance, start, 1e-9);
+    EXPECT_EQ(profile[1].height, 50.0f);
+    EXPECT_NEAR(profile[profile.size() - 2].distance, end, 1e-9);
+    EXPECT_EQ(profile[profile.size() - 2].height, 60.0f);
+    int fifty = 0;
+    int sixty = 0;
+    for (size_t i = 1; i + 1 < profile.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        const PathPoint& p = profile[i];
+        EXPECT_EQ(p.longitude, 150.5);
+        EXPECT_GE(p.distance, start - 1e-9);
+        EXPECT_LE(p.distance, end + 1e-9);
+        EXPECT_LE(profile[i - 1].distance, p.distance);
+        fifty += p.height == 50.0f;
+        sixty += p.height == 60.0f;
+    }
+    EXPECT_EQ(fifty + sixty, static_cast<int>(profile.size()) - 2);
+    EXPECT_EQ(fifty, sixty);
+    EXPECT_GT(fifty, 1);
+}
+
+TEST_F(PathProfileTest, ContourHeights)
+{
+    ProgramFolder program;
+    TempDir dir;
+    const wxString file = TerrainFixtures::WriteFixtureFile(dir.Path(), "contours.maplist", CrossingContours);
+    PathProfile profile;
+    ASSERT_TRUE(profile.LoadContourFile(file));
+    const struct {
+        const char* name;
+        double lat;
+        double lon;
+        double expected;
+    } cases[] = {
+        {"nearest vertex", -33.59, 150.021, 100.0},
+        {"nearest vertex of a polyline", -33.56, 150.051, 200.0},
+        {"the vertex above ground is passed over", -33.6, 150.064, 200.0},
+        {"the vertex without altitude is passed over", -33.4, 150.034, 100.0},
+        {"a circle's perimeter and centre count", -33.502, 150.0935, 300.0},
+        {"north of the map", -33.3, 150.05, HeightNoCoverage},
+        {"west of the map", -33.5, 149.9, HeightNoCoverage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(profile.GetAltitude(c.lat, c.lon, DemKind::Contours), c.expected);
+    }
+    EXPECT_EQ(profile.GetAltitude(-33.59, 150.021, DemKind::ITUR), HeightNoData);
+}
+
+TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
+{
+    ProgramFolder program;
+    TempDir dir;
+    const wxString good = TerrainFixtures::WriteFixtureFile(dir.Path(), "good.maplist", CrossingContours);
+    const wxString flat = TerrainFixtures::WriteFixtureFile(dir.Path(), "flat.maplist", "W\n-33.6,150.0\n-33.4,150.1\n");
+    const struct {
+        const char* name;
+        wxString path;
+        std::vector<wxString> errors;
+    } cases[] = {
+        {"no altitudes", flat, {}},
+        {"missing file", dir.File("gone.maplist"), {"Error - File not found:\n" + dir.File("gone.maplist")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathProfile profile;
+        // A contour map loaded earlier must not answer for the file that failed.
+        ASSERT_TRUE(profile.LoadContourFile(good));
+        CapturingLog log;
+        EXPECT_FALSE(profile.LoadContourFile(c.path));
+        EXPECT_EQ(profile.GetDemKind(), DemKind::Contours);
+        EXPECT_FALSE(profile.IsDEMReady(DemKind::Contours));
+        EXPECT_EQ(profile.GetAltitude(-33.59, 150.021, DemKind::Contours), HeightNoData);
+        profile.CalcProfile(-33.5, 150.0, DemKind::Contours, -33.5, 150.1, 0.0, 0.0);
+        EXPECT_TRUE(profile.empty());
+        EXPECT_EQ(log.Errors(), c.errors);
+    }
+}
+
+TEST_F(PathProfileTest, ProfileMapBytes)
+{
+    ProgramFolder program;
+    TempDir tiles;
+    TerrainFixtures::WriteTile(tiles.Path(), "S34E151", CoarseTileSide, LinearField{123.0, 0.0, 0.0});
+    PathProfile profile;
+    ASSERT_TRUE(profile.SetSRTMFolder(tiles.Path()));
+    profile.SetStep(0.5);
+    profile.CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.49, 151.5, 10.0, 20.0);
+    ASSERT_EQ(profile.size(), 3u);
+    profile[1].zone = ZoneCoastal;
+    profile.back().zone = ZoneInland;
+    TempDir out;
+    const wxColour tx(255, 0, 0);
+    const wxColour rx(255, 255, 0);
+    const wxColour diffraction(255, 0, 255);
+    const wxColour line(10, 20, 30);
+    const std::string header = "\xEF\xBB\xBF"
+                               "//\"Path Profile Between Alpha (-33.50000,151.50000) and Beta (-33.49000,151.50000) "
+                               "using DEM:SRTM .hgt DEM Files\"\r\n"
+                               "//\"Along path Stepsize:0.5 km, Tx antenna height:0 m, Rx antenna height:0 m\"\r\n"
+                               "//\"Total Path length:1.109 km, Max Altitude along path:0 m\"\r\n"
+                               "\r\n"
+                               "C,255,0,0\r\n-33.5,151.5,10,\"Alpha\"\r\n\r\n"
+                               "C,255,255,0\r\n-33.49,151.5,20,\"Beta\"\r\n\r\n";
+    // The vertices lie on the meridian: 0.5 km north of the Tx is 0.004508 degrees.
+    const struct {
+        const char* name;
+        bool byZone;
+        std::string expected;
+    } cases[] = {
+        {"profile colour", false,
+         header + "C,10,20,30\r\nW\r\n-33.5,151.5,10\r\n-33.495492,151.5,123\r\n-33.49,151.5,20\r\n\r\n\r\n\r\n"},
+        {"by zone", true,
+         header + "C,0,0,255\r\nW\r\n-33.5,151.5,10\r\nC,0,255,255\r\n-33.495492,151.5,123\r\nC,0,255,0\r\n"
+                  "-33.49,151.5,20\r\n\r\n\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = out.File(c.byZone ? "zones.maplist" : "plain.maplist");
+        CapturingLog log;
+        EXPECT_TRUE(profile.SaveProfileMap(path, tx, rx, diffraction, line, "Alpha", "Beta", c.byZone));
+        EXPECT_EQ(TestSupport::ReadBytes(path), c.expected);
+        EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+    }
+
+    CapturingLog log;
+    EXPECT_FALSE(profile.SaveProfileMap("", tx, rx, diffraction, line, "Alpha", "Beta", false));
+    EXPECT_FALSE(profile.SaveProfileMap(out.File("gone/map.maplist"), tx, rx, diffraction, line, "A", "B", false));
+    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - Failed to open file:\n" + out.File("gone/map.maplist")});
+    profile.ClearDEM();
+    log.Clear();
+    EXPECT_FALSE(profile.SaveProfileMap(out.File("empty.maplist"), tx, rx, diffraction, line, "A", "B", false));
+    EXPECT_FALSE(TestSupport::Exists(out.File("empty.maplist")));
+    EXPECT_TRUE(log.Messages().empty());
+}
