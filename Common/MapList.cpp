@@ -186,8 +186,13 @@ bool MapList::LoadFile(const wxString& path, bool promptJoin, bool append)
     const wxString extension = voFileCommon::GetExtension(path);
     if (extension == "amg")
         return LoadAMG(path, promptJoin, append);
-    if (extension == "gpx" || extension == "kml" || extension == "osm" || extension == "json" ||
-        extension == "geojson") {
+    if (extension == "gpx")
+        return LoadGPX(path, append);
+    if (extension == "kml")
+        return LoadKML(path, append);
+    if (extension == "osm")
+        return LoadOSM(path, append);
+    if (extension == "json" || extension == "geojson") {
         UnsupportedFormatMessage(path);
         return false;
     }
@@ -475,7 +480,9 @@ bool MapList::SaveData(const wxString& path, const wxString& header)
     if (path.empty())
         return false;
     const wxString extension = voFileCommon::GetExtension(path);
-    if (extension == "kml" || extension == "json" || extension == "geojson") {
+    if (extension == "kml")
+        return SaveKML(path, header);
+    if (extension == "json" || extension == "geojson") {
         UnsupportedFormatMessage(path);
         return false;
     }

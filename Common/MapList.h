@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Geodesy.h"
+#include "KMLStyleList.h"
 #include "MapExtent.h"
 #include "MapPoint.h"
 
@@ -20,10 +21,14 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class TextFileReader;
+namespace pugi {
+class xml_node;
+}
 
 // File-chooser strings of map files.
 inline constexpr char MapListSaveFilter[] =
@@ -52,6 +57,10 @@ inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";
 //   markers.
 // AMG lists add "D 66|84|94" (the datum, GDA94 until set) and take points as zone,
 // easting and northing (m) in place of latitude and longitude.
+//
+// The other formats (MapListKML.cpp, MapListGPX.cpp, MapListOSM.cpp): KML read and
+// written, GPX and OSM XML read. Their readers report every problem once and keep what
+// they read before it (no undo).
 class MapList : public std::vector<MapPoint> {
 public:
     MapList();
@@ -116,6 +125,30 @@ public:
     // The path of the last load, or of the last successful text save.
     const wxString& GetFileName() const { return m_fileName; }
 
+    // KML: placemarks (points, lines, polygon rings, gx tracks) between segment breaks,
+    // coloured by their styles, altitudes from the coordinates or an ELEVATION data field.
+    // True on success, also for a file without features; false after a reported error,
+    // with the items read before it kept. The file name is set to path.
+    bool LoadKML(const wxString& path, bool append);
+    // Writes one KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled
+    // item, then a LineString per run of two or more items between breaks (a circle from
+    // its first perimeter point). header becomes an XML comment. True when the whole file
+    // was written; failures are reported. The file name is left alone.
+    bool SaveKML(const wxString& path, const wxString& header);
+    // GPX: waypoints as labelled points, each route and track segment as a line. True on
+    // success (also without any point); false after a reported error.
+    bool LoadGPX(const wxString& path, bool append);
+    // OpenStreetMap XML: named nodes as labelled points, then each way as a line of its
+    // nodes. True on success; false after a reported error.
+    bool LoadOSM(const wxString& path, bool append);
+
+    // A KML name as a label: CDATA markup and entities removed, line feeds made blanks,
+    // blanks, tabs and commas trimmed from both ends.
+    static wxString CleanKMLText(const wxString& text);
+    // The KML colour text "aabbggrr" in lower-case hexadecimal; an unset colour is
+    // written as opaque black.
+    static wxString EncodeKMLColor(const wxColour& colour);
+
 private:
     // Reader state common to every loader, set before the first line or element.
     void ResetReaderState();
@@ -129,6 +162,39 @@ private:
     // Adds a parsed point as the reader state says: a star ray, a circle or a plain point.
     void AddParsedPoint(const MapPoint& point);
 
+    // KML reading steps: each returns true to go on, false after a reported failure.
+    bool LoadKMLFeature(const pugi::xml_node& element);
+    bool LoadKMLPlacemark(const pugi::xml_node& element);
+    // A Style: its sub-style colours become the current colours; with an id it is kept.
+    bool LoadKMLStyle(const pugi::xml_node& element, wxString& id);
+    bool LoadKMLStyleMap(const pugi::xml_node& element);
+    bool LoadKMLGeometry(const pugi::xml_node& element, bool inPolygon);
+    bool LoadKMLPolygon(const pugi::xml_node& element);
+    // type: 1 point, 2 line, 3 ring.
+    bool LoadKMLCoordinates(const pugi::xml_node& element, int type);
+    // joined: the track continues the line of the track before it (gx:MultiTrack).
+    bool LoadKMLTrack(const pugi::xml_node& element, bool joined);
+    bool LoadKMLExtendedData(const pugi::xml_node& element);
+    // colour := the "color" child's colour, the default colour without one.
+    bool DecodeKMLColorElement(const pugi::xml_node& element, wxColour& colour);
+    // Altitude reference and clamp-to-ground from an altitudeMode text.
+    void SetKMLAltitudeMode(const wxString& text);
+    // id := the style id of a styleUrl element ("#id"; empty for any other text); the
+    // style's colours become the current colours when it resolves. False only when the
+    // style's StyleMap targets form a loop (reported).
+    bool ApplyKMLStyle(const pugi::xml_node& styleUrl, wxString& id);
+    // Enters one level of Document, Folder or Polygon nesting; false (reported) beyond
+    // the limit, so a hostile file cannot exhaust the stack.
+    bool EnterKMLLevel(const pugi::xml_node& element);
+    // Adds a Placemark of the item to parent and returns its "coordinates" element, whose
+    // text holds the item's coordinate line.
+    static pugi::xml_node SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line);
+
+    // GPX: appends one point element as an item of kind; false (reported) when its "lat"
+    // or "lon" is missing, empty or not finite.
+    bool AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind);
+
+
     wxString m_fileName;
     wxColour m_defaultColour;
     bool m_firstPoint = false;     // the next point starts a star or a series
@@ -141,4 +207,13 @@ private:
     GridDatum m_amgDatum = GridDatum::AGD66;
     // Altitude reference of new points; SaveData keeps the last one written here.
     AltitudeReference m_altitudeReference = AltitudeReference::SeaLevel;
+    // Colours of KML labels (points) and polygon rings; palette entry 22.
+    wxColour m_labelColour{128, 128, 128};
+    wxColour m_polygonColour{128, 128, 128};
+    // KML reader state.
+    bool m_kmlClampToGround = false;
+    wxString m_kmlFeatureName;
+    KMLStyleList m_kmlStyles;
+    double m_kmlPendingElevation = -9999; // metres, from ExtendedData; -9999 = none
+    int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
 };

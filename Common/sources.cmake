@@ -10,9 +10,14 @@ set(HALVORIX_COMMON_SOURCES
   Common/ITURDataFile.cpp
   Common/ITURPropagation.cpp
   Common/ITURTopo.cpp
+  Common/KMLStyleList.cpp
   Common/MagneticDeclination.cpp
   Common/MapArray.cpp
   Common/MapList.cpp
+  Common/MapListGPX.cpp
+  Common/MapListKML.cpp
+  Common/MapListOSM.cpp
+  Common/MapXML.cpp
   Common/Maths.cpp
   Common/NumberText.cpp
   Common/PaletteColours.cpp

@@ -1,5 +1,6 @@
 set(HALVORIX_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FakeWorkerHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/MapDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp
 )
 # Data-file generators without test framework, linked by the tests and the benchmarks.
@@ -16,8 +17,13 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURClimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURPropagationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ITURTopoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/KMLStyleListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MagneticDeclinationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapArrayTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListGDALTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListGPXTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListKMLTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListOSMTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
