@@ -2,6 +2,8 @@ set(HALVORIX_COMMON_SOURCES
   Common/AboutDialog.cpp
   Common/AboutInfo.cpp
   Common/AppResources.cpp
+  Common/Carrier.cpp
+  Common/CarrierList.cpp
   Common/ComLog.cpp
   Common/Geodesy.cpp
   Common/HelpController.cpp

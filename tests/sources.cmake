@@ -10,6 +10,8 @@ set(HALVORIX_FIXTURE_SOURCES
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/AboutInfoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierListTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/HelpControllerTest.cpp
