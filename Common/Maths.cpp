@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -101,11 +102,20 @@ std::string FormatDecimalsUTF8(double value, int decimals)
     if (value == 0.0)
         return "0";
     const double magnitude = std::fabs(value);
+    const bool exponent = magnitude < 0.001 || magnitude > 10000000.0;
     std::string text;
-    if (magnitude < 0.001 || magnitude > 10000000.0) {
-        text = CFormatUTF8("%6.*e", decimals, value);
-    } else {
-        text = CFormatUTF8("%6.*f", decimals, value);
+    // to_chars with a precision writes what printf does in the C locale, without the
+    // cost of a format string; the field width only added leading blanks.
+    char buffer[400];
+    std::to_chars_result result{buffer, std::errc::value_too_large};
+    if (decimals >= 0 && decimals <= 300)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                               exponent ? std::chars_format::scientific : std::chars_format::fixed, decimals);
+    if (result.ec == std::errc())
+        text.assign(buffer, result.ptr);
+    else
+        text = CFormatUTF8(exponent ? "%6.*e" : "%6.*f", decimals, value);
+    if (!exponent) {
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
         // Zeros are trimmed only behind a decimal point, so 0 decimals keep "100" whole.

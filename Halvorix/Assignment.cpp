@@ -30,9 +30,7 @@ void AppendFixed(std::string& out, double value, int precision)
 
 void AppendDecimals(std::string& out, double value, int decimals)
 {
-    const wxString text = FormatDecimals(value, decimals);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    out.append(utf8.data(), utf8.length());
+    out += FormatDecimalsUTF8(value, decimals);
 }
 
 // The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 std::string_view CSVFieldCursor::NextField()
 {
@@ -89,10 +90,50 @@ int CSVFieldCursor::Integer()
     return Magnitude(value);
 }
 
+namespace {
+
+// Exact powers of ten, each a double without rounding.
+const double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The register's numbers are nearly all short plain decimals ("455000000", "12.5"). With
+// at most 15 digits the digits form an exact integer and one division by an exact power
+// of ten rounds correctly, so the result equals the full conversion's. Anything else
+// (sign, blanks, exponent, more digits) is left to it.
+bool ParsePlainDecimal(std::string_view field, double& value)
+{
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char c : field) {
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    // "." alone, or a point without digits after it, takes the long road.
+    if (count == 0 || decimals == 0)
+        return false;
+    value = static_cast<double>(digits);
+    if (decimals > 0)
+        value /= PowersOfTen[decimals];
+    return true;
+}
+
+} // namespace
+
 double CSVFieldCursor::Real()
 {
     const std::string_view field = NextField();
     double value = 0.0;
+    if (ParsePlainDecimal(field, value))
+        return value;
     if (!ParseDecimalPrefix(field.data(), field.data() + field.size(), value))
         return 0.0;
     return std::isfinite(value) ? value : 0.0;

@@ -13,12 +13,15 @@
 // progress, cancel), held only to copy a value, and never across a toolkit or log call.
 #pragma once
 
+#include "StateCodes.h"
 #include "WorkerHost.h"
 
 #include <wx/frame.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+
+#include <array>
 
 class wxGenericProgressDialog;
 
@@ -77,6 +80,12 @@ public:
     template <class Worker, class FillCopies>
     bool StartWorker(Worker* worker, const WorkerLaunch& launch, FillCopies&& fillCopies);
 
+    // Runs the register search into outputFile behind the progress dialog, with the
+    // register and the filters of the inputs below (frequencies in MHz, handed over in
+    // Hz). Logs "Extraction to: " and the file first; an empty file name only ends the
+    // busy cursor. Called with the busy cursor on, after the output file was chosen.
+    void StartExtractThread(wxString outputFile);
+
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
     // The running worker's progress dialog; null when none.
@@ -93,6 +102,32 @@ public:
     // The progress dialog's message for a worker text ("Processing...\n" or, for the
     // download, "Downloading...\n", the text, "\nPlease wait or press [Cancel]\n").
     static wxString ProgressMessage(WorkerMode mode, const wxString& workerText);
+
+    // Inputs of the register search, with their defaults before the preferences load;
+    // the Data Sources and Extraction pages bind their controls to them.
+    int DBtype = 1;                // register form: 0 older CD ("assign.csv"), 1 current dump
+    wxString BREVAN_PATH;          // folder of the older CD register
+    wxString RRL_PATH;             // folder of the current register dump
+    bool Freqsearch = true;        // frequency filter on
+    double Lofreq = 3625;          // MHz
+    double Hifreq = 4200;          // MHz
+    bool Locsearch = false;        // range filter on
+    double Lat = -34;              // centre of the range filter, degrees
+    double Lon = 151;              // degrees
+    double Range = 100;            // km
+    int Direction = 0;             // 0 transmitters and receivers, 1 transmitters only, 2 receivers only
+    bool Area = true;              // with the range filter, also keep assignments without a position
+    bool Sitesearch = false;       // site-name filter on
+    wxString Site;                 // text searched for in the site name
+    bool Clientsearch = false;     // licensee filter on
+    wxString Client;               // text searched for in the licensee name
+    bool Statesearch = false;      // state filter on
+    std::array<bool, StateCodeCount> StatesList{}; // one flag per state code, in StateCodes order
+    bool Areasearch = false;       // access-area filter on
+    int AreaId = 0;                // chosen access area, 0 = none
+    bool Servicesearch = false;    // service filter on
+    int ServiceTypeId = 0;         // chosen service, 0 = none
+    int ServiceSubtypeId = 0;      // chosen sub-service, 0 = the whole service
 
 private:
     void AbandonStart(const WorkerLaunch& launch);

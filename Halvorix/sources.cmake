@@ -6,11 +6,15 @@ set(HALVORIX_APP_SOURCES
   Halvorix/CSVRowReader.cpp
   Halvorix/CompactText.cpp
   Halvorix/EmissionDesignators.cpp
+  Halvorix/ExtractThread.cpp
+  Halvorix/KeySet.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp
+  Halvorix/MainFrameExtract.cpp
   Halvorix/MainFrameWorkers.cpp
   Halvorix/MyAppTraits.cpp
   Halvorix/MyLogGui.cpp
+  Halvorix/RegisterSearch.cpp
   Halvorix/RrlDetails.cpp
   Halvorix/ServiceTable.cpp
   Halvorix/StateCodes.cpp

@@ -6,6 +6,7 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
 # Data-file generators without test framework, linked by the tests and the benchmarks.
 set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/AusDemFixtures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/RegisterFixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
@@ -44,6 +45,8 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CompactTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/KeySetTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/RegisterSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WorkerHostTest.cpp
@@ -52,6 +55,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp

@@ -1,11 +1,14 @@
 #include "Maths.h"
 
+#include "NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -54,6 +57,36 @@ void CheckDecimalsTable()
 
 TEST(Maths, FormatDecimalsTable)
 {
+    CheckDecimalsTable();
+}
+
+// The UTF-8 form writes through to_chars; it must give printf's digits in every range,
+// rounding halves and carries included.
+TEST(Maths, FormatDecimalsUTF8MatchesThePrintfRule)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(-9, 12);
+    std::uniform_real_distribution<double> sign(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (sign(random) < 0 ? -1 : 1) * std::pow(10.0, exponent(random));
+        const int decimals = static_cast<int>(random() % 10);
+        const double magnitude = std::fabs(value);
+        std::string expected = CFormatUTF8(magnitude < 0.001 || magnitude > 10000000.0 ? "%.*e" : "%.*f", decimals, value);
+        if (expected.find('e') == std::string::npos && expected.find('.') != std::string::npos) {
+            while (expected.back() == '0')
+                expected.pop_back();
+            if (expected.back() == '.')
+                expected.pop_back();
+        }
+        if (expected == "-0")
+            expected = "0";
+        ASSERT_EQ(FormatDecimalsUTF8(value, decimals), expected) << value << " " << decimals;
+    }
+    // Halves at the last place, where a wrong rounding shows first.
+    for (const double half : {0.125, 2.5, 0.0625, 1234.5625, 9.995, 99.95}) {
+        for (int decimals = 0; decimals < 5; ++decimals)
+            EXPECT_EQ(FormatDecimalsUTF8(half, decimals), FormatDecimals(half, decimals).ToStdString());
+    }
     CheckDecimalsTable();
 }
 

@@ -1,11 +1,14 @@
 #include "CSVFieldCursor.h"
 
 #include "CompactText.h"
+#include "NumberText.h"
 #include "vowxFileCommon.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,4 +138,33 @@ TEST(CSVFieldCursor, PopIntegerDropsOneSeparator)
     }
     EXPECT_EQ(CSVFieldCursor::Magnitude(INT_MIN), INT_MAX);
     EXPECT_EQ(CSVFieldCursor::Magnitude(-3), 3);
+}
+
+// Plain decimals take a short road; it must give the bits of the full conversion.
+TEST(CSVFieldCursor, PlainDecimalsReadAsTheFullConversion)
+{
+    std::mt19937_64 random(5);
+    std::vector<std::string> fields = {"0", "00", "0.0", ".5", "5.", "007.250", "999999999999999", "9999999999999999",
+                                       "0.1", "0.3", "1.7976931348623157", "123456789012.345", "455000000"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string field;
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                field += '.';
+            field += static_cast<char>('0' + random() % 10);
+        }
+        fields.push_back(field);
+    }
+    for (const std::string& field : fields) {
+        SCOPED_TRACE(field);
+        double expected = 0;
+        ParseDecimalPrefix(field.data(), field.data() + field.size(), expected);
+        const std::string row = field + ",1";
+        CSVFieldCursor cursor(row);
+        const double read = cursor.Real();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " " << expected;
+        EXPECT_EQ(cursor.Integer(), 1);
+    }
 }

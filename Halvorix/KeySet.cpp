@@ -1,0 +1,80 @@
+#include "KeySet.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// Fibonacci hashing: register keys are often consecutive, and the multiply spreads them
+// over the high bits, which the slot index takes.
+size_t HashSlot(int key, size_t mask)
+{
+    const uint64_t mixed = static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & mask;
+}
+
+} // namespace
+
+void KeySet::Add(int key, std::string_view row)
+{
+    if (m_pairs.size() >= std::numeric_limits<uint32_t>::max() - 1 || row.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("KeySet: too many or too long rows");
+    if ((m_pairs.size() + 1) * 2 > m_slots.size())
+        Grow();
+    m_pairs.push_back(Pair{key, static_cast<uint32_t>(row.size()), m_rows.size()});
+    m_rows.append(row.data(), row.size());
+    const size_t slot = SlotOf(key);
+    if (m_slots[slot] == 0)
+        m_slots[slot] = static_cast<uint32_t>(m_pairs.size());
+}
+
+bool KeySet::Find(int key, std::string_view& row) const
+{
+    if (m_slots.empty())
+        return false;
+    const uint32_t entry = m_slots[SlotOf(key)];
+    if (entry == 0)
+        return false;
+    row = RowAt(entry - 1);
+    return true;
+}
+
+bool KeySet::Contains(int key) const
+{
+    return !m_slots.empty() && m_slots[SlotOf(key)] != 0;
+}
+
+std::string_view KeySet::RowAt(size_t index) const
+{
+    const Pair& pair = m_pairs[index];
+    return std::string_view(m_rows.data() + pair.offset, pair.length);
+}
+
+void KeySet::Clear()
+{
+    std::string().swap(m_rows);
+    std::vector<Pair>().swap(m_pairs);
+    std::vector<uint32_t>().swap(m_slots);
+}
+
+size_t KeySet::SlotOf(int key) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = HashSlot(key, mask);; slot = (slot + 1) & mask) {
+        const uint32_t entry = m_slots[slot];
+        if (entry == 0 || m_pairs[entry - 1].key == key)
+            return slot;
+    }
+}
+
+void KeySet::Grow()
+{
+    const size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
+    m_slots.assign(size, 0);
+    // Pairs in insertion order, so each key's slot takes its first pair again.
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        const size_t slot = SlotOf(m_pairs[i].key);
+        if (m_slots[slot] == 0)
+            m_slots[slot] = static_cast<uint32_t>(i + 1);
+    }
+}

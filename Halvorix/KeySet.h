@@ -1,0 +1,49 @@
+// The register rows a search stage found, keyed by the register key each carries: pairs
+// (key, whole row as read) in insertion order. Several pairs may share a key; a lookup
+// gives the row of the first pair with that key, as a scan of the list would. The first
+// pair of each key is also held in a hash index, so a lookup costs the same for ten
+// pairs as for the 164 000 rows of a whole licence table. The rows are kept back to back
+// in one block, so a whole detail table costs one allocation rather than one per row.
+// One object belongs to one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KeySet {
+public:
+    // Appends the pair (key, row). A key already held keeps its first row for lookups.
+    void Add(int key, std::string_view row);
+    // The row of the first pair with this key; false when no pair has it.
+    bool Find(int key, std::string_view& row) const;
+    bool Contains(int key) const;
+
+    size_t Size() const { return m_pairs.size(); }
+    bool Empty() const { return m_pairs.empty(); }
+    // The pair at this insertion index (index < Size()).
+    int KeyAt(size_t index) const { return m_pairs[index].key; }
+    std::string_view RowAt(size_t index) const;
+
+    // Removes every pair and releases the memory.
+    void Clear();
+
+private:
+    struct Pair {
+        int key;
+        uint32_t length;
+        size_t offset;
+    };
+
+    // Slot of key in m_slots: where it is held, or the empty slot where it belongs.
+    size_t SlotOf(int key) const;
+    void Grow();
+
+    std::string m_rows;
+    std::vector<Pair> m_pairs;
+    // Open addressing with linear probing: 0 = empty, else 1 + the index of the first
+    // pair with the slot's key. Never more than half full.
+    std::vector<uint32_t> m_slots;
+};

@@ -1,0 +1,613 @@
+#include "RegisterSearch.h"
+
+#include "CSVFieldCursor.h"
+#include "ComLog.h"
+#include "EmissionDesignators.h"
+#include "Geodesy.h"
+#include "MainFrameIds.h"
+#include "Maths.h"
+#include "Platform.h"
+#include "ServiceTable.h"
+#include "StateCodes.h"
+#include "ThreadLogBuffer.h"
+#include "WorkerHost.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <optional>
+
+namespace {
+
+const char* const LicenceFile = "licence.csv";
+const char* const ClientFile = "client.csv";
+const char* const SiteFile = "site.csv";
+const char* const DeviceFile = "device_details.csv";
+const char* const AssignFile = "assign.csv";
+
+// Progress goes to the host every this many rows of a register file.
+const int ProgressRows = 100;
+
+void Raise(const wxString& message)
+{
+    ComLog().LogError(message);
+}
+
+void LogLine(const wxString& message)
+{
+    ComLog().LogMessage(message);
+}
+
+wxString TrimTabsAndBlanks(const wxString& text)
+{
+    const size_t first = text.find_first_not_of("\t ");
+    if (first == wxString::npos)
+        return wxString();
+    const size_t last = text.find_last_not_of("\t ");
+    return text.substr(first, last - first + 1);
+}
+
+std::string ToUTF8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+void AppendNumber(wxString& text, int value)
+{
+    char digits[16];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* p = digits; p < result.ptr; ++p)
+        text += static_cast<wchar_t>(*p);
+}
+
+bool Holds(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+RegisterSearch::RegisterSearch(ExtractRequest request, WorkerHost& host, std::function<bool()> testDestroy)
+    : Request(std::move(request))
+    , Host(host)
+    , TestDestroy(std::move(testDestroy))
+{
+}
+
+wxString RegisterSearch::OpenErrorText(const wxString& path)
+{
+    return "Error: Failed to open Brevan file:\n" + path + "\n";
+}
+
+std::string RegisterSearch::UpperUTF8(std::string_view text)
+{
+    std::string upper(text);
+    bool ascii = true;
+    for (char& c : upper) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (ascii)
+        return upper;
+    return ToUTF8(wxString::FromUTF8(text.data(), text.size()).Upper());
+}
+
+bool RegisterSearch::IsStopped() const
+{
+    return Host.IsCancelled() || (TestDestroy && TestDestroy());
+}
+
+void RegisterSearch::Run()
+{
+    ThreadLogBuffer log;
+    if (!Request.RegisterFolder.empty() && !Request.OutputFile.empty()) {
+        LogLine("Start Extraction");
+        OpenFiles();
+        if (!Aborted) {
+            if (Request.DatabaseType != 0) {
+                LogLine("SpectraRRL Extract Process");
+                ExtractRRL();
+            } else {
+                LogLine("Brevan CD Extract Process");
+                ExtractCD();
+            }
+        }
+    } else {
+        Raise("Error - empty file name?\n");
+    }
+    LogLine("ExtractThread Ends: " + StatusText);
+    const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
+    Host.FinishWork(report, ID_EXTRACT_THREAD);
+}
+
+void RegisterSearch::OpenFiles()
+{
+    if (!Request.Site.empty())
+        Request.Site = TrimTabsAndBlanks(Request.Site).Upper();
+    if (!Request.Client.empty())
+        Request.Client = TrimTabsAndBlanks(Request.Client).Upper();
+    // Compared in the same case mapping as the register's names.
+    SiteText = UpperUTF8(ToUTF8(Request.Site));
+    ClientText = UpperUTF8(ToUTF8(Request.Client));
+
+    Aborted = false;
+    StatusText.clear();
+    MatchesFound = 0;
+    RecordsSearched = 0;
+
+    if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
+        return;
+    if (!Output.Open(Request.OutputFile)) {
+        Raise("Error - Failed to open file: " + Request.OutputFile);
+        Aborted = true;
+        Input.Close();
+        return;
+    }
+    if (!WriteExtractHeader(Output)) {
+        Raise("Error Writing to File: " + Request.OutputFile);
+        Aborted = true;
+        Output.Close();
+        Input.Close();
+    }
+}
+
+bool RegisterSearch::OpenInput(const char* fileName)
+{
+    Input.Close();
+    InputPath = Platform::FindFileNoCase(Request.RegisterFolder, fileName);
+    if (InputPath.empty()) {
+        InputPath = wxFileName(Request.RegisterFolder, fileName).GetFullPath();
+        Raise("Error - File not found: " + InputPath);
+        Aborted = true;
+        return false;
+    }
+    if (!Input.Open(InputPath)) {
+        Raise(OpenErrorText(InputPath));
+        Aborted = true;
+        Input.Close();
+        return false;
+    }
+    BytesRead += Input.Size();
+    return true;
+}
+
+template <class HandleRow>
+void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stageText, HandleRow&& handleRow)
+{
+    RecordsSearched = 0;
+    MatchesFound = 0;
+    StatusText = stageText;
+    if (!OpenInput(fileName))
+        return;
+    ReportProgress(0);
+    std::string_view row;
+    Input.ReadRow(row); // the header
+    int countdown = ProgressRows;
+    while (!IsStopped() && Input.ReadRow(row)) {
+        handleRow(row);
+        ++RecordsSearched;
+        if (--countdown == 0) {
+            countdown = ProgressRows;
+            ReportProgress(static_cast<int64_t>(Input.Position()));
+        }
+    }
+    // A read that fails part-way must not pass for the end of the table.
+    if (Input.Failed()) {
+        Raise("Error Reading from File: " + InputPath);
+        Aborted = true;
+    }
+    StatusText.clear();
+    Input.Close();
+}
+
+void RegisterSearch::ReportProgress(int64_t value)
+{
+    int percent;
+    if (Input.IsOpen()) {
+        const uint64_t size = Input.Size();
+        // An empty file is at its start, not a division by zero.
+        percent = size == 0 ? 1 : IntPart(static_cast<double>(value) / static_cast<double>(size) * 100.0);
+    } else {
+        percent = static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+    }
+    percent = std::clamp(percent, 1, 99);
+    // "%s\nRecords Searched: %i\nMatches Found: %i\n", built without a format: the detail
+    // stages report every 10 records.
+    wxString text = StatusText;
+    text += wxS("\nRecords Searched: ");
+    AppendNumber(text, RecordsSearched);
+    text += wxS("\nMatches Found: ");
+    AppendNumber(text, MatchesFound);
+    text += wxS('\n');
+    Host.SetThreadMessage(std::move(text), percent);
+}
+
+void RegisterSearch::ReportSummary()
+{
+    StatusText = wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
+    if (Aborted || IsStopped())
+        StatusText += "Search terminated before completion.\n";
+    else
+        StatusText += "Search completed succesfully.\n";
+}
+
+void RegisterSearch::ExtractRRL()
+{
+    Input.Close();
+    // Until the device stage has run, the file holds the byte-order mark and the header.
+    const bool headerWritten = Output.Close();
+    ClientKeys.Clear();
+    LicenceKeys.Clear();
+    SiteKeys.Clear();
+    Assignments.clear();
+    DetailKeys.Clear();
+    RecordsSearched = 0;
+    MatchesFound = 0;
+    int devicesRead = 0;
+    bool found = true;
+
+    if (!headerWritten) {
+        Raise("Error Writing to File: " + Request.OutputFile);
+        Aborted = true;
+    }
+    if (!Aborted && Request.Clientsearch) {
+        SearchLicensees();
+        if (!ClientKeys.Empty() && !Aborted) {
+            SearchLicences();
+            if (LicenceKeys.Empty()) {
+                found = false;
+                Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
+                      + Request.Client + "\nBut found no licences for those licencees.\n");
+            }
+        } else {
+            found = false;
+            Raise("Found no licencee matching : " + Request.Client);
+        }
+    }
+    const bool bySite = Request.Sitesearch || Request.Locsearch || Request.Statesearch;
+    if (!Aborted && found && bySite && !IsStopped()) {
+        SearchSites();
+        if (!Aborted && SiteKeys.Empty()) {
+            found = false;
+            Raise("Found no site matching name or location.\n");
+        }
+    }
+    if (!Aborted && found && !IsStopped()) {
+        Stage = 4;
+        SearchDevices();
+        devicesRead = RecordsSearched;
+        if (!Aborted && !Assignments.empty()) {
+            struct DetailStage {
+                KeySet& keys;
+                DetailKind kind;
+                bool fresh; // the key set of an earlier stage does not serve this one
+            };
+            // Load-bearing order: the site gives each record its licensing-area key and
+            // site name, the licence its client number and a suffix to that name, and the
+            // licencee and licence-area stages look records up by those keys.
+            const DetailStage stages[] = {
+                {SiteKeys, DetailKind::Site, false},
+                {LicenceKeys, DetailKind::Licence, false},
+                {ClientKeys, DetailKind::Licencee, false},
+                {DetailKeys, DetailKind::Antenna, true},
+                {DetailKeys, DetailKind::LicenceArea, true},
+                {DetailKeys, DetailKind::AccessArea, true},
+                {DetailKeys, DetailKind::Satellite, true},
+            };
+            for (const DetailStage& stage : stages) {
+                if (IsStopped())
+                    break;
+                if (stage.fresh)
+                    stage.keys.Clear();
+                ExtractDetails(stage.keys, stage.kind);
+                if (Aborted)
+                    break;
+            }
+        }
+        if (!Assignments.SaveToFile(Request.OutputFile))
+            Aborted = true;
+    }
+    RecordsSearched = devicesRead;
+    MatchesFound = static_cast<int>(Assignments.size());
+    ReportSummary();
+}
+
+void RegisterSearch::SearchLicensees()
+{
+    ClientKeys.Clear();
+    ReadRegisterFile(ClientFile, "Stage 1/11: Searching for matching licensees.\n", [this](std::string_view row) {
+        CSVFieldCursor field(row);
+        const int key = field.Integer();
+        // Names are compared upper-cased, as the licensee text is.
+        if (Holds(UpperUTF8(field.Text()), ClientText) || Holds(UpperUTF8(field.Text()), ClientText)) {
+            ClientKeys.Add(key, row);
+            ++MatchesFound;
+        }
+    });
+}
+
+void RegisterSearch::SearchLicences()
+{
+    LicenceKeys.Clear();
+    ReadRegisterFile(LicenceFile, "Stage 2/11: Searching licences for found licensees.\n",
+                     [this](std::string_view row) {
+                         CSVFieldCursor field(row);
+                         std::string_view number = field.Text();
+                         const int key = CSVFieldCursor::PopInteger(number);
+                         const int client = field.Integer();
+                         if (!ClientKeys.Empty() && client != 0 && ClientKeys.Contains(client)) {
+                             LicenceKeys.Add(key, row);
+                             ++MatchesFound;
+                         }
+                     });
+}
+
+bool RegisterSearch::SiteAccepted(double latitude, double longitude) const
+{
+    if (longitude <= 0)
+        return Request.Area;
+    double azimuth12 = 0;
+    double azimuth21 = 0;
+    double distKm = 0;
+    VincentyInverse(Request.Lat, Request.Lon, latitude, longitude, azimuth12, azimuth21, distKm);
+    return !(distKm > Request.Range);
+}
+
+bool RegisterSearch::StateTicked(std::string_view state) const
+{
+    for (size_t i = 0; i < StateCodeCount; ++i) {
+        if (Request.StatesList[i] && state == StateCodes[i])
+            return true;
+    }
+    return false;
+}
+
+void RegisterSearch::SearchSites()
+{
+    SiteKeys.Clear();
+    ReadRegisterFile(SiteFile, "Stage 3/11: Searching for matching sites.\n", [this](std::string_view row) {
+        CSVFieldCursor field(row);
+        const int key = field.Integer();
+        const double latitude = field.Real();
+        const double longitude = field.Real();
+        const std::string name = UpperUTF8(field.Text());
+        const std::string state = UpperUTF8(field.Text());
+        if (Request.Sitesearch && !Holds(name, SiteText))
+            return;
+        if (Request.Statesearch && !StateTicked(state))
+            return;
+        if (Request.Locsearch && !SiteAccepted(latitude, longitude))
+            return;
+        SiteKeys.Add(key, row);
+        ++MatchesFound;
+    });
+}
+
+bool RegisterSearch::FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const
+{
+    const double f = freqAss > 0 ? freqAss : freqCar;
+    if (f <= 0)
+        return false;
+    const double half = bandwidth * 0.5;
+    // Touching edges overlap.
+    return !(Request.Lofreq > f + half || f - half > Request.Hifreq);
+}
+
+bool RegisterSearch::DeviceAccepted(const DeviceFilterFields& device) const
+{
+    if (Request.Clientsearch
+        && (LicenceKeys.Empty() || device.licence_no == 0 || !LicenceKeys.Contains(device.licence_no)))
+        return false;
+    if ((Request.Sitesearch || Request.Locsearch || Request.Statesearch)
+        && (SiteKeys.Empty() || device.site_id == 0 || !SiteKeys.Contains(device.site_id)))
+        return false;
+    if (Request.Direction == 1 && device.receiveOnly)
+        return false;
+    if (Request.Direction == 2 && device.transmitOnly)
+        return false;
+    if (Request.Areasearch && Request.SearchAreaId != 0 && device.area_id != Request.SearchAreaId)
+        return false;
+    if (Request.Servicesearch && Request.SearchServiceId != 0
+        && (device.sys_lt_id != Request.SearchServiceId
+            || (Request.SearchSubserviceId != 0 && device.sys_lc_id != Request.SearchSubserviceId)))
+        return false;
+    if (Request.Freqsearch && !FrequencyAccepted(device.freq_ass, device.freq_car, device.emission_bandwidth))
+        return false;
+    return true;
+}
+
+bool RegisterSearch::DeviceAccepted(const Assignment& record) const
+{
+    DeviceFilterFields device;
+    device.licence_no = record.licence_no;
+    device.site_id = record.site_id;
+    device.receiveOnly = record.mode == "R";
+    device.transmitOnly = record.mode == "T";
+    device.area_id = record.area_id;
+    device.sys_lt_id = record.sys_lt_id;
+    device.sys_lc_id = record.sys_lc_id;
+    device.freq_ass = record.freq_ass;
+    device.freq_car = record.freq_car;
+    device.emission_bandwidth = record.emission_bandwidth;
+    return DeviceAccepted(device);
+}
+
+namespace {
+
+// A unit the device reader takes without a message.
+bool PlainUnit(std::string_view unit)
+{
+    return unit.empty() || unit == "W";
+}
+
+} // namespace
+
+bool RegisterSearch::DeviceRowRejected(std::string_view row) const
+{
+    // The columns are read in the device reader's order and with its field reads
+    // (Assignment::ParseRRLDevice), so each value equals the full record's.
+    if (row.empty())
+        return false;
+    DeviceFilterFields device;
+    CSVFieldCursor field(row);
+    field.Skip();
+    std::string_view licence = field.Text();
+    device.licence_no = CSVFieldCursor::PopInteger(licence);
+    field.Skip(6);
+    device.freq_ass = field.Real();
+    device.emission_bandwidth = field.Real();
+    device.freq_car = field.Real();
+    if (const std::optional<double> decoded = EmissionBandwidthHz(field.Text()))
+        device.emission_bandwidth = *decoded;
+    const std::string_view mode = field.Text();
+    device.receiveOnly = mode == "R";
+    device.transmitOnly = mode == "T";
+    field.Skip();
+    if (!PlainUnit(field.Text()))
+        return false;
+    device.site_id = field.Integer();
+    field.Skip(8);
+    if (!PlainUnit(field.Text()))
+        return false;
+    device.sys_lt_id = field.Integer();
+    device.sys_lc_id = field.Integer();
+    if (Request.Areasearch && Request.SearchAreaId != 0) {
+        field.Skip(5);
+        device.area_id = field.Integer();
+    }
+    return !DeviceAccepted(device);
+}
+
+void RegisterSearch::SearchDevices()
+{
+    Assignments.clear();
+    ReadRegisterFile(DeviceFile, "Stage 4/11: Searching device details.\n", [this](std::string_view row) {
+        if (DeviceRowRejected(row))
+            return;
+        // Read in place: a row that gets here is nearly always kept.
+        Assignment& record = Assignments.emplace_back();
+        record.ParseRRLDevice(row);
+        if (!DeviceAccepted(record)) {
+            Assignments.pop_back();
+            return;
+        }
+        ++MatchesFound;
+    });
+}
+
+void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
+{
+    ++Stage;
+    if (keys.Empty())
+        LoadAllDetails(keys, kind);
+    if (Aborted || keys.Empty()) {
+        keys.Clear();
+        return;
+    }
+    StatusText = wxString::Format("Stage %i/11: Extracting %s details.\n", Stage,
+                                  RrlDetailNames[static_cast<size_t>(kind)]);
+    ReportProgress(0);
+    const int64_t count = static_cast<int64_t>(Assignments.size());
+    int64_t i = 0;
+    for (Assignment& record : Assignments) {
+        ++i;
+        if (IsStopped())
+            break;
+        const int key = record.DetailKey(kind);
+        std::string_view row;
+        if (key != 0 && keys.Find(key, row))
+            record.ParseRRLDetail(kind, row);
+        if (i % 10 == 0)
+            ReportProgress(i * 100 / count);
+    }
+    StatusText.clear();
+    keys.Clear();
+}
+
+void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
+{
+    keys.Clear();
+    const size_t index = static_cast<size_t>(kind);
+    ReadRegisterFile(RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n",
+                     [this, &keys](std::string_view row) {
+                         CSVFieldCursor field(row);
+                         keys.Add(field.Integer(), row);
+                         ++MatchesFound;
+                     });
+}
+
+bool RegisterSearch::CDRowAccepted(const Assignment& record) const
+{
+    if (Request.Areasearch && Request.SearchAreaId != 0 && record.area_id != Request.SearchAreaId)
+        return false;
+    if (Request.Servicesearch && Request.SearchServiceId != 0
+        && (record.sys_lt_id != Request.SearchServiceId
+            || (Request.SearchSubserviceId != 0 && record.sys_lc_id != Request.SearchSubserviceId)))
+        return false;
+    if (Request.Direction == 1 && record.mode == "R")
+        return false;
+    if (Request.Direction == 2 && record.mode == "T")
+        return false;
+    if (Request.Clientsearch && !ClientText.empty() && !Holds(UpperUTF8(record.licensee.View()), ClientText))
+        return false;
+    if (Request.Sitesearch && !SiteText.empty() && !Holds(UpperUTF8(record.location.View()), SiteText))
+        return false;
+    // The CD form's state is compared as it stands.
+    if (Request.Statesearch && !StateTicked(record.site_state.View()))
+        return false;
+    if (Request.Freqsearch && !FrequencyAccepted(record.freq_ass, record.freq_car, record.emission_bandwidth))
+        return false;
+    if (Request.Locsearch && !SiteAccepted(record.latitude, record.longitude))
+        return false;
+    return true;
+}
+
+void RegisterSearch::ExtractCD()
+{
+    Assignment work;
+    std::string line;
+    std::string_view row;
+    int countdown = ProgressRows;
+    while (!Aborted && !IsStopped() && Input.ReadRow(row)) {
+        if (!row.empty()) {
+            ++RecordsSearched;
+            work.ParseCSVLine(true, false, row);
+            // The file's positions are AGD66; a row without one has nothing to shift.
+            if (work.longitude > 0)
+                DatumShiftToWGS84(work.latitude, work.longitude, work.latitude, work.longitude, GridDatum::AGD66);
+            if (CDRowAccepted(work)) {
+                work.lic_type.clear();
+                work.lic_category.clear();
+                if (const ServiceEntry* service = FindServiceEntry(work.sys_lt_id, work.sys_lc_id)) {
+                    work.lic_type = service->ServiceName;
+                    work.lic_category = service->SubserviceName;
+                }
+                work.FormatCSVLine(line);
+                line += '\n';
+                Output.WriteUTF8(line);
+                ++MatchesFound;
+            }
+        }
+        if (--countdown == 0) {
+            countdown = ProgressRows;
+            ReportProgress(static_cast<int64_t>(Input.Position()));
+        }
+    }
+    if (Input.Failed()) {
+        Raise("Error Reading from File: " + InputPath);
+        Aborted = true;
+    }
+    Input.Close();
+    if (!Output.Close()) {
+        Raise("Error Writing to File: " + Request.OutputFile);
+        Aborted = true;
+    }
+    ReportSummary();
+}

@@ -1,0 +1,195 @@
+// The register search, the program's main road, on a synthetic register of the real
+// one's size (device_details.csv about 2.15 million rows and 385 MB; RegisterFixtures).
+// Four searches, each the whole worker run headless (files read, records completed by
+// the detail tables, the extraction file written):
+//   (a) a frequency band, 400-520 MHz;
+//   (b) 50 km around Sydney;
+//   (c) one licensee;
+//   (d) everything in one state (NSW, about a third of the register).
+// Reported: wall time, MB/s over the register files opened, rows found and the peak
+// resident memory of the run.
+//
+// The register is generated once per process into a temporary folder, outside the timed
+// loop (about half a minute). To keep it between runs, set HALVORIX_BENCH_REGISTER to a
+// folder: it is generated there when it holds no finished register, and reused after.
+// HALVORIX_BENCH_SCALE (a fraction, e.g. 0.05) generates a smaller register of the same
+// shape, for profiling under valgrind.
+#include "ExtractRequest.h"
+#include "Platform.h"
+#include "RegisterFixtures.h"
+#include "RegisterSearch.h"
+#include "WorkerHost.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/event.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Takes the worker's reports and drops them; the search never waits on it.
+class QuietHost : public WorkerHost {
+public:
+    void SetThreadMessage(wxString, int) override { ++Messages; }
+    bool IsCancelled() const override { return false; }
+    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+
+    long Messages = 0;
+
+private:
+    class Target : public wxEvtHandler {
+    public:
+        void QueueEvent(wxEvent* event) override { delete event; }
+    };
+    Target m_target;
+};
+
+// The register and a scratch folder (activity log, extraction files) for the process.
+class BenchFolders {
+public:
+    BenchFolders()
+        : m_scratch(std::filesystem::temp_directory_path() / ("halvorix-bench-search-" + std::to_string(wxGetProcessId())))
+    {
+        std::filesystem::create_directories(m_scratch / "data");
+        // The worker writes its activity log lines; keep them out of the user's folder.
+        Platform::SetUserDataFolder(wxString((m_scratch / "data").string()));
+        const char* kept = std::getenv("HALVORIX_BENCH_REGISTER");
+        const std::filesystem::path folder = kept && *kept ? std::filesystem::path(kept) : m_scratch / "register";
+        m_register = wxString(folder.string());
+        const std::filesystem::path marker = folder / "generated.txt";
+        if (!std::filesystem::exists(marker)) {
+            const char* scale = std::getenv("HALVORIX_BENCH_SCALE");
+            const double fraction = scale && *scale ? std::strtod(scale, nullptr) : 1.0;
+            const RegisterFixtures::RegisterFiles files = RegisterFixtures::WriteRegister(
+                m_register, fraction > 0 && fraction < 1 ? RegisterFixtures::Scaled(fraction) : RegisterFixtures::FullSize());
+            std::ofstream(marker) << files.DeviceRows << " device rows, " << files.DeviceBytes << " bytes\n";
+        }
+    }
+    ~BenchFolders()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_scratch, ignored);
+    }
+
+    const wxString& Register() const { return m_register; }
+    wxString Output() const { return wxString((m_scratch / "bench.extraction.csv").string()); }
+
+private:
+    std::filesystem::path m_scratch;
+    wxString m_register;
+};
+
+const BenchFolders& Folders()
+{
+    static wxInitializer initializer;
+    static const BenchFolders folders;
+    return folders;
+}
+
+// Peak resident memory since the last reset, in MB. Linux resets the high-water mark
+// through clear_refs, so each search gets a figure of its own.
+void ResetPeakMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    if (std::FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", file);
+        std::fclose(file);
+    }
+}
+
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+#if defined(__unix__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+#else
+    return 0;
+#endif
+}
+
+ExtractRequest Request(int searchCase, const BenchFolders& folders)
+{
+    ExtractRequest request;
+    request.RegisterFolder = folders.Register();
+    request.OutputFile = folders.Output();
+    switch (searchCase) {
+    case 0:
+        request.Freqsearch = true;
+        request.Lofreq = 400e6;
+        request.Hifreq = 520e6;
+        break;
+    case 1:
+        request.Locsearch = true;
+        request.Lat = -33.8688;
+        request.Lon = 151.2093;
+        request.Range = 50;
+        break;
+    case 2:
+        request.Clientsearch = true;
+        request.Client = RegisterFixtures::LargestLicensee;
+        break;
+    default:
+        request.Statesearch = true;
+        request.StatesList[1] = true; // NSW
+        break;
+    }
+    return request;
+}
+
+const char* const CaseNames[] = {"(a) 400-520 MHz", "(b) 50 km around Sydney", "(c) one licensee",
+                                 "(d) one state (NSW)"};
+
+} // namespace
+
+static void BM_RegisterSearch(benchmark::State& state)
+{
+    const BenchFolders& folders = Folders();
+    const int searchCase = static_cast<int>(state.range(0));
+    double peakMB = 0;
+    int found = 0;
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        QuietHost host;
+        {
+            RegisterSearch search(Request(searchCase, folders), host);
+            search.Run();
+            found = search.GetMatchesFound();
+            bytes = search.GetBytesRead();
+        }
+        state.PauseTiming();
+        peakMB = std::max(peakMB, PeakMemoryMB());
+        state.ResumeTiming();
+    }
+    state.SetLabel(CaseNames[searchCase]);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["rows_found"] = found;
+    state.counters["peak_MB"] = peakMB;
+}
+BENCHMARK(BM_RegisterSearch)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,181 @@
+// The main window's start of the register search, for real: the frame's inputs (MHz)
+// reach the worker (Hz), the progress dialog shows the stages, the report is shown at the
+// end, and Cancel stops a search of a large generated register part-way.
+#include "MainFrame.h"
+
+#include "ComLog.h"
+#include "FakeWorkerHost.h"
+#include "RegisterFixtures.h"
+#include "RegisterSearch.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+using TestSupport::WaitFor;
+
+namespace {
+
+class MainFrameExtract : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new MainFrame;
+        m_frame->CreateStatusBar();
+        m_frame->SetProgressInterval(5);
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        while (wxIsBusy())
+            wxEndBusyCursor();
+        m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+    }
+
+    wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
+
+    std::vector<wxString> Information() const
+    {
+        std::vector<wxString> shown;
+        for (const auto& message : m_log.Messages()) {
+            if (message.level == wxLOG_Message)
+                shown.push_back(message.text);
+        }
+        return shown;
+    }
+
+    bool RunEnded() const
+    {
+        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    TestSupport::ScopedUserDataFolder m_data;
+    TestSupport::CapturingLog m_log;
+    TestSupport::TempDir m_dir;
+    MainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.001));
+    m_frame->DBtype = 1;
+    m_frame->RRL_PATH = folder;
+    m_frame->BREVAN_PATH = m_dir.File("no-cd-register");
+    m_frame->Freqsearch = true;
+    m_frame->Lofreq = 400;
+    m_frame->Hifreq = 520;
+    m_frame->Locsearch = true;
+    m_frame->Lat = -33.8688;
+    m_frame->Lon = 151.2093;
+    m_frame->Range = 80;
+    m_frame->Direction = 1;
+
+    // The same search run headless, in the worker's units.
+    ExtractRequest request;
+    request.RegisterFolder = folder;
+    request.OutputFile = m_dir.File("headless.csv");
+    request.Freqsearch = true;
+    request.Lofreq = 400e6;
+    request.Hifreq = 520e6;
+    request.Locsearch = true;
+    request.Lat = -33.8688;
+    request.Lon = 151.2093;
+    request.Range = 80;
+    request.Direction = 1;
+    TestSupport::FakeWorkerHost host;
+    RegisterSearch(request, host).Run();
+    const wxString report = host.FinalReport();
+    ASSERT_TRUE(report.EndsWith("Search completed succesfully.\n")) << report;
+    ASSERT_FALSE(report.StartsWith("Searched 0 ")) << report;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    wxBeginBusyCursor();
+    m_frame->StartExtractThread(output);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Extraction Progress");
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "Extracting...");
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Information().empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    EXPECT_EQ(Information(), std::vector<wxString>{report});
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(request.OutputFile));
+
+    const wxString log = ActivityLog();
+    const wxString lines[] = {"\"Extraction to: " + output + "\"", "\"Extracting...\"",
+                              "\"Extraction from: " + folder + "\"", "\"Start Extraction\"",
+                              "\"SpectraRRL Extract Process\"", "\"Thread ends.\""};
+    size_t at = 0;
+    for (const wxString& line : lines) {
+        SCOPED_TRACE(line);
+        // In this order, after the headless run's own lines.
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, wxString::npos);
+        at = found;
+    }
+}
+
+TEST_F(MainFrameExtract, EmptyOutputNameStartsNothing)
+{
+    wxBeginBusyCursor();
+    m_frame->StartExtractThread(wxString());
+    EXPECT_EQ(m_frame->GetProgressDialog(), nullptr);
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ActivityLog().Contains("\"Extraction to: \""));
+    EXPECT_FALSE(ActivityLog().Contains("Extracting..."));
+}
+
+TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
+{
+    const wxString folder = m_dir.File("register");
+    const RegisterFixtures::RegisterFiles files =
+        RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.15));
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = true;
+    m_frame->Lofreq = 400;
+    m_frame->Hifreq = 520;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    m_frame->StartExtractThread(output);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Cancel once the device stage is under way.
+    ASSERT_TRUE(WaitFor([&] {
+        return m_frame->GetProgressDialog() == nullptr
+            || (dialog->GetMessage().Contains("Stage 4/11") && !dialog->GetMessage().Contains("Records Searched: 0\n"));
+    }));
+    ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the search ended before it could be cancelled";
+    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Information().empty(); }, 60000));
+    ASSERT_EQ(Information().size(), 1u);
+    const wxString report = Information()[0];
+    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n")) << report;
+    long searched = 0;
+    ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+    EXPECT_GT(searched, 0);
+    EXPECT_LT(static_cast<size_t>(searched), files.DeviceRows);
+    // The records kept so far are written.
+    long extracted = 0;
+    ASSERT_TRUE(report.AfterFirst('\n').AfterFirst(' ').BeforeFirst(' ').ToLong(&extracted)) << report;
+    const std::string bytes = TestSupport::ReadBytes(output);
+    EXPECT_EQ(static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n')), extracted + 1);
+}
