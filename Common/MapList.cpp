@@ -146,12 +146,6 @@ wxString SingleLineLabel(const wxString& label)
     return text;
 }
 
-// The one place where a format that this build cannot read or write is refused.
-void UnsupportedFormatMessage(const wxString& path)
-{
-    wxLogError("%s", wxString::Format("Error - Unsupported map file format:\n%s", path));
-}
-
 } // namespace
 
 MapList::MapList()
@@ -192,10 +186,8 @@ bool MapList::LoadFile(const wxString& path, bool promptJoin, bool append)
         return LoadKML(path, append);
     if (extension == "osm")
         return LoadOSM(path, append);
-    if (extension == "json" || extension == "geojson") {
-        UnsupportedFormatMessage(path);
-        return false;
-    }
+    if (extension == "json" || extension == "geojson")
+        return LoadGeoJSON(path, append);
     return LoadText(path, append, false);
 }
 
@@ -482,10 +474,8 @@ bool MapList::SaveData(const wxString& path, const wxString& header)
     const wxString extension = voFileCommon::GetExtension(path);
     if (extension == "kml")
         return SaveKML(path, header);
-    if (extension == "json" || extension == "geojson") {
-        UnsupportedFormatMessage(path);
-        return false;
-    }
+    if (extension == "json" || extension == "geojson")
+        return SaveGeoJSON(path, header);
 
     TextFileWriter file;
     if (!file.Open(path)) {

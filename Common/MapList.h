@@ -17,6 +17,7 @@
 #include "MapExtent.h"
 #include "MapPoint.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -45,6 +46,22 @@ inline constexpr char MapListExt[] = "maplist";
 inline constexpr char MapListSaveTitle[] = "Select GIS Map Data Output File...";
 inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";
 
+// GeoJSON object types; a type code is the index of its name here.
+inline constexpr int GeoJsonTypeCount = 9;
+inline constexpr const char* GeoJsonTypeNames[GeoJsonTypeCount] = {
+    "Point", "MultiPoint", "LineString", "MultiLineString", "Polygon", "MultiPolygon", "GeometryCollection",
+    "Feature", "FeatureCollection"};
+inline constexpr int GeoJsonVertex = -1; // a line's position (a vertex, not a marker); also "no such type"
+inline constexpr int GeoJsonPoint = 0;
+inline constexpr int GeoJsonMultiPoint = 1;
+inline constexpr int GeoJsonLineString = 2;
+inline constexpr int GeoJsonMultiLineString = 3;
+inline constexpr int GeoJsonPolygon = 4;
+inline constexpr int GeoJsonMultiPolygon = 5;
+inline constexpr int GeoJsonGeometryCollection = 6;
+inline constexpr int GeoJsonFeature = 7;
+inline constexpr int GeoJsonFeatureCollection = 8;
+
 // Maplist text, one item per line (the reader accepts any line end and encoding the text
 // reader knows; the writer produces UTF-8 with byte-order mark and CR LF):
 // - a point line: latitude, longitude, optional altitude (m), optional label (a label in
@@ -58,8 +75,8 @@ inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";
 // AMG lists add "D 66|84|94" (the datum, GDA94 until set) and take points as zone,
 // easting and northing (m) in place of latitude and longitude.
 //
-// The other formats (MapListKML.cpp, MapListGPX.cpp, MapListOSM.cpp): KML read and
-// written, GPX and OSM XML read. Their readers report every problem once and keep what
+// The other formats (MapListKML.cpp, MapListGPX.cpp, MapListOSM.cpp, MapListGeoJSON.cpp):
+// KML read and written, GPX and OSM XML read, GeoJSON read and written. Their readers report every problem once and keep what
 // they read before it (no undo).
 class MapList : public std::vector<MapPoint> {
 public:
@@ -141,6 +158,16 @@ public:
     // OpenStreetMap XML: named nodes as labelled points, then each way as a line of its
     // nodes. True on success; false after a reported error.
     bool LoadOSM(const wxString& path, bool append);
+    // GeoJSON: a FeatureCollection, a Feature or a bare geometry of any type. True on
+    // success; false after a reported error. Every altitude read is above sea level.
+    bool LoadGeoJSON(const wxString& path, bool append);
+    // Writes one FeatureCollection: per stretch of one colour a MultiPoint of the lone
+    // positions and a MultiLineString of the lines (densified along the geodesic about a
+    // degree apart, heights interpolated when both ends have one), then a Point feature
+    // per labelled item. Warns when it writes an altitude above ground, which GeoJSON
+    // cannot mark. True when the whole file was written; failures are reported. The file
+    // name is left alone.
+    bool SaveGeoJSON(const wxString& path, const wxString& header);
 
     // A KML name as a label: CDATA markup and entities removed, line feeds made blanks,
     // blanks, tabs and commas trimmed from both ends.
@@ -148,6 +175,17 @@ public:
     // The KML colour text "aabbggrr" in lower-case hexadecimal; an unset colour is
     // written as opaque black.
     static wxString EncodeKMLColor(const wxColour& colour);
+
+    // The index of text in GeoJsonTypeNames (exact, case-sensitive); -1 for none.
+    static int GetGeoJSONTypeCode(const wxString& text);
+    // The colour given by the object's "properties" ("stroke", else "color"): "#" with 3,
+    // 4, 6 or 8 hexadecimal digits, a CSS "rgb(...)" form or a colour name. Unset when
+    // there is none or its text is no colour ("color" is then not tried).
+    static wxColour ReadJSONColour(const nlohmann::ordered_json& object);
+    // The first non-empty "name", "title" or "description" of the object, else of its
+    // "properties"; cut before a backslash-n sequence, markup removed and the entities
+    // &amp; &nbsp; &lt; &gt; replaced.
+    static wxString ReadJSONLabel(const nlohmann::ordered_json& object);
 
 private:
     // Reader state common to every loader, set before the first line or element.
@@ -194,6 +232,27 @@ private:
     // or "lon" is missing, empty or not finite.
     bool AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind);
 
+    // GeoJSON writing steps. A position is [longitude, latitude] plus the altitude when
+    // there is one; writing an altitude above ground sets the warning flag.
+    nlohmann::ordered_json MakeJSONPosition(const MapPoint& item);
+    static nlohmann::ordered_json MakeJSONPointFeature(const wxColour& colour, const nlohmann::ordered_json& position,
+                                                       const wxString& label);
+    static nlohmann::ordered_json MakeJSONMultiPointFeature(const wxColour& colour,
+                                                            const nlohmann::ordered_json& coordinates);
+    static nlohmann::ordered_json MakeJSONMultiLineFeature(const wxColour& colour,
+                                                           const nlohmann::ordered_json& coordinates);
+    // Appends to run the positions between start and end along the geodesic, about a
+    // degree apart, then the position of end (not of start).
+    void AddJSONGeodesicSegment(nlohmann::ordered_json& run, const MapPoint& start, const MapPoint& end);
+    // GeoJSON reading steps: each returns true to go on, false after a reported failure.
+    // colour and label come from the enclosing feature; a geometry's own override them.
+    bool LoadJSONFeature(const nlohmann::ordered_json& value);
+    bool LoadJSONGeometry(const nlohmann::ordered_json& value, const wxColour& colour, const wxString& label);
+    // Appends the items of one "coordinates" value read as type code (GeoJsonVertex to
+    // GeoJsonMultiPolygon); only the first item gets the label.
+    bool LoadJSONCoordinates(const nlohmann::ordered_json& value, int code, const wxColour& colour,
+                             const wxString& label);
+
 
     wxString m_fileName;
     wxColour m_defaultColour;
@@ -210,10 +269,13 @@ private:
     // Colours of KML labels (points) and polygon rings; palette entry 22.
     wxColour m_labelColour{128, 128, 128};
     wxColour m_polygonColour{128, 128, 128};
+    // Set by the GeoJSON writer when it writes an altitude above ground.
+    bool m_geoJsonAboveGround = false;
     // KML reader state.
     bool m_kmlClampToGround = false;
     wxString m_kmlFeatureName;
     KMLStyleList m_kmlStyles;
     double m_kmlPendingElevation = -9999; // metres, from ExtendedData; -9999 = none
     int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
+    int m_jsonDepth = 0;                  // GeometryCollection levels entered
 };

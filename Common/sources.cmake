@@ -16,6 +16,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/MagneticDeclination.cpp
   Common/MapArray.cpp
   Common/MapList.cpp
+  Common/MapListGeoJSON.cpp
   Common/MapListGPX.cpp
   Common/MapListKML.cpp
   Common/MapListOSM.cpp

@@ -24,6 +24,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/MagneticDeclinationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapArrayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListGDALTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/MapListGeoJSONTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListGPXTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListKMLTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListOSMTest.cpp

@@ -60,7 +60,7 @@ std::string Quoted(const wxString& path)
     return "\"" + path.utf8_string() + "\"";
 }
 
-// Three sites, a link and a circle: three Point and two LineString placemarks in KML.
+// Three sites, a link and a circle.
 MapList SampleList()
 {
     MapList list;
@@ -91,16 +91,23 @@ const char* const LinkCsv = "WKT,name\n"
 
 } // namespace
 
-TEST(MapListGDAL, OgrinfoOpensTheKMLWrittenHere)
+// Five features in either format: KML has a Point placemark per site and a LineString
+// per line; GeoJSON a MultiLineString per colour (the link, the circle) and a Point per
+// site.
+TEST(MapListGDAL, OgrinfoOpensTheFilesWrittenHere)
 {
     SKIP_WITHOUT_GDAL();
-    TempDir dir;
-    const wxString path = dir.File("sites.kml");
-    MapList list = SampleList();
-    ASSERT_TRUE(list.SaveData(path, "//Sites -- test\n//second line"));
-    const std::string summary = RunTool(dir, "ogrinfo -ro -al -so " + Quoted(path));
-    EXPECT_EQ(FeatureCount(summary), 5) << summary;
-    EXPECT_EQ(summary.find("ERROR"), std::string::npos) << summary;
+    for (const char* name : {"sites.kml", "sites.geojson", "sites.json"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const wxString path = dir.File(name);
+        MapList list = SampleList();
+        ASSERT_TRUE(list.SaveData(path, "//Sites -- test\n//second line"));
+        const std::string summary = RunTool(dir, "ogrinfo -ro -al -so " + Quoted(path));
+        EXPECT_EQ(FeatureCount(summary), 5) << summary;
+        EXPECT_EQ(summary.find("ERROR"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("exit code"), std::string::npos) << summary;
+    }
 }
 
 TEST(MapListGDAL, ReadsKMLWrittenByOgr2ogr)
@@ -124,6 +131,34 @@ TEST(MapListGDAL, ReadsKMLWrittenByOgr2ogr)
         const wxString path = dir.File(wxString(row.source) + ".kml");
         const std::string output =
             RunTool(dir, "ogr2ogr -f KML " + Quoted(path) + " " + Quoted(dir.File(row.source)) + " -select name");
+        ASSERT_EQ(output.find("exit code"), std::string::npos) << output;
+        MapList list;
+        CapturingLog log;
+        ASSERT_TRUE(list.LoadFile(path, false, false)) << ReadBytes(path);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(DescribeMap(list), row.items);
+    }
+}
+
+TEST(MapListGDAL, ReadsGeoJSONWrittenByOgr2ogr)
+{
+    SKIP_WITHOUT_GDAL();
+    TempDir dir;
+    WriteBytes(dir.File("sites.csv"), SitesCsv);
+    WriteBytes(dir.File("link.csv"), LinkCsv);
+    struct Row {
+        const char* source;
+        const char* items;
+    };
+    const Row rows[] = {
+        {"sites.csv", "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
+        {"link.csv", "v-34,150'Link 1' v-34.5,150.5 v-34.2,151 |"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        const wxString path = dir.File(wxString(row.source) + ".geojson");
+        const std::string output =
+            RunTool(dir, "ogr2ogr -f GeoJSON " + Quoted(path) + " " + Quoted(dir.File(row.source)) + " -select name");
         ASSERT_EQ(output.find("exit code"), std::string::npos) << output;
         MapList list;
         CapturingLog log;
