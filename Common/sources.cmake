@@ -1,10 +1,15 @@
 set(HALVORIX_COMMON_SOURCES
   Common/AboutDialog.cpp
   Common/AboutInfo.cpp
+  Common/AMGEntry.cpp
+  Common/AMGEntryDlg.cpp
   Common/AppResources.cpp
   Common/Carrier.cpp
   Common/CarrierList.cpp
+  Common/CityList.cpp
+  Common/CitySelectDlg.cpp
   Common/ComLog.cpp
+  Common/DialogKeys.cpp
   Common/Geodesy.cpp
   Common/HelpController.cpp
   Common/HGTList.cpp

@@ -5,7 +5,9 @@ set(HALVORIX_APP_SOURCES
   Halvorix/CSVFieldCursor.cpp
   Halvorix/CSVRowReader.cpp
   Halvorix/CompactText.cpp
+  Halvorix/EmissionDecoding.cpp
   Halvorix/EmissionDesignators.cpp
+  Halvorix/EmissionDialog.cpp
   Halvorix/ExtractThread.cpp
   Halvorix/KeySet.cpp
   Halvorix/MainApp.cpp

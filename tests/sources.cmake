@@ -11,8 +11,10 @@ set(HALVORIX_FIXTURE_SOURCES
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/AboutInfoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/AMGEntryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/CityListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/HelpControllerTest.cpp
@@ -45,6 +47,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVFieldCursorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CompactTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/KeySetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/RegisterSearchTest.cpp
@@ -54,6 +57,10 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WorkerReportTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gui/AMGEntryDlgTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/CitySelectDlgTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/DialogKeysTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/EmissionDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
