@@ -16,7 +16,8 @@
 // horizons (km); dN refractivity lapse rate, N0 sea-level surface refractivity (N-units);
 // omega fraction of the path over water; dct, dcr distances of the Tx and the Rx from the
 // coast, dtm longest continuous land section, dlm longest continuous inland section (km);
-// Ldp, Lbfsg, Lb0p, Lb0beta, Lbd50, Lbd, Lbs, Lba loss components (dB).
+// Ldp, Lbfsg, Lb0p, Lb0beta, Lbd50, Lbd, Lbs, Lba loss components (dB); nu diffraction
+// parameter of the Bullington construction.
 //
 // Distances in km, heights in metres above mean sea level, coordinates in degrees on WGS84.
 #pragma once
@@ -33,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+class RunWarnings;
 class wxDynamicLibrary;
 
 // Height sentinels (metres).
@@ -82,9 +84,10 @@ bool ComparePathPointDistance(const PathPoint& a, const PathPoint& b);
 
 // The inputs and results of the clear-air loss (symbols as in the notation above). A
 // profile build resets them to these defaults and then sets dN, N0 and ae from the climate
-// maps at the path midpoint; PathProfile::CalcPathLoss fills the rest.
+// maps at the path midpoint; PathProfile::CalcPathLoss fills the rest. A maximum over the
+// interior points of a profile that has none (two points only) holds -999: hobs, Stim, nu.
 struct PathLossResults {
-    double p = 0.01; // % of time
+    double p = 0.01; // % of time, as used: clamped to 0.001 .. 50
     double beta0 = 0;
     double htg = 0;
     double hrg = 0;
@@ -100,7 +103,7 @@ struct PathLossResults {
     double Str = 0;
     double highestAltitude = 0; // largest terrain height or antenna top (m)
     double theta = 0;
-    double dlt = 0;           // also the distance of the first Tx diffraction point
+    double dlt = 0;           // also the distance of the first Tx diffraction point (d when line of sight)
     double horizonHeight = 0; // terrain height at dlt (m)
     double thetaT = 0;
     double dlr = 0;
@@ -114,14 +117,15 @@ struct PathLossResults {
     double dcr = 0;
     double dtm = 0;
     double dlm = 0;
-    double Ldp = 0;
+    double Ldp = 0;   // diffraction loss for p %
     double Lbfsg = 0; // free-space loss with gaseous absorption
     double Lb0p = 0;
     double Lb0beta = 0;
-    double Lbd50 = 0;
+    double Lbd50 = 0; // Lbfsg plus the median diffraction loss Ld50
     double Lbd = 0;
     double Lbs = 0;
-    double Lba = 0;
+    double Lba = 0; // +infinity when no energy couples into a duct (both ducting heights hte, hre 0)
+    double nu = 0;  // of the actual profile at ae: the Bullington point's, or at the horizon rays' crossing
     double bullingtonFromTx = 0; // Bullington point of a line-of-sight path: km from the Tx
     double bullingtonFromRx = 0; // and km from the Rx
 };
@@ -202,6 +206,22 @@ public:
     // "Coast", "Inland", "Water"; empty for any other character.
     static wxString ZoneTypeName(char zone);
 
+    // The clear-air loss.
+
+    // The basic transmission loss in dB not exceeded for percentTime % of the time over the
+    // current profile, by Recommendation ITU-R P.452 (delta-Bullington diffraction, the
+    // slope-based interpolation factor Fj): the lowest of line of sight, diffraction,
+    // ducting and layer reflection blended by Fj, Fk and Fi, power-summed with troposcatter.
+    // No clutter losses, no hydrometeor scatter. Frequency in GHz (P.452: 0.1 to 50), gains
+    // in dBi (troposcatter aperture coupling only), antenna heights in metres above the
+    // end points' ground. percentTime is clamped to 0.001 .. 50 (P.452's range); a path
+    // under 1 m is taken as 1 m long, so a co-sited transmitter gives the 1 m free-space
+    // loss. Fills every field of Loss() and each point's zone. Warnings of the gas and
+    // pressure functions (above 1000 GHz, mean ground above 10 km) are raised once per run
+    // when warnings is given. Fewer than two points: NaN, nothing changed.
+    double CalcPathLoss(double freqGHz, double txGainDBi, double rxGainDBi, double txHeightM, double rxHeightM,
+                        double percentTime, RunWarnings* warnings = nullptr);
+
     // Files.
 
     // The profile as CSV (UTF-8 with byte-order mark, CR LF): a quoted header line naming
@@ -271,6 +291,31 @@ private:
     PathPoint EndPoint(double lat, double lon, double distance, DemKind kind, double groundHeight);
     // Appends the Rx point at d and sets the Rx ground height.
     void AppendRxPoint(DemKind kind, double rxGroundHeight);
+
+    // The steps of CalcPathLoss, in its order (PathProfileLoss.cpp). Each reads the profile
+    // and the results of the steps before it.
+
+    // d of the loss: the path length, at least 1 m.
+    double LossPathLength() const;
+    // Horizons, line of sight, the smooth-earth surfaces of the diffraction and ducting
+    // models, roughness; ends with ClassifyZones.
+    void AnalysePath();
+    // Each point's zone, omega, dct, dcr, dtm and dlm, in one pass from the Tx.
+    void ClassifyZones();
+    // Lbfsg, beta0, Ldp, Lb0p, Lb0beta, Lbd50, Lbd, Lbs, then DuctingLoss.
+    void CalcLossComponents(double freqGHz, double txGainDBi, double rxGainDBi, RunWarnings* warnings);
+    // The Bullington loss (dB) of the actual profile or of the smooth one (heights 0, the
+    // terminals above the diffraction surface) at an effective radius; the actual profile at
+    // ae also stores Stim, nu and the Bullington point. 0 without interior points.
+    double BullingtonLoss(double radiusKm, double wavelengthM, bool actual);
+    // The spherical-earth diffraction loss Ldsph (dB) at an effective radius.
+    double SphericalEarthDiffraction(double radiusKm, double wavelengthM) const;
+    // The first term Ldft (dB) for one pair of ground constants, with beta_dft = 1 and the
+    // larger polarisation factor.
+    double SphericalDiffractionFirstTerm(double wavelengthM, double radiusKm, double permittivity,
+                                         double conductivityS) const;
+    // Lba; gasDBPerKm is gamma_o + gamma_w at rho = 7.5 + 2.5 omega.
+    void DuctingLoss(double freqGHz, double gasDBPerKm);
 
     double m_step = -999;
     double m_txAzimuth = 0;

@@ -30,6 +30,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/NumberText.cpp
   Common/PaletteColours.cpp
   Common/PathProfile.cpp
+  Common/PathProfileLoss.cpp
   Common/Platform.cpp
   Common/RunWarnings.cpp
   Common/TextDecoding.cpp

@@ -33,6 +33,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/NumberTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/PathProfileLossTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PathProfileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/RunWarningsTest.cpp
