@@ -1,6 +1,7 @@
 // The program's fixed identity: read by the activity log, the application object, the
-// About box, the update check and the generator lines of written files. Library code reads
-// it here, never through the application object (the test programs have none).
+// About box, the update check, the register download and the generator lines of written
+// files. Library code reads it here, never through the application object (the test
+// programs have none).
 #pragma once
 
 namespace AppIdentity {
@@ -21,5 +22,11 @@ inline constexpr const wchar_t* ElevationLibraryCredit =
 
 // The product's web page, opened from the update prompt.
 inline constexpr const wchar_t* ProductPageUrl = L"https://www.tesmora.example/halvorix/";
+
+// The two download hosts are settings held here only: the regulator's web server, from
+// which the register zip is downloaded, and the maker's web server, which lists the
+// current version of each product (one line each: name, comma, version).
+inline constexpr const wchar_t* RrlDownloadUrl = L"https://web.acma.gov.au/rrl-updates/spectra_rrl.zip";
+inline constexpr const wchar_t* VersionListUrl = L"https://www.tesmora.example/soft/versions.txt";
 
 } // namespace AppIdentity

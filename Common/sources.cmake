@@ -6,10 +6,12 @@ set(HALVORIX_COMMON_SOURCES
   Common/AppResources.cpp
   Common/Carrier.cpp
   Common/CarrierList.cpp
+  Common/CheckUpdatesCurl.cpp
   Common/CityList.cpp
   Common/CitySelectDlg.cpp
   Common/ComLog.cpp
   Common/DialogKeys.cpp
+  Common/EasyCurl.cpp
   Common/Geodesy.cpp
   Common/HelpController.cpp
   Common/HGTList.cpp

@@ -86,6 +86,11 @@ public:
     // busy cursor. Called with the busy cursor on, after the output file was chosen.
     void StartExtractThread(wxString outputFile);
 
+    // Downloads url to file on a DownloadThread behind the "Download Progress" dialog.
+    // Logs "Download: <url> ==> <file>"; with an empty url or file only ends the busy
+    // cursor. Called by the register download command after the user confirmed the size.
+    void StartDownloadThread(wxString url, wxString file);
+
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
     // The running worker's progress dialog; null when none.

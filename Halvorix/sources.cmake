@@ -5,6 +5,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/CSVFieldCursor.cpp
   Halvorix/CSVRowReader.cpp
   Halvorix/CompactText.cpp
+  Halvorix/DownloadThread.cpp
   Halvorix/EmissionDecoding.cpp
   Halvorix/EmissionDesignators.cpp
   Halvorix/EmissionDialog.cpp
@@ -12,6 +13,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/KeySet.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp
+  Halvorix/MainFrameDownload.cpp
   Halvorix/MainFrameExtract.cpp
   Halvorix/MainFrameWorkers.cpp
   Halvorix/MyAppTraits.cpp

@@ -1,5 +1,6 @@
 set(HALVORIX_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FakeWorkerHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/LocalHttpServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/MapDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp
 )
@@ -14,8 +15,10 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/AMGEntryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/CarrierTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/CheckUpdatesCurlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/CityListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/ComLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/EasyCurlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/GeodesyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/HelpControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/HGTListTest.cpp
@@ -48,6 +51,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVFieldCursorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CompactTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/KeySetTest.cpp
@@ -64,6 +68,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EmissionDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp

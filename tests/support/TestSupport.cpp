@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -53,6 +54,17 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 bool Exists(const wxString& path)
 {
     return wxFileName::FileExists(path);
+}
+
+std::vector<wxString> FileNamesIn(const wxString& folder)
+{
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> names;
+    for (const wxString& path : found)
+        names.push_back(wxFileName(path).GetFullName());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CapturingLog::CapturingLog()

@@ -31,6 +31,8 @@ private:
 std::string ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::string& bytes);
 bool Exists(const wxString& path);
+// The names of the files directly in folder, sorted.
+std::vector<wxString> FileNamesIn(const wxString& folder);
 
 // One message caught by CapturingLog.
 struct LoggedMessage {

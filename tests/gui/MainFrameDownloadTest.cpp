@@ -1,0 +1,134 @@
+// The main window's register download under a display, against a server of the test's
+// own on 127.0.0.1: the progress dialog shows the bytes received, the run ends with the
+// report, and Cancel in the dialog stops the transfer and leaves the chosen file as it was.
+#include "MainFrame.h"
+
+#include "ComLog.h"
+#include "LocalHttpServer.h"
+#include "TestSupport.h"
+#include "WorkerThread.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+using TestSupport::LocalHttpServer;
+using TestSupport::WaitFor;
+
+namespace {
+
+const std::string RegisterPath = "/rrl-updates/spectra_rrl.zip";
+
+std::string ZipBody(size_t size)
+{
+    std::string body("PK\x03\x04", 4);
+    body.resize(size, 'z');
+    return body;
+}
+
+class MainFrameDownload : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new MainFrame;
+        m_frame->CreateStatusBar();
+        m_frame->SetProgressInterval(5);
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        while (wxIsBusy())
+            wxEndBusyCursor();
+        m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+        WorkerThread::WaitForAllToExit(10000);
+    }
+
+    std::vector<wxString> Shown(wxLogLevel level) const
+    {
+        std::vector<wxString> shown;
+        for (const auto& message : m_log.Messages()) {
+            if (message.level == level)
+                shown.push_back(message.text);
+        }
+        return shown;
+    }
+
+    bool RunEnded() const
+    {
+        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    TestSupport::ScopedUserDataFolder m_data;
+    TestSupport::CapturingLog m_log;
+    TestSupport::TempDir m_folder;
+    LocalHttpServer m_server;
+    MainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameDownload, DialogShowsTheBytesAndTheRunEndsWithTheReport)
+{
+    const std::string body = ZipBody(200000);
+    m_server.Serve(RegisterPath, {200, body, {}, true, 100000});
+    const wxString url = m_server.Url(RegisterPath);
+    const wxString target = m_folder.File("spectra_rrl-2026-03-01.zip");
+
+    wxBeginBusyCursor();
+    m_frame->StartDownloadThread(url, target);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Download Progress");
+    EXPECT_EQ(dialog->GetMessage(), "Downloading...\n\n\n\n\nPlease wait or press [Cancel]\n");
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Download);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "Downloading...");
+
+    // The server holds the second half back until the dialog has shown the first.
+    EXPECT_TRUE(WaitFor([&] {
+        return dialog->GetMessage() == "Downloading...\n\n100000 of 200000\n\nPlease wait or press [Cancel]\n" &&
+               dialog->GetValue() == 50;
+    })) << dialog->GetMessage();
+    m_server.Release();
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
+    TestSupport::PumpEvents(30);
+    EXPECT_EQ(Shown(wxLOG_Message),
+              std::vector<wxString>{"ACMA file successfully downloaded to:\n" + target +
+                                    "\n \nPlease unzip the file, then browse Halvorix\nto the folder containing "
+                                    "Spectra RRL LICENCE.CSV file."});
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_EQ(TestSupport::ReadBytes(target), body);
+    EXPECT_FALSE(wxIsBusy());
+    const wxString log = wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath()));
+    EXPECT_TRUE(log.Contains("\"Download: " + url + " ==> " + target + "\""));
+    EXPECT_TRUE(log.Contains("\"Downloading...\""));
+    EXPECT_TRUE(log.Contains("\"Thread ends.\""));
+}
+
+TEST_F(MainFrameDownload, CancelInTheDialogLeavesTheFileAsItWas)
+{
+    m_server.Serve(RegisterPath, {200, ZipBody(200000), {}, true, 100000});
+    const wxString target = m_folder.File("spectra_rrl.zip");
+    TestSupport::WriteBytes(target, "previous register");
+
+    m_frame->StartDownloadThread(m_server.Url(RegisterPath), target);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(m_server.WaitUntilHeld());
+    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Errors().empty(); }));
+    TestSupport::PumpEvents(30);
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Download terminated by user before completion."});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_EQ(TestSupport::ReadBytes(target), "previous register");
+    EXPECT_FALSE(TestSupport::Exists(target + ".part"));
+}
