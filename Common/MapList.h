@@ -235,12 +235,14 @@ private:
     // GeoJSON writing steps. A position is [longitude, latitude] plus the altitude when
     // there is one; writing an altitude above ground sets the warning flag.
     nlohmann::ordered_json MakeJSONPosition(const MapPoint& item);
-    static nlohmann::ordered_json MakeJSONPointFeature(const wxColour& colour, const nlohmann::ordered_json& position,
+    // The feature builders take their coordinates by value: a contour map's lines are
+    // moved into the document, not copied.
+    static nlohmann::ordered_json MakeJSONPointFeature(const wxColour& colour, nlohmann::ordered_json position,
                                                        const wxString& label);
     static nlohmann::ordered_json MakeJSONMultiPointFeature(const wxColour& colour,
-                                                            const nlohmann::ordered_json& coordinates);
+                                                            nlohmann::ordered_json coordinates);
     static nlohmann::ordered_json MakeJSONMultiLineFeature(const wxColour& colour,
-                                                           const nlohmann::ordered_json& coordinates);
+                                                           nlohmann::ordered_json coordinates);
     // Appends to run the positions between start and end along the geodesic, about a
     // degree apart, then the position of end (not of start).
     void AddJSONGeodesicSegment(nlohmann::ordered_json& run, const MapPoint& start, const MapPoint& end);

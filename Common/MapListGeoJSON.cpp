@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,11 +110,11 @@ Json MapList::MakeJSONPosition(const MapPoint& item)
     return position;
 }
 
-Json MapList::MakeJSONPointFeature(const wxColour& colour, const Json& position, const wxString& label)
+Json MapList::MakeJSONPointFeature(const wxColour& colour, Json position, const wxString& label)
 {
     Json geometry = Json::object();
     geometry["type"] = "Point";
-    geometry["coordinates"] = position;
+    geometry["coordinates"] = std::move(position);
     Json properties = Json::object();
     const std::string colourText = ColourText(colour);
     properties["color"] = colourText;
@@ -131,11 +132,11 @@ Json MapList::MakeJSONPointFeature(const wxColour& colour, const Json& position,
     return feature;
 }
 
-Json MapList::MakeJSONMultiPointFeature(const wxColour& colour, const Json& coordinates)
+Json MapList::MakeJSONMultiPointFeature(const wxColour& colour, Json coordinates)
 {
     Json geometry = Json::object();
     geometry["type"] = "MultiPoint";
-    geometry["coordinates"] = coordinates;
+    geometry["coordinates"] = std::move(coordinates);
     Json properties = Json::object();
     const std::string colourText = ColourText(colour);
     properties["color"] = colourText;
@@ -147,11 +148,11 @@ Json MapList::MakeJSONMultiPointFeature(const wxColour& colour, const Json& coor
     return feature;
 }
 
-Json MapList::MakeJSONMultiLineFeature(const wxColour& colour, const Json& coordinates)
+Json MapList::MakeJSONMultiLineFeature(const wxColour& colour, Json coordinates)
 {
     Json geometry = Json::object();
     geometry["type"] = "MultiLineString";
-    geometry["coordinates"] = coordinates;
+    geometry["coordinates"] = std::move(coordinates);
     Json properties = Json::object();
     const std::string colourText = ColourText(colour);
     properties["color"] = colourText;
@@ -233,9 +234,9 @@ bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
     auto emitGroup = [&]() {
         closeRun();
         if (!points.empty())
-            features.push_back(MakeJSONMultiPointFeature(colour, points));
+            features.push_back(MakeJSONMultiPointFeature(colour, std::move(points)));
         if (!lines.empty())
-            features.push_back(MakeJSONMultiLineFeature(colour, lines));
+            features.push_back(MakeJSONMultiLineFeature(colour, std::move(lines)));
         points = Json::array();
         lines = Json::array();
     };

@@ -392,20 +392,21 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& element, int type)
     const size_t firstItem = size();
     size_t tuples = 0;
     const char* p = text.c_str();
+    const char* const end = p + text.size();
     bool valid = true;
     while (*p != '\0') {
         item.altitude = -9999;
-        p = MapXML::LeadingNumber(p, item.longitude);
+        p = MapXML::LeadingNumber(p, end, item.longitude);
         if (*p == '\0') {
             valid = false;
             break;
         }
         ++p;
-        p = MapXML::LeadingNumber(p, item.latitude);
+        p = MapXML::LeadingNumber(p, end, item.latitude);
         const char c = *p;
         if (c == ',') {
             ++p;
-            p = MapXML::LeadingNumber(p, item.altitude);
+            p = MapXML::LeadingNumber(p, end, item.altitude);
             if (*p != '\0')
                 ++p;
         }
@@ -473,9 +474,10 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& element, bool joined)
             return false;
         }
         const char* p = coord.text().get();
+        const char* const end = p + std::strlen(p);
         double* const values[3] = {&item.longitude, &item.latitude, &item.altitude};
         for (double* value : values) {
-            p = MapXML::LeadingNumber(p, *value);
+            p = MapXML::LeadingNumber(p, end, *value);
             if (*p != '\0')
                 ++p;
         }

@@ -48,17 +48,17 @@ long long Offset(const pugi::xml_node& node)
     return static_cast<long long>(node.offset_debug());
 }
 
-const char* LeadingNumber(const char* text, double& value)
+const char* LeadingNumber(const char* text, const char* end, double& value)
 {
     value = 0;
-    const char* end = ParseDecimalPrefix(text, text + std::strlen(text), value);
-    return end ? end : text;
+    const char* after = ParseDecimalPrefix(text, end, value);
+    return after ? after : text;
 }
 
 double LeadingNumber(const char* text)
 {
     double value = 0;
-    LeadingNumber(text, value);
+    LeadingNumber(text, text + std::strlen(text), value);
     return value;
 }
 

@@ -29,11 +29,11 @@ wxString Text(const pugi::xml_node& element);
 // The node's byte offset in the file, as the library reports it (-1 when unknown).
 long long Offset(const pugi::xml_node& node);
 
-// Reads the decimal number at the start of text (leading white space, sign, digits,
-// point, exponent; no "nan", "inf" or hexadecimal). Returns the position after it, or
-// text itself with value 0 when text does not begin with a number. An overflowing number
-// gives an infinite value: callers refuse it.
-const char* LeadingNumber(const char* text, double& value);
+// Reads the decimal number at the start of text, which ends at end (leading white space,
+// sign, digits, point, exponent; no "nan", "inf" or hexadecimal). Returns the position
+// after it, or text itself with value 0 when text does not begin with a number. An
+// overflowing number gives an infinite value: callers refuse it.
+const char* LeadingNumber(const char* text, const char* end, double& value);
 // The number at the start of text, 0 when there is none.
 double LeadingNumber(const char* text);
 // The leading number of the element's attribute name (a "lat" or "lon"); false when the
