@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -91,6 +92,65 @@ double IntPow(int n, double x)
     return n < 0 ? 1.0 / result : result;
 }
 
+namespace {
+
+// Exact powers of ten up to 10^15.
+const double FixedPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+void AppendDigits(std::string& out, uint64_t value, int decimals)
+{
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    const int length = static_cast<int>(result.ptr - digits);
+    if (decimals == 0) {
+        out.append(digits, result.ptr);
+        return;
+    }
+    // At least one digit before the point: 5 with 3 decimals is "0.005".
+    if (length <= decimals) {
+        out += "0.";
+        out.append(static_cast<size_t>(decimals - length), '0');
+        out.append(digits, result.ptr);
+        return;
+    }
+    out.append(digits, static_cast<size_t>(length - decimals));
+    out += '.';
+    out.append(result.ptr - decimals, result.ptr);
+}
+
+} // namespace
+
+void AppendFixedUTF8(std::string& out, double value, int decimals)
+{
+    // Most values written are whole or carry few decimals. Their digits follow from one
+    // rounding of value * 10^decimals when that product lies further from a rounding tie
+    // than its own rounding error (at most |product| * 2^-53), so the correctly rounded
+    // digits of printf come out; near a tie the full conversion decides.
+    if (decimals >= 0 && decimals <= 15 && std::isfinite(value)) {
+        const double scaled = value * FixedPowersOfTen[decimals];
+        const double magnitude = std::fabs(scaled);
+        if (magnitude < 9007199254740992.0) {
+            const double rounded = std::floor(magnitude + 0.5);
+            if (std::fabs(magnitude - rounded) + magnitude * 2.3e-16 < 0.5) {
+                if (std::signbit(value))
+                    out += '-';
+                AppendDigits(out, static_cast<uint64_t>(rounded), decimals);
+                return;
+            }
+        }
+    }
+    char buffer[400];
+    if (decimals >= 0 && decimals <= 300) {
+        const std::to_chars_result result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (result.ec == std::errc()) {
+            out.append(buffer, result.ptr);
+            return;
+        }
+    }
+    out += CFormatUTF8("%.*f", decimals, value);
+}
+
 wxString FormatDecimals(double value, int decimals)
 {
     const std::string text = FormatDecimalsUTF8(value, decimals);
@@ -104,20 +164,19 @@ std::string FormatDecimalsUTF8(double value, int decimals)
     const double magnitude = std::fabs(value);
     const bool exponent = magnitude < 0.001 || magnitude > 10000000.0;
     std::string text;
-    // to_chars with a precision writes what printf does in the C locale, without the
-    // cost of a format string; the field width only added leading blanks.
-    char buffer[400];
-    std::to_chars_result result{buffer, std::errc::value_too_large};
-    if (decimals >= 0 && decimals <= 300)
-        result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                               exponent ? std::chars_format::scientific : std::chars_format::fixed, decimals);
-    if (result.ec == std::errc())
-        text.assign(buffer, result.ptr);
-    else
-        text = CFormatUTF8(exponent ? "%6.*e" : "%6.*f", decimals, value);
-    if (!exponent) {
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
+    if (exponent) {
+        // to_chars with a precision writes what printf does in the C locale, without the
+        // cost of a format string; the field width only added leading blanks.
+        char buffer[400];
+        std::to_chars_result result{buffer, std::errc::value_too_large};
+        if (decimals >= 0 && decimals <= 300)
+            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+        if (result.ec == std::errc())
+            text.assign(buffer, result.ptr);
+        else
+            text = CFormatUTF8("%6.*e", decimals, value);
+    } else {
+        AppendFixedUTF8(text, value, decimals);
         // Zeros are trimmed only behind a decimal point, so 0 decimals keep "100" whole.
         if (text.find('.') != std::string::npos) {
             while (!text.empty() && text.back() == '0')

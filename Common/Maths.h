@@ -39,6 +39,9 @@ double IntPow(int n, double x);
 wxString FormatDecimals(double value, int decimals);
 // The same text as UTF-8 bytes, for writers that build whole lines without toolkit strings.
 std::string FormatDecimalsUTF8(double value, int decimals);
+// value as printf writes "%.<decimals>f" in the C locale (correctly rounded; "-" before a
+// negative value, -0 included), appended to out.
+void AppendFixedUTF8(std::string& out, double value, int decimals);
 // The magnitude rounded to a whole number with "," between groups of three digits,
 // "-" in front for a negative value: 1234567 gives "1,234,567".
 wxString FormatThousands(double value);

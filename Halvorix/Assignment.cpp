@@ -21,11 +21,7 @@ void AppendInt(std::string& out, int value)
 // the digits are exactly printf's.
 void AppendFixed(std::string& out, double value, int precision)
 {
-    // Room for the largest double in fixed form (309 digits) with sign and 6 decimals.
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-    out.append(buffer, result.ptr);
+    AppendFixedUTF8(out, value, precision);
 }
 
 void AppendDecimals(std::string& out, double value, int decimals)

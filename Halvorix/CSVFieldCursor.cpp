@@ -83,7 +83,11 @@ void CSVFieldCursor::Text(std::string& out)
 
 int CSVFieldCursor::Integer()
 {
-    const std::string_view field = NextField();
+    return IntegerOf(NextField());
+}
+
+int CSVFieldCursor::IntegerOf(std::string_view field)
+{
     int value = 0;
     if (!ParseIntegerPrefix(field.data(), field.data() + field.size(), value))
         return 0;
@@ -130,7 +134,11 @@ bool ParsePlainDecimal(std::string_view field, double& value)
 
 double CSVFieldCursor::Real()
 {
-    const std::string_view field = NextField();
+    return RealOf(NextField());
+}
+
+double CSVFieldCursor::RealOf(std::string_view field)
+{
     double value = 0.0;
     if (ParsePlainDecimal(field, value))
         return value;

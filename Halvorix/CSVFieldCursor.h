@@ -38,6 +38,10 @@ public:
     // are not numbers, and a value beyond the double range reads 0.
     double Real();
 
+    // What Integer() and Real() read from a field's text once unquoted.
+    static int IntegerOf(std::string_view field);
+    static double RealOf(std::string_view field);
+
     // Takes the leading integer off text as the program's integer popping does: white
     // space and a sign allowed, signed and clamped to int, then one more character (the
     // separator) dropped when any is left; with no digits, 0 and the first character

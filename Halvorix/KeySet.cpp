@@ -13,6 +13,8 @@ size_t HashSlot(int key, size_t mask)
     return static_cast<size_t>(mixed >> 32) & mask;
 }
 
+const size_t EmptySlot = std::numeric_limits<size_t>::max();
+
 } // namespace
 
 void KeySet::Add(int key, std::string_view row)
@@ -21,27 +23,28 @@ void KeySet::Add(int key, std::string_view row)
         throw std::length_error("KeySet: too many or too long rows");
     if ((m_pairs.size() + 1) * 2 > m_slots.size())
         Grow();
-    m_pairs.push_back(Pair{key, static_cast<uint32_t>(row.size()), m_rows.size()});
+    const Pair pair{key, static_cast<uint32_t>(row.size()), m_rows.size()};
+    m_pairs.push_back(pair);
     m_rows.append(row.data(), row.size());
-    const size_t slot = SlotOf(key);
-    if (m_slots[slot] == 0)
-        m_slots[slot] = static_cast<uint32_t>(m_pairs.size());
+    Slot& slot = m_slots[SlotOf(key)];
+    if (slot.offset == EmptySlot)
+        slot = Slot{key, pair.length, pair.offset};
 }
 
 bool KeySet::Find(int key, std::string_view& row) const
 {
     if (m_slots.empty())
         return false;
-    const uint32_t entry = m_slots[SlotOf(key)];
-    if (entry == 0)
+    const Slot& slot = m_slots[SlotOf(key)];
+    if (slot.offset == EmptySlot)
         return false;
-    row = RowAt(entry - 1);
+    row = std::string_view(m_rows.data() + slot.offset, slot.length);
     return true;
 }
 
 bool KeySet::Contains(int key) const
 {
-    return !m_slots.empty() && m_slots[SlotOf(key)] != 0;
+    return !m_slots.empty() && m_slots[SlotOf(key)].offset != EmptySlot;
 }
 
 std::string_view KeySet::RowAt(size_t index) const
@@ -54,15 +57,15 @@ void KeySet::Clear()
 {
     std::string().swap(m_rows);
     std::vector<Pair>().swap(m_pairs);
-    std::vector<uint32_t>().swap(m_slots);
+    std::vector<Slot>().swap(m_slots);
 }
 
 size_t KeySet::SlotOf(int key) const
 {
     const size_t mask = m_slots.size() - 1;
     for (size_t slot = HashSlot(key, mask);; slot = (slot + 1) & mask) {
-        const uint32_t entry = m_slots[slot];
-        if (entry == 0 || m_pairs[entry - 1].key == key)
+        const Slot& entry = m_slots[slot];
+        if (entry.offset == EmptySlot || entry.key == key)
             return slot;
     }
 }
@@ -70,11 +73,11 @@ size_t KeySet::SlotOf(int key) const
 void KeySet::Grow()
 {
     const size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
-    m_slots.assign(size, 0);
+    m_slots.assign(size, Slot{0, 0, EmptySlot});
     // Pairs in insertion order, so each key's slot takes its first pair again.
-    for (size_t i = 0; i < m_pairs.size(); ++i) {
-        const size_t slot = SlotOf(m_pairs[i].key);
-        if (m_slots[slot] == 0)
-            m_slots[slot] = static_cast<uint32_t>(i + 1);
+    for (const Pair& pair : m_pairs) {
+        Slot& slot = m_slots[SlotOf(pair.key)];
+        if (slot.offset == EmptySlot)
+            slot = Slot{pair.key, pair.length, pair.offset};
     }
 }

@@ -27,6 +27,9 @@ public:
     int KeyAt(size_t index) const { return m_pairs[index].key; }
     std::string_view RowAt(size_t index) const;
 
+    // Room for rows of this many bytes in all, so a whole table is stored without growing.
+    void ReserveRowBytes(size_t bytes) { m_rows.reserve(bytes); }
+
     // Removes every pair and releases the memory.
     void Clear();
 
@@ -37,13 +40,20 @@ private:
         size_t offset;
     };
 
+    // The first pair of a key, where a lookup finds it without touching the pair list
+    // (lookups are spread over the whole set, so each touch is a cache miss).
+    struct Slot {
+        int key;
+        uint32_t length;
+        size_t offset; // SIZE_MAX: the slot is empty
+    };
+
     // Slot of key in m_slots: where it is held, or the empty slot where it belongs.
     size_t SlotOf(int key) const;
     void Grow();
 
     std::string m_rows;
     std::vector<Pair> m_pairs;
-    // Open addressing with linear probing: 0 = empty, else 1 + the index of the first
-    // pair with the slot's key. Never more than half full.
-    std::vector<uint32_t> m_slots;
+    // Open addressing with linear probing, never more than half full.
+    std::vector<Slot> m_slots;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -449,13 +450,97 @@ bool PlainUnit(std::string_view unit)
 
 } // namespace
 
+std::optional<double> RegisterSearch::BandwidthOf(std::string_view emission) const
+{
+    if (emission.empty() || emission.size() > sizeof(uint64_t))
+        return EmissionBandwidthHz(emission);
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, emission.data(), emission.size());
+    BandwidthEntry& entry = BandwidthCache[(bytes * 0x9E3779B97F4A7C15ull) >> 56];
+    if (entry.length != emission.size() || entry.bytes != bytes) {
+        entry.bytes = bytes;
+        entry.length = emission.size();
+        entry.bandwidth = EmissionBandwidthHz(emission);
+    }
+    return entry.bandwidth;
+}
+
+namespace {
+
+// Columns of a device row that the filters read (1-based, as the register counts them).
+const int LicenceColumn = 2;
+const int FrequencyColumn = 9;
+const int BandwidthColumn = 10;
+const int CarrierColumn = 11;
+const int EmissionColumn = 12;
+const int ModeColumn = 13;
+const int PowerUnitColumn = 15;
+const int SiteColumn = 16;
+const int EirpUnitColumn = 25;
+const int ServiceColumn = 26;
+const int SubserviceColumn = 27;
+const int AreaColumn = 33;
+
+// The first count fields of a row as views, when none of them holds a double quote: each
+// is then exactly the text the field reader gives. False when a quote comes first.
+bool SplitPlainFields(std::string_view row, std::string_view* fields, int count)
+{
+    const char* start = row.data();
+    const char* end = start + row.size();
+    int found = 0;
+    // One pass: the fields are short, so a call per field would cost more than the bytes.
+    for (const char* p = start; p < end; ++p) {
+        const char c = *p;
+        if (c == '"')
+            return false;
+        if (c == ',') {
+            fields[found++] = std::string_view(start, static_cast<size_t>(p - start));
+            start = p + 1;
+            if (found == count)
+                return true;
+        }
+    }
+    // The last field, and past it the empty fields of a short row.
+    fields[found++] = std::string_view(start, static_cast<size_t>(end - start));
+    for (; found < count; ++found)
+        fields[found] = std::string_view();
+    return true;
+}
+
+} // namespace
+
 bool RegisterSearch::DeviceRowRejected(std::string_view row) const
 {
-    // The columns are read in the device reader's order and with its field reads
-    // (Assignment::ParseRRLDevice), so each value equals the full record's.
+    // The columns are read as the device reader reads them (Assignment::ParseRRLDevice),
+    // so each value equals the full record's.
     if (row.empty())
         return false;
     DeviceFilterFields device;
+    const bool areaNeeded = Request.Areasearch && Request.SearchAreaId != 0;
+    std::string_view fields[AreaColumn];
+    if (SplitPlainFields(row, fields, areaNeeded ? AreaColumn : SubserviceColumn)) {
+        auto column = [&fields](int number) { return fields[number - 1]; };
+        if (!PlainUnit(column(PowerUnitColumn)) || !PlainUnit(column(EirpUnitColumn)))
+            return false;
+        std::string_view licence = column(LicenceColumn);
+        device.licence_no = CSVFieldCursor::PopInteger(licence);
+        device.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
+        device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
+        device.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
+        if (Request.Freqsearch) {
+            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn)))
+                device.emission_bandwidth = *decoded;
+        }
+        device.receiveOnly = column(ModeColumn) == "R";
+        device.transmitOnly = column(ModeColumn) == "T";
+        device.site_id = CSVFieldCursor::IntegerOf(column(SiteColumn));
+        device.sys_lt_id = CSVFieldCursor::IntegerOf(column(ServiceColumn));
+        device.sys_lc_id = CSVFieldCursor::IntegerOf(column(SubserviceColumn));
+        if (areaNeeded)
+            device.area_id = CSVFieldCursor::IntegerOf(column(AreaColumn));
+        return !DeviceAccepted(device);
+    }
+    // A quoted field among them: field by field, in the reader's order.
     CSVFieldCursor field(row);
     field.Skip();
     std::string_view licence = field.Text();
@@ -464,7 +549,7 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
     device.freq_ass = field.Real();
     device.emission_bandwidth = field.Real();
     device.freq_car = field.Real();
-    if (const std::optional<double> decoded = EmissionBandwidthHz(field.Text()))
+    if (const std::optional<double> decoded = BandwidthOf(field.Text()))
         device.emission_bandwidth = *decoded;
     const std::string_view mode = field.Text();
     device.receiveOnly = mode == "R";
@@ -478,7 +563,7 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
         return false;
     device.sys_lt_id = field.Integer();
     device.sys_lc_id = field.Integer();
-    if (Request.Areasearch && Request.SearchAreaId != 0) {
+    if (areaNeeded) {
         field.Skip(5);
         device.area_id = field.Integer();
     }
@@ -537,6 +622,9 @@ void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
     const size_t index = static_cast<size_t>(kind);
     ReadRegisterFile(RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n",
                      [this, &keys](std::string_view row) {
+                         // A whole table: its rows take at most the file's size.
+                         if (keys.Empty())
+                             keys.ReserveRowBytes(static_cast<size_t>(Input.Size()));
                          CSVFieldCursor field(row);
                          keys.Add(field.Integer(), row);
                          ++MatchesFound;

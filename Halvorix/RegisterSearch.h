@@ -26,8 +26,10 @@
 
 #include <wx/string.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +106,9 @@ private:
     // Rows the full reader would raise a message for are never dropped here.
     bool DeviceRowRejected(std::string_view row) const;
     bool CDRowAccepted(const Assignment& record) const;
+    // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
+    // few hundred.
+    std::optional<double> BandwidthOf(std::string_view emission) const;
 
     ExtractRequest Request;
     WorkerHost& Host;
@@ -122,6 +127,13 @@ private:
     AssignList Assignments;
     int Stage = 0;
     wxString StatusText;
+
+    struct BandwidthEntry {
+        uint64_t bytes = 0;
+        size_t length = 0; // 0: the entry is empty
+        std::optional<double> bandwidth;
+    };
+    mutable std::array<BandwidthEntry, 256> BandwidthCache{};
 
     // Site and Client as UTF-8, trimmed and upper-cased by OpenFiles.
     std::string SiteText;

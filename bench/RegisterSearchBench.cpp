@@ -9,6 +9,11 @@
 // Reported: wall time, MB/s over the register files opened, rows found and the peak
 // resident memory of the run.
 //
+// Each search runs twice over: "cold", with every byte of the run's memory fresh from the
+// system as in a first search, and "warm", with the freed memory of an earlier search kept
+// by the allocator. The difference is the cost of first-touch page faults, which on some
+// virtual machines exceeds the search itself (about 14 us per 4 KiB page has been seen).
+//
 // The register is generated once per process into a temporary folder, outside the timed
 // loop (about half a minute). To keep it between runs, set HALVORIX_BENCH_REGISTER to a
 // folder: it is generated there when it holds no finished register, and reused after.
@@ -169,12 +174,24 @@ static void BM_RegisterSearch(benchmark::State& state)
 {
     const BenchFolders& folders = Folders();
     const int searchCase = static_cast<int>(state.range(0));
+    const bool warm = state.range(1) != 0;
+#if defined(__GLIBC__)
+    // Cold: freed memory goes back to the system at once. Warm: it stays with the
+    // allocator, and one untimed search has mapped it.
+    mallopt(M_TRIM_THRESHOLD, warm ? 1 << 30 : 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, warm ? 32 << 20 : 128 * 1024);
+    if (warm) {
+        QuietHost host;
+        RegisterSearch(Request(searchCase, folders), host).Run();
+    }
+#endif
     double peakMB = 0;
     int found = 0;
     uint64_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeakMemory();
+        if (!warm)
+            ResetPeakMemory();
         state.ResumeTiming();
         QuietHost host;
         {
@@ -183,13 +200,20 @@ static void BM_RegisterSearch(benchmark::State& state)
             found = search.GetMatchesFound();
             bytes = search.GetBytesRead();
         }
-        state.PauseTiming();
-        peakMB = std::max(peakMB, PeakMemoryMB());
-        state.ResumeTiming();
+        if (!warm) {
+            state.PauseTiming();
+            peakMB = std::max(peakMB, PeakMemoryMB());
+            state.ResumeTiming();
+        }
     }
-    state.SetLabel(CaseNames[searchCase]);
+    state.SetLabel(std::string(CaseNames[searchCase]) + (warm ? ", warm" : ", cold"));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["rows_found"] = found;
-    state.counters["peak_MB"] = peakMB;
+    if (!warm)
+        state.counters["peak_MB"] = peakMB;
 }
-BENCHMARK(BM_RegisterSearch)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegisterSearch)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

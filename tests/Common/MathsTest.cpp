@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST(Maths, FormatDecimalsUTF8MatchesThePrintfRule)
             EXPECT_EQ(FormatDecimalsUTF8(half, decimals), FormatDecimals(half, decimals).ToStdString());
     }
     CheckDecimalsTable();
+}
+
+// The fixed form is written without printf where one rounding decides the digits; it
+// must give printf's digits everywhere, near ties, signs and -0 included.
+TEST(Maths, AppendFixedUTF8MatchesPrintf)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-7, -1e-7, 0.0049999999999999,
+                                  0.005, 9007199254740991.0, 9007199254740993.0, 1e15, 123456789.987654321,
+                                  -33.856784, 151.215297, 455000000, 1e300, -1e-300, 0.045, 1.005, 2.675};
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> exponent(-8, 16);
+    for (int i = 0; i < 30000; ++i) {
+        double value = std::pow(10.0, exponent(random)) * (random() % 2 ? 1 : -1);
+        // Every third value sits on or next to a tie at some precision.
+        if (i % 3 == 0)
+            value = std::nextafter(std::round(value * 1000) / 1000 + 0.0005, (random() % 2) ? 1e308 : -1e308);
+        values.push_back(value);
+    }
+    for (const double value : values) {
+        for (const int decimals : {0, 1, 2, 3, 6, 9, 15, 20}) {
+            std::string written;
+            AppendFixedUTF8(written, value, decimals);
+            ASSERT_EQ(written, CFormatUTF8("%.*f", decimals, value)) << value << " " << decimals;
+        }
+    }
 }
 
 TEST(Maths, FormatDecimalsIgnoresCommaDecimalLocale)

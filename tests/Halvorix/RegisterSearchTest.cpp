@@ -45,6 +45,8 @@ struct Device {
     int area = 3000;                 // column 33
     int antenna = 0;
     int satellite = 0;
+    const char* powerUnit = "W";     // column 15
+    const char* eirpUnit = "W";      // column 25
 };
 
 std::string Number(long long value)
@@ -65,14 +67,14 @@ std::string DeviceRow(const Device& d)
     f[11] = d.emission;
     f[12] = d.mode;
     f[13] = "5";
-    f[14] = "W";
+    f[14] = d.powerUnit;
     f[15] = Number(d.site);
     f[16] = Number(d.antenna);
     f[17] = "V";
     f[18] = "ND";
     f[19] = "30";
     f[23] = "20";
-    f[24] = "W";
+    f[24] = d.eirpUnit;
     f[25] = Number(d.serviceId);
     f[26] = Number(d.subserviceId);
     f[32] = Number(d.area);
@@ -162,6 +164,16 @@ std::vector<Device> FilterDevices()
     d.push_back({115, "1002/1", 0, 0});                              // no frequency at all
     d.push_back({116, "1002/1", 455000000, 0, "16K0F3E", "T", 0});   // no site: any site filter
     d.push_back({117, "1002/1", 449991999});                         // just below the band
+    // As 101, with a quoted licence number (read field by field).
+    d.push_back({118, "\"1002/1\""});
+    // As 101 and 110, with units the reader reports; the receiver is dropped, and its
+    // message is raised all the same.
+    Device power{119};
+    power.powerUnit = "dBW";
+    d.push_back(power);
+    Device eirp{120, "1002/1", 455000000, 0, "16K0F3E", "R"};
+    eirp.eirpUnit = "mW";
+    d.push_back(eirp);
     return d;
 }
 
@@ -175,7 +187,7 @@ ExtractRequest BareRequest(const wxString& folder, int databaseType, const wxStr
     return request;
 }
 
-// Every filter on; keeps 101 to 104.
+// Every filter on; keeps 101 to 104, 118 and 119.
 ExtractRequest FullRequest(const TempDir& dir)
 {
     ExtractRequest r;
@@ -280,31 +292,31 @@ TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
         std::set<int> expected;
     };
     const Case cases[] = {
-        {"every filter", [](ExtractRequest&) {}, {101, 102, 103, 104}},
-        {"without licensee", [](ExtractRequest& r) { r.Clientsearch = false; }, {101, 102, 103, 104, 105}},
-        {"without site name", [](ExtractRequest& r) { r.Sitesearch = false; }, {101, 102, 103, 104, 106}},
-        {"without range", [](ExtractRequest& r) { r.Locsearch = false; }, {101, 102, 103, 104, 107, 108}},
-        {"range with Australia-wide", [](ExtractRequest& r) { r.Area = true; }, {101, 102, 103, 104, 108}},
-        {"without state", [](ExtractRequest& r) { r.Statesearch = false; }, {101, 102, 103, 104, 109}},
-        {"transmitters and receivers", [](ExtractRequest& r) { r.Direction = 0; }, {101, 102, 103, 104, 110}},
-        {"receivers only", [](ExtractRequest& r) { r.Direction = 2; }, {102, 110}},
-        {"without access area", [](ExtractRequest& r) { r.Areasearch = false; }, {101, 102, 103, 104, 111}},
-        {"access area 0 tests nothing", [](ExtractRequest& r) { r.SearchAreaId = 0; }, {101, 102, 103, 104, 111}},
-        {"without service", [](ExtractRequest& r) { r.Servicesearch = false; }, {101, 102, 103, 104, 112, 113}},
-        {"service without sub-service", [](ExtractRequest& r) { r.SearchSubserviceId = 0; }, {101, 102, 103, 104, 113}},
+        {"every filter", [](ExtractRequest&) {}, {101, 102, 103, 104, 118, 119}},
+        {"without licensee", [](ExtractRequest& r) { r.Clientsearch = false; }, {101, 102, 103, 104, 105, 118, 119}},
+        {"without site name", [](ExtractRequest& r) { r.Sitesearch = false; }, {101, 102, 103, 104, 106, 118, 119}},
+        {"without range", [](ExtractRequest& r) { r.Locsearch = false; }, {101, 102, 103, 104, 107, 108, 118, 119}},
+        {"range with Australia-wide", [](ExtractRequest& r) { r.Area = true; }, {101, 102, 103, 104, 108, 118, 119}},
+        {"without state", [](ExtractRequest& r) { r.Statesearch = false; }, {101, 102, 103, 104, 109, 118, 119}},
+        {"transmitters and receivers", [](ExtractRequest& r) { r.Direction = 0; }, {101, 102, 103, 104, 110, 118, 119, 120}},
+        {"receivers only", [](ExtractRequest& r) { r.Direction = 2; }, {102, 110, 120}},
+        {"without access area", [](ExtractRequest& r) { r.Areasearch = false; }, {101, 102, 103, 104, 111, 118, 119}},
+        {"access area 0 tests nothing", [](ExtractRequest& r) { r.SearchAreaId = 0; }, {101, 102, 103, 104, 111, 118, 119}},
+        {"without service", [](ExtractRequest& r) { r.Servicesearch = false; }, {101, 102, 103, 104, 112, 113, 118, 119}},
+        {"service without sub-service", [](ExtractRequest& r) { r.SearchSubserviceId = 0; }, {101, 102, 103, 104, 113, 118, 119}},
         {"sub-service without service tests nothing", [](ExtractRequest& r) { r.SearchServiceId = 0; },
-         {101, 102, 103, 104, 112, 113}},
-        {"without frequency", [](ExtractRequest& r) { r.Freqsearch = false; }, {101, 102, 103, 104, 114, 115, 117}},
+         {101, 102, 103, 104, 112, 113, 118, 119}},
+        {"without frequency", [](ExtractRequest& r) { r.Freqsearch = false; }, {101, 102, 103, 104, 114, 115, 117, 118, 119}},
         {"several off at once",
          [](ExtractRequest& r) {
              r.Clientsearch = false;
              r.Freqsearch = false;
              r.Direction = 0;
          },
-         {101, 102, 103, 104, 105, 110, 114, 115, 117}},
+         {101, 102, 103, 104, 105, 110, 114, 115, 117, 118, 119, 120}},
         {"no filter keeps even the device without a site",
          [](ExtractRequest& r) { r = BareRequest(r.RegisterFolder, 1, r.OutputFile); },
-         {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117}},
+         {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120}},
         {"range alone, without Australia-wide",
          [](ExtractRequest& r) {
              ExtractRequest range = BareRequest(r.RegisterFolder, 1, r.OutputFile);
@@ -314,7 +326,7 @@ TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
              range.Range = r.Range;
              r = range;
          },
-         {101, 102, 103, 104, 105, 106, 109, 110, 111, 112, 113, 114, 115, 117}},
+         {101, 102, 103, 104, 105, 106, 109, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
         {"range alone, with Australia-wide",
          [](ExtractRequest& r) {
              ExtractRequest range = BareRequest(r.RegisterFolder, 1, r.OutputFile);
@@ -325,7 +337,7 @@ TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
              range.Range = r.Range;
              r = range;
          },
-         {101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113, 114, 115, 117}},
+         {101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
         {"state alone, lower-case state in the file",
          [](ExtractRequest& r) {
              ExtractRequest state = BareRequest(r.RegisterFolder, 1, r.OutputFile);
@@ -333,7 +345,7 @@ TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
              state.StatesList[1] = true;
              r = state;
          },
-         {101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 117}},
+         {101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +353,8 @@ TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
         c.change(request);
         const wxString report = RunSearch(request);
         EXPECT_EQ(AccessIds(request.OutputFile), c.expected);
-        EXPECT_EQ(report, Summary(17, static_cast<int>(c.expected.size()), Completed));
+        EXPECT_EQ(report, Summary(20, static_cast<int>(c.expected.size()), Completed)
+                              + "\n\nUnknown power Unit: dBW SDD_ID: 90119\nUnknown eirp Unit: mW SDD_ID: 90120");
     }
 }
 
@@ -711,9 +724,10 @@ TEST(RegisterSearch, DetachedThreadRunsTheSearchAndEndsWithTheEvent)
     ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(host.WaitForEnd());
-    EXPECT_EQ(host.FinalReport(), Summary(17, 4, Completed));
+    EXPECT_EQ(host.FinalReport(), Summary(20, 6, Completed)
+                                      + "\n\nUnknown power Unit: dBW SDD_ID: 90119\nUnknown eirp Unit: mW SDD_ID: 90120");
     ASSERT_EQ(host.EndEvents().size(), 1u);
     EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
-    EXPECT_EQ(AccessIds(dir.File("out.extraction.csv")), (std::set<int>{101, 102, 103, 104}));
+    EXPECT_EQ(AccessIds(dir.File("out.extraction.csv")), (std::set<int>{101, 102, 103, 104, 118, 119}));
     EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
 }
