@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+class RunWarnings;
+
 struct Assignment {
     double pfd = -999;             // PFD at the receive site, dBW/m²/Hz (PFD run); -999 = none
     double distance = 0;           // receive site to transmitter, km (PFD run)
@@ -108,6 +110,24 @@ struct Assignment {
     bool DecodeBandwidth();
     // The description of the designator's symbol at position 1 to 5, or an empty text.
     wxString EmissionSymbolText(int position) const;
+
+    // PFD inputs (AssignmentOffAxis.cpp).
+
+    // The frequency a PFD uses, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
+    // register search keeps devices that have a carrier frequency only).
+    double PfdFrequencyHz() const;
+    // The EIRP in dBW radiated toward bearingDeg (degrees true, from the transmitter toward
+    // the receive point) at freqGHz (0 or less: PfdFrequencyHz). -999 for a mode other
+    // than exactly "T" or "T/R", or a frequency that is still 0 or less, without a message.
+    // Directional antenna (ant_bw neither 0 nor 360, ant_az not "ND"): the off-axis angle
+    // from the azimuth ant_az and tilt ant_tilt, the gain of the ITU-R F.699 pattern for
+    // the size ant_size (m; the numbers at the start of the texts, 0 when none) and
+    // ant_gain; the power is tx_power plus that gain, else eirp less ant_gain plus it.
+    // Omnidirectional antenna: eirp, else tx_power plus ant_gain. With neither eirp nor
+    // tx_power above 0 it raises "No off-axis calcs for this case yet!!\nTransmitter with
+    // eirp and tx_power both zero!" (or the "Omni Transmitter" variant) through the
+    // activity log, once per run when warnings is given, and returns -999.
+    double OffAxisEIRP(double bearingDeg, double freqGHz, RunWarnings* warnings = nullptr) const;
 
     // Register readers. Each takes one row without its line end (UTF-8) and applies its
     // columns; an empty row changes nothing. ParseRRLDevice expects a cleared record and

@@ -4,6 +4,7 @@
 #include "AppResources.h"
 #include "ComLog.h"
 #include "MainFrameIds.h"
+#include "PathProfile.h"
 
 #include <wx/utils.h>
 

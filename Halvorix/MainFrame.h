@@ -22,7 +22,9 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <memory>
 
+class PathProfile;
 class wxGenericProgressDialog;
 
 class MainFrame : public wxFrame, public WorkerHost {
@@ -91,6 +93,18 @@ public:
     // cursor. Called by the register download command after the user confirmed the size.
     void StartDownloadThread(wxString url, wxString file);
 
+    // Runs the grid PFD of the transmitters in inputFile into outputFile on a GridPFDThread
+    // behind the "Grid PFD Calculation Progress" dialog, with the PFD settings and the grid
+    // box below and this window's path profile. Called with the busy cursor on, after the
+    // elevation model was loaded into GetPathProfile() and found ready and the output file
+    // chosen; the worker clears the model when it ends. An empty output name only ends
+    // the busy cursor.
+    void StartGridThread(wxString inputFile, wxString outputFile);
+
+    // The window's path profile, made on first use (that loads the ITU-R maps). While a
+    // grid PFD worker runs, the worker alone uses it.
+    PathProfile& GetPathProfile();
+
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
     // The running worker's progress dialog; null when none.
@@ -134,6 +148,22 @@ public:
     int ServiceTypeId = 0;         // chosen service, 0 = none
     int ServiceSubtypeId = 0;      // chosen sub-service, 0 = the whole service
 
+    // Inputs of the PFD calculations and the grid box, with their defaults before the
+    // preferences load.
+    int DEMtype = 0;               // elevation model, a DemKind value
+    double Ant = 2;                // receive antenna height above ground, m
+    double Percent = 50;           // percentage of time of the path loss
+    double Extra = 0;              // extra loss, dB
+    double Freq = 0;               // MHz, used when UseExtract is false
+    bool UseExtract = true;        // each assignment's own frequency
+    int Type = 0;                  // a PfdResultType value: 0 largest PFD, 1 power sum
+    double TopLat = -33;           // northern edge of the grid, degrees
+    double LeftLon = 150;          // western edge, degrees
+    double BotLat = -35;           // southern edge, degrees
+    double RightLon = 152;         // eastern edge, degrees
+    double LatStep = 0.1;          // row spacing, degrees
+    double LonStep = 0.1;          // column spacing, degrees
+
 private:
     void AbandonStart(const WorkerLaunch& launch);
     void OpenProgress(const WorkerLaunch& launch);
@@ -158,6 +188,7 @@ private:
     wxGenericProgressDialog* ProgressDialog = nullptr;
     wxTimer ProgressTimer;
     int ProgressIntervalMs = 200;
+    std::unique_ptr<PathProfile> Profile;
 
     wxDECLARE_EVENT_TABLE();
 };

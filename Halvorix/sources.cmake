@@ -1,6 +1,7 @@
 set(HALVORIX_APP_SOURCES
   Halvorix/AssignList.cpp
   Halvorix/Assignment.cpp
+  Halvorix/AssignmentOffAxis.cpp
   Halvorix/AssignmentRrl.cpp
   Halvorix/CSVFieldCursor.cpp
   Halvorix/CSVRowReader.cpp
@@ -10,14 +11,17 @@ set(HALVORIX_APP_SOURCES
   Halvorix/EmissionDesignators.cpp
   Halvorix/EmissionDialog.cpp
   Halvorix/ExtractThread.cpp
+  Halvorix/GridPFDThread.cpp
   Halvorix/KeySet.cpp
   Halvorix/MainApp.cpp
   Halvorix/MainFrame.cpp
   Halvorix/MainFrameDownload.cpp
   Halvorix/MainFrameExtract.cpp
+  Halvorix/MainFrameGrid.cpp
   Halvorix/MainFrameWorkers.cpp
   Halvorix/MyAppTraits.cpp
   Halvorix/MyLogGui.cpp
+  Halvorix/PFDCalcs.cpp
   Halvorix/RegisterSearch.cpp
   Halvorix/RrlDetails.cpp
   Halvorix/ServiceTable.cpp

@@ -46,6 +46,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/wxHGTFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignListTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentOffAxisTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentRrlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/AssignmentTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/CSVFieldCursorTest.cpp
@@ -54,7 +55,9 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/KeySetTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/PFDCalcsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/RegisterSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/ThreadLogBufferTest.cpp
@@ -70,6 +73,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp

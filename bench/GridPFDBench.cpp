@@ -1,0 +1,255 @@
+// The grid PFD, the program's heaviest job: a 40 x 40 grid (0.01 degree steps) over
+// synthetic 3 arc-second SRTM tiles, with 20 transmitter sites of 1 to 3 assignments each
+// (40 in all, omni and directional, 400 MHz to 8 GHz) scattered up to some 40 km around
+// it. Two measures:
+//   BM_GridPFDWorker: the whole worker run on its thread (extraction file read, every
+//     grid point, progress after each, grid file written, model cleared);
+//   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile.
+// Reported per grid point and per (grid point, site): one profile and one clear-air loss
+// per site and point, the co-sited assignments sharing them. Data are generated once,
+// outside the timed loops; the tiles are read before timing.
+#include "AssignList.h"
+#include "GridPFDThread.h"
+#include "PFDCalcs.h"
+#include "Platform.h"
+#include "TerrainFixtures.h"
+#include "WorkerHost.h"
+#include "WorkerThread.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/event.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr int GridSide = 40;
+constexpr double GridTop = -33.30;
+constexpr double GridLeft = 150.90;
+constexpr double GridStep = 0.01;
+constexpr int SiteCount = 20;
+
+// Takes the worker's reports, and wakes the benchmark at its end event.
+class BenchHost : public WorkerHost {
+public:
+    void SetThreadMessage(wxString, int) override {}
+    bool IsCancelled() const override { return false; }
+    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+
+    void WaitForEnd()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_ended.wait(lock, [this] { return m_done; });
+    }
+
+private:
+    class Target : public wxEvtHandler {
+    public:
+        explicit Target(BenchHost& host) : m_host(host) {}
+        void QueueEvent(wxEvent* event) override
+        {
+            delete event;
+            std::lock_guard<std::mutex> lock(m_host.m_lock);
+            m_host.m_done = true;
+            m_host.m_ended.notify_all();
+        }
+
+    private:
+        BenchHost& m_host;
+    };
+
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    Target m_target{*this};
+};
+
+// Deterministic scatter: the same sites in every run.
+class Scatter {
+public:
+    double Next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t m_state = 20240601;
+};
+
+std::vector<Assignment> Sites()
+{
+    Scatter scatter;
+    std::vector<Assignment> records;
+    for (int s = 0; s < SiteCount; ++s) {
+        const double lat = -33.10 - 0.80 * scatter.Next();
+        const double lon = 150.70 + 0.80 * scatter.Next();
+        const int assignments = 1 + s % 3;
+        for (int k = 0; k < assignments; ++k) {
+            Assignment a;
+            a.access_id = 100 * s + k;
+            a.mode = "T";
+            a.latitude = lat;
+            a.longitude = lon;
+            a.location = "Bench Site";
+            a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
+            a.emission = "10M0G7W";
+            a.ant_hgt = 10 + 40 * scatter.Next();
+            if (k == 1) {
+                a.ant_bw = 2;
+                a.ant_az = std::to_string(static_cast<int>(360 * scatter.Next()));
+                a.ant_tilt = "0";
+                a.ant_gain = 35;
+                a.ant_size = "1.2";
+                a.tx_power = 1;
+            } else {
+                a.ant_az = "ND";
+                a.ant_gain = 8;
+                a.eirp = 100;
+            }
+            records.push_back(a);
+        }
+    }
+    return records;
+}
+
+class BenchData {
+public:
+    BenchData()
+        : m_path(std::filesystem::temp_directory_path() / ("halvorix-bench-gridpfd-" + std::to_string(wxGetProcessId())))
+    {
+        std::filesystem::create_directories(m_path / "data");
+        // The worker writes activity-log lines; keep them out of the user's folder.
+        Platform::SetUserDataFolder(File("data"));
+        Platform::SetProgramFolder(Folder());
+        TerrainFixtures::WriteTopoFile(Folder());
+        TerrainFixtures::WriteClimateFile(Folder());
+        for (const char* tile : {"S34E150", "S34E151"})
+            TerrainFixtures::WriteTile(Folder(), tile, TerrainFixtures::CoarseTileSide);
+        AssignList list;
+        const std::vector<Assignment> records = Sites();
+        list.assign(records.begin(), records.end());
+        list.SaveToFile(Extraction());
+    }
+    ~BenchData()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    wxString Folder() const { return wxString(m_path.string()); }
+    wxString File(const char* name) const { return wxString((m_path / name).string()); }
+    wxString Extraction() const { return File("sites.extraction.csv"); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const BenchData& Data()
+{
+    static wxInitializer initializer;
+    static const BenchData data;
+    return data;
+}
+
+// A profile on the bench tiles with every tile read once; false (benchmark skipped) when
+// the model is not ready.
+bool ReadyProfile(benchmark::State& state, PathProfile& profile)
+{
+    if (!profile.SetSRTMFolder(Data().Folder()) || !profile.IsDEMReady(DemKind::SRTM)) {
+        state.SkipWithError("tile folder not usable");
+        return false;
+    }
+    for (double lon : {150.5, 151.5})
+        profile.GetAltitude(-33.5, lon, DemKind::SRTM);
+    return true;
+}
+
+void Counters(benchmark::State& state)
+{
+    const double points = static_cast<double>(GridSide) * GridSide;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * points));
+    // Seconds per item, shown with SI prefixes (ms, us).
+    const auto perItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["per_point"] = benchmark::Counter(points, perItem);
+    state.counters["per_point_site"] = benchmark::Counter(points * SiteCount, perItem);
+}
+
+} // namespace
+
+static void BM_GridPFDWorker(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    // The bench folder holds no AusDEM library; its link message is not wanted here.
+    wxLogNull quiet;
+    PathProfile profile;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!ReadyProfile(state, profile))
+            return;
+        BenchHost host;
+        auto* worker = new GridPFDThread(&host);
+        worker->Profile = &profile;
+        worker->InputFile = data.Extraction();
+        worker->OutputFile = data.File("grid.warray");
+        worker->DEMtype = DemKind::SRTM;
+        worker->Ant = 10;
+        worker->Percent = 1;
+        worker->TopLat = GridTop;
+        worker->LeftLon = GridLeft;
+        worker->BotLat = GridTop - (GridSide - 1) * GridStep;
+        worker->RightLon = GridLeft + (GridSide - 1) * GridStep;
+        worker->LatStep = GridStep;
+        worker->LonStep = GridStep;
+        if (worker->Create() != wxTHREAD_NO_ERROR) {
+            delete worker;
+            state.SkipWithError("thread not created");
+            return;
+        }
+        state.ResumeTiming();
+        worker->Run();
+        host.WaitForEnd();
+        state.PauseTiming();
+        // The worker may still be unwinding after its end event.
+        WorkerThread::WaitForAllToExit(10000);
+        state.ResumeTiming();
+    }
+    Counters(state);
+}
+BENCHMARK(BM_GridPFDWorker)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_GridPFDPoints(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    PathProfile profile;
+    if (!ReadyProfile(state, profile))
+        return;
+    AssignList list;
+    list.LoadFromFile(data.Extraction());
+    list.sort(CompareByLocation);
+    RunWarnings warnings;
+    PFDCalcs calcs;
+    calcs.Ant = 10;
+    calcs.Percent = 1;
+    calcs.ProfileDem = DemKind::SRTM;
+    calcs.Profile = &profile;
+    calcs.Warnings = &warnings;
+    for (auto _ : state) {
+        for (int i = 0; i < GridSide; ++i) {
+            for (int j = 0; j < GridSide; ++j) {
+                benchmark::DoNotOptimize(calcs.CalcListPFD(list, PfdResultType::Largest, HeightNoData,
+                                                           GridTop - i * GridStep, j * GridStep + GridLeft));
+            }
+        }
+    }
+    Counters(state);
+}
+BENCHMARK(BM_GridPFDPoints)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,115 @@
+// PFD test data shared by the PFD, grid worker and main-window suites: the ITU-R maps of a
+// flat sea, a transmitter record, and extraction files written from records. Header only;
+// a fixture that cannot be made throws std::runtime_error.
+#pragma once
+
+#include "AssignList.h"
+#include "Assignment.h"
+#include "ITURClimate.h"
+#include "ITURTopo.h"
+#include "Maths.h"
+#include "PFDCalcs.h"
+#include "TerrainFixtures.h"
+#include "TestSupport.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace PFDFixtures {
+
+// Loads the program's global ITU-R maps: a topography of 0 m everywhere (every path on the
+// ITU-R model lies over flat sea) and a climate of N0 330 and dN 45 everywhere (one
+// effective earth radius). They stay loaded until the test program ends, and no profile
+// made afterwards loads others.
+inline void LoadFlatSeaMaps()
+{
+    TestSupport::TempDir dir;
+    TerrainFixtures::ClimateFields climate = TerrainFixtures::DefaultClimateFields();
+    climate.n0ThousandthsN = {330000.0, 0.0, 0.0};
+    climate.dNThousandthsN = {45000.0, 0.0, 0.0};
+    TerrainFixtures::WriteTopoFile(dir.Path(), {0.0, 0.0, 0.0});
+    TerrainFixtures::WriteClimateFile(dir.Path(), climate);
+    TerrainFixtures::ScopedProgramFolder program(dir.Path());
+    if (!GlobalITURTopo.LoadTopo() || !GlobalITURClimate.LoadClimate())
+        throw std::runtime_error("the ITU-R fixture maps did not load");
+}
+
+// An omnidirectional transmitter at lat, lon: 10 W EIRP at 1 GHz, 1 MHz wide ("1M00G7W"),
+// antenna 30 m above ground with 6 dBi.
+inline Assignment Transmitter(double lat, double lon)
+{
+    Assignment a;
+    a.access_id = 1001;
+    a.sys_dev_id = 1;
+    a.mode = "T";
+    a.freq_ass = 1e9;
+    a.emission = "1M00G7W";
+    a.emission_bandwidth = 1e6;
+    a.eirp = 10;
+    a.ant_hgt = 30;
+    a.ant_gain = 6;
+    a.ant_az = "ND";
+    a.location = "Test Site";
+    a.latitude = lat;
+    a.longitude = lon;
+    return a;
+}
+
+// Writes the records as an extraction file; returns its path.
+inline wxString WriteExtraction(const wxString& path, const std::vector<Assignment>& records)
+{
+    AssignList list;
+    list.assign(records.begin(), records.end());
+    if (!list.SaveToFile(path))
+        throw std::runtime_error("cannot write the extraction fixture");
+    return path;
+}
+
+// A grid box: rows from top south by latStep, columns from left east by lonStep.
+struct GridBox {
+    double top = 0;
+    double left = 0;
+    int rows = 0;
+    int columns = 0;
+    double latStep = 0;
+    double lonStep = 0;
+};
+
+// The rows of the map-array text the worker should write for an extraction file, computed
+// here point by point with calcs on a profile of its own: the file's records as read,
+// without receivers, in location order; each cell by CalcListPFD at ground -9999, written
+// with six decimals. Line ends are "\n"; the three header lines are the caller's.
+inline std::string ExpectedGridRows(const PFDCalcs& calcs, const wxString& extractionFile, PfdResultType type,
+                                    const GridBox& box)
+{
+    AssignList list;
+    if (!list.LoadFromFile(extractionFile))
+        throw std::runtime_error("cannot read the extraction fixture");
+    list.RemoveReceivers();
+    list.sort(CompareByLocation);
+    std::string rows;
+    for (int r = 0; r < box.rows; ++r) {
+        for (int c = 0; c < box.columns; ++c) {
+            const double value =
+                calcs.CalcListPFD(list, type, -9999.0, box.top - r * box.latStep, c * box.lonStep + box.left);
+            rows += (c > 0 ? "," : "") + FormatDecimalsUTF8(value, 6);
+        }
+        rows += "\n";
+    }
+    return rows;
+}
+
+// text with every "\n" written as "\r\n", after the UTF-8 byte-order mark.
+inline std::string FileBytes(const std::string& text)
+{
+    std::string bytes = "\xEF\xBB\xBF";
+    for (char ch : text) {
+        if (ch == '\n')
+            bytes += '\r';
+        bytes += ch;
+    }
+    return bytes;
+}
+
+} // namespace PFDFixtures
