@@ -21,12 +21,21 @@
 
 namespace DialogDriving {
 
-// Puts the pointer on the middle of the window.
+// Puts the pointer on the middle of the window. Under load the X server may still be
+// mapping or placing a window that was just shown, so the move is repeated until the
+// pointer is seen inside the window's current screen rectangle.
 inline void PointAt(wxWindow* window)
 {
     wxUIActionSimulator simulator;
-    simulator.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    TestSupport::PumpEvents(30);
+    TestSupport::WaitFor([&] {
+        if (!window->IsShownOnScreen())
+            return false;
+        const wxRect rect = window->GetScreenRect();
+        simulator.MouseMove(rect.GetPosition() + window->GetSize() / 2);
+        TestSupport::PumpEvents(20);
+        return window->GetScreenRect() == rect && rect.Contains(wxGetMousePosition());
+    }, 5000);
+    TestSupport::PumpEvents(10);
 }
 
 // Clicks the middle of the window with the left button.
