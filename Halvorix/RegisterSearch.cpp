@@ -518,26 +518,34 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
     DeviceFilterFields device;
     const bool areaNeeded = Request.Areasearch && Request.SearchAreaId != 0;
     std::string_view fields[AreaColumn];
-    if (SplitPlainFields(row, fields, areaNeeded ? AreaColumn : SubserviceColumn)) {
+    const bool serviceNeeded = Request.Servicesearch && Request.SearchServiceId != 0;
+    const int lastColumn = areaNeeded ? AreaColumn : (serviceNeeded ? SubserviceColumn : EirpUnitColumn);
+    if (SplitPlainFields(row, fields, lastColumn)) {
         auto column = [&fields](int number) { return fields[number - 1]; };
         if (!PlainUnit(column(PowerUnitColumn)) || !PlainUnit(column(EirpUnitColumn)))
             return false;
-        std::string_view licence = column(LicenceColumn);
-        device.licence_no = CSVFieldCursor::PopInteger(licence);
-        device.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
-        device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
-        device.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
+        // Only what the filters in use look at: DeviceAccepted reads nothing else.
+        if (Request.Clientsearch) {
+            std::string_view licence = column(LicenceColumn);
+            device.licence_no = CSVFieldCursor::PopInteger(licence);
+        }
+        if (Request.Sitesearch || Request.Locsearch || Request.Statesearch)
+            device.site_id = CSVFieldCursor::IntegerOf(column(SiteColumn));
+        device.receiveOnly = column(ModeColumn) == "R";
+        device.transmitOnly = column(ModeColumn) == "T";
+        if (areaNeeded)
+            device.area_id = CSVFieldCursor::IntegerOf(column(AreaColumn));
+        if (serviceNeeded) {
+            device.sys_lt_id = CSVFieldCursor::IntegerOf(column(ServiceColumn));
+            device.sys_lc_id = CSVFieldCursor::IntegerOf(column(SubserviceColumn));
+        }
         if (Request.Freqsearch) {
+            device.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
+            device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
+            device.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
             if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn)))
                 device.emission_bandwidth = *decoded;
         }
-        device.receiveOnly = column(ModeColumn) == "R";
-        device.transmitOnly = column(ModeColumn) == "T";
-        device.site_id = CSVFieldCursor::IntegerOf(column(SiteColumn));
-        device.sys_lt_id = CSVFieldCursor::IntegerOf(column(ServiceColumn));
-        device.sys_lc_id = CSVFieldCursor::IntegerOf(column(SubserviceColumn));
-        if (areaNeeded)
-            device.area_id = CSVFieldCursor::IntegerOf(column(AreaColumn));
         return !DeviceAccepted(device);
     }
     // A quoted field among them: field by field, in the reader's order.
