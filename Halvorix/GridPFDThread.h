@@ -42,10 +42,10 @@ public:
     wxString OutputFile; // the grid PFD file to write
     // The selected elevation model; only named in the file.
     DemKind DEMtype = DemKind::ITUR;
-    double Ant = 0.0;     // receive antenna height above ground, m
-    double Percent = 50.0; // percentage of time
-    double Extra = 0.0;   // extra loss, dB
-    double Freq = 0.0;    // MHz, used when UseExtract is false
+    double Ant = 0.0;       // receive antenna height above ground, m
+    double Percent = 50.0;  // percentage of time
+    double Extra = 0.0;     // extra loss, dB
+    double Freq = 0.0;      // MHz, used when UseExtract is false
     bool UseExtract = true; // each assignment's own frequency
     PfdResultType Type = PfdResultType::Largest;
     // The grid box and steps, degrees: rows from TopLat south by LatStep, columns from

@@ -19,47 +19,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 
+using PFDFixtures::WithoutTime;
 using TestSupport::FakeWorkerHost;
 
 namespace {
 
 const char* const Tile = "S34E151";
-
-// The elapsed time varies: its number becomes "T", after its format was checked.
-wxString WithoutTime(const wxString& report)
-{
-    static const std::regex time("Total elapsed time: +[0-9]+\\.[0-9] seconds\\.");
-    return wxString::FromUTF8(std::regex_replace(report.utf8_string(), time, "Total elapsed time: T seconds."));
-}
-
-// Two sites in the tile: A with a 1 GHz omni and a 2 GHz dish pointing east (and a
-// receiver, dropped), B with a 450 MHz omni.
-std::vector<Assignment> SiteRecords()
-{
-    Assignment omni = PFDFixtures::Transmitter(-33.45, 151.30);
-    Assignment dish = omni;
-    dish.access_id = 1002;
-    dish.freq_ass = 2e9;
-    dish.emission = "10M0G7W";
-    dish.ant_bw = 2;
-    dish.ant_az = "90";
-    dish.ant_gain = 30;
-    dish.ant_size = "1.2";
-    dish.tx_power = 1;
-    dish.eirp = 0;
-    Assignment receiver = omni;
-    receiver.access_id = 1003;
-    receiver.mode = "R";
-    Assignment far = PFDFixtures::Transmitter(-33.60, 151.60);
-    far.access_id = 2001;
-    far.location = "Far Site";
-    far.freq_ass = 450e6;
-    far.emission = "25K0F3E";
-    far.eirp = 50;
-    return {omni, receiver, dish, far};
-}
 
 // A program folder with the AusDEM library of this build, so that a profile is made quietly.
 class ProgramFolder {
@@ -85,7 +51,7 @@ protected:
     {
         m_profile = std::make_unique<PathProfile>();
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), SiteRecords());
+        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), PFDFixtures::SiteRecords());
         m_output = m_dir.File("grid.warray");
     }
 

@@ -17,39 +17,11 @@
 #include <wx/utils.h>
 
 #include <memory>
-#include <regex>
 
+using PFDFixtures::WithoutTime;
 using TestSupport::WaitFor;
 
 namespace {
-
-std::string WithoutTime(const wxString& report)
-{
-    static const std::regex time("Total elapsed time: +[0-9]+\\.[0-9] seconds\\.");
-    return std::regex_replace(report.utf8_string(), time, "Total elapsed time: T seconds.");
-}
-
-// Two sites: A with a 1 GHz omni and a 2 GHz dish pointing east, B with a 450 MHz omni.
-std::vector<Assignment> SiteRecords()
-{
-    Assignment omni = PFDFixtures::Transmitter(-33.45, 151.30);
-    Assignment dish = omni;
-    dish.access_id = 1002;
-    dish.freq_ass = 2e9;
-    dish.emission = "10M0G7W";
-    dish.ant_bw = 2;
-    dish.ant_az = "90";
-    dish.ant_gain = 30;
-    dish.ant_size = "1.2";
-    dish.tx_power = 1;
-    dish.eirp = 0;
-    Assignment far = PFDFixtures::Transmitter(-33.60, 151.60);
-    far.access_id = 2001;
-    far.freq_ass = 450e6;
-    far.emission = "25K0F3E";
-    far.eirp = 50;
-    return {omni, dish, far};
-}
 
 class MainFrameGrid : public testing::Test {
 protected:
@@ -85,7 +57,7 @@ protected:
         m_frame->RightLon = 151.55;
         m_frame->LatStep = 0.05;
         m_frame->LonStep = 0.05;
-        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), SiteRecords());
+        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), PFDFixtures::SiteRecords());
         m_output = m_dir.File("grid.warray");
     }
 

@@ -8,6 +8,7 @@
 #include "ITURClimate.h"
 #include "ITURTopo.h"
 #include "Maths.h"
+#include "NumberText.h"
 #include "PFDCalcs.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
@@ -54,6 +55,33 @@ inline Assignment Transmitter(double lat, double lon)
     a.latitude = lat;
     a.longitude = lon;
     return a;
+}
+
+// Two sites in the SRTM tile S34E151: A with a 1 GHz omni and a 2 GHz dish pointing east
+// (and a receiver, which a PFD run drops), B with a 450 MHz omni.
+inline std::vector<Assignment> SiteRecords()
+{
+    Assignment omni = Transmitter(-33.45, 151.30);
+    Assignment dish = omni;
+    dish.access_id = 1002;
+    dish.freq_ass = 2e9;
+    dish.emission = "10M0G7W";
+    dish.ant_bw = 2;
+    dish.ant_az = "90";
+    dish.ant_gain = 30;
+    dish.ant_size = "1.2";
+    dish.tx_power = 1;
+    dish.eirp = 0;
+    Assignment receiver = omni;
+    receiver.access_id = 1003;
+    receiver.mode = "R";
+    Assignment far = Transmitter(-33.60, 151.60);
+    far.access_id = 2001;
+    far.location = "Far Site";
+    far.freq_ass = 450e6;
+    far.emission = "25K0F3E";
+    far.eirp = 50;
+    return {omni, receiver, dish, far};
 }
 
 // Writes the records as an extraction file; returns its path.
@@ -110,6 +138,26 @@ inline std::string FileBytes(const std::string& text)
         bytes += ch;
     }
     return bytes;
+}
+
+// A grid report with its elapsed time (which varies) as "T": "Total elapsed time: T
+// seconds.". The report is returned unchanged when the time is missing or not written as
+// "%4.1f" (at least four characters, one decimal).
+inline wxString WithoutTime(const wxString& report)
+{
+    const wxString lead = "Total elapsed time: ";
+    const size_t at = report.find(lead);
+    if (at == wxString::npos)
+        return report;
+    const size_t start = at + lead.length();
+    const size_t end = report.find(" seconds.", start);
+    if (end == wxString::npos)
+        return report;
+    const wxString number = report.Mid(start, end - start);
+    double seconds = 0;
+    if (number.length() < 4 || number[number.length() - 2] != '.' || !ParseDecimal(number, seconds) || seconds < 0)
+        return report;
+    return report.Left(start) + "T" + report.Mid(end);
 }
 
 } // namespace PFDFixtures
