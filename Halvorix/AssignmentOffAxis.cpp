@@ -58,7 +58,8 @@ double Assignment::OffAxisEIRP(double bearingDeg, double freqGHz, RunWarnings* w
             return ToDB(tx_power) + gain;
         if (eirp > 0.0)
             return ToDB(eirp) - ant_gain + gain;
-        ReportNoPower(warnings, "No off-axis calcs for this case yet!!\nTransmitter with eirp and tx_power both zero!");
+        ReportNoPower(warnings,
+                      "No off-axis calcs for this case yet!!\nTransmitter with eirp and tx_power both zero!");
         return NoEIRP;
     }
     // An omnidirectional antenna prefers the stated EIRP, a directional one the power.
@@ -66,6 +67,7 @@ double Assignment::OffAxisEIRP(double bearingDeg, double freqGHz, RunWarnings* w
         return ToDB(eirp);
     if (tx_power > 0.0)
         return ToDB(tx_power) + ant_gain;
-    ReportNoPower(warnings, "No off-axis calcs for this case yet!!\nOmni Transmitter with eirp and tx_power both zero!");
+    ReportNoPower(warnings,
+                  "No off-axis calcs for this case yet!!\nOmni Transmitter with eirp and tx_power both zero!");
     return NoEIRP;
 }

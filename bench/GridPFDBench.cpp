@@ -123,7 +123,8 @@ std::vector<Assignment> Sites()
 class BenchData {
 public:
     BenchData()
-        : m_path(std::filesystem::temp_directory_path() / ("halvorix-bench-gridpfd-" + std::to_string(wxGetProcessId())))
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("halvorix-bench-gridpfd-" + std::to_string(wxGetProcessId())))
     {
         std::filesystem::create_directories(m_path / "data");
         // The worker writes activity-log lines; keep them out of the user's folder.
