@@ -105,9 +105,15 @@ struct Air {
     double e;
 };
 
-// False outside the physical domain: the sums would give NaN or a meaningless number there.
-bool MakeAir(double tempK, double pressureHPa, double freqGHz, double vapourDensity, Air& air)
+// Warns (naming the sum) above the frequency range of the line tables. False outside the
+// physical domain: the sums would give NaN or a meaningless number there.
+bool MakeAir(const char* sumName, double tempK, double pressureHPa, double freqGHz, double vapourDensity,
+             RunWarnings* warnings, Air& air)
 {
+    if (freqGHz > 1000.0)
+        RunWarnings::LogError(warnings, CFormat("Warning: Current %s calculation is not valid above 1000GHz.\n\n"
+                                                "Reference Rec. P.676-13 (2022) Annex 1\nYour frequency: %3.1f GHz\n",
+                                                sumName, freqGHz));
     if (!(std::isfinite(tempK) && std::isfinite(pressureHPa) && std::isfinite(freqGHz) && std::isfinite(vapourDensity)))
         return false;
     if (tempK <= 0.0 || vapourDensity < 0.0 || freqGHz < 0.0)
@@ -136,13 +142,8 @@ double LineShape(double freqGHz, double f0, double width, double delta)
 double ITURPropagation::SpecAttenuationDryAir(double tempK, double pressureHPa, double freqGHz, double vapourDensity,
                                               RunWarnings* warnings)
 {
-    if (freqGHz > 1000.0)
-        RunWarnings::LogError(warnings, CFormat("Warning: Current SpecAttenuationDryAir calculation is not valid above "
-                                                "1000GHz.\n\nReference Rec. P.676-13 (2022) Annex 1\nYour frequency: "
-                                                "%3.1f GHz\n",
-                                                freqGHz));
     Air air;
-    if (!MakeAir(tempK, pressureHPa, freqGHz, vapourDensity, air))
+    if (!MakeAir("SpecAttenuationDryAir", tempK, pressureHPa, freqGHz, vapourDensity, warnings, air))
         return NotANumber;
     // Every oxygen term is proportional to p; without dry air the widths below would be 0
     // and a frequency on a line centre would give 0 / 0.
@@ -169,13 +170,8 @@ double ITURPropagation::SpecAttenuationDryAir(double tempK, double pressureHPa, 
 double ITURPropagation::SpecAttenuationWaterVapour(double tempK, double pressureHPa, double freqGHz,
                                                    double vapourDensity, RunWarnings* warnings)
 {
-    if (freqGHz > 1000.0)
-        RunWarnings::LogError(warnings, CFormat("Warning: Current SpecAttenuationWaterVapour calculation is not valid "
-                                                "above 1000GHz.\n\nReference Rec. P.676-13 (2022) Annex 1\nYour "
-                                                "frequency: %3.1f GHz\n",
-                                                freqGHz));
     Air air;
-    if (!MakeAir(tempK, pressureHPa, freqGHz, vapourDensity, air))
+    if (!MakeAir("SpecAttenuationWaterVapour", tempK, pressureHPa, freqGHz, vapourDensity, warnings, air))
         return NotANumber;
     // Every line strength is proportional to e (dry air: no absorption, and no 0 / 0 at a
     // line centre from zero widths).

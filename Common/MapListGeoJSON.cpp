@@ -46,6 +46,29 @@ std::string ColourText(const wxColour& colour)
     return text;
 }
 
+// The colour as both the "color" and the "stroke" property.
+Json ColourProperties(const wxColour& colour)
+{
+    Json properties = Json::object();
+    const std::string colourText = ColourText(colour);
+    properties["color"] = colourText;
+    properties["stroke"] = colourText;
+    return properties;
+}
+
+// A feature of one geometry of the given type.
+Json MakeFeature(const char* geometryType, Json coordinates, Json properties)
+{
+    Json geometry = Json::object();
+    geometry["type"] = geometryType;
+    geometry["coordinates"] = std::move(coordinates);
+    Json feature = Json::object();
+    feature["type"] = "Feature";
+    feature["geometry"] = std::move(geometry);
+    feature["properties"] = std::move(properties);
+    return feature;
+}
+
 int HexDigit(wchar_t c)
 {
     if (c >= '0' && c <= '9')
@@ -112,56 +135,25 @@ Json MapList::MakeJSONPosition(const MapPoint& item)
 
 Json MapList::MakeJSONPointFeature(const wxColour& colour, Json position, const wxString& label)
 {
-    Json geometry = Json::object();
-    geometry["type"] = "Point";
-    geometry["coordinates"] = std::move(position);
-    Json properties = Json::object();
-    const std::string colourText = ColourText(colour);
-    properties["color"] = colourText;
-    properties["stroke"] = colourText;
+    Json properties = ColourProperties(colour);
     if (!label.empty()) {
         const std::string text = voJSON::ToUTF8(label);
         properties["name"] = text;
         properties["title"] = text;
         properties["description"] = text;
     }
-    Json feature = Json::object();
-    feature["type"] = "Feature";
-    feature["geometry"] = std::move(geometry);
-    feature["properties"] = std::move(properties);
-    return feature;
+    return MakeFeature("Point", std::move(position), std::move(properties));
 }
 
 Json MapList::MakeJSONMultiPointFeature(const wxColour& colour, Json coordinates)
 {
-    Json geometry = Json::object();
-    geometry["type"] = "MultiPoint";
-    geometry["coordinates"] = std::move(coordinates);
-    Json properties = Json::object();
-    const std::string colourText = ColourText(colour);
-    properties["color"] = colourText;
-    properties["stroke"] = colourText;
-    Json feature = Json::object();
-    feature["type"] = "Feature";
-    feature["geometry"] = std::move(geometry);
-    feature["properties"] = std::move(properties);
-    return feature;
+    return MakeFeature("MultiPoint", std::move(coordinates), ColourProperties(colour));
 }
 
 Json MapList::MakeJSONMultiLineFeature(const wxColour& colour, Json coordinates)
 {
-    Json geometry = Json::object();
-    geometry["type"] = "MultiLineString";
-    geometry["coordinates"] = std::move(coordinates);
-    Json properties = Json::object();
-    const std::string colourText = ColourText(colour);
-    properties["color"] = colourText;
-    properties["stroke"] = colourText;
-    Json feature = Json::object();
-    feature["type"] = "Feature";
-    feature["geometry"] = std::move(geometry);
-    feature["properties"] = properties;
-    feature["style"] = std::move(properties);
+    Json feature = MakeFeature("MultiLineString", std::move(coordinates), ColourProperties(colour));
+    feature["style"] = feature["properties"];
     return feature;
 }
 
@@ -365,11 +357,7 @@ wxString MapList::ReadJSONLabel(const Json& object)
     const size_t lineEnd = label.find("\\n");
     if (lineEnd != wxString::npos)
         label.erase(lineEnd);
-    voFileCommon::StripTags(label);
-    label.Replace("&amp;", "&");
-    label.Replace("&nbsp;", " ");
-    label.Replace("&lt;", "<");
-    label.Replace("&gt;", ">");
+    voFileCommon::StripMarkup(label);
     return label;
 }
 

@@ -509,11 +509,7 @@ wxString MapList::CleanKMLText(const wxString& text)
             const size_t end = clean.find("]]>");
             if (end != wxString::npos)
                 clean.erase(end);
-            voFileCommon::StripTags(clean);
-            clean.Replace("&amp;", "&");
-            clean.Replace("&nbsp;", " ");
-            clean.Replace("&lt;", "<");
-            clean.Replace("&gt;", ">");
+            voFileCommon::StripMarkup(clean);
         }
     }
     clean.Replace("\n", " ");

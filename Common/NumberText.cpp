@@ -33,6 +33,33 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
+// Passes over leading white space (as isspace) and an optional sign.
+const char* SkipSpaceAndSign(const char* first, const char* last, bool& negative)
+{
+    const char* p = first;
+    while (p < last && IsSpace(*p))
+        ++p;
+    negative = p < last && *p == '-';
+    if (p < last && (*p == '+' || *p == '-'))
+        ++p;
+    return p;
+}
+
+// The whole text must be one number as parsePrefix reads it, blanks around it allowed.
+template <typename T, typename PrefixParser>
+bool ParseWhole(std::string_view text, T& value, PrefixParser parsePrefix)
+{
+    text = TrimBlanks(text);
+    if (text.empty())
+        return false;
+    T parsed{};
+    const char* end = parsePrefix(text.data(), text.data() + text.size(), parsed);
+    if (end != text.data() + text.size())
+        return false;
+    value = parsed;
+    return true;
+}
+
 } // namespace
 
 wxString CFormat(const char* format, ...)
@@ -55,14 +82,8 @@ std::string CFormatUTF8(const char* format, ...)
 
 const char* ParseDecimalPrefix(const char* first, const char* last, double& value)
 {
-    const char* p = first;
-    while (p < last && IsSpace(*p))
-        ++p;
     bool negative = false;
-    if (p < last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(first, last, negative);
     // Only a digit, or a point followed by a digit, may start the mantissa: this is what
     // keeps "nan", "inf" and "0x.." (read as 0 then 'x') out.
     if (p >= last)
@@ -90,15 +111,7 @@ const char* ParseDecimalPrefix(const char* first, const char* last, double& valu
 
 bool ParseDecimal(std::string_view text, double& value)
 {
-    text = TrimBlanks(text);
-    if (text.empty())
-        return false;
-    double parsed = 0.0;
-    const char* end = ParseDecimalPrefix(text.data(), text.data() + text.size(), parsed);
-    if (end != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ParseWhole(text, value, ParseDecimalPrefix);
 }
 
 bool ParseDecimal(const wxString& text, double& value)
@@ -109,14 +122,8 @@ bool ParseDecimal(const wxString& text, double& value)
 
 const char* ParseIntegerPrefix(const char* first, const char* last, int& value)
 {
-    const char* p = first;
-    while (p < last && IsSpace(*p))
-        ++p;
     bool negative = false;
-    if (p < last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(first, last, negative);
     if (p >= last || !IsDigit(*p))
         return nullptr;
     // The magnitude is accumulated in 64 bits and capped, so no input overflows.
@@ -135,13 +142,5 @@ const char* ParseIntegerPrefix(const char* first, const char* last, int& value)
 
 bool ParseInteger(std::string_view text, int& value)
 {
-    text = TrimBlanks(text);
-    if (text.empty())
-        return false;
-    int parsed = 0;
-    const char* end = ParseIntegerPrefix(text.data(), text.data() + text.size(), parsed);
-    if (end != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ParseWhole(text, value, ParseIntegerPrefix);
 }

@@ -522,31 +522,28 @@ bool PathProfile::SaveProfileMap(const wxString& path, const wxColour& txColour,
     if (empty() || path.empty())
         return false;
     MapList map;
-    MapPoint site;
-    site.kind = MapPointKind::Labelled;
-    site.latitude = m_txLat;
-    site.longitude = m_txLon;
-    site.altitude = m_txGroundHeight;
-    site.colour = txColour;
-    site.label = txName;
-    map.AddPoint(site);
-    map.AddBreak();
-    site.latitude = m_rxLat;
-    site.longitude = m_rxLon;
-    site.altitude = m_rxGroundHeight;
-    site.colour = rxColour;
-    site.label = rxName;
-    map.AddPoint(site);
-    map.AddBreak();
+    // Each site stands alone: a break after it keeps it out of the next line.
+    const auto addSite = [&map](double latitude, double longitude, double altitude, const wxColour& colour,
+                                const wxString& label) {
+        MapPoint site;
+        site.kind = MapPointKind::Labelled;
+        site.latitude = latitude;
+        site.longitude = longitude;
+        site.altitude = altitude;
+        site.colour = colour;
+        site.label = label;
+        map.AddPoint(site);
+        map.AddBreak();
+    };
+    addSite(m_txLat, m_txLon, m_txGroundHeight, txColour, txName);
+    addSite(m_rxLat, m_rxLon, m_rxGroundHeight, rxColour, rxName);
 
     double azimuth21;
     if (!m_loss.lineOfSight && m_loss.dlt > 0.0 && m_loss.dlt < m_pathLength) {
-        VincentyDirect(m_txLat, m_txLon, m_txAzimuth, m_loss.dlt, site.latitude, site.longitude, azimuth21);
-        site.altitude = m_loss.horizonHeight;
-        site.colour = diffractionColour;
-        site.label = "First Tx Diffraction Point";
-        map.AddPoint(site);
-        map.AddBreak();
+        double latitude;
+        double longitude;
+        VincentyDirect(m_txLat, m_txLon, m_txAzimuth, m_loss.dlt, latitude, longitude, azimuth21);
+        addSite(latitude, longitude, m_loss.horizonHeight, diffractionColour, "First Tx Diffraction Point");
     }
 
     const wxColour coastColour = PaletteColour(12);

@@ -426,6 +426,15 @@ void voFileCommon::StripTags(wxString& text)
     text = output;
 }
 
+void voFileCommon::StripMarkup(wxString& text)
+{
+    StripTags(text);
+    text.Replace("&amp;", "&");
+    text.Replace("&nbsp;", " ");
+    text.Replace("&lt;", "<");
+    text.Replace("&gt;", ">");
+}
+
 void voFileCommon::TrimLeft(wxString& text, const wxString& characters)
 {
     const size_t first = text.find_first_not_of(characters);

@@ -127,6 +127,8 @@ public:
     // Removes every "<...>" tag (an unclosed tag drops the rest), folds runs of line feeds
     // to one and drops one leading line feed.
     static void StripTags(wxString& text);
+    // StripTags, then decodes the entities &amp; &nbsp; &lt; and &gt;.
+    static void StripMarkup(wxString& text);
     // Remove the leading, respectively trailing, characters of text that occur in
     // characters.
     static void TrimLeft(wxString& text, const wxString& characters);

@@ -240,20 +240,26 @@ TEST(voFileCommon, WhitespaceTagsAndTrims)
 
     const struct {
         const char* text;
-        const char* stripped;
+        const char* stripped; // by StripTags
+        const char* plain;    // by StripMarkup, which decodes entities as well
     } tags[] = {
-        {"<b>bold</b> text", "bold text"},
-        {"\n<p>one</p>\n\n\n<p>two</p>", "one\ntwo"},
-        {"\n\nlead", "lead"},
-        {"keep <unclosed tag", "keep "},
-        {"a > b", "a > b"},
-        {"no tags", "no tags"},
+        {"<b>bold</b> text", "bold text", "bold text"},
+        {"\n<p>one</p>\n\n\n<p>two</p>", "one\ntwo", "one\ntwo"},
+        {"\n\nlead", "lead", "lead"},
+        {"keep <unclosed tag", "keep ", "keep "},
+        {"a > b", "a > b", "a > b"},
+        {"no tags", "no tags", "no tags"},
+        {"<b>Smith &amp; Sons</b>", "Smith &amp; Sons", "Smith & Sons"},
+        {"a&nbsp;&lt;b&gt;", "a&nbsp;&lt;b&gt;", "a <b>"},
     };
     for (const auto& c : tags) {
         SCOPED_TRACE(c.text);
         wxString text = W(c.text);
         voFileCommon::StripTags(text);
         EXPECT_EQ(text, W(c.stripped));
+        text = W(c.text);
+        voFileCommon::StripMarkup(text);
+        EXPECT_EQ(text, W(c.plain));
     }
 
     const struct {
