@@ -110,87 +110,40 @@ TEST(MapListGDAL, OgrinfoOpensTheFilesWrittenHere)
     }
 }
 
-TEST(MapListGDAL, ReadsKMLWrittenByOgr2ogr)
+TEST(MapListGDAL, ReadsFilesWrittenByOgr2ogr)
 {
     SKIP_WITHOUT_GDAL();
     TempDir dir;
     WriteBytes(dir.File("sites.csv"), SitesCsv);
     WriteBytes(dir.File("link.csv"), LinkCsv);
     struct Row {
+        const char* output; // its ending selects the driver
         const char* source;
+        const char* options;
         const char* items;
     };
-    // ogr2ogr writes no altitudeMode, so every height is clamped to the ground; its
-    // lines come with a red line style.
+    // KML: ogr2ogr writes no altitudeMode, so every height is clamped to the ground; its
+    // lines come with a red line style. GPX: the layer type selects waypoints, a route or
+    // a track, and the driver takes a waypoint's height from the "ele" field.
     const Row rows[] = {
-        {"sites.csv", "p-33.8,151.2'Tower A' | p-37.81,144.96'Tower B' |"},
-        {"link.csv", "v-34,150'Link 1'#ff0000 v-34.5,150.5#ff0000 v-34.2,151#ff0000 |"},
+        {"sites.kml", "sites.csv", "-f KML -select name", "p-33.8,151.2'Tower A' | p-37.81,144.96'Tower B' |"},
+        {"link.kml", "link.csv", "-f KML -select name",
+         "v-34,150'Link 1'#ff0000 v-34.5,150.5#ff0000 v-34.2,151#ff0000 |"},
+        {"sites.geojson", "sites.csv", "-f GeoJSON -select name",
+         "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
+        {"link.geojson", "link.csv", "-f GeoJSON -select name", "v-34,150'Link 1' v-34.5,150.5 v-34.2,151 |"},
+        {"POINT.gpx", "sites.csv", "-f GPX -select name,ele -nlt POINT",
+         "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
+        {"LINESTRING.gpx", "link.csv", "-f GPX -select name -nlt LINESTRING",
+         "v-34,150#0000ff v-34.5,150.5#0000ff v-34.2,151#0000ff |"},
+        {"MULTILINESTRING.gpx", "link.csv", "-f GPX -select name -nlt MULTILINESTRING",
+         "v-34,150#ff0000 v-34.5,150.5#ff0000 v-34.2,151#ff0000 |"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.source);
-        const wxString path = dir.File(wxString(row.source) + ".kml");
-        const std::string output =
-            RunTool(dir, "ogr2ogr -f KML " + Quoted(path) + " " + Quoted(dir.File(row.source)) + " -select name");
-        ASSERT_EQ(output.find("exit code"), std::string::npos) << output;
-        MapList list;
-        CapturingLog log;
-        ASSERT_TRUE(list.LoadFile(path, false, false)) << ReadBytes(path);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(DescribeMap(list), row.items);
-    }
-}
-
-TEST(MapListGDAL, ReadsGeoJSONWrittenByOgr2ogr)
-{
-    SKIP_WITHOUT_GDAL();
-    TempDir dir;
-    WriteBytes(dir.File("sites.csv"), SitesCsv);
-    WriteBytes(dir.File("link.csv"), LinkCsv);
-    struct Row {
-        const char* source;
-        const char* items;
-    };
-    const Row rows[] = {
-        {"sites.csv", "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
-        {"link.csv", "v-34,150'Link 1' v-34.5,150.5 v-34.2,151 |"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.source);
-        const wxString path = dir.File(wxString(row.source) + ".geojson");
-        const std::string output =
-            RunTool(dir, "ogr2ogr -f GeoJSON " + Quoted(path) + " " + Quoted(dir.File(row.source)) + " -select name");
-        ASSERT_EQ(output.find("exit code"), std::string::npos) << output;
-        MapList list;
-        CapturingLog log;
-        ASSERT_TRUE(list.LoadFile(path, false, false)) << ReadBytes(path);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(DescribeMap(list), row.items);
-    }
-}
-
-TEST(MapListGDAL, ReadsGPXWrittenByOgr2ogr)
-{
-    SKIP_WITHOUT_GDAL();
-    TempDir dir;
-    WriteBytes(dir.File("sites.csv"), SitesCsv);
-    WriteBytes(dir.File("link.csv"), LinkCsv);
-    struct Row {
-        const char* source;
-        const char* geometry; // the layer type that selects waypoints, a route or a track
-        const char* fields;
-        const char* items;
-    };
-    // The GPX driver takes a waypoint's height from the "ele" field.
-    const Row rows[] = {
-        {"sites.csv", "POINT", "name,ele", "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
-        {"link.csv", "LINESTRING", "name", "v-34,150#0000ff v-34.5,150.5#0000ff v-34.2,151#0000ff |"},
-        {"link.csv", "MULTILINESTRING", "name", "v-34,150#ff0000 v-34.5,150.5#ff0000 v-34.2,151#ff0000 |"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.source) + " as " + row.geometry);
-        const wxString path = dir.File(wxString(row.geometry) + ".gpx");
-        const std::string output = RunTool(dir, "ogr2ogr -f GPX " + Quoted(path) + " " + Quoted(dir.File(row.source)) +
-                                                " -select " + row.fields + " -nlt " + row.geometry);
+        SCOPED_TRACE(row.output);
+        const wxString path = dir.File(row.output);
+        const std::string output = RunTool(dir, std::string("ogr2ogr ") + row.options + " " + Quoted(path) + " " +
+                                                    Quoted(dir.File(row.source)));
         ASSERT_EQ(output.find("exit code"), std::string::npos) << output;
         MapList list;
         CapturingLog log;

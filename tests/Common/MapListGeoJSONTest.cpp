@@ -14,6 +14,9 @@
 
 using TestSupport::CapturingLog;
 using TestSupport::DescribeMap;
+using TestSupport::LoadedMap;
+using TestSupport::LoadMapText;
+using TestSupport::MakeMapPoint;
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
@@ -31,24 +34,9 @@ const char AboveGroundWarning[] =
     "assumes GeoJSON values are all AMSL, but data contains some altitudes reference to ground.\nConsider saving as "
     "maplist or kml file instead.";
 
-MapPoint Item(MapPointKind kind, double latitude, double longitude, double altitude = -9999,
-              const wxString& label = wxString(), const wxColour& colour = White,
-              AltitudeReference reference = AltitudeReference::SeaLevel)
-{
-    MapPoint point;
-    point.kind = kind;
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.altitude = altitude;
-    point.label = label;
-    point.colour = colour;
-    point.altitudeReference = reference;
-    return point;
-}
-
 MapPoint Vertex(double latitude, double longitude, double altitude = -9999, const wxColour& colour = White)
 {
-    return Item(MapPointKind::Vertex, latitude, longitude, altitude, wxString(), colour);
+    return MakeMapPoint(MapPointKind::Vertex, latitude, longitude, altitude, wxString(), colour);
 }
 
 // Saves the list and parses the file back (after its byte-order mark).
@@ -81,26 +69,9 @@ std::vector<std::string> GeometryTypes(const Json& root)
     return types;
 }
 
-struct Loaded {
-    bool ok = false;
-    std::string items;
-    std::vector<std::string> errors;
-};
-
-Loaded LoadText(const std::string& text, const char* name = "map.geojson")
+LoadedMap LoadText(const std::string& text, const char* name = "map.geojson")
 {
-    TempDir dir;
-    const wxString path = dir.File(name);
-    WriteBytes(path, text);
-    CapturingLog log;
-    MapList list;
-    Loaded loaded;
-    loaded.ok = list.LoadFile(path, false, false);
-    loaded.items = DescribeMap(list);
-    for (const wxString& error : log.Errors())
-        loaded.errors.push_back(error.utf8_string());
-    EXPECT_EQ(list.GetFileName(), path);
-    return loaded;
+    return LoadMapText(text, name);
 }
 
 } // namespace
@@ -109,8 +80,8 @@ Loaded LoadText(const std::string& text, const char* name = "map.geojson")
 TEST(MapListGeoJSON, WritesTwoPointsAsTwoPointFeatures)
 {
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, -33.5, 151.25, -9999, "Tower", Red));
-    list.AddPoint(Item(MapPointKind::Labelled, -34, 150, 12.5, "", Red));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.5, 151.25, -9999, "Tower", Red));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -34, 150, 12.5, "", Red));
     TempDir dir;
     const wxString path = dir.File("points.json");
     CapturingLog log;
@@ -189,13 +160,15 @@ TEST(MapListGeoJSON, WriterCases)
          R"([{"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[2.0,1.0,3.0]]},)"
          R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}}])"},
         {"a colour with alpha has it appended",
-         [](MapList& l) { l.AddPoint(Item(MapPointKind::Labelled, 1, 2, -9999, "", wxColour(255, 0, 0, 128))); },
+         [](MapList& l) {
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, "", wxColour(255, 0, 0, 128)));
+         },
          "",
          R"([{"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
          R"("properties":{"color":"#FF000080","stroke":"#FF000080"}}])"},
         {"a labelled vertex is in its line and a Point feature",
          [](MapList& l) {
-             l.AddPoint(Item(MapPointKind::Vertex, 1, 2, -9999, "Hop", Blue));
+             l.AddPoint(MakeMapPoint(MapPointKind::Vertex, 1, 2, -9999, "Hop", Blue));
              l.AddPoint(Vertex(1.1, 2.1, -9999, Blue));
          },
          "",
@@ -206,7 +179,7 @@ TEST(MapListGeoJSON, WriterCases)
         {"a marker of the line's colour does not break the line",
          [](MapList& l) {
              l.AddPoint(Vertex(1, 2));
-             l.AddPoint(Item(MapPointKind::Labelled, 5, 5, -9999, "M"));
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 5, 5, -9999, "M"));
              l.AddPoint(Vertex(1.1, 2.1));
          },
          "",
@@ -245,7 +218,7 @@ TEST(MapListGeoJSON, WriterCases)
 TEST(MapListGeoJSON, HeaderBecomesTheFirstMember)
 {
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, 1, 2));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2));
     Saved saved = Save(list, "//Made by a test\n//second line");
     ASSERT_TRUE(saved.ok);
     EXPECT_EQ(saved.root.begin().key(), "//");
@@ -347,7 +320,7 @@ TEST(MapListGeoJSON, AltitudesAboveGroundRaiseAWarningAfterTheSave)
         SCOPED_TRACE(row.name);
         MapList list;
         list.AddPoint(
-            Item(MapPointKind::Labelled, 1, 2, row.altitude, "A", White, AltitudeReference::Ground));
+            MakeMapPoint(MapPointKind::Labelled, 1, 2, row.altitude, "A", White, AltitudeReference::Ground));
         const Saved saved = Save(list);
         EXPECT_TRUE(saved.ok);
         EXPECT_EQ(saved.errors, row.warning ? std::vector<wxString>{AboveGroundWarning} : std::vector<wxString>{});
@@ -374,7 +347,7 @@ TEST(MapListGeoJSON, SaveFailures)
         TempDir dir;
         MapList list;
         if (row.withItem)
-            list.AddPoint(Item(MapPointKind::Labelled, 1, 2));
+            list.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2));
         const wxString path = dir.File(row.file);
         CapturingLog log;
         EXPECT_FALSE(list.SaveData(path, ""));
@@ -413,7 +386,7 @@ TEST(MapListGeoJSON, ReadsEveryObjectOfAFixture)
     {"type": "Feature", "geometry": {"type": "MultiLineString", "coordinates": [[[60, 70], [61, 71]]]}}
   ]
 })";
-    const Loaded loaded = LoadText(text);
+    const LoadedMap loaded = LoadText(text);
     EXPECT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.errors.empty());
     // The top-level name wins over the properties; "stroke" over "color", and a stroke
@@ -445,7 +418,7 @@ TEST(MapListGeoJSON, ReadsAFeatureOrABareGeometryAsTheRoot)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Loaded loaded = LoadText(row.text, "map.json");
+        const LoadedMap loaded = LoadText(row.text, "map.json");
         EXPECT_TRUE(loaded.ok);
         EXPECT_TRUE(loaded.errors.empty());
         EXPECT_EQ(loaded.items, row.items);
@@ -518,7 +491,7 @@ TEST(MapListGeoJSON, ReadFailures)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Loaded loaded = LoadText(row.text);
+        const LoadedMap loaded = LoadText(row.text);
         EXPECT_FALSE(loaded.ok);
         EXPECT_EQ(loaded.errors, row.errors);
         EXPECT_EQ(loaded.items, row.items);
@@ -541,7 +514,7 @@ TEST(MapListGeoJSON, DeepGeometryCollectionsAreAnErrorNotACrash)
         text += R"({"type": "Point", "coordinates": [1, 2]})";
         for (int i = 0; i < row.levels; ++i)
             text += "]}";
-        const Loaded loaded = LoadText(text);
+        const LoadedMap loaded = LoadText(text);
         EXPECT_EQ(loaded.ok, row.ok);
         if (row.ok) {
             EXPECT_EQ(loaded.items, "p2,1 |");
@@ -614,7 +587,7 @@ TEST(MapListGeoJSON, GetGeoJSONTypeCode)
 TEST(MapListGeoJSON, WriteThenReadRoundTrip)
 {
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, -33.865143, 151.2099, 58.5, "Sydney <CBD> & co", Red));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.865143, 151.2099, 58.5, "Sydney <CBD> & co", Red));
     list.AddBreak();
     list.AddPoint(Vertex(-35, 149, 600, Blue));
     list.AddPoint(Vertex(-35.3, 149.4, 700, Blue));

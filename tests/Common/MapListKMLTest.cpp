@@ -10,6 +10,9 @@
 
 using TestSupport::CapturingLog;
 using TestSupport::DescribeMap;
+using TestSupport::LoadedMap;
+using TestSupport::LoadMapText;
+using TestSupport::MakeMapPoint;
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
@@ -21,41 +24,9 @@ const std::string KmlOpen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n";
 const std::string KmlClose = "</kml>\n";
 
-// Loads the KML text through the extension dispatch; the result and the list's items.
-struct Loaded {
-    bool ok = false;
-    std::string items;
-    std::vector<wxString> errors;
-};
-
-Loaded LoadKMLText(const std::string& text)
+LoadedMap LoadKMLText(const std::string& text)
 {
-    TempDir dir;
-    const wxString path = dir.File("map.kml");
-    WriteBytes(path, text);
-    CapturingLog log;
-    MapList list;
-    Loaded loaded;
-    loaded.ok = list.LoadFile(path, false, false);
-    loaded.items = DescribeMap(list);
-    for (const wxString& error : log.Errors())
-        loaded.errors.push_back(error);
-    EXPECT_EQ(list.GetFileName(), path);
-    return loaded;
-}
-
-MapPoint Item(MapPointKind kind, double latitude, double longitude, double altitude, const wxString& label,
-              const wxColour& colour, AltitudeReference reference = AltitudeReference::SeaLevel)
-{
-    MapPoint point;
-    point.kind = kind;
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.altitude = altitude;
-    point.label = label;
-    point.colour = colour;
-    point.altitudeReference = reference;
-    return point;
+    return LoadMapText(text, "map.kml");
 }
 
 } // namespace
@@ -121,7 +92,7 @@ TEST(MapListKML, ReadsEveryElementOfAFixture)
   </Folder>
 </Document>
 )" + KmlClose;
-    const Loaded loaded = LoadKMLText(text);
+    const LoadedMap loaded = LoadKMLText(text);
     EXPECT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.errors.empty());
     // The point takes the label colour through the StyleMap and the ELEVATION in place
@@ -199,7 +170,7 @@ TEST(MapListKML, PlacemarkCases)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Loaded loaded = LoadKMLText(KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
+        const LoadedMap loaded = LoadKMLText(KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
         EXPECT_TRUE(loaded.ok);
         EXPECT_TRUE(loaded.errors.empty());
         EXPECT_EQ(loaded.items, row.items);
@@ -330,16 +301,16 @@ TEST(MapListKML, DeepNestingIsAnErrorNotACrash)
             body += row.close;
         if (polygon)
             body += "</Placemark>";
-        const Loaded loaded = LoadKMLText(KmlOpen + body + KmlClose);
+        const LoadedMap loaded = LoadKMLText(KmlOpen + body + KmlClose);
         EXPECT_EQ(loaded.ok, row.ok);
         if (row.ok) {
             EXPECT_EQ(loaded.items, "p2,1 |");
         }
         else {
             ASSERT_EQ(loaded.errors.size(), 2u);
-            EXPECT_TRUE(loaded.errors[0].StartsWith("KML elements nested more than 100 levels deep, at char # "))
+            EXPECT_EQ(loaded.errors[0].rfind("KML elements nested more than 100 levels deep, at char # ", 0), 0u)
                 << loaded.errors[0];
-            EXPECT_TRUE(loaded.errors[1].StartsWith("Error in KML file:\n"));
+            EXPECT_EQ(loaded.errors[1].rfind("Error in KML file:\n", 0), 0u);
         }
     }
 }
@@ -350,7 +321,7 @@ TEST(MapListKML, AppendKeepsTheItemsAlreadyInTheList)
     const wxString path = dir.File("one.kml");
     WriteBytes(path, KmlOpen + "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>" + KmlClose);
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, 5, 6, -9999, "old", wxColour(255, 255, 255)));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, 5, 6, -9999, "old", wxColour(255, 255, 255)));
     EXPECT_TRUE(list.LoadFile(path, false, true));
     EXPECT_EQ(DescribeMap(list), "p5,6'old' | p2,1 |");
     EXPECT_TRUE(list.LoadFile(path, false, false));
@@ -387,12 +358,13 @@ TEST(MapListKML, EncodeKMLColor)
 TEST(MapListKML, WritesPointsThenLines)
 {
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, -33.8, 151.2, -9999, "Tower & Co <1>", wxColour(255, 0, 0)));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, -9999, "Tower & Co <1>", wxColour(255, 0, 0)));
     list.AddBreak();
-    list.AddPoint(Item(MapPointKind::Vertex, -34, 150, 100, "", wxColour(0, 0, 255)));
-    list.AddPoint(Item(MapPointKind::Vertex, -34.5, 150.5, 120.25, "", wxColour(0, 0, 255), AltitudeReference::Ground));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -34, 150, 100, "", wxColour(0, 0, 255)));
+    list.AddPoint(
+        MakeMapPoint(MapPointKind::Vertex, -34.5, 150.5, 120.25, "", wxColour(0, 0, 255), AltitudeReference::Ground));
     list.AddBreak();
-    list.AddPoint(Item(MapPointKind::Vertex, 1, 1, -9999, "lone", wxColour(0, 0, 255)));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, 1, 1, -9999, "lone", wxColour(0, 0, 255)));
     list.AddBreak();
 
     TempDir dir;
@@ -467,13 +439,14 @@ TEST(MapListKML, WritesACircleAsItsPerimeter)
 TEST(MapListKML, WriteThenReadRoundTrip)
 {
     MapList list;
-    list.AddPoint(Item(MapPointKind::Labelled, -33.865143, 151.2099, 58.5, "Sydney <CBD> & \"Harbour\"",
-                       wxColour(10, 20, 30), AltitudeReference::Ground));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.865143, 151.2099, 58.5, "Sydney <CBD> & \"Harbour\"",
+                               wxColour(10, 20, 30), AltitudeReference::Ground));
     list.AddBreak();
-    list.AddPoint(Item(MapPointKind::Labelled, -37.8136, 144.9631, -9999, "Melbourne", wxColour(200, 100, 0)));
+    list.AddPoint(
+        MakeMapPoint(MapPointKind::Labelled, -37.8136, 144.9631, -9999, "Melbourne", wxColour(200, 100, 0)));
     list.AddBreak();
-    list.AddPoint(Item(MapPointKind::Vertex, -35, 149, 600, "Link", wxColour(0, 0, 255, 128)));
-    list.AddPoint(Item(MapPointKind::Vertex, -35.5, 149.5, 700, "", wxColour(0, 0, 255, 128)));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35, 149, 600, "Link", wxColour(0, 0, 255, 128)));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35.5, 149.5, 700, "", wxColour(0, 0, 255, 128)));
     list.AddBreak();
 
     TempDir dir;
@@ -505,7 +478,7 @@ TEST(MapListKML, SaveFailures)
         TempDir dir;
         MapList list;
         if (row.withItem)
-            list.AddPoint(Item(MapPointKind::Labelled, 1, 2, -9999, "A", wxColour(1, 2, 3)));
+            list.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, "A", wxColour(1, 2, 3)));
         const wxString path = dir.File(row.file);
         CapturingLog log;
         EXPECT_FALSE(list.SaveData(path, ""));

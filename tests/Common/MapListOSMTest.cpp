@@ -10,6 +10,8 @@
 
 using TestSupport::CapturingLog;
 using TestSupport::DescribeMap;
+using TestSupport::LoadedMap;
+using TestSupport::LoadMapText;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
 
@@ -18,28 +20,9 @@ namespace {
 const std::string OsmOpen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" generator=\"test\">\n";
 const std::string OsmClose = "</osm>\n";
 
-struct Loaded {
-    bool ok = false;
-    std::string items;
-    std::vector<wxString> errors;
-};
-
-Loaded LoadOSMText(const std::string& text, wxString* pathOut = nullptr)
+LoadedMap LoadOSMText(const std::string& text)
 {
-    TempDir dir;
-    const wxString path = dir.File("map.osm");
-    WriteBytes(path, text);
-    CapturingLog log;
-    MapList list;
-    Loaded loaded;
-    loaded.ok = list.LoadFile(path, false, false);
-    loaded.items = DescribeMap(list);
-    loaded.errors = log.Errors();
-    for (wxString& error : loaded.errors)
-        error.Replace(path, "%s");
-    if (pathOut)
-        *pathOut = path;
-    return loaded;
+    return LoadMapText(text, "map.osm");
 }
 
 } // namespace
@@ -60,7 +43,7 @@ TEST(MapListOSM, ReadsEveryElementOfAFixture)
 <way id="12"><nd ref="2"/><nd ref="1"/><tag k="ele" v=""/></way>
 <relation id="20"><member type="way" ref="10"/></relation>
 )" + OsmClose;
-    const Loaded loaded = LoadOSMText(text);
+    const LoadedMap loaded = LoadOSMText(text);
     EXPECT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.errors.empty());
     // Node 4 is replaced by its later twin; both names are markers. An ele tag with an
@@ -74,7 +57,7 @@ TEST(MapListOSM, ReadsEveryElementOfAFixture)
 
 TEST(MapListOSM, UnnamedNodesWithoutWaysReadAsNothing)
 {
-    const Loaded loaded = LoadOSMText(OsmOpen + "<node id=\"1\" lat=\"1\" lon=\"2\"/>" + OsmClose);
+    const LoadedMap loaded = LoadOSMText(OsmOpen + "<node id=\"1\" lat=\"1\" lon=\"2\"/>" + OsmClose);
     EXPECT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.errors.empty());
     EXPECT_EQ(loaded.items, "");
@@ -109,14 +92,14 @@ TEST(MapListOSM, Failures)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Loaded loaded = LoadOSMText(row.text);
+        const LoadedMap loaded = LoadOSMText(row.text);
         EXPECT_FALSE(loaded.ok);
-        std::vector<wxString> expected;
+        std::vector<std::string> expected;
         const size_t offset = *row.at != '\0' ? row.text.find(row.at) + 1 : 0;
         for (const std::string& error : row.errors) {
             wxString message = wxString::FromUTF8(error);
             message.Replace("%o", std::to_string(offset));
-            expected.push_back(message);
+            expected.push_back(message.utf8_string());
         }
         EXPECT_EQ(loaded.errors, expected);
         EXPECT_EQ(loaded.items, row.items);

@@ -1,6 +1,7 @@
 #include "MapList.h"
 
 #include "Geodesy.h"
+#include "MapDescription.h"
 #include "Maths.h"
 #include "PaletteColours.h"
 #include "TestSupport.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 using TestSupport::CapturingLog;
+using TestSupport::DescribeMap;
+using TestSupport::MakeMapPoint;
 using TestSupport::ReadBytes;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
@@ -20,61 +23,6 @@ namespace {
 
 const std::string Bom = "\xEF\xBB\xBF";
 const wxColour White(255, 255, 255);
-
-std::string Number(double value)
-{
-    return FormatDecimals(value, 6).ToStdString();
-}
-
-// One token per item: "p" labelled point or "v" vertex with latitude,longitude, then
-// "@altitude", "^" above ground, 'label' and "#rrggbb" for a colour other than white; "|"
-// a segment break; "circle(radius km,items)" a whole run of circle items.
-std::string Describe(const MapList& list)
-{
-    std::string text;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const MapPoint& item = list[i];
-        if (!text.empty())
-            text += ' ';
-        if (item.kind == MapPointKind::Break) {
-            text += '|';
-            continue;
-        }
-        if (item.kind == MapPointKind::Circle) {
-            size_t count = 0;
-            while (i + count < list.size() && list[i + count].kind == MapPointKind::Circle)
-                ++count;
-            text += "circle(" + Number(item.latitude) + "km," + std::to_string(count) + ")";
-            i += count - 1;
-            continue;
-        }
-        text += item.kind == MapPointKind::Vertex ? "v" : "p";
-        text += Number(item.latitude) + "," + Number(item.longitude);
-        if (item.altitude > -9999)
-            text += "@" + Number(item.altitude);
-        if (item.altitudeReference == AltitudeReference::Ground)
-            text += "^";
-        if (!item.label.empty())
-            text += "'" + item.label.utf8_string() + "'";
-        if (item.colour != White)
-            text += item.colour.GetAsString(wxC2S_HTML_SYNTAX).Lower().utf8_string();
-    }
-    return text;
-}
-
-MapPoint Point(MapPointKind kind, double latitude, double longitude, double altitude, const wxString& label,
-               const wxColour& colour, AltitudeReference reference)
-{
-    MapPoint point;
-    point.kind = kind;
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.altitude = altitude;
-    point.label = label;
-    point.colour = colour;
-    point.altitudeReference = reference;
-    return point;
-}
 
 void ExpectSameItems(const MapList& actual, const MapList& expected)
 {
@@ -89,6 +37,17 @@ void ExpectSameItems(const MapList& actual, const MapList& expected)
         EXPECT_EQ(actual[i].colour, expected[i].colour);
         EXPECT_EQ(actual[i].altitudeReference, expected[i].altitudeReference);
     }
+}
+
+// The log holds exactly the error ("%s" standing for the path), or nothing for "".
+void ExpectOneErrorOrNone(const CapturingLog& log, const char* error, const wxString& path)
+{
+    wxString expected = error;
+    expected.Replace("%s", path);
+    if (expected.empty())
+        EXPECT_TRUE(log.Errors().empty());
+    else
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{expected});
 }
 
 double Dms(double degrees, double minutes, double seconds)
@@ -207,7 +166,7 @@ TEST(MapList, CommandsShapeTheItemsThatFollow)
         MapList list;
         CapturingLog log;
         EXPECT_TRUE(list.LoadFile(path, false, false));
-        EXPECT_EQ(Describe(list), c.items);
+        EXPECT_EQ(DescribeMap(list), c.items);
         EXPECT_TRUE(log.Errors().empty());
         EXPECT_EQ(list.GetFileName(), path);
     }
@@ -247,7 +206,7 @@ TEST(MapList, MalformedLinesLeaveTheListAsExpected)
         MapList list;
         CapturingLog log;
         EXPECT_EQ(list.LoadFile(path, false, false), c.loaded);
-        EXPECT_EQ(Describe(list), c.items);
+        EXPECT_EQ(DescribeMap(list), c.items);
         EXPECT_EQ(list.GetFileName(), c.loaded ? path : wxString());
         if (c.error.empty())
             EXPECT_TRUE(log.Errors().empty());
@@ -264,16 +223,16 @@ TEST(MapList, RoundTripKeepsEveryKindColourAltitudeAndReference)
     // Items as the reader builds them: a point without altitude takes the reference of
     // its surroundings.
     MapList original;
-    original.AddPoint(Point(MapPointKind::Labelled, -34.5, 150.5, -9999, "Site \"A\", north", White,
-                            AltitudeReference::SeaLevel));
-    original.AddPoint(Point(MapPointKind::Labelled, -34.6, 150.6, 12.5, "Line1\r\nLine2", White,
-                            AltitudeReference::SeaLevel));
+    original.AddPoint(MakeMapPoint(MapPointKind::Labelled, -34.5, 150.5, -9999, "Site \"A\", north", White,
+                                   AltitudeReference::SeaLevel));
+    original.AddPoint(MakeMapPoint(MapPointKind::Labelled, -34.6, 150.6, 12.5, "Line1\r\nLine2", White,
+                                   AltitudeReference::SeaLevel));
     original.AddBreak();
-    original.AddPoint(Point(MapPointKind::Vertex, -33.1, 151.1, 100, "", red, AltitudeReference::Ground));
-    original.AddPoint(Point(MapPointKind::Vertex, -33.2, 151.2, 110, "", red, AltitudeReference::Ground));
+    original.AddPoint(MakeMapPoint(MapPointKind::Vertex, -33.1, 151.1, 100, "", red, AltitudeReference::Ground));
+    original.AddPoint(MakeMapPoint(MapPointKind::Vertex, -33.2, 151.2, 110, "", red, AltitudeReference::Ground));
     original.AddBreak();
     original.AddCircle(blue, true, AltitudeReference::Ground, -35.25, 149.125, 10, "Canberra", 580);
-    original.AddPoint(Point(MapPointKind::Labelled, -36, 148, -9999, "", green, AltitudeReference::Ground));
+    original.AddPoint(MakeMapPoint(MapPointKind::Labelled, -36, 148, -9999, "", green, AltitudeReference::Ground));
     original.AddBreak();
 
     TempDir dir;
@@ -364,7 +323,7 @@ TEST(MapList, SavedFilesAreWrittenByteForByte)
 TEST(MapList, SavedCircleIsItsRadiusAndCentre)
 {
     MapList list;
-    list.AddPoint(Point(MapPointKind::Labelled, -30, 150, -9999, "", White, AltitudeReference::SeaLevel));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -30, 150, -9999, "", White, AltitudeReference::SeaLevel));
     list.AddCircle(White, true, AltitudeReference::SeaLevel, -31.5, 151.5, 12.3456, "Hub", -9999);
     TempDir dir;
     const wxString path = dir.File("circle.maplist");
@@ -373,7 +332,7 @@ TEST(MapList, SavedCircleIsItsRadiusAndCentre)
 
     MapList reread;
     ASSERT_TRUE(reread.LoadFile(path, false, false));
-    EXPECT_EQ(Describe(reread), "p-30,150 | circle(12.346km,363) |");
+    EXPECT_EQ(DescribeMap(reread), "p-30,150 | circle(12.346km,363) |");
     ASSERT_EQ(reread.size(), 366u);
     EXPECT_EQ(reread[3].label, "Hub");
     EXPECT_EQ(reread[364].label, "Hub");
@@ -418,15 +377,10 @@ TEST(MapList, LoadFailuresAreReportedAndUndone)
         ASSERT_TRUE(list.LoadFile(old, false, false));
         CapturingLog log;
         EXPECT_FALSE(list.LoadFile(path, false, c.append));
-        EXPECT_EQ(Describe(list), c.items);
+        EXPECT_EQ(DescribeMap(list), c.items);
         const wxString fileName = c.fileNameIsPath ? path : c.fileName ? wxString() : old;
         EXPECT_EQ(list.GetFileName(), fileName);
-        wxString error = c.error;
-        error.Replace("%s", path);
-        if (error.empty())
-            EXPECT_TRUE(log.Errors().empty());
-        else
-            EXPECT_EQ(log.Errors(), std::vector<wxString>{error});
+        ExpectOneErrorOrNone(log, c.error, path);
     }
 }
 
@@ -467,12 +421,7 @@ TEST(MapList, SaveFailuresAreReported)
         CapturingLog log;
         EXPECT_FALSE(list.SaveData(path, "header"));
         EXPECT_TRUE(list.GetFileName().empty());
-        wxString error = c.error;
-        error.Replace("%s", path);
-        if (error.empty())
-            EXPECT_TRUE(log.Errors().empty());
-        else
-            EXPECT_EQ(log.Errors(), std::vector<wxString>{error});
+        ExpectOneErrorOrNone(log, c.error, path);
     }
 }
 
@@ -484,7 +433,7 @@ TEST(MapList, FormatIsChosenByTheExactExtension)
     WriteBytes(capitals, "-33,151\n");
     MapList list;
     EXPECT_TRUE(list.LoadFile(capitals, false, false));
-    EXPECT_EQ(Describe(list), "p-33,151 |");
+    EXPECT_EQ(DescribeMap(list), "p-33,151 |");
 
     // Maplist text under another format's name is never read as maplist text.
     for (const char* name : {"points.kml", "points.gpx", "points.osm", "points.json", "points.geojson"}) {
@@ -494,7 +443,7 @@ TEST(MapList, FormatIsChosenByTheExactExtension)
         MapList other;
         CapturingLog log;
         EXPECT_FALSE(other.LoadFile(path, false, false));
-        EXPECT_EQ(Describe(other), "");
+        EXPECT_EQ(DescribeMap(other), "");
         EXPECT_FALSE(log.Errors().empty());
     }
     // Nor written as maplist text.
@@ -597,28 +546,28 @@ TEST(MapList, AddBreakAndAppendFrameTheirItems)
 {
     MapList list;
     list.AddBreak();
-    EXPECT_EQ(Describe(list), "");
-    list.AddPoint(Point(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
+    EXPECT_EQ(DescribeMap(list), "");
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
     list.AddBreak();
     list.AddBreak();
-    EXPECT_EQ(Describe(list), "p-33,151 |");
+    EXPECT_EQ(DescribeMap(list), "p-33,151 |");
 
     MapList other;
-    other.AddPoint(Point(MapPointKind::Vertex, -34, 152, -9999, "", White, AltitudeReference::SeaLevel));
-    other.AddPoint(Point(MapPointKind::Vertex, -35, 153, -9999, "", White, AltitudeReference::SeaLevel));
+    other.AddPoint(MakeMapPoint(MapPointKind::Vertex, -34, 152, -9999, "", White, AltitudeReference::SeaLevel));
+    other.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35, 153, -9999, "", White, AltitudeReference::SeaLevel));
     MapList target;
-    target.AddPoint(Point(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
+    target.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
     target.Append(MapList());
-    EXPECT_EQ(Describe(target), "p-33,151 |");
+    EXPECT_EQ(DescribeMap(target), "p-33,151 |");
     target.Append(other);
-    EXPECT_EQ(Describe(target), "p-33,151 | v-34,152 v-35,153 |");
+    EXPECT_EQ(DescribeMap(target), "p-33,151 | v-34,152 v-35,153 |");
     target.Append(target);
-    EXPECT_EQ(Describe(target), "p-33,151 | v-34,152 v-35,153 | p-33,151 | v-34,152 v-35,153 |");
+    EXPECT_EQ(DescribeMap(target), "p-33,151 | v-34,152 v-35,153 | p-33,151 | v-34,152 v-35,153 |");
 
     target.EraseRange(1, 4);
-    EXPECT_EQ(Describe(target), "p-33,151 p-33,151 | v-34,152 v-35,153 |");
+    EXPECT_EQ(DescribeMap(target), "p-33,151 p-33,151 | v-34,152 v-35,153 |");
     target.EraseRange(5, 99);
-    EXPECT_EQ(Describe(target), "p-33,151 p-33,151 | v-34,152 v-35,153");
+    EXPECT_EQ(DescribeMap(target), "p-33,151 p-33,151 | v-34,152 v-35,153");
     target.Clear();
     EXPECT_TRUE(target.empty());
 }
@@ -752,8 +701,8 @@ TEST(MapList, ExtentCoversThePointsAcrossTheAntimeridian)
             if (std::isnan(latitude))
                 list.AddBreak();
             else
-                list.AddPoint(Point(MapPointKind::Labelled, latitude, longitude, -9999, "", White,
-                                    AltitudeReference::SeaLevel));
+                list.AddPoint(MakeMapPoint(MapPointKind::Labelled, latitude, longitude, -9999, "", White,
+                                           AltitudeReference::SeaLevel));
         }
         const MapExtent extent = list.GetExtent();
         EXPECT_EQ(extent.lonMin, c.extent.lonMin);
@@ -786,7 +735,7 @@ TEST(MapList, ExtentOfCirclesLeavesOutTheirRadius)
     EXPECT_LT(extent.latMax, -34.5);
 
     MapList radiusOnly;
-    radiusOnly.AddPoint(Point(MapPointKind::Circle, 10, 0, -9999, "", White, AltitudeReference::SeaLevel));
+    radiusOnly.AddPoint(MakeMapPoint(MapPointKind::Circle, 10, 0, -9999, "", White, AltitudeReference::SeaLevel));
     const MapExtent none = radiusOnly.GetExtent();
     EXPECT_EQ(none.lonMin, 0.0);
     EXPECT_EQ(none.lonMax, 1.0);
@@ -798,12 +747,12 @@ TEST(MapList, HasAltitudesLooksAtPositionsOnly)
 {
     MapList list;
     EXPECT_FALSE(list.HasAltitudes());
-    list.AddPoint(Point(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33, 151, -9999, "", White, AltitudeReference::SeaLevel));
     MapPoint oddBreak;
     oddBreak.kind = MapPointKind::Break;
     oddBreak.altitude = 100;
     list.AddPoint(oddBreak);
     EXPECT_FALSE(list.HasAltitudes());
-    list.AddPoint(Point(MapPointKind::Vertex, -33, 151, -9998.5, "", White, AltitudeReference::SeaLevel));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -33, 151, -9998.5, "", White, AltitudeReference::SeaLevel));
     EXPECT_TRUE(list.HasAltitudes());
 }

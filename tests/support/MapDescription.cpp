@@ -1,7 +1,9 @@
 #include "MapDescription.h"
 
-#include "MapList.h"
 #include "Maths.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -62,6 +64,38 @@ std::string DescribeMap(const MapList& list)
             text += Colour(item.colour);
     }
     return text;
+}
+
+MapPoint MakeMapPoint(MapPointKind kind, double latitude, double longitude, double altitude, const wxString& label,
+                      const wxColour& colour, AltitudeReference reference)
+{
+    MapPoint point;
+    point.kind = kind;
+    point.latitude = latitude;
+    point.longitude = longitude;
+    point.altitude = altitude;
+    point.label = label;
+    point.colour = colour;
+    point.altitudeReference = reference;
+    return point;
+}
+
+LoadedMap LoadMapText(const std::string& text, const wxString& fileName)
+{
+    TempDir dir;
+    const wxString path = dir.File(fileName);
+    WriteBytes(path, text);
+    CapturingLog log;
+    MapList list;
+    LoadedMap loaded;
+    loaded.ok = list.LoadFile(path, false, false);
+    loaded.items = DescribeMap(list);
+    for (wxString error : log.Errors()) {
+        error.Replace(path, "%s");
+        loaded.errors.push_back(error.utf8_string());
+    }
+    EXPECT_EQ(list.GetFileName(), path);
+    return loaded;
 }
 
 } // namespace TestSupport
