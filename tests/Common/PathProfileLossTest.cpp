@@ -42,18 +42,8 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double SuiteN0 = 330.0;
 constexpr double SuiteDN = 45.0;
 
-struct Point {
-    double lat;
-    double lon;
-};
-
-Point Destination(Point from, double azimuthDeg, double distKm)
-{
-    Point to;
-    double back;
-    VincentyDirect(from.lat, from.lon, azimuthDeg, distKm, to.lat, to.lon, back);
-    return to;
-}
+using Point = TerrainFixtures::GeoPoint;
+using TerrainFixtures::Destination;
 
 // The ends of a hand-built profile and its heights, equally spaced from the Tx (first) to
 // the Rx (last).

@@ -62,18 +62,8 @@ AusDemFixtures::GridShape AusDEMShape()
     return {261, 81, -32.0, 149.0, 0.05, 0.05};
 }
 
-struct Point {
-    double lat;
-    double lon;
-};
-
-Point Destination(Point from, double azimuthDeg, double distKm)
-{
-    Point to;
-    double back;
-    VincentyDirect(from.lat, from.lon, azimuthDeg, distKm, to.lat, to.lon, back);
-    return to;
-}
+using Point = TerrainFixtures::GeoPoint;
+using TerrainFixtures::Destination;
 
 enum class Library {
     None,       // no library file
@@ -137,6 +127,20 @@ void ExpectPointOnPath(const PathProfile& profile, const PathPoint& point)
     if (point.distance > 0.0) {
         EXPECT_NEAR(azimuth, profile.TxAzimuth(), GeodesicToleranceDeg);
     }
+}
+
+// Three points due north over flat SRTM ground at 123 m, 0.5 km apart, ends at 10 m and
+// 20 m (0.01 degree of meridian at 33.5 S: 1.109 km); the middle one coastal, the last
+// inland, the first over water.
+void CalcShortProfile(const TempDir& tiles, PathProfile& profile)
+{
+    TerrainFixtures::WriteTile(tiles.Path(), "S34E151", CoarseTileSide, LinearField{123.0, 0.0, 0.0});
+    ASSERT_TRUE(profile.SetSRTMFolder(tiles.Path()));
+    profile.SetStep(0.5);
+    profile.CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.49, 151.5, 10.0, 20.0);
+    ASSERT_EQ(profile.size(), 3u);
+    profile[1].zone = ZoneCoastal;
+    profile.back().zone = ZoneInland;
 }
 
 } // namespace
@@ -646,15 +650,8 @@ TEST_F(PathProfileTest, ProfileCSVBytes)
 {
     ProgramFolder program;
     TempDir tiles;
-    TerrainFixtures::WriteTile(tiles.Path(), "S34E151", CoarseTileSide, LinearField{123.0, 0.0, 0.0});
     PathProfile profile;
-    ASSERT_TRUE(profile.SetSRTMFolder(tiles.Path()));
-    profile.SetStep(0.5);
-    // 0.01 degree of meridian at 33.5 S: 1.109 km.
-    profile.CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.49, 151.5, 10.0, 20.0);
-    ASSERT_EQ(profile.size(), 3u);
-    profile[1].zone = ZoneCoastal;
-    profile.back().zone = ZoneInland;
+    ASSERT_NO_FATAL_FAILURE(CalcShortProfile(tiles, profile));
     TempDir out;
     const struct {
         const char* name;
@@ -889,14 +886,8 @@ TEST_F(PathProfileTest, ProfileMapBytes)
 {
     ProgramFolder program;
     TempDir tiles;
-    TerrainFixtures::WriteTile(tiles.Path(), "S34E151", CoarseTileSide, LinearField{123.0, 0.0, 0.0});
     PathProfile profile;
-    ASSERT_TRUE(profile.SetSRTMFolder(tiles.Path()));
-    profile.SetStep(0.5);
-    profile.CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.49, 151.5, 10.0, 20.0);
-    ASSERT_EQ(profile.size(), 3u);
-    profile[1].zone = ZoneCoastal;
-    profile.back().zone = ZoneInland;
+    ASSERT_NO_FATAL_FAILURE(CalcShortProfile(tiles, profile));
     TempDir out;
     const wxColour tx(255, 0, 0);
     const wxColour rx(255, 255, 0);

@@ -9,6 +9,7 @@
 #include "ITURPropagation.h"
 #include "PFDFixtures.h"
 #include "RunWarnings.h"
+#include "TerrainFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,12 @@ double DB(double x)
     return 10.0 * std::log10(x);
 }
 
-struct Point {
-    double lat;
-    double lon;
-};
+using Point = TerrainFixtures::GeoPoint;
 
 // distKm from the transmitter along azimuthDeg.
 Point FromTransmitter(double azimuthDeg, double distKm)
 {
-    Point p;
-    double back;
-    VincentyDirect(TxLat, TxLon, azimuthDeg, distKm, p.lat, p.lon, back);
-    return p;
+    return TerrainFixtures::Destination({TxLat, TxLon}, azimuthDeg, distKm);
 }
 
 // A program folder with the AusDEM library of this build, so that a profile is made quietly.

@@ -1,5 +1,6 @@
 #include "TerrainFixtures.h"
 
+#include "Geodesy.h"
 #include "Platform.h"
 
 #include <wx/filefn.h>
@@ -188,6 +189,14 @@ wxString WriteVapourFile(const wxString& folder, const VapourField& field)
 wxString WriteTile(const wxString& folder, const wxString& tileName, int side, const LinearField& metres)
 {
     return WriteFixtureFile(folder, tileName + ".hgt", TileBytes(side, metres));
+}
+
+GeoPoint Destination(GeoPoint from, double azimuthDeg, double distKm)
+{
+    GeoPoint to;
+    double back;
+    VincentyDirect(from.lat, from.lon, azimuthDeg, distKm, to.lat, to.lon, back);
+    return to;
 }
 
 } // namespace TerrainFixtures

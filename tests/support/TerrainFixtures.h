@@ -102,4 +102,12 @@ wxString WriteVapourFile(const wxString& folder, const VapourField& field = Defa
 wxString WriteTile(const wxString& folder, const wxString& tileName, int side,
                    const LinearField& metres = DefaultTileField());
 
+// Path ends placed over these data.
+struct GeoPoint {
+    double lat;
+    double lon;
+};
+// The point distKm from `from` along azimuthDeg, by Vincenty's direct solution.
+GeoPoint Destination(GeoPoint from, double azimuthDeg, double distKm);
+
 } // namespace TerrainFixtures
