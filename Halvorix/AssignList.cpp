@@ -64,14 +64,22 @@ bool AssignList::SaveToFile(const wxString& path) const
         return false;
     }
     WriteExtractHeader(file);
-    std::string row;
+    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
+    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
+    // added here, as the writer would have translated a "\n".
+    const size_t BlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(BlockBytes + (BlockBytes >> 2));
     for (const Assignment& assignment : *this) {
-        if (!file.IsOk())
-            break;
-        assignment.FormatCSVLine(row);
-        row += '\n';
-        file.WriteUTF8(row);
+        assignment.AppendCSVLine(block);
+        block += "\r\n";
+        if (block.size() >= BlockBytes) {
+            if (!file.WriteRaw(block))
+                break;
+            block.clear();
+        }
     }
+    file.WriteRaw(block);
     if (!file.Close()) {
         ComLog().LogError("Error Writing to File: " + path);
         return false;

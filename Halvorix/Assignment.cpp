@@ -170,6 +170,11 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
 void Assignment::FormatCSVLine(std::string& out) const
 {
     out.clear();
+    AppendCSVLine(out);
+}
+
+void Assignment::AppendCSVLine(std::string& out) const
+{
     AppendInt(out, access_id);
     out += ',';
     AppendFixed(out, freq_ass, 0);

@@ -101,8 +101,10 @@ struct Assignment {
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
-    // line breaks inside texts are written as blanks.
+    // line breaks inside texts are written as blanks, so the row never holds a line feed.
     void FormatCSVLine(std::string& out) const;
+    // The same row appended to out, so many rows can be gathered into one block.
+    void AppendCSVLine(std::string& out) const;
 
     // Decodes the bandwidth of emission into emission_bandwidth (Hz) when the designator
     // has a bandwidth letter (H, K, M, G in its first four characters), else leaves it;

@@ -82,6 +82,19 @@ TEST(AssignList, SavesExactBytes)
     ASSERT_TRUE(list.SaveToFile(dir.File("two.extraction.csv")));
     EXPECT_EQ(ReadBytes(dir.File("two.extraction.csv")),
               Bom + HeaderLine() + AssignmentFixtures::FullRow() + "\r\n" + cleared + "\r\n");
+
+    // Rows are written in blocks of a megabyte: none is lost or split where blocks meet.
+    AssignList many;
+    std::string expected = Bom + HeaderLine();
+    for (int i = 0; expected.size() < (5u << 20); ++i) {
+        Assignment& record = many.emplace_back(AssignmentFixtures::Full());
+        record.access_id = i;
+        std::string row;
+        record.FormatCSVLine(row);
+        expected += row + "\r\n";
+    }
+    ASSERT_TRUE(many.SaveToFile(dir.File("many.extraction.csv")));
+    EXPECT_TRUE(ReadBytes(dir.File("many.extraction.csv")) == expected);
 }
 
 TEST(AssignList, RoundTripKeepsEveryWrittenMember)
