@@ -6,7 +6,7 @@
 // distance from the ground heights, mu1 not limited, 1 m shortest path).
 #include "PathProfile.h"
 
-#include "AusDemFixtures.h"
+#include "AusDemProgramFolder.h"
 #include "Geodesy.h"
 #include "ITURClimate.h"
 #include "ITURPropagation.h"
@@ -431,17 +431,6 @@ void ExpectMatches(const PathProfile& profile, const Expected& e, double lb)
 
 // ---------------------------------------------------------------------------------------
 
-// A program folder with the AusDEM library of this build, so that constructing a profile
-// raises nothing.
-class ProgramFolder {
-public:
-    ProgramFolder() : m_scope(m_dir.Path()) { AusDemFixtures::InstallLibrary(m_dir.Path(), HALVORIX_ESHEIGHT_FILE); }
-
-private:
-    TempDir m_dir;
-    TerrainFixtures::ScopedProgramFolder m_scope;
-};
-
 class PathProfileLossTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -458,7 +447,7 @@ protected:
         ASSERT_TRUE(GlobalITURClimate.LoadClimate());
     }
 
-    ProgramFolder m_program;
+    AusDemProgramFolder m_program{HALVORIX_ESHEIGHT_FILE};
 };
 
 const Point Inland{-33.5, 151.5};

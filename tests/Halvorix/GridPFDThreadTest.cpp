@@ -4,7 +4,7 @@
 // cleared at the end.
 #include "GridPFDThread.h"
 
-#include "AusDemFixtures.h"
+#include "AusDemProgramFolder.h"
 #include "ComLog.h"
 #include "FakeWorkerHost.h"
 #include "MainFrameIds.h"
@@ -26,16 +26,6 @@ using TestSupport::FakeWorkerHost;
 namespace {
 
 const char* const Tile = "S34E151";
-
-// A program folder with the AusDEM library of this build, so that a profile is made quietly.
-class ProgramFolder {
-public:
-    ProgramFolder() : m_scope(m_dir.Path()) { AusDemFixtures::InstallLibrary(m_dir.Path(), HALVORIX_ESHEIGHT_FILE); }
-
-private:
-    TestSupport::TempDir m_dir;
-    TerrainFixtures::ScopedProgramFolder m_scope;
-};
 
 class GridPFDThreadTest : public testing::Test {
 protected:
@@ -98,15 +88,7 @@ protected:
     // The cells as computed point by point on a second profile with the same model.
     std::string ExpectedRows(const PFDFixtures::GridBox& box, PfdResultType type = PfdResultType::Largest)
     {
-        PathProfile profile;
-        EXPECT_TRUE(profile.SetSRTMFolder(s_tiles->Path()));
-        PFDCalcs calcs;
-        calcs.Ant = 2;
-        calcs.Percent = 10;
-        calcs.Extra = 1.5;
-        calcs.ProfileDem = DemKind::SRTM;
-        calcs.Profile = &profile;
-        return PFDFixtures::ExpectedGridRows(calcs, m_input, type, box);
+        return PFDFixtures::ExpectedSRTMGridRows(s_tiles->Path(), m_input, type, box);
     }
 
     wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
@@ -118,7 +100,7 @@ protected:
 
     static std::unique_ptr<TestSupport::TempDir> s_tiles;
     TestSupport::ScopedUserDataFolder m_data;
-    ProgramFolder m_program;
+    AusDemProgramFolder m_program{HALVORIX_ESHEIGHT_FILE};
     TestSupport::TempDir m_dir;
     std::unique_ptr<PathProfile> m_profile;
     wxString m_input;

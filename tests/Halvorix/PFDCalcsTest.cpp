@@ -4,7 +4,7 @@
 #include "PFDCalcs.h"
 
 #include "AssignList.h"
-#include "AusDemFixtures.h"
+#include "AusDemProgramFolder.h"
 #include "Geodesy.h"
 #include "ITURPropagation.h"
 #include "PFDFixtures.h"
@@ -46,16 +46,6 @@ Point FromTransmitter(double azimuthDeg, double distKm)
     return TerrainFixtures::Destination({TxLat, TxLon}, azimuthDeg, distKm);
 }
 
-// A program folder with the AusDEM library of this build, so that a profile is made quietly.
-class ProgramFolder {
-public:
-    ProgramFolder() : m_scope(m_dir.Path()) { AusDemFixtures::InstallLibrary(m_dir.Path(), HALVORIX_ESHEIGHT_FILE); }
-
-private:
-    TestSupport::TempDir m_dir;
-    TerrainFixtures::ScopedProgramFolder m_scope;
-};
-
 class PFDCalcsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { PFDFixtures::LoadFlatSeaMaps(); }
@@ -79,7 +69,7 @@ protected:
     }
 
     TestSupport::ScopedUserDataFolder m_data;
-    ProgramFolder m_program;
+    AusDemProgramFolder m_program{HALVORIX_ESHEIGHT_FILE};
     std::unique_ptr<PathProfile> m_profile;
     PFDCalcs m_calcs;
 };

@@ -5,6 +5,7 @@
 
 #include "ComLog.h"
 #include "LocalHttpServer.h"
+#include "MainFrameFixture.h"
 #include "TestSupport.h"
 #include "WorkerThread.h"
 
@@ -28,45 +29,16 @@ std::string ZipBody(size_t size)
     return body;
 }
 
-class MainFrameDownload : public testing::Test {
+class MainFrameDownload : public MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        m_frame = new MainFrame;
-        m_frame->CreateStatusBar();
-        m_frame->SetProgressInterval(5);
-        m_frame->Show();
-    }
-
     void TearDown() override
     {
-        while (wxIsBusy())
-            wxEndBusyCursor();
-        m_frame->Destroy();
-        TestSupport::PumpEvents(20);
+        MainFrameFixture::TearDown();
         WorkerThread::WaitForAllToExit(10000);
     }
 
-    std::vector<wxString> Shown(wxLogLevel level) const
-    {
-        std::vector<wxString> shown;
-        for (const auto& message : m_log.Messages()) {
-            if (message.level == level)
-                shown.push_back(message.text);
-        }
-        return shown;
-    }
-
-    bool RunEnded() const
-    {
-        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
-    }
-
-    TestSupport::ScopedUserDataFolder m_data;
-    TestSupport::CapturingLog m_log;
     TestSupport::TempDir m_folder;
     LocalHttpServer m_server;
-    MainFrame* m_frame = nullptr;
 };
 
 } // namespace

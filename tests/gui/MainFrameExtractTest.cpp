@@ -3,8 +3,8 @@
 // end, and Cancel stops a search of a large generated register part-way.
 #include "MainFrame.h"
 
-#include "ComLog.h"
 #include "FakeWorkerHost.h"
+#include "MainFrameFixture.h"
 #include "RegisterFixtures.h"
 #include "RegisterSearch.h"
 #include "TestSupport.h"
@@ -21,45 +21,9 @@ using TestSupport::WaitFor;
 
 namespace {
 
-class MainFrameExtract : public testing::Test {
+class MainFrameExtract : public MainFrameFixture {
 protected:
-    void SetUp() override
-    {
-        m_frame = new MainFrame;
-        m_frame->CreateStatusBar();
-        m_frame->SetProgressInterval(5);
-        m_frame->Show();
-    }
-
-    void TearDown() override
-    {
-        while (wxIsBusy())
-            wxEndBusyCursor();
-        m_frame->Destroy();
-        TestSupport::PumpEvents(20);
-    }
-
-    wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
-
-    std::vector<wxString> Information() const
-    {
-        std::vector<wxString> shown;
-        for (const auto& message : m_log.Messages()) {
-            if (message.level == wxLOG_Message)
-                shown.push_back(message.text);
-        }
-        return shown;
-    }
-
-    bool RunEnded() const
-    {
-        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
-    }
-
-    TestSupport::ScopedUserDataFolder m_data;
-    TestSupport::CapturingLog m_log;
     TestSupport::TempDir m_dir;
-    MainFrame* m_frame = nullptr;
 };
 
 } // namespace
@@ -107,9 +71,9 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "Extracting...");
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Information().empty(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     TestSupport::PumpEvents(30);
-    EXPECT_EQ(Information(), std::vector<wxString>{report});
+    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{report});
     EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(request.OutputFile));
@@ -165,9 +129,9 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     click.SetEventObject(cancel);
     cancel->GetEventHandler()->ProcessEvent(click);
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Information().empty(); }, 60000));
-    ASSERT_EQ(Information().size(), 1u);
-    const wxString report = Information()[0];
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
+    const wxString report = Shown(wxLOG_Message)[0];
     EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n")) << report;
     long searched = 0;
     ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;

@@ -4,7 +4,7 @@
 // of the file at -999, and the elevation model is cleared afterwards.
 #include "MainFrame.h"
 
-#include "ComLog.h"
+#include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
 
@@ -23,7 +23,7 @@ using TestSupport::WaitFor;
 
 namespace {
 
-class MainFrameGrid : public testing::Test {
+class MainFrameGrid : public MainFrameFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -35,10 +35,7 @@ protected:
 
     void SetUp() override
     {
-        m_frame = new MainFrame;
-        m_frame->CreateStatusBar();
-        m_frame->SetProgressInterval(5);
-        m_frame->Show();
+        MainFrameFixture::SetUp();
         {
             // No AusDEM library beside this test program; its message is not wanted here.
             wxLogNull quiet;
@@ -61,31 +58,6 @@ protected:
         m_output = m_dir.File("grid.warray");
     }
 
-    void TearDown() override
-    {
-        while (wxIsBusy())
-            wxEndBusyCursor();
-        m_frame->Destroy();
-        TestSupport::PumpEvents(20);
-    }
-
-    wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
-
-    std::vector<wxString> Shown(wxLogLevel level) const
-    {
-        std::vector<wxString> shown;
-        for (const auto& message : m_log.Messages()) {
-            if (message.level == level)
-                shown.push_back(message.text);
-        }
-        return shown;
-    }
-
-    bool RunEnded() const
-    {
-        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
-    }
-
     bool ModelCleared() const
     {
         PathProfile& profile = m_frame->GetPathProfile();
@@ -93,10 +65,7 @@ protected:
     }
 
     static std::unique_ptr<TestSupport::TempDir> s_tiles;
-    TestSupport::ScopedUserDataFolder m_data;
-    TestSupport::CapturingLog m_log;
     TestSupport::TempDir m_dir;
-    MainFrame* m_frame = nullptr;
     wxString m_input;
     wxString m_output;
 };
@@ -130,16 +99,8 @@ TEST_F(MainFrameGrid, InputsReachTheWorkerAndTheReportIsShown)
     std::string rows;
     {
         wxLogNull quiet;
-        PathProfile profile;
-        ASSERT_TRUE(profile.SetSRTMFolder(s_tiles->Path()));
-        PFDCalcs calcs;
-        calcs.Ant = 2;
-        calcs.Percent = 10;
-        calcs.Extra = 1.5;
-        calcs.ProfileDem = DemKind::SRTM;
-        calcs.Profile = &profile;
-        rows = PFDFixtures::ExpectedGridRows(calcs, m_input, PfdResultType::Largest,
-                                             {-33.40, 151.40, 3, 4, 0.05, 0.05});
+        rows = PFDFixtures::ExpectedSRTMGridRows(s_tiles->Path(), m_input, PfdResultType::Largest,
+                                                 {-33.40, 151.40, 3, 4, 0.05, 0.05});
     }
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +

@@ -5,7 +5,7 @@
 // runs. The stress case (many runs that end at once) is also the AddressSanitizer run.
 #include "MainFrame.h"
 
-#include "ComLog.h"
+#include "MainFrameFixture.h"
 #include "MainFrameIds.h"
 #include "TestSupport.h"
 #include "WorkerThread.h"
@@ -156,46 +156,7 @@ int CountLines(const wxString& text, const wxString& fragment)
     return count;
 }
 
-class MainFrameWorkers : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_frame = new MainFrame;
-        m_frame->CreateStatusBar();
-        m_frame->SetProgressInterval(5);
-        m_frame->Show();
-    }
-
-    void TearDown() override
-    {
-        while (wxIsBusy())
-            wxEndBusyCursor();
-        if (m_frame)
-            m_frame->Destroy();
-        TestSupport::PumpEvents(20);
-    }
-
-    wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
-
-    std::vector<TestSupport::LoggedMessage> Shown(wxLogLevel level) const
-    {
-        std::vector<TestSupport::LoggedMessage> shown;
-        for (const auto& message : m_log.Messages()) {
-            if (message.level == level)
-                shown.push_back(message);
-        }
-        return shown;
-    }
-
-    bool RunEnded() const
-    {
-        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
-    }
-
-    TestSupport::ScopedUserDataFolder m_data;
-    TestSupport::CapturingLog m_log;
-    MainFrame* m_frame = nullptr;
-};
+class MainFrameWorkers : public MainFrameFixture {};
 
 } // namespace
 
@@ -232,7 +193,7 @@ TEST_F(MainFrameWorkers, ValuesReachTheDialogIntactAndTheEndIsHandledOnce)
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
-    EXPECT_EQ(Shown(wxLOG_Message)[0].text, "Found 4 matches");
+    EXPECT_EQ(Shown(wxLOG_Message)[0], "Found 4 matches");
     EXPECT_TRUE(m_log.Errors().empty());
     const wxString log = ActivityLog();
     EXPECT_EQ(CountLines(log, "\"Thread ends.\""), 1);
@@ -268,10 +229,7 @@ TEST_F(MainFrameWorkers, ReportIsClassifiedAndShownAtIdleTime)
         ASSERT_TRUE(WaitFor([&] { return RunEnded() && m_log.Messages().size() >= c.information.size() + c.errors.size(); }));
         TestSupport::PumpEvents(30);
 
-        std::vector<wxString> information;
-        for (const auto& message : Shown(wxLOG_Message))
-            information.push_back(message.text);
-        EXPECT_EQ(information, c.information);
+        EXPECT_EQ(Shown(wxLOG_Message), c.information);
         EXPECT_EQ(m_log.Errors(), c.errors);
         EXPECT_TRUE(ActivityLog().Contains(c.logged));
         // Error detail lines are shown, not logged.
@@ -295,7 +253,7 @@ TEST_F(MainFrameWorkers, CancelInTheDialogReachesTheWorker)
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
     EXPECT_TRUE(m_frame->IsCancelled());
-    EXPECT_EQ(Shown(wxLOG_Message)[0].text, "Terminated by user");
+    EXPECT_EQ(Shown(wxLOG_Message)[0], "Terminated by user");
 }
 
 TEST_F(MainFrameWorkers, CloseIsRefusedWhileAWorkerRuns)
@@ -385,7 +343,7 @@ TEST_F(MainFrameWorkers, StressManyRunsThatEndAtOnce)
         ASSERT_TRUE(m_frame->StartWorker(new ImmediateThread(m_frame, report, pause, ID_GRIDPFD_THREAD),
                                          ExtractionLaunch, [](ImmediateThread&) {}));
         ASSERT_TRUE(WaitFor([&] { return RunEnded() && int(Shown(wxLOG_Message).size()) == run; }, 20000));
-        ASSERT_EQ(Shown(wxLOG_Message).back().text, report);
+        ASSERT_EQ(Shown(wxLOG_Message).back(), report);
     }
     EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_EQ(CountLines(ActivityLog(), "\"Thread ends.\""), kRuns);

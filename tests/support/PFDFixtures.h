@@ -128,6 +128,23 @@ inline std::string ExpectedGridRows(const PFDCalcs& calcs, const wxString& extra
     return rows;
 }
 
+// ExpectedGridRows for the grid suites' inputs (Rx antenna 2 m, 10 % of the time, 1.5 dB
+// extra losses) on a profile of its own over the SRTM tiles in tileFolder.
+inline std::string ExpectedSRTMGridRows(const wxString& tileFolder, const wxString& extractionFile,
+                                        PfdResultType type, const GridBox& box)
+{
+    PathProfile profile;
+    if (!profile.SetSRTMFolder(tileFolder))
+        throw std::runtime_error("the SRTM tile fixture is not usable");
+    PFDCalcs calcs;
+    calcs.Ant = 2;
+    calcs.Percent = 10;
+    calcs.Extra = 1.5;
+    calcs.ProfileDem = DemKind::SRTM;
+    calcs.Profile = &profile;
+    return ExpectedGridRows(calcs, extractionFile, type, box);
+}
+
 // text with every "\n" written as "\r\n", after the UTF-8 byte-order mark.
 inline std::string FileBytes(const std::string& text)
 {

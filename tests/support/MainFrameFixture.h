@@ -1,0 +1,58 @@
+// The main window for GUI tests that drive its workers: shown with a status bar and a short
+// progress interval, in a user data folder of its own, with the toolkit log captured.
+// Torn down with its busy cursors ended and the events its destruction queues run.
+// Main thread only.
+#pragma once
+
+#include "ComLog.h"
+#include "MainFrame.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+class MainFrameFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new MainFrame;
+        m_frame->CreateStatusBar();
+        m_frame->SetProgressInterval(5);
+        m_frame->Show();
+    }
+
+    // A test that destroys the window itself sets m_frame to nullptr.
+    void TearDown() override
+    {
+        while (wxIsBusy())
+            wxEndBusyCursor();
+        if (m_frame)
+            m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+    }
+
+    static wxString ActivityLog() { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
+
+    // The texts of the captured messages of that level, in order.
+    std::vector<wxString> Shown(wxLogLevel level) const
+    {
+        std::vector<wxString> shown;
+        for (const auto& message : m_log.Messages()) {
+            if (message.level == level)
+                shown.push_back(message.text);
+        }
+        return shown;
+    }
+
+    // No progress dialog and no worker running.
+    bool RunEnded() const
+    {
+        return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    TestSupport::ScopedUserDataFolder m_data;
+    TestSupport::CapturingLog m_log;
+    MainFrame* m_frame = nullptr;
+};
