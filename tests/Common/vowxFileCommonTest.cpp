@@ -15,6 +15,7 @@
 #include <vector>
 
 using TestSupport::CapturingLog;
+using TestSupport::ScopedDocumentsFolder;
 using TestSupport::TempDir;
 
 namespace {
@@ -368,33 +369,6 @@ TEST(voFileCommon, FileErrorMessages)
 }
 
 namespace {
-
-// Points the user's documents folder at a temporary folder for its lifetime, through the
-// desktop's user-dirs file that the toolkit reads.
-class ScopedDocumentsFolder {
-public:
-    ScopedDocumentsFolder()
-    {
-        m_hadConfig = wxGetEnv("XDG_CONFIG_HOME", &m_previousConfig);
-        wxFileName::Mkdir(Documents(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        TestSupport::WriteBytes(m_dir.File("user-dirs.dirs"),
-                                "XDG_DOCUMENTS_DIR=\"" + std::string(Documents().utf8_str()) + "\"\n");
-        wxSetEnv("XDG_CONFIG_HOME", m_dir.Path());
-    }
-    ~ScopedDocumentsFolder()
-    {
-        if (m_hadConfig)
-            wxSetEnv("XDG_CONFIG_HOME", m_previousConfig);
-        else
-            wxUnsetEnv("XDG_CONFIG_HOME");
-    }
-    wxString Documents() const { return m_dir.File("Docs"); }
-
-private:
-    TempDir m_dir;
-    bool m_hadConfig = false;
-    wxString m_previousConfig;
-};
 
 bool RunningAsRoot()
 {

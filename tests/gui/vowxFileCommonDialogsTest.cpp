@@ -24,6 +24,7 @@
 #include <string>
 
 using TestSupport::CapturingLog;
+using TestSupport::ScopedDocumentsFolder;
 using TestSupport::TempDir;
 using TestSupport::WaitFor;
 
@@ -177,33 +178,6 @@ public:
 
 private:
     wxString m_previous;
-};
-
-// Points the user's documents folder at a temporary folder, through the desktop's
-// user-dirs file that the toolkit reads.
-class ScopedDocumentsFolder {
-public:
-    ScopedDocumentsFolder()
-    {
-        m_hadConfig = wxGetEnv("XDG_CONFIG_HOME", &m_previousConfig);
-        wxFileName::Mkdir(Documents());
-        TestSupport::WriteBytes(m_dir.File("user-dirs.dirs"),
-                                "XDG_DOCUMENTS_DIR=\"" + std::string(Documents().utf8_str()) + "\"\n");
-        wxSetEnv("XDG_CONFIG_HOME", m_dir.Path());
-    }
-    ~ScopedDocumentsFolder()
-    {
-        if (m_hadConfig)
-            wxSetEnv("XDG_CONFIG_HOME", m_previousConfig);
-        else
-            wxUnsetEnv("XDG_CONFIG_HOME");
-    }
-    wxString Documents() const { return m_dir.File("Docs"); }
-
-private:
-    TempDir m_dir;
-    bool m_hadConfig = false;
-    wxString m_previousConfig;
 };
 
 } // namespace

@@ -139,6 +139,22 @@ ScopedUserDataFolder::~ScopedUserDataFolder()
     Platform::SetUserDataFolder(m_previous);
 }
 
+ScopedDocumentsFolder::ScopedDocumentsFolder()
+{
+    m_hadConfig = wxGetEnv("XDG_CONFIG_HOME", &m_previousConfig);
+    wxFileName::Mkdir(Documents(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    WriteBytes(m_dir.File("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + std::string(Documents().utf8_str()) + "\"\n");
+    wxSetEnv("XDG_CONFIG_HOME", m_dir.Path());
+}
+
+ScopedDocumentsFolder::~ScopedDocumentsFolder()
+{
+    if (m_hadConfig)
+        wxSetEnv("XDG_CONFIG_HOME", m_previousConfig);
+    else
+        wxUnsetEnv("XDG_CONFIG_HOME");
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -76,6 +76,20 @@ private:
     wxString m_previous;
 };
 
+// Points the user's documents folder at a folder "Docs" in a temporary folder for its
+// lifetime, through the desktop's user-dirs file that the toolkit reads.
+class ScopedDocumentsFolder {
+public:
+    ScopedDocumentsFolder();
+    ~ScopedDocumentsFolder();
+    wxString Documents() const { return m_dir.File("Docs"); }
+
+private:
+    TempDir m_dir;
+    bool m_hadConfig = false;
+    wxString m_previousConfig;
+};
+
 // GUI suite: runs the event loop (pending events, idle handlers) until the condition
 // holds or the time runs out; returns the condition's last value.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
