@@ -30,6 +30,22 @@ void LogJSONError(const wxString& message)
     wxLogError("%s", message);
 }
 
+// The member of that name when it is an array; otherwise nullptr, after logging the
+// message for a missing member or the one for a member that is no array.
+const Json* ArrayMember(const Json& value, const char* name, const char* missing, const char* notArray)
+{
+    if (!value.contains(name)) {
+        LogJSONError(wxString("Invalid GeoJSON file: ") + missing);
+        return nullptr;
+    }
+    const Json& member = value[name];
+    if (!member.is_array()) {
+        LogJSONError(wxString("Invalid GeoJSON file: ") + notArray);
+        return nullptr;
+    }
+    return &member;
+}
+
 bool IsBreak(const MapPoint& item)
 {
     return item.kind == MapPointKind::Break;
@@ -69,17 +85,6 @@ Json MakeFeature(const char* geometryType, Json coordinates, Json properties)
     return feature;
 }
 
-int HexDigit(wchar_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "#" and 3, 4, 6 or 8 hexadecimal digits: red, green, blue and an optional alpha, one
 // digit (doubled) or two each. False for any other text; colour is then unchanged.
 bool ColourFromHex(const wxString& text, wxColour& colour)
@@ -92,7 +97,7 @@ bool ColourFromHex(const wxString& text, wxColour& colour)
     for (size_t part = 0; part < digits / width; ++part) {
         int value = 0;
         for (size_t i = 0; i < width; ++i) {
-            const int digit = HexDigit(static_cast<wchar_t>(text[1 + part * width + i]));
+            const int digit = voFileCommon::HexDigitValue(text[1 + part * width + i]);
             if (digit < 0)
                 return false;
             value = value * 16 + digit;
@@ -392,16 +397,11 @@ bool MapList::LoadGeoJSON(const wxString& path, bool append)
         return false;
     }
     if (code == GeoJsonFeatureCollection) {
-        if (!value.contains("features")) {
-            LogJSONError("Invalid GeoJSON file: FeatureCollection object missing \"features\" member.");
+        const Json* features = ArrayMember(value, "features", "FeatureCollection object missing \"features\" member.",
+                                           "\"features\" member is not array.");
+        if (!features)
             return false;
-        }
-        const Json& features = value["features"];
-        if (!features.is_array()) {
-            LogJSONError("Invalid GeoJSON file: \"features\" member is not array.");
-            return false;
-        }
-        for (const Json& feature : features) {
+        for (const Json& feature : *features) {
             if (!LoadJSONFeature(feature))
                 return false;
         }
@@ -469,16 +469,12 @@ bool MapList::LoadJSONGeometry(const Json& value, const wxColour& colour, const 
     };
 
     if (code == GeoJsonGeometryCollection) {
-        if (!value.contains("geometries")) {
-            LogJSONError("Invalid GeoJSON file: GeometryCollection object missing \"geometries\" member.");
+        const Json* geometries =
+            ArrayMember(value, "geometries", "GeometryCollection object missing \"geometries\" member.",
+                        "\"geometries\" member is not array.");
+        if (!geometries)
             return false;
-        }
-        const Json& geometries = value["geometries"];
-        if (!geometries.is_array()) {
-            LogJSONError("Invalid GeoJSON file: \"geometries\" member is not array.");
-            return false;
-        }
-        if (geometries.empty())
+        if (geometries->empty())
             return true;
         if (m_jsonDepth >= MaxJSONNesting) {
             LogJSONError(wxString::Format(
@@ -489,7 +485,7 @@ bool MapList::LoadJSONGeometry(const Json& value, const wxColour& colour, const 
         const wxColour memberColour = ownColour();
         const wxString memberLabel = ownLabel();
         bool ok = true;
-        for (const Json& geometry : geometries) {
+        for (const Json& geometry : *geometries) {
             ok = LoadJSONGeometry(geometry, memberColour, memberLabel);
             AddBreak();
             if (!ok)
@@ -499,18 +495,13 @@ bool MapList::LoadJSONGeometry(const Json& value, const wxColour& colour, const 
         return ok;
     }
 
-    if (!value.contains("coordinates")) {
-        LogJSONError("Invalid GeoJSON file: Geometry object missing \"coordinates\" member.");
+    const Json* coordinates = ArrayMember(value, "coordinates", "Geometry object missing \"coordinates\" member.",
+                                          "Geometry object \"coordinates\" member is not array.");
+    if (!coordinates)
         return false;
-    }
-    const Json& coordinates = value["coordinates"];
-    if (!coordinates.is_array()) {
-        LogJSONError("Invalid GeoJSON file: Geometry object \"coordinates\" member is not array.");
-        return false;
-    }
-    if (coordinates.empty())
+    if (coordinates->empty())
         return true;
-    const bool ok = LoadJSONCoordinates(coordinates, code, ownColour(), ownLabel());
+    const bool ok = LoadJSONCoordinates(*coordinates, code, ownColour(), ownLabel());
     AddBreak();
     return ok;
 }

@@ -101,17 +101,6 @@ bool IsRootOrUsersFolder(const wxString& folder)
 #endif
 }
 
-int HexDigitValue(wxUniChar c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
 int ColourChannel(int value)
 {
     // In 64 bits, so the absolute value of INT_MIN is representable.
@@ -324,11 +313,22 @@ wxArrayString voFileCommon::SplitCSVLine(const wxString& line, wchar_t delimiter
     return fields;
 }
 
+int voFileCommon::HexDigitValue(wxUniChar c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 int voFileCommon::PopHexByte(wxString& text)
 {
     if (text.length() < 2)
         return 0;
-    const int value = 16 * HexDigitValue(text[0]) + HexDigitValue(text[1]);
+    const int value = 16 * std::max(0, HexDigitValue(text[0])) + std::max(0, HexDigitValue(text[1]));
     text.erase(0, 2);
     return value;
 }

@@ -103,6 +103,8 @@ public:
     // The fields of line as PopCSVField pops them until nothing is left: a delimiter at
     // the very end yields no final empty field; adjacent delimiters yield an empty field.
     static wxArrayString SplitCSVLine(const wxString& line, wchar_t delimiter);
+    // The value of a hexadecimal digit (either case), or -1 for any other character.
+    static int HexDigitValue(wxUniChar c);
     // Removes two hexadecimal digits from text and returns their value (0 to 255); a
     // character that is not a hexadecimal digit counts 0. Text shorter than two
     // characters gives 0 and is left as it is.

@@ -149,6 +149,21 @@ TEST(voFileCommon, PopIntegerReadsAsWcstolAndDropsTheSeparator)
     }
 }
 
+TEST(voFileCommon, HexDigitValue)
+{
+    const struct {
+        wchar_t c;
+        int value;
+    } cases[] = {
+        {L'0', 0}, {L'9', 9}, {L'a', 10}, {L'f', 15}, {L'A', 10}, {L'F', 15},
+        {L'/', -1}, {L':', -1}, {L'`', -1}, {L'g', -1}, {L'@', -1}, {L'G', -1}, {L' ', -1}, {L'\u00E9', -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_EQ(voFileCommon::HexDigitValue(c.c), c.value);
+    }
+}
+
 TEST(voFileCommon, PopHexByte)
 {
     const struct {
