@@ -149,16 +149,9 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
     EXPECT_EQ(messages[12].text, "Grid point 11 of 12\nLatitude: -33.5000\nLongitude: 151.5500\n");
     EXPECT_EQ(messages[12].percent, 91);
 
-    const wxString log = ActivityLog();
-    size_t at = 0;
-    for (const wxString& line : {wxString("\"Start Calculation\""), wxString("\"Do Calculation\""),
-                                 wxString("\"Write to output file.\""),
-                                 ComLog::QuoteMessage("GridPFDThread Ends: " + report)}) {
-        SCOPED_TRACE(line);
-        const size_t found = log.find(line, at);
-        ASSERT_NE(found, wxString::npos);
-        at = found;
-    }
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"Start Calculation\"", "\"Do Calculation\"",
+                                               "\"Write to output file.\"",
+                                               ComLog::QuoteMessage("GridPFDThread Ends: " + report)});
 }
 
 TEST_F(GridPFDThreadTest, PowerSumAndHalfStepRows)

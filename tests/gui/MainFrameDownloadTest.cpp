@@ -10,7 +10,6 @@
 #include "WorkerThread.h"
 
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -91,11 +90,7 @@ TEST_F(MainFrameDownload, CancelInTheDialogLeavesTheFileAsItWas)
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(m_server.WaitUntilHeld());
-    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Errors().empty(); }));
     TestSupport::PumpEvents(30);

@@ -10,7 +10,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -78,18 +77,10 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(request.OutputFile));
 
-    const wxString log = ActivityLog();
-    const wxString lines[] = {"\"Extraction to: " + output + "\"", "\"Extracting...\"",
-                              "\"Extraction from: " + folder + "\"", "\"Start Extraction\"",
-                              "\"SpectraRRL Extract Process\"", "\"Thread ends.\""};
-    size_t at = 0;
-    for (const wxString& line : lines) {
-        SCOPED_TRACE(line);
-        // In this order, after the headless run's own lines.
-        const size_t found = log.find(line, at);
-        ASSERT_NE(found, wxString::npos);
-        at = found;
-    }
+    // In this order, after the headless run's own lines.
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"Extraction to: " + output + "\"", "\"Extracting...\"",
+                                               "\"Extraction from: " + folder + "\"", "\"Start Extraction\"",
+                                               "\"SpectraRRL Extract Process\"", "\"Thread ends.\""});
 }
 
 TEST_F(MainFrameExtract, EmptyOutputNameStartsNothing)
@@ -123,11 +114,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
             || (dialog->GetMessage().Contains("Stage 4/11") && !dialog->GetMessage().Contains("Records Searched: 0\n"));
     }));
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the search ended before it could be cancelled";
-    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);

@@ -9,7 +9,6 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/log.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
@@ -116,17 +115,9 @@ TEST_F(MainFrameGrid, InputsReachTheWorkerAndTheReportIsShown)
                                      "\"Digital Elevation Model:\",\"SRTM .hgt DEM Files.\"\n"
                                      "\"Generator:\",\"Halvorix version 2.7\"\n"));
 
-    const wxString log = ActivityLog();
-    const wxString lines[] = {"\"PFD Grid Thread...\"", "\"Start Calculation\"", "\"Do Calculation\"",
-                              "\"Write to output file.\"", "\"GridPFDThread Ends: Calculation completed",
-                              "\"Thread ends.\""};
-    size_t at = 0;
-    for (const wxString& line : lines) {
-        SCOPED_TRACE(line);
-        const size_t found = log.find(line, at);
-        ASSERT_NE(found, wxString::npos);
-        at = found;
-    }
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"PFD Grid Thread...\"", "\"Start Calculation\"",
+                                               "\"Do Calculation\"", "\"Write to output file.\"",
+                                               "\"GridPFDThread Ends: Calculation completed", "\"Thread ends.\""});
 }
 
 TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
@@ -147,11 +138,7 @@ TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
             || (dialog->GetMessage().Contains("Grid point ") && !dialog->GetMessage().Contains("Grid point 0 "));
     }));
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the grid was done before it could be cancelled";
-    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && m_log.Errors().size() >= 3; }, 60000));
     TestSupport::PumpEvents(30);

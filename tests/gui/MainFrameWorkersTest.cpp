@@ -11,7 +11,6 @@
 #include "WorkerThread.h"
 
 #include <gtest/gtest.h>
-#include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
@@ -242,14 +241,10 @@ TEST_F(MainFrameWorkers, CancelInTheDialogReachesTheWorker)
     ASSERT_TRUE(m_frame->StartWorker(new PollingThread(m_frame), ExtractionLaunch, [](PollingThread&) {}));
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
     ASSERT_NE(dialog, nullptr);
-    auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
-    ASSERT_NE(cancel, nullptr);
     ASSERT_TRUE(WaitFor([&] { return dialog->GetMessage().Contains("Searching"); }));
     EXPECT_FALSE(m_frame->IsCancelled());
 
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
     EXPECT_TRUE(m_frame->IsCancelled());

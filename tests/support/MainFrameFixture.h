@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -44,6 +46,16 @@ protected:
                 shown.push_back(message.text);
         }
         return shown;
+    }
+
+    // Presses the progress dialog's Cancel button as a click does.
+    static void ClickCancel(wxGenericProgressDialog& dialog)
+    {
+        auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+        ASSERT_NE(cancel, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(click);
     }
 
     // No progress dialog and no worker running.

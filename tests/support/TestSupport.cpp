@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -54,6 +55,17 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 bool Exists(const wxString& path)
 {
     return wxFileName::FileExists(path);
+}
+
+void ExpectInOrder(const wxString& text, const std::vector<wxString>& parts)
+{
+    size_t at = 0;
+    for (const wxString& part : parts) {
+        SCOPED_TRACE(part);
+        const size_t found = text.find(part, at);
+        ASSERT_NE(found, wxString::npos);
+        at = found;
+    }
 }
 
 std::vector<wxString> FileNamesIn(const wxString& folder)
