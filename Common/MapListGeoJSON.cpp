@@ -30,6 +30,20 @@ void LogJSONError(const wxString& message)
     wxLogError("%s", message);
 }
 
+// True for an object with a "type" member; otherwise false, after logging what is wrong.
+bool IsTypedObject(const Json& value)
+{
+    if (!value.is_object()) {
+        LogJSONError("Invalid JSON file.");
+        return false;
+    }
+    if (!value.contains("type")) {
+        LogJSONError("Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
+        return false;
+    }
+    return true;
+}
+
 // The member of that name when it is an array; otherwise nullptr, after logging the
 // message for a missing member or the one for a member that is no array.
 const Json* ArrayMember(const Json& value, const char* name, const char* missing, const char* notArray)
@@ -343,20 +357,18 @@ wxColour MapList::ReadJSONColour(const Json& object)
 
 wxString MapList::ReadJSONLabel(const Json& object)
 {
-    const char* const keys[] = {"name", "title", "description"};
-    wxString label;
-    for (const char* key : keys) {
-        label = voJSON::ValueAsString(key, object);
-        if (!label.empty())
-            break;
-    }
-    if (label.empty() && object.is_object() && object.contains("properties")) {
-        for (const char* key : keys) {
-            label = voJSON::ValueAsString(key, object["properties"]);
-            if (!label.empty())
-                break;
+    // The first of these members that is not empty.
+    const auto named = [](const Json& members) {
+        for (const char* key : {"name", "title", "description"}) {
+            const wxString text = voJSON::ValueAsString(key, members);
+            if (!text.empty())
+                return text;
         }
-    }
+        return wxString();
+    };
+    wxString label = named(object);
+    if (label.empty() && object.is_object() && object.contains("properties"))
+        label = named(object["properties"]);
     // A label of several lines keeps its first: the two characters backslash and n mark
     // a line end in these texts ("Tower 3/north" stays whole).
     const size_t lineEnd = label.find("\\n");
@@ -381,14 +393,8 @@ bool MapList::LoadGeoJSON(const wxString& path, bool append)
         LogJSONError("Invalid JSON file.");
         return false;
     }
-    if (!value.is_object()) {
-        LogJSONError("Invalid JSON file.");
+    if (!IsTypedObject(value))
         return false;
-    }
-    if (!value.contains("type")) {
-        LogJSONError("Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
-        return false;
-    }
     m_jsonDepth = 0;
     const wxString type = TypeText(value);
     const int code = GetGeoJSONTypeCode(type);
@@ -414,14 +420,8 @@ bool MapList::LoadGeoJSON(const wxString& path, bool append)
 
 bool MapList::LoadJSONFeature(const Json& value)
 {
-    if (!value.is_object()) {
-        LogJSONError("Invalid JSON file.");
+    if (!IsTypedObject(value))
         return false;
-    }
-    if (!value.contains("type")) {
-        LogJSONError("Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
-        return false;
-    }
     const wxString type = TypeText(value);
     if (type != GeoJsonTypeNames[GeoJsonFeature]) {
         LogJSONError(wxString::Format("Invalid GeoJSON file: Expected a feature object not %s.", type));
@@ -444,14 +444,8 @@ bool MapList::LoadJSONFeature(const Json& value)
 
 bool MapList::LoadJSONGeometry(const Json& value, const wxColour& colour, const wxString& label)
 {
-    if (!value.is_object()) {
-        LogJSONError("Invalid JSON file.");
+    if (!IsTypedObject(value))
         return false;
-    }
-    if (!value.contains("type")) {
-        LogJSONError("Invalid GeoJSON file: GeoJSON object missing \"type\" member.");
-        return false;
-    }
     const wxString type = TypeText(value);
     const int code = GetGeoJSONTypeCode(type);
     if (code < 0 || code > GeoJsonGeometryCollection) {
