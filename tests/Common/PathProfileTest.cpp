@@ -129,6 +129,14 @@ void ExpectPointOnPath(const PathProfile& profile, const PathPoint& point)
     }
 }
 
+// The model is the chosen one, yet not ready: it gives no height at (lat, lon).
+void ExpectChosenButNotReady(PathProfile& profile, DemKind kind, double lat, double lon)
+{
+    EXPECT_EQ(profile.GetDemKind(), kind);
+    EXPECT_FALSE(profile.IsDEMReady(kind));
+    EXPECT_EQ(profile.GetAltitude(lat, lon, kind), HeightNoData);
+}
+
 // Three points due north over flat SRTM ground at 123 m, 0.5 km apart, ends at 10 m and
 // 20 m (0.01 degree of meridian at 33.5 S: 1.109 km); the middle one coastal, the last
 // inland, the first over water.
@@ -364,9 +372,7 @@ TEST_F(PathProfileTest, UnusableTileFolders)
         PathProfile profile;
         CapturingLog log;
         EXPECT_FALSE(profile.SetSRTMFolder(c.folder));
-        EXPECT_EQ(profile.GetDemKind(), DemKind::SRTM);
-        EXPECT_FALSE(profile.IsDEMReady(DemKind::SRTM));
-        EXPECT_EQ(profile.GetAltitude(-33.5, 150.5, DemKind::SRTM), HeightNoData);
+        ExpectChosenButNotReady(profile, DemKind::SRTM, -33.5, 150.5);
         profile.CalcProfile(-33.5, 150.5, DemKind::SRTM, -33.4, 150.6, -999, -999);
         EXPECT_TRUE(profile.empty());
         EXPECT_TRUE(profile.MissingHGTTiles(-34.0, -33.0, 150.0, 151.0).empty());
@@ -584,9 +590,7 @@ TEST_F(PathProfileTest, AusDEMDataFailures)
         PathProfile profile;
         CapturingLog log;
         EXPECT_FALSE(profile.LoadDEM(c.folder));
-        EXPECT_EQ(profile.GetDemKind(), DemKind::AusDEM);
-        EXPECT_FALSE(profile.IsDEMReady(DemKind::AusDEM));
-        EXPECT_EQ(profile.GetAltitude(-33.5, 150.5, DemKind::AusDEM), HeightNoData);
+        ExpectChosenButNotReady(profile, DemKind::AusDEM, -33.5, 150.5);
         EXPECT_EQ(log.Errors(), c.errors);
     }
 }
@@ -873,9 +877,7 @@ TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
         ASSERT_TRUE(profile.LoadContourFile(good));
         CapturingLog log;
         EXPECT_FALSE(profile.LoadContourFile(c.path));
-        EXPECT_EQ(profile.GetDemKind(), DemKind::Contours);
-        EXPECT_FALSE(profile.IsDEMReady(DemKind::Contours));
-        EXPECT_EQ(profile.GetAltitude(-33.59, 150.021, DemKind::Contours), HeightNoData);
+        ExpectChosenButNotReady(profile, DemKind::Contours, -33.59, 150.021);
         profile.CalcProfile(-33.5, 150.0, DemKind::Contours, -33.5, 150.1, 0.0, 0.0);
         EXPECT_TRUE(profile.empty());
         EXPECT_EQ(log.Errors(), c.errors);
