@@ -28,6 +28,36 @@ bool WriteExtractHeader(TextFileWriter& file)
     return file.WriteUTF8(ExtractHeader) && file.WriteUTF8("\n");
 }
 
+bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow)
+{
+    TextFileWriter file;
+    if (!file.Open(path)) {
+        ComLog().LogError("Error - Failed to open file: " + path);
+        return false;
+    }
+    WriteExtractHeader(file);
+    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
+    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
+    // added here, as the writer would have translated a "\n".
+    const size_t BlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(BlockBytes + (BlockBytes >> 2));
+    while (appendRow(block)) {
+        block += "\r\n";
+        if (block.size() >= BlockBytes) {
+            if (!file.WriteRaw(block))
+                break;
+            block.clear();
+        }
+    }
+    file.WriteRaw(block);
+    if (!file.Close()) {
+        ComLog().LogError("Error Writing to File: " + path);
+        return false;
+    }
+    return true;
+}
+
 bool AssignList::LoadFromFile(const wxString& path)
 {
     clear();
@@ -58,33 +88,14 @@ bool AssignList::LoadFromFile(const wxString& path)
 
 bool AssignList::SaveToFile(const wxString& path) const
 {
-    TextFileWriter file;
-    if (!file.Open(path)) {
-        ComLog().LogError("Error - Failed to open file: " + path);
-        return false;
-    }
-    WriteExtractHeader(file);
-    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
-    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
-    // added here, as the writer would have translated a "\n".
-    const size_t BlockBytes = 1 << 20;
-    std::string block;
-    block.reserve(BlockBytes + (BlockBytes >> 2));
-    for (const Assignment& assignment : *this) {
-        assignment.AppendCSVLine(block);
-        block += "\r\n";
-        if (block.size() >= BlockBytes) {
-            if (!file.WriteRaw(block))
-                break;
-            block.clear();
-        }
-    }
-    file.WriteRaw(block);
-    if (!file.Close()) {
-        ComLog().LogError("Error Writing to File: " + path);
-        return false;
-    }
-    return true;
+    const_iterator next = begin();
+    return SaveExtractionRows(path, [this, &next](std::string& block) {
+        if (next == end())
+            return false;
+        next->AppendCSVLine(block);
+        ++next;
+        return true;
+    });
 }
 
 MapExtent AssignList::GetBoundingBox() const

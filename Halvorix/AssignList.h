@@ -10,7 +10,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <list>
+#include <string>
 
 class TextFileWriter;
 
@@ -42,6 +44,12 @@ extern const char* const ExtractHeader;
 // Writes the header line and its line end to an open file (no byte-order mark); false
 // when the write fails.
 bool WriteExtractHeader(TextFileWriter& file);
+
+// Writes an extraction file (created or truncated): the byte-order mark, the header, then
+// the rows appendRow gives, one per call appended to the block it is passed, without a
+// line end, until it returns false. False, with the error raised through the activity
+// log, when the file cannot be opened or any write, the flush or the close fails.
+bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow);
 
 // Sort orders for the list's stable sort (std::list::sort).
 // North to south, then west to east, then by assigned frequency.

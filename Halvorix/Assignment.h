@@ -134,8 +134,9 @@ struct Assignment {
     // Register readers. Each takes one row without its line end (UTF-8) and applies its
     // columns; an empty row changes nothing. ParseRRLDevice expects a cleared record and
     // raises "Unknown power Unit: ..." / "Unknown eirp Unit: ..." (activity log) for a
-    // unit other than empty or "W", leaving the number unconverted.
-    void ParseRRLDevice(std::string_view line);                 // "device_details.csv"
+    // unit other than empty or "W", leaving the number unconverted; with reportUnits
+    // false (a row read again) it raises nothing.
+    void ParseRRLDevice(std::string_view line, bool reportUnits = true); // "device_details.csv"
     void ParseRRLClient(std::string_view row);                  // "client.csv"
     void ParseRRLLicence(std::string_view row);                 // "licence.csv"
     void ParseRRLSite(std::string_view row);                    // "site.csv"
@@ -148,4 +149,10 @@ struct Assignment {
     // The member that keys this record in the detail table of this kind (client_no,
     // licence_no, site_id, ant_id, sys_la_id, area_id, sat_id).
     int DetailKey(DetailKind kind) const;
+    // DetailKey of every kind.
+    RrlDetailKeys DetailKeys() const;
+    // The keys that ParseRRLDetail(kind, row) would set, read from row into keys exactly
+    // as it reads them; the other keys stay. Lets a search follow which row of each
+    // detail table a record will take without building the record.
+    static void ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys);
 };

@@ -32,7 +32,7 @@ void AppendInParentheses(CompactText& text, std::string_view addition, std::stri
 
 } // namespace
 
-void Assignment::ParseRRLDevice(std::string_view line)
+void Assignment::ParseRRLDevice(std::string_view line, bool reportUnits)
 {
     if (line.empty())
         return;
@@ -62,7 +62,9 @@ void Assignment::ParseRRLDevice(std::string_view line)
     DecodeBandwidth();
     field.Text(mode);
     tx_power = field.Real();
-    CheckUnit(field.Text(), "power", deviceId);
+    const std::string_view powerUnit = field.Text();
+    if (reportUnits)
+        CheckUnit(powerUnit, "power", deviceId);
     site_id = field.Integer();
     ant_id = field.Integer();
     field.Text(ant_pol);
@@ -72,7 +74,9 @@ void Assignment::ParseRRLDevice(std::string_view line)
     feeder_los = field.Real();
     lvl_prot = field.Real();
     eirp = field.Real();
-    CheckUnit(field.Text(), "eirp", deviceId);
+    const std::string_view eirpUnit = field.Text();
+    if (reportUnits)
+        CheckUnit(eirpUnit, "eirp", deviceId);
     sys_lt_id = field.Integer();
     sys_lc_id = field.Integer();
     field.Skip(2);
@@ -224,4 +228,50 @@ int Assignment::DetailKey(DetailKind kind) const
         return sat_id;
     }
     return 0;
+}
+
+RrlDetailKeys Assignment::DetailKeys() const
+{
+    RrlDetailKeys keys{};
+    for (size_t kind = 0; kind < DetailKindCount; ++kind)
+        keys[kind] = DetailKey(static_cast<DetailKind>(kind));
+    return keys;
+}
+
+void Assignment::ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys)
+{
+    if (row.empty())
+        return;
+    auto key = [&keys](DetailKind of) -> int& { return keys[static_cast<size_t>(of)]; };
+    // Column for column as the readers above take them.
+    CSVFieldCursor field(row);
+    switch (kind) {
+    case DetailKind::Licencee:
+        key(DetailKind::Licencee) = field.Integer();
+        break;
+    case DetailKind::Licence: {
+        std::string_view number = field.Text();
+        key(DetailKind::Licence) = CSVFieldCursor::PopInteger(number);
+        key(DetailKind::Licencee) = field.Integer();
+        break;
+    }
+    case DetailKind::Site:
+        key(DetailKind::Site) = field.Integer();
+        field.Skip(4);
+        key(DetailKind::LicenceArea) = field.Integer();
+        break;
+    case DetailKind::Antenna:
+        key(DetailKind::Antenna) = field.Integer();
+        break;
+    case DetailKind::LicenceArea:
+        key(DetailKind::LicenceArea) = field.Integer();
+        break;
+    case DetailKind::AccessArea:
+        field.Skip();
+        key(DetailKind::AccessArea) = field.Integer();
+        break;
+    case DetailKind::Satellite:
+        key(DetailKind::Satellite) = field.Integer();
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 #include "RegisterSearch.h"
 
+#include "AssignList.h"
 #include "CSVFieldCursor.h"
 #include "ComLog.h"
 #include "EmissionDesignators.h"
@@ -244,11 +245,7 @@ void RegisterSearch::ExtractRRL()
     Input.Close();
     // Until the device stage has run, the file holds the byte-order mark and the header.
     const bool headerWritten = Output.Close();
-    ClientKeys.Clear();
-    LicenceKeys.Clear();
-    SiteKeys.Clear();
-    Assignments.clear();
-    DetailKeys.Clear();
+    ClearTables();
     RecordsSearched = 0;
     MatchesFound = 0;
     int devicesRead = 0;
@@ -284,40 +281,51 @@ void RegisterSearch::ExtractRRL()
         Stage = 4;
         SearchDevices();
         devicesRead = RecordsSearched;
-        if (!Aborted && !Assignments.empty()) {
+        if (!Aborted && !Devices.Empty()) {
             struct DetailStage {
                 KeySet& keys;
                 DetailKind kind;
-                bool fresh; // the key set of an earlier stage does not serve this one
             };
             // Load-bearing order: the site gives each record its licensing-area key and
             // site name, the licence its client number and a suffix to that name, and the
             // licencee and licence-area stages look records up by those keys.
             const DetailStage stages[] = {
-                {SiteKeys, DetailKind::Site, false},
-                {LicenceKeys, DetailKind::Licence, false},
-                {ClientKeys, DetailKind::Licencee, false},
-                {DetailKeys, DetailKind::Antenna, true},
-                {DetailKeys, DetailKind::LicenceArea, true},
-                {DetailKeys, DetailKind::AccessArea, true},
-                {DetailKeys, DetailKind::Satellite, true},
+                {SiteKeys, DetailKind::Site},
+                {LicenceKeys, DetailKind::Licence},
+                {ClientKeys, DetailKind::Licencee},
+                {AntennaKeys, DetailKind::Antenna},
+                {LicenceAreaKeys, DetailKind::LicenceArea},
+                {AccessAreaKeys, DetailKind::AccessArea},
+                {SatelliteKeys, DetailKind::Satellite},
             };
             for (const DetailStage& stage : stages) {
                 if (IsStopped())
                     break;
-                if (stage.fresh)
-                    stage.keys.Clear();
                 ExtractDetails(stage.keys, stage.kind);
                 if (Aborted)
                     break;
             }
         }
-        if (!Assignments.SaveToFile(Request.OutputFile))
+        if (!SaveDevices())
             Aborted = true;
     }
     RecordsSearched = devicesRead;
-    MatchesFound = static_cast<int>(Assignments.size());
+    MatchesFound = static_cast<int>(Devices.Size());
+    ClearTables();
     ReportSummary();
+}
+
+void RegisterSearch::ClearTables()
+{
+    ClientKeys.Clear();
+    LicenceKeys.Clear();
+    SiteKeys.Clear();
+    AntennaKeys.Clear();
+    LicenceAreaKeys.Clear();
+    AccessAreaKeys.Clear();
+    SatelliteKeys.Clear();
+    Devices.Clear();
+    AppliedStages.clear();
 }
 
 void RegisterSearch::SearchLicensees()
@@ -580,17 +588,16 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
 
 void RegisterSearch::SearchDevices()
 {
-    Assignments.clear();
-    ReadRegisterFile(DeviceFile, "Stage 4/11: Searching device details.\n", [this](std::string_view row) {
+    Devices.Clear();
+    Assignment record;
+    ReadRegisterFile(DeviceFile, "Stage 4/11: Searching device details.\n", [this, &record](std::string_view row) {
         if (DeviceRowRejected(row))
             return;
-        // Read in place: a row that gets here is nearly always kept.
-        Assignment& record = Assignments.emplace_back();
+        record.Clear();
         record.ParseRRLDevice(row);
-        if (!DeviceAccepted(record)) {
-            Assignments.pop_back();
+        if (!DeviceAccepted(record))
             return;
-        }
+        Devices.Add(row, record.DetailKeys());
         ++MatchesFound;
     });
 }
@@ -607,21 +614,51 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     StatusText = wxString::Format("Stage %i/11: Extracting %s details.\n", Stage,
                                   RrlDetailNames[static_cast<size_t>(kind)]);
     ReportProgress(0);
-    const int64_t count = static_cast<int64_t>(Assignments.size());
-    int64_t i = 0;
-    for (Assignment& record : Assignments) {
-        ++i;
-        if (IsStopped())
-            break;
-        const int key = record.DetailKey(kind);
+    const int64_t count = static_cast<int64_t>(Devices.Size());
+    int64_t reached = 0;
+    while (reached < count && !IsStopped()) {
+        // The row found is applied when the record is written; here it gives the record
+        // the keys later stages look it up by.
+        RrlDetailKeys& deviceKeys = Devices.Keys(static_cast<size_t>(reached));
+        const int key = deviceKeys[static_cast<size_t>(kind)];
         std::string_view row;
         if (key != 0 && keys.Find(key, row))
-            record.ParseRRLDetail(kind, row);
-        if (i % 10 == 0)
-            ReportProgress(i * 100 / count);
+            Assignment::ReadRRLDetailKeys(kind, row, deviceKeys);
+        ++reached;
+        if (reached % 10 == 0)
+            ReportProgress(reached * 100 / count);
     }
     StatusText.clear();
-    keys.Clear();
+    AppliedStages.push_back(AppliedStage{&keys, kind, static_cast<size_t>(reached)});
+}
+
+void RegisterSearch::BuildRecord(size_t index, Assignment& record) const
+{
+    record.Clear();
+    // The device stage raised the row's unit messages when it first read it.
+    record.ParseRRLDevice(Devices.Row(index), false);
+    for (const AppliedStage& stage : AppliedStages) {
+        if (index >= stage.devices)
+            continue;
+        const int key = record.DetailKey(stage.kind);
+        std::string_view row;
+        if (key != 0 && stage.keys->Find(key, row))
+            record.ParseRRLDetail(stage.kind, row);
+    }
+}
+
+bool RegisterSearch::SaveDevices() const
+{
+    Assignment record;
+    size_t next = 0;
+    return SaveExtractionRows(Request.OutputFile, [this, &record, &next](std::string& block) {
+        if (next == Devices.Size())
+            return false;
+        BuildRecord(next, record);
+        record.AppendCSVLine(block);
+        ++next;
+        return true;
+    });
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)

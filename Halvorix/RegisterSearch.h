@@ -8,18 +8,20 @@
 // ("client.csv") and their licences ("licence.csv") when a licensee is given, sites
 // ("site.csv") when a site name, range or state is given, the devices
 // ("device_details.csv"), then the detail tables site, licence, licencee, antenna,
-// licence area, access area and satellite complete the devices kept. The extraction file
-// holds the byte-order mark and the header until the device stage has run; it is then
-// rewritten whole. The older CD form (DatabaseType 0) is one pass over "assign.csv" that
+// licence area, access area and satellite complete the devices kept. A kept device is
+// held as its row and the keys its record will hold; each record is built from its row
+// and its detail rows only as it is written. The extraction file holds the byte-order
+// mark and the header until the device stage has run; it is then rewritten whole. The older CD form (DatabaseType 0) is one pass over "assign.csv" that
 // writes each match at once.
 //
 // Thread safety: one object serves one request on one thread; the host's calls are the
 // host's to guard.
 #pragma once
 
-#include "AssignList.h"
+#include "Assignment.h"
 #include "CSVRowReader.h"
 #include "ExtractRequest.h"
+#include "FoundDevices.h"
 #include "KeySet.h"
 #include "RrlDetails.h"
 #include "TextFileWriter.h"
@@ -32,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class WorkerHost;
 
@@ -64,12 +67,19 @@ private:
     void OpenFiles();
     void ExtractRRL();
     void ExtractCD();
+    // Releases the key sets and the kept devices.
+    void ClearTables();
     void SearchLicensees();
     void SearchLicences();
     void SearchSites();
     void SearchDevices();
     void ExtractDetails(KeySet& keys, DetailKind kind);
     void LoadAllDetails(KeySet& keys, DetailKind kind);
+    // The record of the kept device at this index: its row read again, then the detail
+    // rows of the stages that reached it, in their order.
+    void BuildRecord(size_t index, Assignment& record) const;
+    // Writes the kept devices' records as the extraction file; false (raised) on failure.
+    bool SaveDevices() const;
     void ReportProgress(int64_t value);
     void ReportSummary();
 
@@ -123,8 +133,19 @@ private:
     KeySet ClientKeys;
     KeySet LicenceKeys;
     KeySet SiteKeys;
-    KeySet DetailKeys;
-    AssignList Assignments;
+    KeySet AntennaKeys;
+    KeySet LicenceAreaKeys;
+    KeySet AccessAreaKeys;
+    KeySet SatelliteKeys;
+    FoundDevices Devices;
+    // A detail stage that ran: its table, and how many of the kept devices, from the
+    // first, it reached before a stop. Its rows are applied as the records are written.
+    struct AppliedStage {
+        const KeySet* keys;
+        DetailKind kind;
+        size_t devices;
+    };
+    std::vector<AppliedStage> AppliedStages;
     int Stage = 0;
     wxString StatusText;
 

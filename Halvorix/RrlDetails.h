@@ -2,6 +2,7 @@
 // in the device table. Constant, any thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 // The kind of a detail table; the index of RrlDetailFiles and RrlDetailNames.
@@ -16,6 +17,9 @@ enum class DetailKind {
 };
 
 inline constexpr size_t DetailKindCount = 7;
+
+// A record's key in each detail table, indexed by DetailKind.
+using RrlDetailKeys = std::array<int, DetailKindCount>;
 
 // File names of the detail tables (found case-insensitively in the register folder).
 extern const char* const RrlDetailFiles[DetailKindCount];

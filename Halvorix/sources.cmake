@@ -11,6 +11,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/EmissionDesignators.cpp
   Halvorix/EmissionDialog.cpp
   Halvorix/ExtractThread.cpp
+  Halvorix/FoundDevices.cpp
   Halvorix/GridPFDThread.cpp
   Halvorix/KeySet.cpp
   Halvorix/MainApp.cpp

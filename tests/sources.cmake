@@ -55,6 +55,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/EmissionDesignatorsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/FoundDevicesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/KeySetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/PFDCalcsTest.cpp

@@ -202,6 +202,46 @@ TEST(AssignmentRrl, UnknownUnitsAreReportedAndLeaveTheNumber)
         EXPECT_EQ(log.Errors(), c.errors);
         EXPECT_EQ(a.tx_power, 1.5);
         EXPECT_EQ(a.eirp, 3162.3);
+
+        // A row read again raises nothing and gives the same record.
+        CapturingLog again;
+        Assignment b;
+        b.ParseRRLDevice(DeviceRow(columns), false);
+        EXPECT_TRUE(again.Errors().empty());
+        AssignmentFixtures::ExpectSame(b, a);
+    }
+}
+
+// The key reader must follow the full readers column for column: a search follows the
+// keys with it, then builds the records with the readers.
+TEST(AssignmentRrl, DetailKeysReadAsTheReadersSetThem)
+{
+    const struct {
+        DetailKind kind;
+        std::string row;
+    } cases[] = {
+        {DetailKind::Licencee, "20001234,\"ACME PTY LTD\",\"Acme Radio\""},
+        {DetailKind::Licencee, "-20001234,x"},
+        {DetailKind::Licence, Row(16, {{1, "\"1234567/2\""}, {2, "20001234"}})},
+        {DetailKind::Licence, Row(16, {{1, "-1234567"}, {2, "-20001234"}})},
+        {DetailKind::Licence, "1234567/1"},
+        {DetailKind::Site, Row(10, {{1, "9001"}, {4, "\"Tower, \"\"North\"\"\""}, {6, "33"}})},
+        {DetailKind::Site, "9001,-33.8,151.2,Sydney"},
+        {DetailKind::Antenna, Row(13, {{1, "777"}})},
+        {DetailKind::LicenceArea, "33,Sydney"},
+        {DetailKind::AccessArea, "4,17,\"Sydney Area\",1"},
+        {DetailKind::AccessArea, "4"},
+        {DetailKind::Satellite, "55,\"Optus D1\",160.0"},
+        {DetailKind::Satellite, ""},
+        {DetailKind::Site, "abc,def,,,,xyz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Assignment record = AssignmentFixtures::Full();
+        RrlDetailKeys keys = record.DetailKeys();
+        record.ParseRRLDetail(c.kind, c.row);
+        Assignment::ReadRRLDetailKeys(c.kind, c.row, keys);
+        EXPECT_EQ(keys, record.DetailKeys());
     }
 }
 

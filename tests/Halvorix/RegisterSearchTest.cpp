@@ -5,6 +5,7 @@
 // CD form, and the real detached thread.
 #include "RegisterSearch.h"
 
+#include "AssignList.h"
 #include "Assignment.h"
 #include "CSVRowReader.h"
 #include "ExtractThread.h"
