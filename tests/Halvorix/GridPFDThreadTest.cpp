@@ -110,17 +110,6 @@ protected:
 
 std::unique_ptr<TestSupport::TempDir> GridPFDThreadTest::s_tiles;
 
-const char* const DefaultParameters = "\"grid.warray\"\n"
-                                      "\"Grid PFD Calculation (dBW/m2.Hz).\"\n"
-                                      "\"Input Extraction File:\",\"sites.extraction.csv\"\n"
-                                      "\"Percent Time:\",10.000,\"%\"\n"
-                                      "\"Rx Antenna Height:\",2.000,\"m\"\n"
-                                      "\"Frequency:\",\"Using Assignment frequencies.\"\n"
-                                      "\"Extra Losses:\",1.500,\"dB\"\n"
-                                      "\"Calculation Type:\",\"Maximum Single PFD level.\"\n"
-                                      "\"Digital Elevation Model:\",\"SRTM .hgt DEM Files.\"\n"
-                                      "\"Generator:\",\"Halvorix version 2.7\"\n";
-
 } // namespace
 
 TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
@@ -129,7 +118,8 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
     const PFDFixtures::GridBox box{-33.40, 151.40, 3, 4, 0.05, 0.05};
     const std::string rows = ExpectedRows(box);
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
-              PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows + "\n\n" + DefaultParameters));
+              PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows + "\n\n" +
+                                     PFDFixtures::GridParameterLines));
     EXPECT_EQ(rows.find("-999"), std::string::npos);
 
     const wxString report = m_host->FinalReport();
@@ -219,7 +209,8 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
     const std::string rows = ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05});
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
-                                     "-999,-999,-999,-999\n-999,-999,-999,-999\n\n\n" + DefaultParameters));
+                                     "-999,-999,-999,-999\n-999,-999,-999,-999\n\n\n" +
+                                     PFDFixtures::GridParameterLines));
     EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation terminated before completion.\n\n"
                                                  "Calculated PFD from 3 transmitters at 4 grid points.\n"
                                                  "Total elapsed time: T seconds.\n");

@@ -102,18 +102,8 @@ TEST_F(MainFrameGrid, InputsReachTheWorkerAndTheReportIsShown)
                                                  {-33.40, 151.40, 3, 4, 0.05, 0.05});
     }
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
-              PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
-                                     "\n\n"
-                                     "\"grid.warray\"\n"
-                                     "\"Grid PFD Calculation (dBW/m2.Hz).\"\n"
-                                     "\"Input Extraction File:\",\"sites.extraction.csv\"\n"
-                                     "\"Percent Time:\",10.000,\"%\"\n"
-                                     "\"Rx Antenna Height:\",2.000,\"m\"\n"
-                                     "\"Frequency:\",\"Using Assignment frequencies.\"\n"
-                                     "\"Extra Losses:\",1.500,\"dB\"\n"
-                                     "\"Calculation Type:\",\"Maximum Single PFD level.\"\n"
-                                     "\"Digital Elevation Model:\",\"SRTM .hgt DEM Files.\"\n"
-                                     "\"Generator:\",\"Halvorix version 2.7\"\n"));
+              PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows + "\n\n" +
+                                     PFDFixtures::GridParameterLines));
 
     TestSupport::ExpectInOrder(ActivityLog(), {"\"PFD Grid Thread...\"", "\"Start Calculation\"",
                                                "\"Do Calculation\"", "\"Write to output file.\"",

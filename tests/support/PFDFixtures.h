@@ -145,6 +145,19 @@ inline std::string ExpectedSRTMGridRows(const wxString& tileFolder, const wxStri
     return ExpectedGridRows(calcs, extractionFile, type, box);
 }
 
+// The parameter lines after a grid's rows for the grid suites' inputs: the grid
+// "grid.warray" from "sites.extraction.csv", the largest single PFD on SRTM tiles.
+inline constexpr const char* GridParameterLines = "\"grid.warray\"\n"
+                                                  "\"Grid PFD Calculation (dBW/m2.Hz).\"\n"
+                                                  "\"Input Extraction File:\",\"sites.extraction.csv\"\n"
+                                                  "\"Percent Time:\",10.000,\"%\"\n"
+                                                  "\"Rx Antenna Height:\",2.000,\"m\"\n"
+                                                  "\"Frequency:\",\"Using Assignment frequencies.\"\n"
+                                                  "\"Extra Losses:\",1.500,\"dB\"\n"
+                                                  "\"Calculation Type:\",\"Maximum Single PFD level.\"\n"
+                                                  "\"Digital Elevation Model:\",\"SRTM .hgt DEM Files.\"\n"
+                                                  "\"Generator:\",\"Halvorix version 2.7\"\n";
+
 // text with every "\n" written as "\r\n", after the UTF-8 byte-order mark.
 inline std::string FileBytes(const std::string& text)
 {
