@@ -57,12 +57,12 @@ bool Exists(const wxString& path)
     return wxFileName::FileExists(path);
 }
 
-void ExpectInOrder(const wxString& text, const std::vector<wxString>& parts)
+void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments)
 {
     size_t at = 0;
-    for (const wxString& part : parts) {
-        SCOPED_TRACE(part);
-        const size_t found = text.find(part, at);
+    for (const wxString& fragment : fragments) {
+        SCOPED_TRACE(fragment);
+        const size_t found = text.find(fragment, at);
         ASSERT_NE(found, wxString::npos);
         at = found;
     }

@@ -31,8 +31,8 @@ private:
 std::string ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::string& bytes);
 bool Exists(const wxString& path);
-// Expects every part in text, each at or after where the one before it starts.
-void ExpectInOrder(const wxString& text, const std::vector<wxString>& parts);
+// Expects every fragment in text, each at or after where the one before it starts.
+void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments);
 // The names of the files directly in folder, sorted.
 std::vector<wxString> FileNamesIn(const wxString& folder);
 
