@@ -29,6 +29,10 @@ bool IsAscii(const unsigned char* p, size_t length)
     return true;
 }
 
+} // namespace
+
+namespace TextDecoding {
+
 void AppendCodePoint(std::string& out, uint32_t code)
 {
     if (code < 0x80) {
@@ -36,16 +40,17 @@ void AppendCodePoint(std::string& out, uint32_t code)
     } else if (code < 0x800) {
         out += static_cast<char>(0xC0 | (code >> 6));
         out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
         out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-} // namespace
-
-namespace TextDecoding {
 
 bool IsValidUTF8(const char* bytes, size_t length)
 {

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace TextDecoding {
@@ -13,6 +14,9 @@ namespace TextDecoding {
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
 // above U+10FFFF).
 bool IsValidUTF8(const char* bytes, size_t length);
+
+// Appends the code point (at most U+10FFFF) to out as UTF-8.
+void AppendCodePoint(std::string& out, uint32_t code);
 
 // Appends the Windows-1252 bytes to out as UTF-8. The five unassigned bytes map to the
 // C1 control characters of the same value, as Windows itself converts them.

@@ -12,25 +12,6 @@ namespace {
 
 const size_t BlockSize = 1 << 20;
 
-void AppendUTF8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 } // namespace
 
 TextFileReader::~TextFileReader()
@@ -112,23 +93,23 @@ void TextFileReader::ConvertWide(const unsigned char* bytes, size_t length)
     auto emit = [this](uint32_t unit) {
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (m_highSurrogate)
-                AppendUTF8(m_converted, 0xFFFD);
+                TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
             m_highSurrogate = unit;
             return;
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
             if (m_highSurrogate)
-                AppendUTF8(m_converted, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+                TextDecoding::AppendCodePoint(m_converted, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
             else
-                AppendUTF8(m_converted, 0xFFFD);
+                TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
             m_highSurrogate = 0;
             return;
         }
         if (m_highSurrogate) {
-            AppendUTF8(m_converted, 0xFFFD);
+            TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
             m_highSurrogate = 0;
         }
-        AppendUTF8(m_converted, unit > 0x10FFFF ? 0xFFFD : unit);
+        TextDecoding::AppendCodePoint(m_converted, unit > 0x10FFFF ? 0xFFFD : unit);
     };
     size_t i = 0;
     // Complete a code unit split across two blocks.
@@ -178,7 +159,7 @@ bool TextFileReader::Fill()
         m_eof = true;
         if (m_encoding != Encoding::UTF8 && (!m_partial.empty() || m_highSurrogate)) {
             m_converted.clear();
-            AppendUTF8(m_converted, 0xFFFD);
+            TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
             m_buffer.insert(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_converted.begin(), m_converted.end());
             m_end += m_converted.size();
             m_partial.clear();

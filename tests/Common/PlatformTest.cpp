@@ -6,6 +6,9 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <cstdint>
+#include <string>
+
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
 
@@ -51,6 +54,31 @@ TEST(Platform, Folders)
     Platform::SetUserDataFolder(userSaved);
     EXPECT_EQ(Platform::PlatformName(), "Linux");
 #endif
+}
+
+TEST(TextDecoding, CodePointsAsUTF8)
+{
+    const struct {
+        uint32_t code;
+        std::string utf8;
+    } cases[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string out = "x";
+        TextDecoding::AppendCodePoint(out, c.code);
+        EXPECT_EQ(out, "x" + c.utf8);
+    }
 }
 
 TEST(TextDecoding, Utf8ValidationAndWindows1252Fallback)
