@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -31,6 +32,9 @@ const char* const AssignFile = "assign.csv";
 
 // Progress goes to the host every this many rows of a register file.
 const int ProgressRows = 100;
+
+// Records built at a time for the extraction file: few enough to stay in the cache.
+const size_t BuildBatch = 128;
 
 void Raise(const wxString& message)
 {
@@ -632,30 +636,50 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     AppliedStages.push_back(AppliedStage{&keys, kind, static_cast<size_t>(reached)});
 }
 
-void RegisterSearch::BuildRecord(size_t index, Assignment& record) const
+void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records) const
 {
-    record.Clear();
-    // The device stage raised the row's unit messages when it first read it.
-    record.ParseRRLDevice(Devices.Row(index), false);
+    const size_t count = std::min({records.size(), BuildBatch, Devices.Size() - first});
+    for (size_t i = 0; i < count; ++i) {
+        records[i].Clear();
+        // The device stage raised the row's unit messages when it first read it.
+        records[i].ParseRRLDevice(Devices.Row(first + i), false);
+    }
+    // Stage by stage over the batch, all its lookups before any row is parsed: lookups
+    // of different records do not wait on each other, so their cache misses overlap, and
+    // reading the first byte of each row found fetches the rows the same way. One at a
+    // time, a record met a miss in each table in turn.
+    std::array<std::string_view, BuildBatch> rows;
+    std::array<bool, BuildBatch> found;
     for (const AppliedStage& stage : AppliedStages) {
-        if (index >= stage.devices)
-            continue;
-        const int key = record.DetailKey(stage.kind);
-        std::string_view row;
-        if (key != 0 && stage.keys->Find(key, row))
-            record.ParseRRLDetail(stage.kind, row);
+        const size_t reached = stage.devices > first ? std::min(count, stage.devices - first) : 0;
+        for (size_t i = 0; i < reached; ++i) {
+            const int key = records[i].DetailKey(stage.kind);
+            found[i] = key != 0 && stage.keys->Find(key, rows[i]);
+            if (found[i] && !rows[i].empty()) {
+                volatile char fetched = rows[i].front();
+                static_cast<void>(fetched);
+            }
+        }
+        for (size_t i = 0; i < reached; ++i) {
+            if (found[i])
+                records[i].ParseRRLDetail(stage.kind, rows[i]);
+        }
     }
 }
 
 bool RegisterSearch::SaveDevices() const
 {
-    Assignment record;
+    std::vector<Assignment> batch(BuildBatch);
     size_t next = 0;
-    return SaveExtractionRows(Request.OutputFile, [this, &record, &next](std::string& block) {
+    size_t batchFirst = 0;
+    return SaveExtractionRows(Request.OutputFile, [this, &batch, &next, &batchFirst](std::string& block) {
         if (next == Devices.Size())
             return false;
-        BuildRecord(next, record);
-        record.AppendCSVLine(block);
+        if (next == 0 || next == batchFirst + batch.size()) {
+            batchFirst = next;
+            BuildRecords(batchFirst, batch);
+        }
+        batch[next - batchFirst].AppendCSVLine(block);
         ++next;
         return true;
     });

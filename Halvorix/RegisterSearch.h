@@ -75,9 +75,10 @@ private:
     void SearchDevices();
     void ExtractDetails(KeySet& keys, DetailKind kind);
     void LoadAllDetails(KeySet& keys, DetailKind kind);
-    // The record of the kept device at this index: its row read again, then the detail
-    // rows of the stages that reached it, in their order.
-    void BuildRecord(size_t index, Assignment& record) const;
+    // The records of the kept devices from first on, as many as records holds (fewer at
+    // the end): each device row read again, then the detail rows of the stages that
+    // reached it, in their order.
+    void BuildRecords(size_t first, std::vector<Assignment>& records) const;
     // Writes the kept devices' records as the extraction file; false (raised) on failure.
     bool SaveDevices() const;
     void ReportProgress(int64_t value);
