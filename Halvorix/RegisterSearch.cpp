@@ -33,8 +33,19 @@ const char* const AssignFile = "assign.csv";
 // Progress goes to the host every this many rows of a register file.
 const int ProgressRows = 100;
 
-// Records built at a time for the extraction file: few enough to stay in the cache.
+// Records built at a time for the extraction file, and detail lookups made ahead by a
+// detail stage: few enough to stay in the cache.
 const size_t BuildBatch = 128;
+
+// Reads the first byte of a row just found, so that the row is fetched from memory while
+// the next lookups are made rather than when it is read.
+void Fetch(std::string_view row)
+{
+    if (!row.empty()) {
+        volatile char first = row.front();
+        static_cast<void>(first);
+    }
+}
 
 void Raise(const wxString& message)
 {
@@ -620,17 +631,32 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     ReportProgress(0);
     const int64_t count = static_cast<int64_t>(Devices.Size());
     int64_t reached = 0;
-    while (reached < count && !IsStopped()) {
-        // The row found is applied when the record is written; here it gives the record
-        // the keys later stages look it up by.
-        RrlDetailKeys& deviceKeys = Devices.Keys(static_cast<size_t>(reached));
-        const int key = deviceKeys[static_cast<size_t>(kind)];
-        std::string_view row;
-        if (key != 0 && keys.Find(key, row))
-            Assignment::ReadRRLDetailKeys(kind, row, deviceKeys);
-        ++reached;
-        if (reached % 10 == 0)
-            ReportProgress(reached * 100 / count);
+    bool stopped = false;
+    std::array<std::string_view, BuildBatch> rows;
+    std::array<bool, BuildBatch> found;
+    while (reached < count && !stopped) {
+        // The next devices are looked up together, so the memory waits overlap (lookups
+        // have no effect of their own); each is then taken in turn after the stop test.
+        const size_t ahead = static_cast<size_t>(std::min<int64_t>(BuildBatch, count - reached));
+        for (size_t i = 0; i < ahead; ++i) {
+            const int key = Devices.Keys(static_cast<size_t>(reached) + i)[static_cast<size_t>(kind)];
+            found[i] = key != 0 && keys.Find(key, rows[i]);
+            if (found[i])
+                Fetch(rows[i]);
+        }
+        for (size_t i = 0; i < ahead; ++i) {
+            if (IsStopped()) {
+                stopped = true;
+                break;
+            }
+            // The row found is applied when the record is written; here it gives the
+            // record the keys later stages look it up by.
+            if (found[i])
+                Assignment::ReadRRLDetailKeys(kind, rows[i], Devices.Keys(static_cast<size_t>(reached)));
+            ++reached;
+            if (reached % 10 == 0)
+                ReportProgress(reached * 100 / count);
+        }
     }
     StatusText.clear();
     AppliedStages.push_back(AppliedStage{&keys, kind, static_cast<size_t>(reached)});
@@ -646,8 +672,8 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
     }
     // Stage by stage over the batch, all its lookups before any row is parsed: lookups
     // of different records do not wait on each other, so their cache misses overlap, and
-    // reading the first byte of each row found fetches the rows the same way. One at a
-    // time, a record met a miss in each table in turn.
+    // so do the fetches of the rows found. One at a time, a record met a miss in each
+    // table in turn.
     std::array<std::string_view, BuildBatch> rows;
     std::array<bool, BuildBatch> found;
     for (const AppliedStage& stage : AppliedStages) {
@@ -655,10 +681,8 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
         for (size_t i = 0; i < reached; ++i) {
             const int key = records[i].DetailKey(stage.kind);
             found[i] = key != 0 && stage.keys->Find(key, rows[i]);
-            if (found[i] && !rows[i].empty()) {
-                volatile char fetched = rows[i].front();
-                static_cast<void>(fetched);
-            }
+            if (found[i])
+                Fetch(rows[i]);
         }
         for (size_t i = 0; i < reached; ++i) {
             if (found[i])
