@@ -151,6 +151,8 @@ struct Assignment {
     int DetailKey(DetailKind kind) const;
     // DetailKey of every kind.
     RrlDetailKeys DetailKeys() const;
+    // The keys of a cleared record after ParseRRLDevice(line), read as it reads them.
+    static RrlDetailKeys ReadRRLDeviceKeys(std::string_view line);
     // The keys that ParseRRLDetail(kind, row) would set, read from row into keys exactly
     // as it reads them; the other keys stay. Lets a search follow which row of each
     // detail table a record will take without building the record.

@@ -238,6 +238,27 @@ RrlDetailKeys Assignment::DetailKeys() const
     return keys;
 }
 
+RrlDetailKeys Assignment::ReadRRLDeviceKeys(std::string_view line)
+{
+    RrlDetailKeys keys{};
+    if (line.empty())
+        return keys;
+    auto key = [&keys](DetailKind of) -> int& { return keys[static_cast<size_t>(of)]; };
+    // Column for column as ParseRRLDevice takes them.
+    CSVFieldCursor field(line);
+    field.Skip();
+    std::string_view licence = field.Text();
+    key(DetailKind::Licence) = CSVFieldCursor::PopInteger(licence);
+    field.Skip(13);
+    key(DetailKind::Site) = field.Integer();
+    key(DetailKind::Antenna) = field.Integer();
+    field.Skip(15);
+    key(DetailKind::AccessArea) = field.Integer();
+    field.Skip(9);
+    key(DetailKind::Satellite) = field.Integer();
+    return keys;
+}
+
 void Assignment::ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys)
 {
     if (row.empty())

@@ -532,12 +532,12 @@ bool SplitPlainFields(std::string_view row, std::string_view* fields, int count)
 
 } // namespace
 
-bool RegisterSearch::DeviceRowRejected(std::string_view row) const
+RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row) const
 {
     // The columns are read as the device reader reads them (Assignment::ParseRRLDevice),
     // so each value equals the full record's.
     if (row.empty())
-        return false;
+        return RowVerdict::ReadInFull;
     DeviceFilterFields device;
     const bool areaNeeded = Request.Areasearch && Request.SearchAreaId != 0;
     std::string_view fields[AreaColumn];
@@ -546,7 +546,7 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
     if (SplitPlainFields(row, fields, lastColumn)) {
         auto column = [&fields](int number) { return fields[number - 1]; };
         if (!PlainUnit(column(PowerUnitColumn)) || !PlainUnit(column(EirpUnitColumn)))
-            return false;
+            return RowVerdict::ReadInFull;
         // Only what the filters in use look at: DeviceAccepted reads nothing else.
         if (Request.Clientsearch) {
             std::string_view licence = column(LicenceColumn);
@@ -569,7 +569,7 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
             if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn)))
                 device.emission_bandwidth = *decoded;
         }
-        return !DeviceAccepted(device);
+        return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
     }
     // A quoted field among them: field by field, in the reader's order.
     CSVFieldCursor field(row);
@@ -587,18 +587,18 @@ bool RegisterSearch::DeviceRowRejected(std::string_view row) const
     device.transmitOnly = mode == "T";
     field.Skip();
     if (!PlainUnit(field.Text()))
-        return false;
+        return RowVerdict::ReadInFull;
     device.site_id = field.Integer();
     field.Skip(8);
     if (!PlainUnit(field.Text()))
-        return false;
+        return RowVerdict::ReadInFull;
     device.sys_lt_id = field.Integer();
     device.sys_lc_id = field.Integer();
     if (areaNeeded) {
         field.Skip(5);
         device.area_id = field.Integer();
     }
-    return !DeviceAccepted(device);
+    return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
 }
 
 void RegisterSearch::SearchDevices()
@@ -606,8 +606,15 @@ void RegisterSearch::SearchDevices()
     Devices.Clear();
     Assignment record;
     ReadRegisterFile(DeviceFile, "Stage 4/11: Searching device details.\n", [this, &record](std::string_view row) {
-        if (DeviceRowRejected(row))
+        const RowVerdict verdict = DeviceRowVerdict(row);
+        if (verdict == RowVerdict::Rejected)
             return;
+        if (verdict == RowVerdict::Kept) {
+            // The record is built when it is written; here only its keys are needed.
+            Devices.Add(row, Assignment::ReadRRLDeviceKeys(row));
+            ++MatchesFound;
+            return;
+        }
         record.Clear();
         record.ParseRRLDevice(row);
         if (!DeviceAccepted(record))

@@ -112,10 +112,14 @@ private:
     bool FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const;
     bool DeviceAccepted(const DeviceFilterFields& device) const;
     bool DeviceAccepted(const Assignment& record) const;
-    // True only when the device row would certainly be dropped after a full read: the
-    // filtered columns are read as the full reader reads them, without building a record.
-    // Rows the full reader would raise a message for are never dropped here.
-    bool DeviceRowRejected(std::string_view row) const;
+    // What the filters make of a device row, its filtered columns read as the full
+    // reader reads them, without building a record.
+    enum class RowVerdict {
+        Rejected,   // dropped, as after a full read
+        Kept,       // kept, as after a full read, which would raise no message
+        ReadInFull, // left to a full read: an empty row, or a unit it raises a message for
+    };
+    RowVerdict DeviceRowVerdict(std::string_view row) const;
     bool CDRowAccepted(const Assignment& record) const;
     // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
     // few hundred.

@@ -212,8 +212,8 @@ TEST(AssignmentRrl, UnknownUnitsAreReportedAndLeaveTheNumber)
     }
 }
 
-// The key reader must follow the full readers column for column: a search follows the
-// keys with it, then builds the records with the readers.
+// The key readers must follow the full readers column for column: a search keeps devices
+// and follows their keys with them, then builds the records with the full readers.
 TEST(AssignmentRrl, DetailKeysReadAsTheReadersSetThem)
 {
     const struct {
@@ -242,6 +242,28 @@ TEST(AssignmentRrl, DetailKeysReadAsTheReadersSetThem)
         record.ParseRRLDetail(c.kind, c.row);
         Assignment::ReadRRLDetailKeys(c.kind, c.row, keys);
         EXPECT_EQ(keys, record.DetailKeys());
+    }
+
+    std::map<int, std::string> satellite = LinkTransmitter();
+    satellite[43] = "55";
+    std::map<int, std::string> quoted = satellite;
+    quoted[5] = "\"1 July, 2019\"";
+    quoted[16] = "\"9001\"";
+    quoted[19] = "\"12\"\"3\"";
+    quoted[35] = "\"Sydney, \"\"NSW\"\"\"";
+    std::map<int, std::string> negative = satellite;
+    negative[2] = "-1234567/1";
+    negative[16] = "-9001";
+    negative[33] = "-4";
+    const std::string deviceRows[] = {
+        DeviceRow(LinkTransmitter()), DeviceRow(satellite), DeviceRow(quoted), DeviceRow(negative),
+        "1001,\"1234567/1\",x,\"5-6\",2019-07-01,,,,100", "", "1001",
+    };
+    for (const std::string& row : deviceRows) {
+        SCOPED_TRACE(row);
+        Assignment record;
+        record.ParseRRLDevice(row);
+        EXPECT_EQ(Assignment::ReadRRLDeviceKeys(row), record.DetailKeys());
     }
 }
 
