@@ -3,6 +3,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // Fibonacci hashing: register keys are often consecutive, and the multiply spreads them
@@ -14,6 +18,19 @@ size_t HashSlot(int key, size_t mask)
 }
 
 const size_t EmptySlot = std::numeric_limits<size_t>::max();
+
+// A hint only: unlike a read, a prefetch never holds up the instructions after it while
+// the memory answers, so many can be in flight at once.
+void PrefetchAddress(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
+#else
+    static_cast<void>(address);
+#endif
+}
 
 } // namespace
 
@@ -45,6 +62,21 @@ bool KeySet::Find(int key, std::string_view& row) const
 bool KeySet::Contains(int key) const
 {
     return !m_slots.empty() && m_slots[SlotOf(key)].offset != EmptySlot;
+}
+
+void KeySet::Prefetch(int key) const
+{
+    if (!m_slots.empty())
+        PrefetchAddress(&m_slots[HashSlot(key, m_slots.size() - 1)]);
+}
+
+void KeySet::PrefetchRow(std::string_view row)
+{
+    if (row.empty())
+        return;
+    // A row may straddle two cache lines.
+    PrefetchAddress(row.data());
+    PrefetchAddress(row.data() + row.size() - 1);
 }
 
 std::string_view KeySet::RowAt(size_t index) const

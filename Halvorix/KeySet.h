@@ -20,6 +20,11 @@ public:
     // The row of the first pair with this key; false when no pair has it.
     bool Find(int key, std::string_view& row) const;
     bool Contains(int key) const;
+    // Starts loading what a lookup of key reads, without waiting for it: lookups of many
+    // keys, each made after all their prefetches, overlap their memory waits.
+    void Prefetch(int key) const;
+    // Starts loading a row found, without waiting for it.
+    static void PrefetchRow(std::string_view row);
 
     size_t Size() const { return m_pairs.size(); }
     bool Empty() const { return m_pairs.empty(); }

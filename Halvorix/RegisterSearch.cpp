@@ -37,16 +37,6 @@ const int ProgressRows = 100;
 // detail stage: few enough to stay in the cache.
 const size_t BuildBatch = 128;
 
-// Reads the first byte of a row just found, so that the row is fetched from memory while
-// the next lookups are made rather than when it is read.
-void Fetch(std::string_view row)
-{
-    if (!row.empty()) {
-        volatile char first = row.front();
-        static_cast<void>(first);
-    }
-}
-
 void Raise(const wxString& message)
 {
     ComLog().LogError(message);
@@ -639,6 +629,7 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     const int64_t count = static_cast<int64_t>(Devices.Size());
     int64_t reached = 0;
     bool stopped = false;
+    std::array<int, BuildBatch> aheadKeys;
     std::array<std::string_view, BuildBatch> rows;
     std::array<bool, BuildBatch> found;
     while (reached < count && !stopped) {
@@ -646,10 +637,13 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
         // have no effect of their own); each is then taken in turn after the stop test.
         const size_t ahead = static_cast<size_t>(std::min<int64_t>(BuildBatch, count - reached));
         for (size_t i = 0; i < ahead; ++i) {
-            const int key = Devices.Keys(static_cast<size_t>(reached) + i)[static_cast<size_t>(kind)];
-            found[i] = key != 0 && keys.Find(key, rows[i]);
+            aheadKeys[i] = Devices.Keys(static_cast<size_t>(reached) + i)[static_cast<size_t>(kind)];
+            keys.Prefetch(aheadKeys[i]);
+        }
+        for (size_t i = 0; i < ahead; ++i) {
+            found[i] = aheadKeys[i] != 0 && keys.Find(aheadKeys[i], rows[i]);
             if (found[i])
-                Fetch(rows[i]);
+                KeySet::PrefetchRow(rows[i]);
         }
         for (size_t i = 0; i < ahead; ++i) {
             if (IsStopped()) {
@@ -677,19 +671,23 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
         // The device stage raised the row's unit messages when it first read it.
         records[i].ParseRRLDevice(Devices.Row(first + i), false);
     }
-    // Stage by stage over the batch, all its lookups before any row is parsed: lookups
-    // of different records do not wait on each other, so their cache misses overlap, and
-    // so do the fetches of the rows found. One at a time, a record met a miss in each
-    // table in turn.
+    // Stage by stage over the batch, all its lookups before any row is parsed: the
+    // slots of the batch's keys are prefetched, then looked up, then the rows found are
+    // prefetched, so the cache misses of different records overlap. One at a time, a
+    // record met two misses in each table in turn.
+    std::array<int, BuildBatch> keys;
     std::array<std::string_view, BuildBatch> rows;
     std::array<bool, BuildBatch> found;
     for (const AppliedStage& stage : AppliedStages) {
         const size_t reached = stage.devices > first ? std::min(count, stage.devices - first) : 0;
         for (size_t i = 0; i < reached; ++i) {
-            const int key = records[i].DetailKey(stage.kind);
-            found[i] = key != 0 && stage.keys->Find(key, rows[i]);
+            keys[i] = records[i].DetailKey(stage.kind);
+            stage.keys->Prefetch(keys[i]);
+        }
+        for (size_t i = 0; i < reached; ++i) {
+            found[i] = keys[i] != 0 && stage.keys->Find(keys[i], rows[i]);
             if (found[i])
-                Fetch(rows[i]);
+                KeySet::PrefetchRow(rows[i]);
         }
         for (size_t i = 0; i < reached; ++i) {
             if (found[i])

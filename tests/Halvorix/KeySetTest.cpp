@@ -1,5 +1,6 @@
 // The key set's hashed lookups must answer exactly as a scan of its pairs in insertion
-// order: the first pair of a key wins, duplicates stay, and growth keeps it so.
+// order: the first pair of a key wins, duplicates stay, and growth keeps it so. Prefetches
+// change nothing, also on an empty set or an empty row.
 #include "KeySet.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,9 @@ TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
         EXPECT_EQ(set.KeyAt(i), pairs[i].first);
         EXPECT_EQ(set.RowAt(i), pairs[i].second);
         std::string_view found;
+        set.Prefetch(pairs[i].first);
         ASSERT_TRUE(set.Find(pairs[i].first, found));
+        KeySet::PrefetchRow(found);
         EXPECT_EQ(found, *ScanFirst(pairs, pairs[i].first));
     }
     for (const int absent : {1, 4095, 999999, -5000, 20000000}) {
@@ -60,8 +63,10 @@ TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
     set.Clear();
     EXPECT_TRUE(set.Empty());
     std::string_view found;
+    set.Prefetch(0);
     EXPECT_FALSE(set.Find(0, found));
     set.Add(7, "");
     ASSERT_TRUE(set.Find(7, found));
+    KeySet::PrefetchRow(found);
     EXPECT_EQ(found, "");
 }
