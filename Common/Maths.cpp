@@ -97,25 +97,25 @@ namespace {
 // Exact powers of ten up to 10^15.
 const double FixedPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-void AppendDigits(std::string& out, uint64_t value, int decimals)
+// The digits of value with a point before the last decimals of them, written from next
+// on; returns the end. At least one digit comes before the point: 5 with 3 decimals is
+// "0.005". Room needed: 20 digits, the point and up to 15 leading zeros.
+char* WriteDigits(char* next, uint64_t value, int decimals)
 {
     char digits[24];
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
     const int length = static_cast<int>(result.ptr - digits);
-    if (decimals == 0) {
-        out.append(digits, result.ptr);
-        return;
-    }
-    // At least one digit before the point: 5 with 3 decimals is "0.005".
+    if (decimals == 0)
+        return std::copy(digits, result.ptr, next);
     if (length <= decimals) {
-        out += "0.";
-        out.append(static_cast<size_t>(decimals - length), '0');
-        out.append(digits, result.ptr);
-        return;
+        *next++ = '0';
+        *next++ = '.';
+        next = std::fill_n(next, decimals - length, '0');
+        return std::copy(digits, result.ptr, next);
     }
-    out.append(digits, static_cast<size_t>(length - decimals));
-    out += '.';
-    out.append(result.ptr - decimals, result.ptr);
+    next = std::copy(digits, result.ptr - decimals, next);
+    *next++ = '.';
+    return std::copy(result.ptr - decimals, result.ptr, next);
 }
 
 } // namespace
@@ -132,9 +132,12 @@ void AppendFixedUTF8(std::string& out, double value, int decimals)
         if (magnitude < 9007199254740992.0) {
             const double rounded = std::floor(magnitude + 0.5);
             if (std::fabs(magnitude - rounded) + magnitude * 2.3e-16 < 0.5) {
+                char text[48];
+                char* next = text;
                 if (std::signbit(value))
-                    out += '-';
-                AppendDigits(out, static_cast<uint64_t>(rounded), decimals);
+                    *next++ = '-';
+                next = WriteDigits(next, static_cast<uint64_t>(rounded), decimals);
+                out.append(text, next);
                 return;
             }
         }
@@ -159,36 +162,50 @@ wxString FormatDecimals(double value, int decimals)
 
 std::string FormatDecimalsUTF8(double value, int decimals)
 {
-    if (value == 0.0)
-        return "0";
-    const double magnitude = std::fabs(value);
-    const bool exponent = magnitude < 0.001 || magnitude > 10000000.0;
     std::string text;
-    if (exponent) {
+    AppendDecimalsUTF8(text, value, decimals);
+    return text;
+}
+
+void AppendDecimalsUTF8(std::string& out, double value, int decimals)
+{
+    if (value == 0.0) {
+        out += '0';
+        return;
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0.001 || magnitude > 10000000.0) {
         // to_chars with a precision writes what printf does in the C locale, without the
         // cost of a format string; the field width only added leading blanks.
         char buffer[400];
         std::to_chars_result result{buffer, std::errc::value_too_large};
         if (decimals >= 0 && decimals <= 300)
             result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
-        if (result.ec == std::errc())
-            text.assign(buffer, result.ptr);
-        else
-            text = CFormatUTF8("%6.*e", decimals, value);
-    } else {
-        AppendFixedUTF8(text, value, decimals);
-        // Zeros are trimmed only behind a decimal point, so 0 decimals keep "100" whole.
-        if (text.find('.') != std::string::npos) {
-            while (!text.empty() && text.back() == '0')
-                text.pop_back();
-            if (!text.empty() && text.back() == '.')
-                text.pop_back();
+        if (result.ec == std::errc()) {
+            out.append(buffer, result.ptr);
+        } else {
+            std::string text = CFormatUTF8("%6.*e", decimals, value);
+            TrimLeadingBlanks(text);
+            out += text;
         }
+        return;
     }
-    TrimLeadingBlanks(text);
-    if (text == "-0")
-        text = "0";
-    return text;
+    // The fixed form has no field width, so no leading blanks.
+    const size_t start = out.size();
+    AppendFixedUTF8(out, value, decimals);
+    // Zeros are trimmed only behind a decimal point, so 0 decimals keep "100" whole.
+    if (out.find('.', start) != std::string::npos) {
+        size_t end = out.size();
+        while (end > start && out[end - 1] == '0')
+            --end;
+        if (end > start && out[end - 1] == '.')
+            --end;
+        out.resize(end);
+    }
+    if (out.compare(start, std::string::npos, "-0") == 0) {
+        out.resize(start);
+        out += '0';
+    }
 }
 
 wxString FormatThousands(double value)

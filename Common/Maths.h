@@ -39,6 +39,8 @@ double IntPow(int n, double x);
 wxString FormatDecimals(double value, int decimals);
 // The same text as UTF-8 bytes, for writers that build whole lines without toolkit strings.
 std::string FormatDecimalsUTF8(double value, int decimals);
+// The same text appended to out, for writers that gather many numbers into one block.
+void AppendDecimalsUTF8(std::string& out, double value, int decimals);
 // value as printf writes "%.<decimals>f" in the C locale (correctly rounded; "-" before a
 // negative value, -0 included), appended to out.
 void AppendFixedUTF8(std::string& out, double value, int decimals);

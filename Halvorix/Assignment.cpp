@@ -5,6 +5,7 @@
 #include "Geodesy.h"
 #include "Maths.h"
 
+#include <array>
 #include <charconv>
 
 namespace {
@@ -26,7 +27,7 @@ void AppendFixed(std::string& out, double value, int precision)
 
 void AppendDecimals(std::string& out, double value, int decimals)
 {
-    out += FormatDecimalsUTF8(value, decimals);
+    AppendDecimalsUTF8(out, value, decimals);
 }
 
 // The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
@@ -302,10 +303,10 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendFixed(out, emission_bandwidth, 0);
     // The symbol texts follow the first one: none at all when the class is not known.
-    const std::string_view designator = emission.View();
-    const bool known = !::EmissionSymbolText(designator, 1).empty();
-    for (int position = 1; position <= 5; ++position) {
+    const std::array<std::string_view, 5> symbols = EmissionSymbolTexts(emission.View());
+    const bool known = !symbols[0].empty();
+    for (const std::string_view text : symbols) {
         out += ',';
-        AppendQuoted(out, known ? ::EmissionSymbolText(designator, position) : std::string_view());
+        AppendQuoted(out, known ? text : std::string_view());
     }
 }

@@ -214,17 +214,25 @@ std::optional<double> EmissionBandwidthHz(std::string_view designatorUTF8)
 
 std::string_view EmissionSymbolText(std::string_view designatorUTF8, int position)
 {
-    const EmissionMap* map = EmissionMapAt(position);
-    if (!map)
+    if (position < 1 || position > 5)
         return {};
+    return EmissionSymbolTexts(designatorUTF8)[static_cast<size_t>(position - 1)];
+}
+
+std::array<std::string_view, 5> EmissionSymbolTexts(std::string_view designatorUTF8)
+{
+    std::array<std::string_view, 5> texts{};
     size_t starts[10];
     const size_t points = CodePointStarts(designatorUTF8, 9, starts);
-    const size_t index = static_cast<size_t>(position) + 3;
-    if (points < 7 || index >= points)
-        return {};
-    // A symbol is one ASCII character; anything longer is never in a map.
-    if (starts[index + 1] - starts[index] != 1)
-        return {};
-    const char* text = map->Find(designatorUTF8[starts[index]]);
-    return text ? std::string_view(text) : std::string_view();
+    if (points < 7)
+        return texts;
+    for (int position = 1; position <= 5; ++position) {
+        const size_t index = static_cast<size_t>(position) + 3;
+        // A symbol is one ASCII character; anything longer is never in a map.
+        if (index >= points || starts[index + 1] - starts[index] != 1)
+            continue;
+        if (const char* text = EmissionMapAt(position)->Find(designatorUTF8[starts[index]]))
+            texts[static_cast<size_t>(position - 1)] = text;
+    }
+    return texts;
 }

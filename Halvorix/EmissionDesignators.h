@@ -3,6 +3,7 @@
 // symbol maps are constant tables, read-only and safe to read from any thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -49,3 +50,6 @@ std::optional<double> EmissionBandwidthHz(std::string_view designatorUTF8);
 // character at that index, the position is outside 1..5 or the map lacks the symbol.
 // Characters are counted as code points; the texts are ASCII.
 std::string_view EmissionSymbolText(std::string_view designatorUTF8, int position);
+// The descriptions of the symbols at positions 1 to 5, each as EmissionSymbolText gives
+// it, from one pass over the designator.
+std::array<std::string_view, 5> EmissionSymbolTexts(std::string_view designatorUTF8);

@@ -51,6 +51,10 @@ void CheckDecimalsTable()
     for (const DecimalsCase& c : DecimalsCases) {
         SCOPED_TRACE(std::string(c.expected));
         EXPECT_EQ(FormatDecimals(c.value, c.decimals).ToStdString(), c.expected);
+        // Appended, the text follows what the block already holds, untouched.
+        std::string block = "9.50,";
+        AppendDecimalsUTF8(block, c.value, c.decimals);
+        EXPECT_EQ(block, std::string("9.50,") + c.expected);
     }
 }
 
@@ -82,6 +86,9 @@ TEST(Maths, FormatDecimalsUTF8MatchesThePrintfRule)
         if (expected == "-0")
             expected = "0";
         ASSERT_EQ(FormatDecimalsUTF8(value, decimals), expected) << value << " " << decimals;
+        std::string block = "-0";
+        AppendDecimalsUTF8(block, value, decimals);
+        ASSERT_EQ(block, "-0" + expected) << value << " " << decimals;
     }
     // Halves at the last place, where a wrong rounding shows first.
     for (const double half : {0.125, 2.5, 0.0625, 1234.5625, 9.995, 99.95}) {

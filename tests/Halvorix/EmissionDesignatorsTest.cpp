@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -84,9 +86,11 @@ TEST(EmissionDesignators, SymbolTextsByPosition)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designator);
+        const std::array<std::string_view, 5> texts = EmissionSymbolTexts(c.designator);
         for (int position = 1; position <= 5; ++position) {
             SCOPED_TRACE(position);
             EXPECT_EQ(std::string(EmissionSymbolText(c.designator, position)), c.texts[position - 1]);
+            EXPECT_EQ(std::string(texts[static_cast<size_t>(position - 1)]), c.texts[position - 1]);
         }
     }
     EXPECT_EQ(EmissionSymbolText("16K0F3EJN", 0), "");
