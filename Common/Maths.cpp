@@ -137,7 +137,7 @@ void AppendFixedUTF8(std::string& out, double value, int decimals)
                 if (std::signbit(value))
                     *next++ = '-';
                 next = WriteDigits(next, static_cast<uint64_t>(rounded), decimals);
-                out.append(text, next);
+                out.append(text, static_cast<size_t>(next - text));
                 return;
             }
         }
@@ -147,7 +147,7 @@ void AppendFixedUTF8(std::string& out, double value, int decimals)
         const std::to_chars_result result =
             std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
         if (result.ec == std::errc()) {
-            out.append(buffer, result.ptr);
+            out.append(buffer, static_cast<size_t>(result.ptr - buffer));
             return;
         }
     }
@@ -182,7 +182,7 @@ void AppendDecimalsUTF8(std::string& out, double value, int decimals)
         if (decimals >= 0 && decimals <= 300)
             result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
         if (result.ec == std::errc()) {
-            out.append(buffer, result.ptr);
+            out.append(buffer, static_cast<size_t>(result.ptr - buffer));
         } else {
             std::string text = CFormatUTF8("%6.*e", decimals, value);
             TrimLeadingBlanks(text);

@@ -14,7 +14,8 @@ void AppendInt(std::string& out, int value)
 {
     char buffer[16];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    // Pointer and length: appending a pointer pair takes the slower general replace.
+    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
 // printf "%<w>.<precision>f" in the C locale. Every width the file uses is at most the
@@ -58,10 +59,14 @@ void AppendQuoted(std::string& out, std::string_view text)
 // a character that would split or shift the row.
 void AppendRaw(std::string& out, std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") != std::string_view::npos)
-        AppendQuoted(out, text);
-    else
-        out.append(text);
+    // One plain scan; find_first_of searches its set of four once per byte.
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            AppendQuoted(out, text);
+            return;
+        }
+    }
+    out.append(text.data(), text.size());
 }
 
 } // namespace
