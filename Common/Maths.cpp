@@ -99,23 +99,28 @@ const double FixedPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 
 
 // The digits of value with a point before the last decimals of them, written from next
 // on; returns the end. At least one digit comes before the point: 5 with 3 decimals is
-// "0.005". Room needed: 20 digits, the point and up to 15 leading zeros.
+// "0.005". Room needed: 20 digits, the point and up to 15 leading zeros. The digits are
+// written in place and moved by hand: these texts are too short for library copies.
 char* WriteDigits(char* next, uint64_t value, int decimals)
 {
-    char digits[24];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-    const int length = static_cast<int>(result.ptr - digits);
+    char* const end = std::to_chars(next, next + 24, value).ptr;
     if (decimals == 0)
-        return std::copy(digits, result.ptr, next);
-    if (length <= decimals) {
-        *next++ = '0';
-        *next++ = '.';
-        next = std::fill_n(next, decimals - length, '0');
-        return std::copy(digits, result.ptr, next);
+        return end;
+    const int length = static_cast<int>(end - next);
+    if (length > decimals) {
+        for (int i = 0; i < decimals; ++i)
+            end[-i] = end[-i - 1];
+        end[-decimals] = '.';
+        return end + 1;
     }
-    next = std::copy(digits, result.ptr - decimals, next);
-    *next++ = '.';
-    return std::copy(result.ptr - decimals, result.ptr, next);
+    const int shift = 2 + decimals - length;
+    for (int i = length - 1; i >= 0; --i)
+        next[i + shift] = next[i];
+    next[0] = '0';
+    next[1] = '.';
+    for (int i = 2; i < shift; ++i)
+        next[i] = '0';
+    return next + shift + length;
 }
 
 } // namespace
