@@ -142,7 +142,11 @@ void AppendFixedUTF8(std::string& out, double value, int decimals)
                 if (std::signbit(value))
                     *next++ = '-';
                 next = WriteDigits(next, static_cast<uint64_t>(rounded), decimals);
-                out.append(text, static_cast<size_t>(next - text));
+                // A lone "0" is common: one character is appended without a call.
+                if (next - text == 1)
+                    out += text[0];
+                else
+                    out.append(text, static_cast<size_t>(next - text));
                 return;
             }
         }

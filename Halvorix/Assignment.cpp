@@ -14,6 +14,11 @@ void AppendInt(std::string& out, int value)
 {
     char buffer[16];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Most numbers of a row are 0 or one digit: a character is appended without a call.
+    if (result.ptr - buffer == 1) {
+        out += buffer[0];
+        return;
+    }
     // Pointer and length: appending a pointer pair takes the slower general replace.
     out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
@@ -43,7 +48,8 @@ void AppendQuoted(std::string& out, std::string_view text)
             continue;
         out.append(text.data() + start, i - start);
         if (c == '"') {
-            out += "\"\"";
+            out += '"';
+            out += '"';
         } else {
             out += ' ';
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
@@ -51,7 +57,9 @@ void AppendQuoted(std::string& out, std::string_view text)
         }
         start = i + 1;
     }
-    out.append(text.data() + start, text.size() - start);
+    // Many texts are empty: the call is spared.
+    if (start < text.size())
+        out.append(text.data() + start, text.size() - start);
     out += '"';
 }
 
@@ -66,7 +74,8 @@ void AppendRaw(std::string& out, std::string_view text)
             return;
         }
     }
-    out.append(text.data(), text.size());
+    if (!text.empty())
+        out.append(text.data(), text.size());
 }
 
 } // namespace
