@@ -225,9 +225,11 @@ void RegisterSearch::ReportProgress(int64_t value)
         percent = static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
     }
     percent = std::clamp(percent, 1, 99);
-    // "%s\nRecords Searched: %i\nMatches Found: %i\n", built without a format: the detail
-    // stages report every 10 records.
-    wxString text = StatusText;
+    // "%s\nRecords Searched: %i\nMatches Found: %i\n", built without a format in one
+    // allocation: the detail stages report every 10 records.
+    wxString text;
+    text.reserve(StatusText.length() + 64);
+    text += StatusText;
     text += wxS("\nRecords Searched: ");
     AppendNumber(text, RecordsSearched);
     text += wxS("\nMatches Found: ");
