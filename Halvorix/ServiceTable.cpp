@@ -46,7 +46,7 @@ const ServiceEntry ServiceTable[ServiceTableSize] = {
     {7, 81, "Fixed", "CTS Network Medium Density Area"},
     {7, 82, "Fixed", "CTS Network Low Density Area"},
     {7, 98, "Fixed", "Temporary Fixed Link"},
-    {7, 102, "Fixed", "Point to Multipoint - Land Mobile Spec"},
+    {7, 102, "Fixed", "Point to Multipoint - Land Mobile Spectrum"},
     {7, 105, "Fixed", "Point to Point (5.8GHz) Band"},
     {7, 106, "Fixed", "Point to Point (900MHz STL)"},
     {7, 112, "Fixed", "Point to Point (Self Coordinated)"},
