@@ -23,19 +23,6 @@ void AppendInt(std::string& out, int value)
     out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-// printf "%<w>.<precision>f" in the C locale. Every width the file uses is at most the
-// shortest text of its precision ("%8.6f" and "0.000000"), so no padding ever occurs and
-// the digits are exactly printf's.
-void AppendFixed(std::string& out, double value, int precision)
-{
-    AppendFixedUTF8(out, value, precision);
-}
-
-void AppendDecimals(std::string& out, double value, int decimals)
-{
-    AppendDecimalsUTF8(out, value, decimals);
-}
-
 // The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
 // written as one blank so that a row is always one line.
 void AppendQuoted(std::string& out, std::string_view text)
@@ -190,11 +177,13 @@ void Assignment::FormatCSVLine(std::string& out) const
 
 void Assignment::AppendCSVLine(std::string& out) const
 {
+    // Fixed numbers are printf's "%<w>.<precision>f": every width the file uses is at most
+    // the shortest text of its precision ("%8.6f" and "0.000000"), so none is ever padded.
     AppendInt(out, access_id);
     out += ',';
-    AppendFixed(out, freq_ass, 0);
+    AppendFixedUTF8(out, freq_ass, 0);
     out += ',';
-    AppendFixed(out, freq_car, 0);
+    AppendFixedUTF8(out, freq_car, 0);
     out += ',';
     AppendQuoted(out, mode.View());
     out += ',';
@@ -202,13 +191,13 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendQuoted(out, emission.View());
     out += ',';
-    AppendDecimals(out, eirp, 6);
+    AppendDecimalsUTF8(out, eirp, 6);
     out += ',';
-    AppendDecimals(out, tx_power, 6);
+    AppendDecimalsUTF8(out, tx_power, 6);
     out += ',';
     AppendRaw(out, pwr_ind.View());
     out += ',';
-    AppendFixed(out, ant_hgt, 0);
+    AppendFixedUTF8(out, ant_hgt, 0);
     out += ',';
     AppendRaw(out, ant_az.View());
     out += ',';
@@ -216,9 +205,9 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendRaw(out, ant_tilt.View());
     out += ',';
-    AppendDecimals(out, lvl_prot, 3);
+    AppendDecimalsUTF8(out, lvl_prot, 3);
     out += ',';
-    AppendDecimals(out, crt_len, 1);
+    AppendDecimalsUTF8(out, crt_len, 1);
     out += ',';
     AppendQuoted(out, stn_class.View());
     out += ',';
@@ -234,7 +223,7 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendQuoted(out, licensee.View());
     out += ',';
-    AppendFixed(out, lic_bw, 0);
+    AppendFixedUTF8(out, lic_bw, 0);
     out += ',';
     AppendQuoted(out, lic_area.View());
     out += ',';
@@ -246,20 +235,20 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendQuoted(out, location.View());
     out += ',';
-    AppendFixed(out, latitude, 6);
+    AppendFixedUTF8(out, latitude, 6);
     out += ',';
-    AppendFixed(out, longitude, 6);
+    AppendFixedUTF8(out, longitude, 6);
     // Zone, easting and northing are never written.
     out += ",,,,";
     AppendQuoted(out, site_state.View());
     out += ',';
     AppendInt(out, ant_id);
     out += ',';
-    AppendFixed(out, ant_gain, 1);
+    AppendFixedUTF8(out, ant_gain, 1);
     out += ',';
-    AppendFixed(out, ant_fb, 1);
+    AppendFixedUTF8(out, ant_fb, 1);
     out += ',';
-    AppendFixed(out, ant_bw, 1);
+    AppendFixedUTF8(out, ant_bw, 1);
     out += ',';
     AppendQuoted(out, ant_band.View());
     out += ',';
@@ -291,17 +280,17 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendRaw(out, postcode.View());
     out += ',';
-    AppendFixed(out, feeder_los, 1);
+    AppendFixedUTF8(out, feeder_los, 1);
     out += ',';
-    AppendFixed(out, rx_thresh, 2);
+    AppendFixedUTF8(out, rx_thresh, 2);
     out += ',';
     AppendInt(out, thresh_cri);
     out += ',';
     AppendRaw(out, atpc.View());
     out += ',';
-    AppendDecimals(out, pt_coord, 6);
+    AppendDecimalsUTF8(out, pt_coord, 6);
     out += ',';
-    AppendDecimals(out, pt_max, 6);
+    AppendDecimalsUTF8(out, pt_max, 6);
     out += ',';
     AppendInt(out, sup_device);
     out += ',';
@@ -315,7 +304,7 @@ void Assignment::AppendCSVLine(std::string& out) const
     out += ',';
     AppendQuoted(out, call_sign.View());
     out += ',';
-    AppendFixed(out, emission_bandwidth, 0);
+    AppendFixedUTF8(out, emission_bandwidth, 0);
     // The symbol texts follow the first one: none at all when the class is not known.
     const std::array<std::string_view, 5> symbols = EmissionSymbolTexts(emission.View());
     const bool known = !symbols[0].empty();
