@@ -19,8 +19,6 @@ public:
 
     // True when nothing is left of the row (the last field and its comma were read).
     bool AtEnd() const { return m_at == m_end; }
-    // What is left of the row.
-    std::string_view Rest() const { return std::string_view(m_at, static_cast<size_t>(m_end - m_at)); }
 
     // Reads past count fields.
     void Skip(int count = 1);

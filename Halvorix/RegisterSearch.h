@@ -52,8 +52,7 @@ public:
     // (ID_EXTRACT_THREAD, -1) is queued as the last act.
     void Run();
 
-    // After Run: the summary's counts, and the bytes of the register files opened.
-    int GetRecordsSearched() const { return RecordsSearched; }
+    // After Run: the summary's count of matches, and the bytes of the register files opened.
     int GetMatchesFound() const { return MatchesFound; }
     uint64_t GetBytesRead() const { return BytesRead; }
 
