@@ -28,12 +28,8 @@ MapArray::MapArray(int columns, int rows)
 MapArray::~MapArray() = default;
 
 MapArray::MapArray(MapArray&& other) noexcept
-    : TopLat(other.TopLat), BotLat(other.BotLat), LatStep(other.LatStep), LeftLon(other.LeftLon),
-      RightLon(other.RightLon), LonStep(other.LonStep), NumRows(other.NumRows), NumCols(other.NumCols),
-      Data(other.Data), m_cells(std::move(other.m_cells)), m_columns(std::move(other.m_columns))
 {
-    other.Data = nullptr;
-    other.MapArray::Free();
+    *this = std::move(other);
 }
 
 MapArray& MapArray::operator=(MapArray&& other) noexcept
