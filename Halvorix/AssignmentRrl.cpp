@@ -165,11 +165,10 @@ void Assignment::ParseRRLAccessArea(std::string_view row)
     if (row.empty())
         return;
     CSVFieldCursor field(row);
+    // The table's own id is passed over for its column 2, which is what device rows carry.
+    field.Skip();
     area_id = field.Integer();
-    // The table's own id is replaced by its column 2, which is what device rows carry.
-    const int code = field.Integer();
     field.Text(access_area_name);
-    area_id = code;
 }
 
 void Assignment::ParseRRLSatellite(std::string_view row)
