@@ -1,5 +1,6 @@
-// Longitude normalisation shared by the terrain and climate grids, so that any longitude a
-// caller passes lands inside a grid's columns. Pure inline functions, safe on any thread.
+// Longitude normalisation and bilinear blending shared by the terrain and climate grids, so
+// that any longitude a caller passes lands inside a grid's columns and every grid blends its
+// four neighbours alike. Pure inline functions, safe on any thread.
 #pragma once
 
 #include <cmath>
@@ -30,4 +31,11 @@ inline double WrapTo360(double x)
     if (reduced >= 360.0)
         reduced -= 360.0;
     return reduced;
+}
+
+// The bilinear blend of the four samples around a point: vRC is the sample at row offset R
+// and column offset C, fr and fc the point's fractions (0..1) of a row and a column.
+inline double BilinearBlend(double v00, double v10, double v01, double v11, double fr, double fc)
+{
+    return v00 * (1.0 - fr) * (1.0 - fc) + v10 * fr * (1.0 - fc) + v01 * (1.0 - fr) * fc + v11 * fr * fc;
 }

@@ -65,8 +65,7 @@ double Lookup(const unsigned char* climate, const ClimateMap& map, double lat, d
         const double stored = map.valueBytes == 2 ? ITURDataFile::Int16At(p) : ITURDataFile::Int32At(p);
         return stored / map.scale;
     };
-    return value(r0, c0) * (1.0 - fr) * (1.0 - fc) + value(r0 + 1, c0) * fr * (1.0 - fc) +
-           value(r0, c0 + 1) * (1.0 - fr) * fc + value(r0 + 1, c0 + 1) * fr * fc;
+    return BilinearBlend(value(r0, c0), value(r0 + 1, c0), value(r0, c0 + 1), value(r0 + 1, c0 + 1), fr, fc);
 }
 
 // Plane k of the (loaded) vapour block at a grid position: the sample itself on the south
@@ -79,8 +78,7 @@ double VapourPlane(const unsigned char* vapour, int plane, int r0, int c0, doubl
     };
     if (r0 == VapourRows - 1 || (fr == 0.0 && fc == 0.0))
         return value(r0, c0);
-    return value(r0, c0) * (1.0 - fr) * (1.0 - fc) + value(r0 + 1, c0) * fr * (1.0 - fc) +
-           value(r0, c0 + 1) * (1.0 - fr) * fc + value(r0 + 1, c0 + 1) * fr * fc;
+    return BilinearBlend(value(r0, c0), value(r0 + 1, c0), value(r0, c0 + 1), value(r0 + 1, c0 + 1), fr, fc);
 }
 
 } // namespace

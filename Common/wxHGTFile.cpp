@@ -141,6 +141,5 @@ std::int16_t wxHGTFile::GetAltitude(double lat, double lon) const
         return NoValue;
     const double fr = row - rowFloor;
     const double fc = column - columnFloor;
-    const double value = v00 * (1.0 - fr) * (1.0 - fc) + v10 * fr * (1.0 - fc) + v01 * (1.0 - fr) * fc + v11 * fr * fc;
-    return static_cast<std::int16_t>(RoundToInt(value));
+    return static_cast<std::int16_t>(RoundToInt(BilinearBlend(v00, v10, v01, v11, fr, fc)));
 }
