@@ -118,10 +118,8 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
-    NumCols = columns;
-    NumRows = rows;
     TotalPoints = static_cast<int>(cells);
-    Grid = std::make_unique<MapArray>(NumCols, NumRows);
+    Grid = std::make_unique<MapArray>(columns, rows);
     if (!Grid->HasData()) {
         ComLog().LogError("Error: Failed to reserve memory for " + FormatDecimals(TotalPoints, 3) +
                           " grid points.\n");
@@ -134,8 +132,6 @@ void GridPFDThread::Prepare()
     Grid->LeftLon = LeftLon;
     Grid->RightLon = RightLon;
     Grid->LonStep = LonStep;
-    CurLat = TopLat;
-    CurLon = LeftLon;
 }
 
 bool GridPFDThread::StopRequested()
@@ -146,22 +142,20 @@ bool GridPFDThread::StopRequested()
 void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
-    CurLat = TopLat;
-    CurLon = LeftLon;
-    ReportProgress(PointsDone);
+    ReportProgress(PointsDone, TopLat, LeftLon);
     const PFDCalcs calcs = MakeCalcs();
 
-    for (int i = 0; i < NumRows; ++i) {
+    for (int i = 0; i < Grid->NumRows; ++i) {
         if (StopRequested())
             break;
-        CurLat = TopLat - i * LatStep;
-        for (int j = 0; j < NumCols; ++j) {
+        const double lat = TopLat - i * LatStep;
+        for (int j = 0; j < Grid->NumCols; ++j) {
             if (StopRequested())
                 break;
-            CurLon = j * LonStep + LeftLon;
+            const double lon = j * LonStep + LeftLon;
             // -9999: every profile takes the grid point's ground from the elevation model.
-            Grid->Data[j][i] = calcs.CalcListPFD(Assignments, Type, HeightNoData, CurLat, CurLon);
-            ReportProgress(PointsDone);
+            Grid->Data[j][i] = calcs.CalcListPFD(Assignments, Type, HeightNoData, lat, lon);
+            ReportProgress(PointsDone, lat, lon);
             ++PointsDone;
         }
     }
@@ -173,7 +167,7 @@ void GridPFDThread::DoCalculation()
     Report += CFormat("Total elapsed time: %4.1f seconds.\n", elapsed.count());
 }
 
-void GridPFDThread::ReportProgress(int pointsDone)
+void GridPFDThread::ReportProgress(int pointsDone, double lat, double lon)
 {
     int percent = 1;
     if (pointsDone >= 1 && TotalPoints >= 1) {
@@ -182,7 +176,7 @@ void GridPFDThread::ReportProgress(int pointsDone)
         percent = static_cast<int>(std::clamp<long long>(share, 1, 99));
     }
     Frame->SetThreadMessage(CFormat("Grid point %i of %i\nLatitude: %6.4f\nLongitude: %6.4f\n", pointsDone,
-                                    TotalPoints, CurLat, CurLon),
+                                    TotalPoints, lat, lon),
                             percent);
 }
 

@@ -70,7 +70,8 @@ private:
     // Every grid point, row by row from the north, until done or cancelled; then
     // WriteOutput, then the elapsed time.
     void DoCalculation();
-    void ReportProgress(int pointsDone);
+    // The point last calculated (the grid's first before any) and the share done.
+    void ReportProgress(int pointsDone, double lat, double lon);
     // Writes the file, releases the grid and the list, clears the elevation model and
     // sets the report.
     void WriteOutput();
@@ -85,10 +86,6 @@ private:
     bool Failed = false;
     AssignList Assignments;
     std::unique_ptr<MapArray> Grid;
-    double CurLat = 0.0;
-    double CurLon = 0.0;
-    int NumCols = 0;
-    int NumRows = 0;
     wxString Report;
     RunWarnings Warnings;
 };
