@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "TextFileReader.h"
 #include "TextFileWriter.h"
+#include "vowxFileCommon.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -84,9 +85,7 @@ wxString ComLog::QuoteMessage(const wxString& message)
     text.Replace("\r\n", "\n");
     // A lone CR would end the line for every reader of the log; it is folded like CR LF.
     text.Replace("\r", "\n");
-    text.Replace("\n", "\\n");
-    text.Replace("\"", "\"\"");
-    return "\"" + text + "\"";
+    return voFileCommon::QuoteCSV(text, true);
 }
 
 bool ComLog::LogMessage(const wxString& message)
