@@ -9,6 +9,7 @@
 #include "WorkerHost.h"
 #include "vowxFileCommon.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -77,15 +78,9 @@ int DownloadThread::OnProgress(std::int64_t total, std::int64_t received)
     // Without a size there is nothing to show, but the cancel test below still runs, so a
     // server that sends no length cannot hold a cancelled download.
     if (total > 0) {
-        int percent = 1;
-        if (received > 0) {
-            percent = IntPart(double(received) / double(total) * 100.0);
-            // 100 comes only with the final report.
-            if (percent >= 100)
-                percent = 99;
-            else if (percent <= 0)
-                percent = 1;
-        }
+        // 100 comes only with the final report.
+        const int percent =
+            received > 0 ? std::clamp(IntPart(double(received) / double(total) * 100.0), 1, 99) : 1;
         Host->SetThreadMessage(CFormat("\n%lld of %lld\n", static_cast<long long>(received),
                                        static_cast<long long>(total)),
                                percent);
