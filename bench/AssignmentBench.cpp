@@ -2,8 +2,8 @@
 // 385 MB, 54 columns) and may keep most of them as records, so the cost per row and the
 // memory per record decide whether a full search is practical. The rows are generated
 // in today's layout, with the register's mix of quoted texts, units and empty fields.
-#include "AssignList.h"
-#include "CSVRowReader.h"
+#include "assignments/AssignList.h"
+#include "assignments/CSVRowReader.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>

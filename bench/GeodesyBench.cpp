@@ -1,7 +1,7 @@
 // The geodesy functions run once per register row (distance of every site from the search
 // centre), per profile sample (a point along the path) and per grid point, so their cost
 // per call sets the pace of the register search, the path profile and the grid PFD.
-#include "Geodesy.h"
+#include "geo/Geodesy.h"
 
 #include <benchmark/benchmark.h>
 

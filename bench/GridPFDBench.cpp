@@ -8,13 +8,13 @@
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
-#include "AssignList.h"
-#include "GridPFDThread.h"
-#include "PFDCalcs.h"
-#include "Platform.h"
+#include "assignments/AssignList.h"
+#include "pfd/GridPFDThread.h"
+#include "pfd/PFDCalcs.h"
+#include "base/Platform.h"
 #include "TerrainFixtures.h"
-#include "WorkerHost.h"
-#include "WorkerThread.h"
+#include "workers/WorkerHost.h"
+#include "workers/WorkerThread.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/event.h>

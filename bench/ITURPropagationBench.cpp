@@ -1,6 +1,6 @@
 // The gas functions run several times per path loss, and the antenna pattern once per
 // transmitter, for every transmitter at every point of a grid PFD run.
-#include "ITURPropagation.h"
+#include "propagation/ITURPropagation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The data grid evaluates the declination once per grid point, row by row at one
 // latitude; the single-site PFD file once per site. The model reuses what successive
 // evaluations share, so the two patterns cost differently.
-#include "MagneticDeclination.h"
+#include "geo/MagneticDeclination.h"
 
 #include <benchmark/benchmark.h>
 

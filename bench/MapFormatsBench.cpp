@@ -1,6 +1,6 @@
 // KML and GeoJSON files of contours: written by the map conversions, read back as contour
 // sources. A realistic contour map holds hundreds of thousands of vertices.
-#include "MapList.h"
+#include "maps/MapList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Contour files are maplist text of hundreds of thousands of vertices ("lat,lon,alt"
 // lines, a break between contours), loaded whenever the contour elevation model is chosen.
-#include "MapList.h"
+#include "maps/MapList.h"
 
 #include <benchmark/benchmark.h>
 

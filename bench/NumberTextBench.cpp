@@ -1,7 +1,7 @@
 // Number text is formatted and parsed once per field of every register row and output
 // line, so its cost per call matters.
-#include "Maths.h"
-#include "NumberText.h"
+#include "base/Maths.h"
+#include "base/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

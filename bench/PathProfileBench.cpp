@@ -2,10 +2,10 @@
 // one profile bounds the whole run. One 50 km path on the full-size ITU-R topography (500
 // samples) and on 3 arc-second SRTM tiles (1000 samples, across two tiles), data generated
 // once and the tiles loaded before timing.
-#include "PathProfile.h"
+#include "propagation/PathProfile.h"
 
-#include "Geodesy.h"
-#include "Platform.h"
+#include "geo/Geodesy.h"
+#include "base/Platform.h"
 #include "TerrainFixtures.h"
 
 #include <benchmark/benchmark.h>

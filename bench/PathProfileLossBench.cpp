@@ -4,11 +4,11 @@
 // and loss together, the cost of one grid point and site, on the ITU-R topography (500
 // points) and on 3 arc-second SRTM tiles (1000 points). Data generated once, tiles loaded
 // before timing.
-#include "PathProfile.h"
+#include "propagation/PathProfile.h"
 
-#include "Geodesy.h"
-#include "Platform.h"
-#include "RunWarnings.h"
+#include "geo/Geodesy.h"
+#include "base/Platform.h"
+#include "base/RunWarnings.h"
 #include "TerrainFixtures.h"
 
 #include <benchmark/benchmark.h>

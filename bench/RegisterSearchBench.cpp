@@ -19,11 +19,11 @@
 // folder: it is generated there when it holds no finished register, and reused after.
 // HALVORIX_BENCH_SCALE (a fraction, e.g. 0.05) generates a smaller register of the same
 // shape, for profiling under valgrind.
-#include "ExtractRequest.h"
-#include "Platform.h"
+#include "register/ExtractRequest.h"
+#include "base/Platform.h"
 #include "RegisterFixtures.h"
-#include "RegisterSearch.h"
-#include "WorkerHost.h"
+#include "register/RegisterSearch.h"
+#include "workers/WorkerHost.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/event.h>

@@ -2,8 +2,8 @@
 // SRTM), and a grid PFD run builds a profile per transmitter and grid point, so the cost
 // of one height query matters. Full-size data: the whole ITU-R topography and full SRTM
 // tiles, generated once outside the timed loops.
-#include "HGTList.h"
-#include "ITURTopo.h"
+#include "earth/HGTList.h"
+#include "earth/ITURTopo.h"
 #include "TerrainFixtures.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // CSV fields are popped once per field of every register row (millions of rows), so the
 // cost per row matters; the lines are shaped like rows of the register's device table.
-#include "vowxFileCommon.h"
+#include "base/vowxFileCommon.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "ESHEIGHT/ESHEIGHT.h"
 
 #include "AusDemFixtures.h"
-#include "Maths.h"
+#include "base/Maths.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The AMG entry dialog driven by typing into its fields, choosing a datum and pressing OK.
-#include "AMGEntryDlg.h"
+#include "widgets/AMGEntryDlg.h"
 
 #include "DialogDriving.h"
 #include "TestSupport.h"

@@ -1,9 +1,9 @@
 // The location chooser on a site list built from a map file written for the test, driven
 // with the pointer: row clicks, OK, double clicks, the column header.
-#include "CitySelectDlg.h"
+#include "widgets/CitySelectDlg.h"
 
 #include "DialogDriving.h"
-#include "MapList.h"
+#include "maps/MapList.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

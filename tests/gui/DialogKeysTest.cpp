@@ -1,12 +1,12 @@
 // Esc and F1 in each of the small dialogs, pressed on the keyboard while the dialog runs
 // modally: Esc closes it as Cancel, F1 asks the parent window for context help.
-#include "DialogKeys.h"
+#include "widgets/DialogKeys.h"
 
-#include "AMGEntryDlg.h"
-#include "CitySelectDlg.h"
+#include "widgets/AMGEntryDlg.h"
+#include "widgets/CitySelectDlg.h"
 #include "DialogDriving.h"
-#include "EmissionDialog.h"
-#include "MapList.h"
+#include "assignments/EmissionDialog.h"
+#include "maps/MapList.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

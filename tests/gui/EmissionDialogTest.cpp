@@ -1,8 +1,8 @@
 // The emission decoder driven through its controls: typing, Enter, the Decode button,
 // editing after a decode.
-#include "EmissionDialog.h"
+#include "assignments/EmissionDialog.h"
 
-#include "ComLog.h"
+#include "base/ComLog.h"
 #include "DialogDriving.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 // What library code may ask of the application object, in a program that is not the
 // application (the test programs), and the busy cursor's quiet fallback.
-#include "MainApp.h"
+#include "app/MainApp.h"
 
 #include "TestSupport.h"
 

@@ -1,13 +1,13 @@
 // The main window's register download under a display, against a server of the test's
 // own on 127.0.0.1: the progress dialog shows the bytes received, the run ends with the
 // report, and Cancel in the dialog stops the transfer and leaves the chosen file as it was.
-#include "MainFrame.h"
+#include "mainframe/MainFrame.h"
 
-#include "ComLog.h"
+#include "base/ComLog.h"
 #include "LocalHttpServer.h"
 #include "MainFrameFixture.h"
 #include "TestSupport.h"
-#include "WorkerThread.h"
+#include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/progdlg.h>

@@ -1,12 +1,12 @@
 // The main window's start of the register search, for real: the frame's inputs (MHz)
 // reach the worker (Hz), the progress dialog shows the stages, the report is shown at the
 // end, and Cancel stops a search of a large generated register part-way.
-#include "MainFrame.h"
+#include "mainframe/MainFrame.h"
 
 #include "FakeWorkerHost.h"
 #include "MainFrameFixture.h"
 #include "RegisterFixtures.h"
-#include "RegisterSearch.h"
+#include "register/RegisterSearch.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

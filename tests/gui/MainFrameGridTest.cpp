@@ -2,7 +2,7 @@
 // profile reach the worker, the progress dialog runs, the grid file holds the PFD computed
 // point by point, the report is shown, Cancel stops a larger grid part-way with the rest
 // of the file at -999, and the elevation model is cleared afterwards.
-#include "MainFrame.h"
+#include "mainframe/MainFrame.h"
 
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"

@@ -3,12 +3,12 @@
 // worker, the end event tears the run down once, the report is shown at idle time and
 // classified, failed starts leave nothing behind, and a close is refused while a worker
 // runs. The stress case (many runs that end at once) is also the AddressSanitizer run.
-#include "MainFrame.h"
+#include "mainframe/MainFrame.h"
 
 #include "MainFrameFixture.h"
-#include "MainFrameIds.h"
+#include "workers/MainFrameIds.h"
 #include "TestSupport.h"
-#include "WorkerThread.h"
+#include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/progdlg.h>

@@ -1,7 +1,7 @@
 // The application's log target: one error in a box with Copy and OK, Copy putting exactly
 // the message on the clipboard; one other message in a plain box; several in the
 // toolkit's log dialog.
-#include "MyLogGui.h"
+#include "app/MyLogGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>

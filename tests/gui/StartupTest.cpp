@@ -2,7 +2,7 @@
 // its main window without any message box although the busy cursor file and the help
 // file are missing, and closes cleanly when the window manager asks it to (the close
 // box), with the start and end lines in its activity log.
-#include "AppIdentity.h"
+#include "base/AppIdentity.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

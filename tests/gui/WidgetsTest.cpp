@@ -1,10 +1,10 @@
 // The About box (splash and menu forms), the modal frame, the transparent label's paint
 // routine and the image panel's paint routine, under the virtual display.
-#include "AboutDialog.h"
-#include "TransparentStaticText.h"
+#include "widgets/AboutDialog.h"
+#include "widgets/TransparentStaticText.h"
 #include "TestSupport.h"
-#include "wxImagePanel.h"
-#include "wxModalWindow.h"
+#include "widgets/wxImagePanel.h"
+#include "widgets/wxModalWindow.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

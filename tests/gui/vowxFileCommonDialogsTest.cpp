@@ -1,7 +1,7 @@
 // The choosers and the overwrite prompt, shown for real and answered through the
 // toolkit's modal-dialog test hooks; the folder chooser, which reports its folder only
 // after a real accept, is answered with the keyboard.
-#include "vowxFileCommon.h"
+#include "base/vowxFileCommon.h"
 
 #include "TestSupport.h"
 

@@ -13,7 +13,7 @@
 // Thread safety: every member may be called from any thread (one lock guards the record).
 #pragma once
 
-#include "WorkerHost.h"
+#include "workers/WorkerHost.h"
 
 #include <wx/event.h>
 

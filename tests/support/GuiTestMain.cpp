@@ -1,9 +1,9 @@
 // Entry point of the GUI suite: a toolkit application is created on the (virtual)
 // display and the tests run inside an active event loop, so modal dialogs, timers,
 // idle handlers and thread events behave as in the program.
-#include "Platform.h"
+#include "base/Platform.h"
 #include "TestSupport.h"
-#include "WorkerThread.h"
+#include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

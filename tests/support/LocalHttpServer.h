@@ -11,7 +11,7 @@
 // Thread safety: every member may be called from any thread (one lock guards the state).
 #pragma once
 
-#include "EasyCurl.h"
+#include "net/EasyCurl.h"
 
 #include <atomic>
 #include <condition_variable>

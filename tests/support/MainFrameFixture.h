@@ -4,8 +4,8 @@
 // Main thread only.
 #pragma once
 
-#include "ComLog.h"
-#include "MainFrame.h"
+#include "base/ComLog.h"
+#include "mainframe/MainFrame.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

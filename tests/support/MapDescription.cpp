@@ -1,6 +1,6 @@
 #include "MapDescription.h"
 
-#include "Maths.h"
+#include "base/Maths.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

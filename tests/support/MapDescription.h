@@ -2,7 +2,7 @@
 // point built in one call; a list loaded from text.
 #pragma once
 
-#include "MapList.h"
+#include "maps/MapList.h"
 
 #include <string>
 #include <vector>

@@ -3,13 +3,13 @@
 // a fixture that cannot be made throws std::runtime_error.
 #pragma once
 
-#include "AssignList.h"
-#include "Assignment.h"
-#include "ITURClimate.h"
-#include "ITURTopo.h"
-#include "Maths.h"
-#include "NumberText.h"
-#include "PFDCalcs.h"
+#include "assignments/AssignList.h"
+#include "assignments/Assignment.h"
+#include "earth/ITURClimate.h"
+#include "earth/ITURTopo.h"
+#include "base/Maths.h"
+#include "base/NumberText.h"
+#include "pfd/PFDCalcs.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
 // Entry point of the GUI-free suite: the toolkit's base library is initialised, and the
 // per-user data folder points at a temporary folder so no test touches the user's files.
-#include "Platform.h"
+#include "base/Platform.h"
 #include "TestSupport.h"
-#include "WorkerThread.h"
+#include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

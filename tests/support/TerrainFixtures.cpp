@@ -1,7 +1,7 @@
 #include "TerrainFixtures.h"
 
-#include "Geodesy.h"
-#include "Platform.h"
+#include "geo/Geodesy.h"
+#include "base/Platform.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

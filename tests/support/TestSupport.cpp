@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "Platform.h"
+#include "base/Platform.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -1,0 +1,204 @@
+#include "base/ComLog.h"
+
+#include "base/AppIdentity.h"
+#include "base/Platform.h"
+#include "base/TextFileReader.h"
+#include "base/TextFileWriter.h"
+#include "base/vowxFileCommon.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex& ComLogLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int Digits(const std::string_view& text, size_t at, size_t count)
+{
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!IsDigit(text[i]))
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Parses "YYYY-MM-DD,HH:MM:SS" from the first 19 characters of a line.
+bool ParseStamp(std::string_view line, wxDateTime& stamp)
+{
+    if (line.size() < 19 || line[4] != '-' || line[7] != '-' || line[10] != ',' || line[13] != ':' || line[16] != ':')
+        return false;
+    const int year = Digits(line, 0, 4);
+    const int month = Digits(line, 5, 2);
+    const int day = Digits(line, 8, 2);
+    const int hour = Digits(line, 11, 2);
+    const int minute = Digits(line, 14, 2);
+    const int second = Digits(line, 17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59)
+        return false;
+    if (day > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year))
+        return false;
+    stamp.Set(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year,
+              static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute),
+              static_cast<wxDateTime::wxDateTime_t>(second));
+    return stamp.IsValid();
+}
+
+// Errors are collected under the lock and raised after it is released, so no toolkit
+// call runs while the log file is locked.
+void RaiseAll(const std::vector<wxString>& errors)
+{
+    for (const wxString& error : errors)
+        wxLogError("%s", error);
+}
+
+} // namespace
+
+ComLog::ComLog()
+{
+    RefreshPath();
+}
+
+void ComLog::RefreshPath()
+{
+    wxFileName name(Platform::GetUserDataFolder(), AppIdentity::AppName, "log");
+    m_fullPath = name.GetFullPath();
+}
+
+wxString ComLog::QuoteMessage(const wxString& message)
+{
+    wxString text = message;
+    text.Replace("\r\n", "\n");
+    // A lone CR would end the line for every reader of the log; it is folded like CR LF.
+    text.Replace("\r", "\n");
+    return voFileCommon::QuoteCSV(text, true);
+}
+
+bool ComLog::LogMessage(const wxString& message)
+{
+    std::vector<wxString> errors;
+    bool ok = true;
+    {
+        std::lock_guard<std::mutex> guard(ComLogLock());
+        RefreshPath();
+        if (message.empty())
+            return true;
+        const wxString folder = wxFileName(m_fullPath).GetPath();
+        Platform::MakeFolderWithParents(folder);
+        const wxDateTime now = wxDateTime::Now();
+        const wxString line = now.Format("%Y-%m-%d") + "," + now.Format("%H:%M:%S") + "," + QuoteMessage(message) + "\n";
+        TextFileWriter writer;
+        if (!writer.Open(m_fullPath, TextFileWriter::Mode::Append, false)) {
+            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath));
+            ok = false;
+        } else {
+            writer.Write(line);
+            ok = writer.Close();
+            if (!ok)
+                errors.push_back(wxString::Format("Error Writing to File:\n%s", m_fullPath));
+        }
+        if (!ok)
+            errors.push_back(wxString::Format("Error saving to log file:\n%s", m_fullPath));
+    }
+    RaiseAll(errors);
+    return ok;
+}
+
+bool ComLog::LogError(const wxString& message)
+{
+    wxLogError("%s", message);
+    return LogMessage(message);
+}
+
+bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
+{
+    std::vector<wxString> errors;
+    bool ok = true;
+    {
+        std::lock_guard<std::mutex> guard(ComLogLock());
+        RefreshPath();
+        wxFileName tempName(m_fullPath);
+        tempName.SetFullName("temp.log");
+        const wxString tempPath = tempName.GetFullPath();
+        if (!wxFileName::FileExists(m_fullPath))
+            return true;
+
+        TextFileReader reader;
+        if (!reader.Open(m_fullPath)) {
+            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath));
+            ok = false;
+        } else {
+            wxDateTime last(1, wxDateTime::Jan, 2000, 0, 0, 0);
+            size_t skipped = 0;
+            std::string_view line;
+            bool haveLine = false;
+            while (reader.ReadLine(line)) {
+                wxDateTime stamp;
+                if (!line.empty() && IsDigit(line[0]) && ParseStamp(line, stamp))
+                    last = stamp;
+                if (last.IsLaterThan(cutOff) || last.IsEqualTo(cutOff)) {
+                    haveLine = true;
+                    break;
+                }
+                ++skipped;
+            }
+            if (reader.Failed()) {
+                errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
+                ok = false;
+            } else if (skipped > 0) {
+                TextFileWriter writer;
+                if (!writer.Open(tempPath, TextFileWriter::Mode::Create, true)) {
+                    errors.push_back(wxString::Format("Error - Failed to open file:\n%s", tempPath));
+                    ok = false;
+                } else {
+                    if (haveLine && !line.empty()) {
+                        writer.WriteUTF8(line);
+                        writer.WriteUTF8("\n");
+                    }
+                    while (writer.IsOk() && reader.ReadLine(line)) {
+                        if (line.empty())
+                            continue;
+                        writer.WriteUTF8(line);
+                        writer.WriteUTF8("\n");
+                    }
+                    const bool readOk = !reader.Failed();
+                    const bool writeOk = writer.Close();
+                    if (!readOk)
+                        errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
+                    if (!writeOk)
+                        errors.push_back(wxString::Format("Error Writing to File:\n%s", tempPath));
+                    ok = readOk && writeOk;
+                    if (ok) {
+                        reader.Close();
+                        ok = wxRenameFile(tempPath, m_fullPath, true);
+                        if (!ok)
+                            errors.push_back(wxString::Format("Error overwriting old log file:\n%s", m_fullPath));
+                    }
+                }
+            }
+        }
+        if (!ok)
+            errors.push_back(wxString::Format("Error pruning log file:\n%s", m_fullPath));
+    }
+    RaiseAll(errors);
+    return ok;
+}
+
+bool ComLog::PruneLog()
+{
+    return DeleteOlderThan(wxDateTime::Now() - wxDateSpan::Days(10));
+}

@@ -1,0 +1,114 @@
+#include "base/vowxJSON.h"
+
+#include "base/TextDecoding.h"
+#include "base/TextFileWriter.h"
+#include "base/vowxFileCommon.h"
+
+#include <nlohmann/json.hpp>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stream.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void RaiseSaveError(const wxString& path)
+{
+    wxLogError("%s", "Error saving to JSON file:\n" + path);
+}
+
+// The library's message without its bracketed id ("[json.exception.parse_error.101]")
+// and the blank after it.
+wxString ParseErrorText(const std::string& what)
+{
+    std::string text = what;
+    const size_t bracket = text.find(']');
+    if (bracket != std::string::npos && bracket >= 1)
+        text.erase(0, bracket + 1);
+    if (!text.empty() && text[0] == ' ')
+        text.erase(0, 1);
+    // The message quotes the bytes last read, which need not be UTF-8.
+    return TextDecoding::Decode(text);
+}
+
+} // namespace
+
+bool voJSON::LoadJSONFromFile(wxInputStream& stream, Json& value)
+{
+    if (!stream.IsOk()) {
+        wxLogError("JSON file input stream error!");
+        return false;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (stream.Read(buffer, sizeof buffer).LastRead() > 0)
+        text.append(buffer, stream.LastRead());
+    if (stream.GetLastError() != wxSTREAM_NO_ERROR && stream.GetLastError() != wxSTREAM_EOF) {
+        wxLogError("JSON file input stream error!");
+        return false;
+    }
+    try {
+        Json parsed = Json::parse(text, nullptr, true, false);
+        value = std::move(parsed);
+        return true;
+    }
+    catch (const Json::exception& e) {
+        wxLogError("%s", "JSON: " + ParseErrorText(e.what()));
+        return false;
+    }
+}
+
+bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& file)
+{
+    const wxString path = file.GetFullPath();
+    if (!file.IsOk()) {
+        RaiseSaveError(path);
+        return false;
+    }
+    std::string text;
+    try {
+        text = value.dump(indent, ' ', false, Json::error_handler_t::strict);
+    }
+    catch (const Json::exception& e) {
+        wxLogError("%s", "JSON output error:\n" + TextDecoding::Decode(e.what()));
+        return false;
+    }
+    TextFileWriter writer;
+    if (!writer.Open(path, TextFileWriter::Mode::Create, true, TextFileWriter::LineEnds::CRLF)) {
+        voFileCommon::OpenFailedMessage(path);
+        RaiseSaveError(path);
+        return false;
+    }
+    writer.WriteUTF8(text);
+    if (!writer.Close()) {
+        voFileCommon::FileWriteErrorMessage(path);
+        RaiseSaveError(path);
+        return false;
+    }
+    return true;
+}
+
+void voJSON::GetStringValue(const wxString& key, const Json& value, wxString& text)
+{
+    text = ValueAsString(key, value);
+}
+
+wxString voJSON::ValueAsString(const wxString& key, const Json& value)
+{
+    if (!value.is_object())
+        return "";
+    const auto member = value.find(ToUTF8(key));
+    if (member == value.end())
+        return "";
+    if (member->is_string())
+        return wxString::FromUTF8(member->get_ref<const std::string&>());
+    // Replacing bad bytes keeps a value built in memory from throwing here.
+    return wxString::FromUTF8(member->dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::string voJSON::ToUTF8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}

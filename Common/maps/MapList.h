@@ -1,0 +1,283 @@
+// The program's in-memory map: an ordered list of MapPoint items (points, line vertices,
+// segment breaks, circles) with the state its readers keep while they parse a file. Loads
+// and saves choose the format by the file's exact lower-case extension; this file holds
+// the list, the maplist text format (read and written) and AMG coordinate lists (read
+// only).
+//
+// The items are stored contiguously: a contour file can hold hundreds of thousands of
+// vertices, and the path profile searches them for every sample.
+//
+// Thread safety: one thread changes a list (loads, saves and edits run on the main
+// thread). While nobody changes it, the const queries and the items may be read from
+// several threads at once (the grid PFD worker reads the contour map this way).
+#pragma once
+
+#include "geo/Geodesy.h"
+#include "maps/KMLStyleList.h"
+#include "maps/MapExtent.h"
+#include "maps/MapPoint.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextFileReader;
+namespace pugi {
+class xml_node;
+}
+
+// File-chooser strings of map files.
+inline constexpr char MapListSaveFilter[] =
+    "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|Text Files "
+    "(*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
+    "(*.json)|*.json||";
+inline constexpr char MapListOpenFilter[] =
+    "All Recognised Files|*.maplist.txt;*.maplist;*.txt;*.csv;*.gpx;*.kml;*.osm;*.json;*.geojson;*.amg|"
+    "MapList Files (*.maplist)|*.maplist.txt;*.maplist|Text Files (*.txt)|*.txt|Comma Separated "
+    "(*.csv)|*.csv|GPS eXchange Format (*.gpx)|*.gpx|Keyhole Markup Format (*.kml)|*.kml|OpenStreetMap "
+    "XML (*.osm)|*.osm|GeoJSON Format (*.json)|*.json;*.geojson|AMG List Format (*.amg)|*.amg|All Files "
+    "(*.*)|*.*||";
+inline constexpr char MapListExt[] = "maplist";
+inline constexpr char MapListSaveTitle[] = "Select GIS Map Data Output File...";
+inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";
+
+// GeoJSON object types; a type code is the index of its name here.
+inline constexpr int GeoJsonTypeCount = 9;
+inline constexpr const char* GeoJsonTypeNames[GeoJsonTypeCount] = {
+    "Point", "MultiPoint", "LineString", "MultiLineString", "Polygon", "MultiPolygon", "GeometryCollection",
+    "Feature", "FeatureCollection"};
+inline constexpr int GeoJsonVertex = -1; // a line's position (a vertex, not a marker); also "no such type"
+inline constexpr int GeoJsonPoint = 0;
+inline constexpr int GeoJsonMultiPoint = 1;
+inline constexpr int GeoJsonLineString = 2;
+inline constexpr int GeoJsonMultiLineString = 3;
+inline constexpr int GeoJsonPolygon = 4;
+inline constexpr int GeoJsonMultiPolygon = 5;
+inline constexpr int GeoJsonGeometryCollection = 6;
+inline constexpr int GeoJsonFeature = 7;
+inline constexpr int GeoJsonFeatureCollection = 8;
+
+// Maplist text, one item per line (the reader accepts any line end and encoding the text
+// reader knows; the writer produces UTF-8 with byte-order mark and CR LF):
+// - a point line: latitude, longitude, optional altitude (m), optional label (a label in
+//   double quotes may hold commas), separated by tabs, blanks or commas;
+// - an empty line: a segment break;
+// - a command, by its first character in either case: "/" or ";" comment, "C r,g,b" line
+//   colour, "R km" circles of that radius around the following points, "H" altitudes
+//   above ground, "A" above sea level, "L" separate labelled points, "P" points joined
+//   in series (the start), "S" a star of lines from the first point, "W" a line without
+//   markers.
+// AMG lists add "D 66|84|94" (the datum, GDA94 until set) and take points as zone,
+// easting and northing (m) in place of latitude and longitude.
+//
+// The other formats (MapListKML.cpp, MapListGPX.cpp, MapListOSM.cpp, MapListGeoJSON.cpp):
+// KML read and written, GPX and OSM XML read, GeoJSON read and written. Their readers report every problem once and keep what
+// they read before it (no undo).
+class MapList : public std::vector<MapPoint> {
+public:
+    MapList();
+    virtual ~MapList();
+
+    // Loads a map file chosen by the path's extension, compared exactly ("KML" is maplist
+    // text): "amg" an AMG list; "gpx", "kml", "osm", "json" and "geojson" are other map
+    // formats; anything else maplist text. True when something was loaded. A missing file
+    // is reported and leaves the list untouched. A maplist or AMG load that fails or yields
+    // nothing is undone: an appending load removes what it added, any other empties the
+    // list and its file name. append keeps the items already in the list. promptJoin has
+    // no effect (every caller passes false).
+    bool LoadFile(const wxString& path, bool promptJoin, bool append);
+    // Writes the whole list to path in the format chosen by its extension ("kml", "json"
+    // and "geojson" other formats, anything else maplist text). header becomes comment
+    // lines at the top. True when every write, the flush and the close succeeded; an
+    // empty list, a file that cannot be created and a write error are reported; an empty
+    // path returns false silently (the user cancelled). A successful text save sets the
+    // file name.
+    bool SaveData(const wxString& path, const wxString& header);
+
+    // Parses one maplist text line into the list. True means stop reading the file: a
+    // point out of range was reported. promptJoin has no effect.
+    bool AddFromString(const wxString& line, bool promptJoin);
+    // Reads an AMG list as LoadFile reads maplist text (no existence check of its own).
+    bool LoadAMG(const wxString& path, bool promptJoin, bool append);
+    // Parses one AMG list line, reading the following lines of input when a point is
+    // spread over several. True means stop: an error was reported.
+    bool AddFromAMGString(const wxString& line, TextFileReader& input, bool promptJoin);
+
+    // Appends a segment break unless the list is empty or already ends with one.
+    void AddBreak();
+    void AddPoint(const MapPoint& point) { push_back(point); }
+    // Appends a copy of every item of other between segment breaks (only the closing
+    // break when other is empty).
+    void Append(const MapList& other);
+    // Removes the items first to last, both included; indices past the end are ignored.
+    void EraseRange(size_t first, size_t last);
+    // Removes every item and forgets the file name.
+    void Clear();
+
+    // Appends a circle of radiusKm around the centre between two segment breaks: the
+    // radius item, the centre (with label and altitude) and 361 perimeter points at
+    // bearings 0, 1, ..., 360 degrees (the last again labelled), all of kind Circle.
+    // geodesic: perimeter by VincentyDirect on WGS84, else SphericalDestination on the
+    // 6371 km sphere. A radius not above 0 appends only the leading break.
+    void AddCircle(const wxColour& colour, bool geodesic, AltitudeReference altitudeReference, double latitude,
+                   double longitude, double radiusKm, const wxString& label, double altitude);
+    // Appends the WGS84 geodesic from point 1 to point 2 as 101 line vertices (the two
+    // points and 99 evenly spaced between them) and a segment break.
+    void AddGeodesicLine(double latitude1, double longitude1, double latitude2, double longitude2,
+                         const wxColour& colour);
+
+    // The area of every item except breaks and circles' radius items. Longitudes are
+    // taken next to the range found so far, so a range across the antimeridian runs past
+    // 180 (179 and -179 give 179 to 181); a range of 360 degrees or more becomes -180 to
+    // 180. An empty list (or one with nothing counted) gives 0 to 1 both ways.
+    MapExtent GetExtent() const;
+    // True when some item other than a break has an altitude above -9999.
+    bool HasAltitudes() const;
+
+    // The path of the last load, or of the last successful text save.
+    const wxString& GetFileName() const { return m_fileName; }
+
+    // KML: placemarks (points, lines, polygon rings, gx tracks) between segment breaks,
+    // coloured by their styles, altitudes from the coordinates or an ELEVATION data field.
+    // True on success, also for a file without features; false after a reported error,
+    // with the items read before it kept. The file name is set to path.
+    bool LoadKML(const wxString& path, bool append);
+    // Writes one KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled
+    // item, then a LineString per run of two or more items between breaks (a circle from
+    // its first perimeter point). header becomes an XML comment. True when the whole file
+    // was written; failures are reported. The file name is left alone.
+    bool SaveKML(const wxString& path, const wxString& header);
+    // GPX: waypoints as labelled points, each route and track segment as a line. True on
+    // success (also without any point); false after a reported error.
+    bool LoadGPX(const wxString& path, bool append);
+    // OpenStreetMap XML: named nodes as labelled points, then each way as a line of its
+    // nodes. True on success; false after a reported error.
+    bool LoadOSM(const wxString& path, bool append);
+    // GeoJSON: a FeatureCollection, a Feature or a bare geometry of any type. True on
+    // success; false after a reported error. Every altitude read is above sea level.
+    bool LoadGeoJSON(const wxString& path, bool append);
+    // Writes one FeatureCollection: per stretch of one colour a MultiPoint of the lone
+    // positions and a MultiLineString of the lines (densified along the geodesic about a
+    // degree apart, heights interpolated when both ends have one), then a Point feature
+    // per labelled item. Warns when it writes an altitude above ground, which GeoJSON
+    // cannot mark. True when the whole file was written; failures are reported. The file
+    // name is left alone.
+    bool SaveGeoJSON(const wxString& path, const wxString& header);
+
+    // A KML name as a label: CDATA markup and entities removed, line feeds made blanks,
+    // blanks, tabs and commas trimmed from both ends.
+    static wxString CleanKMLText(const wxString& text);
+    // The KML colour text "aabbggrr" in lower-case hexadecimal; an unset colour is
+    // written as opaque black.
+    static wxString EncodeKMLColor(const wxColour& colour);
+
+    // The index of text in GeoJsonTypeNames (exact, case-sensitive); -1 for none.
+    static int GetGeoJSONTypeCode(const wxString& text);
+    // The colour given by the object's "properties" ("stroke", else "color"): "#" with 3,
+    // 4, 6 or 8 hexadecimal digits, a CSS "rgb(...)" form or a colour name. Unset when
+    // there is none or its text is no colour ("color" is then not tried).
+    static wxColour ReadJSONColour(const nlohmann::ordered_json& object);
+    // The first non-empty "name", "title" or "description" of the object, else of its
+    // "properties"; cut before a backslash-n sequence, markup removed and the entities
+    // &amp; &nbsp; &lt; &gt; replaced.
+    static wxString ReadJSONLabel(const nlohmann::ordered_json& object);
+
+private:
+    // Reader state common to every loader, set before the first line or element.
+    void ResetReaderState();
+    // A maplist text or AMG load into the list, with the undo of a failed or empty load.
+    bool LoadText(const wxString& path, bool append, bool amg);
+    bool AddFromUTF8(std::string_view line);
+    bool AddFromAMGUTF8(std::string_view line, TextFileReader& input);
+    // The commands shared by maplist text and AMG lists (all but "D"); false when the
+    // trimmed, non-empty line is no such command.
+    bool ApplyCommand(std::string_view line);
+    // Adds a parsed point as the reader state says: a star ray, a circle or a plain point.
+    void AddParsedPoint(const MapPoint& point);
+
+    // KML reading steps: each returns true to go on, false after a reported failure.
+    bool LoadKMLFeature(const pugi::xml_node& element);
+    bool LoadKMLPlacemark(const pugi::xml_node& element);
+    // A Style: its sub-style colours become the current colours; with an id it is kept.
+    bool LoadKMLStyle(const pugi::xml_node& element, wxString& id);
+    bool LoadKMLStyleMap(const pugi::xml_node& element);
+    bool LoadKMLGeometry(const pugi::xml_node& element, bool inPolygon);
+    bool LoadKMLPolygon(const pugi::xml_node& element);
+    // type: 1 point, 2 line, 3 ring.
+    bool LoadKMLCoordinates(const pugi::xml_node& element, int type);
+    // joined: the track continues the line of the track before it (gx:MultiTrack).
+    bool LoadKMLTrack(const pugi::xml_node& element, bool joined);
+    bool LoadKMLExtendedData(const pugi::xml_node& element);
+    // colour := the "color" child's colour, the default colour without one.
+    bool DecodeKMLColorElement(const pugi::xml_node& element, wxColour& colour);
+    // Altitude reference and clamp-to-ground from an altitudeMode text.
+    void SetKMLAltitudeMode(const wxString& text);
+    // id := the style id of a styleUrl element ("#id"; empty for any other text); the
+    // style's colours become the current colours when it resolves. False only when the
+    // style's StyleMap targets form a loop (reported).
+    bool ApplyKMLStyle(const pugi::xml_node& styleUrl, wxString& id);
+    // Enters one level of Document, Folder or Polygon nesting; false (reported) beyond
+    // the limit, so a hostile file cannot exhaust the stack.
+    bool EnterKMLLevel(const pugi::xml_node& element);
+    // Adds a Placemark of the item to parent and returns its "coordinates" element, whose
+    // text holds the item's coordinate line.
+    static pugi::xml_node SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line);
+
+    // GPX: appends one point element as an item of kind; false (reported) when its "lat"
+    // or "lon" is missing, empty or not finite.
+    bool AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind);
+
+    // GeoJSON writing steps. A position is [longitude, latitude] plus the altitude when
+    // there is one; writing an altitude above ground sets the warning flag.
+    nlohmann::ordered_json MakeJSONPosition(const MapPoint& item);
+    // The feature builders take their coordinates by value: a contour map's lines are
+    // moved into the document, not copied.
+    static nlohmann::ordered_json MakeJSONPointFeature(const wxColour& colour, nlohmann::ordered_json position,
+                                                       const wxString& label);
+    static nlohmann::ordered_json MakeJSONMultiPointFeature(const wxColour& colour,
+                                                            nlohmann::ordered_json coordinates);
+    static nlohmann::ordered_json MakeJSONMultiLineFeature(const wxColour& colour,
+                                                           nlohmann::ordered_json coordinates);
+    // Appends to run the positions between start and end along the geodesic, about a
+    // degree apart, then the position of end (not of start).
+    void AddJSONGeodesicSegment(nlohmann::ordered_json& run, const MapPoint& start, const MapPoint& end);
+    // GeoJSON reading steps: each returns true to go on, false after a reported failure.
+    // colour and label come from the enclosing feature; a geometry's own override them.
+    bool LoadJSONFeature(const nlohmann::ordered_json& value);
+    bool LoadJSONGeometry(const nlohmann::ordered_json& value, const wxColour& colour, const wxString& label);
+    // Appends the items of one "coordinates" value read as type code (GeoJsonVertex to
+    // GeoJsonMultiPolygon); only the first item gets the label.
+    bool LoadJSONCoordinates(const nlohmann::ordered_json& value, int code, const wxColour& colour,
+                             const wxString& label);
+
+
+    wxString m_fileName;
+    wxColour m_defaultColour;
+    bool m_firstPoint = false;     // the next point starts a star or a series
+    bool m_breakEachPoint = false; // "L": every point stands alone
+    MapPointKind m_currentKind = MapPointKind::Vertex;
+    bool m_star = false;           // "S": each point is a ray from the hub
+    wxColour m_lineColour;         // colour of new items
+    double m_circleRadiusKm = 0;   // "R": above 0 turns points into circles
+    MapPoint m_starHub;
+    GridDatum m_amgDatum = GridDatum::AGD66;
+    // Altitude reference of new points; SaveData keeps the last one written here.
+    AltitudeReference m_altitudeReference = AltitudeReference::SeaLevel;
+    // Colours of KML labels (points) and polygon rings; palette entry 22.
+    wxColour m_labelColour{128, 128, 128};
+    wxColour m_polygonColour{128, 128, 128};
+    // Set by the GeoJSON writer when it writes an altitude above ground.
+    bool m_geoJsonAboveGround = false;
+    // KML reader state.
+    bool m_kmlClampToGround = false;
+    wxString m_kmlFeatureName;
+    KMLStyleList m_kmlStyles;
+    double m_kmlPendingElevation = -9999; // metres, from ExtendedData; -9999 = none
+    int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
+    int m_jsonDepth = 0;                  // GeometryCollection levels entered
+};

@@ -1,0 +1,630 @@
+// KML reading and writing of MapList.
+#include "maps/MapList.h"
+
+#include "base/Maths.h"
+#include "maps/MapXML.h"
+#include "base/TextFileWriter.h"
+#include "base/vowxFileCommon.h"
+
+#include <wx/log.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Deeper Document, Folder or Polygon nesting is refused: real files nest a few levels,
+// and each level costs a stack frame of the reader.
+constexpr int MaxKMLNesting = 100;
+
+void LogKMLError(const wxString& message)
+{
+    wxLogError("%s", message);
+}
+
+// "lon,lat,alt\n" of an item, each with six decimals; 0 for an item without altitude.
+std::string CoordinateLine(const MapPoint& item)
+{
+    const double altitude = item.altitude > -9999 ? item.altitude : 0.0;
+    const wxString text = FormatDecimals(item.longitude, 6) + "," + FormatDecimals(item.latitude, 6) + "," +
+                          FormatDecimals(altitude, 6) + "\n";
+    return text.utf8_string();
+}
+
+// The header as the text of an XML comment. Besides the "//" and "-->" of the header
+// itself, every "--" is opened up and a trailing "-" set apart: XML forbids both inside a
+// comment, and GIS tools refuse such a file.
+std::string CommentText(const wxString& header)
+{
+    wxString text = header;
+    text.Replace("//", "");
+    text.Replace("-->", "");
+    if (text.empty())
+        return std::string();
+    while (text.Replace("--", "- -") > 0) {
+    }
+    if (text.EndsWith("-"))
+        text += " ";
+    return MapXML::ToXMLText(text);
+}
+
+// Writes the document's bytes through the program's checked file writer.
+class KMLFileWriter : public pugi::xml_writer {
+public:
+    explicit KMLFileWriter(TextFileWriter& file)
+        : m_file(file)
+    {
+    }
+    void write(const void* data, size_t size) override
+    {
+        m_file.WriteRaw(std::string_view(static_cast<const char*>(data), size));
+    }
+
+private:
+    TextFileWriter& m_file;
+};
+
+} // namespace
+
+bool MapList::LoadKML(const wxString& path, bool append)
+{
+    ResetReaderState();
+    m_kmlStyles.Clear();
+    if (!append)
+        Clear();
+    m_fileName = path;
+
+    pugi::xml_document document;
+    if (!MapXML::LoadDocument(path, "KML", "kml", document))
+        return false;
+    m_kmlDepth = 0;
+    bool ok = true;
+    for (pugi::xml_node child = document.first_child().first_child(); child && ok; child = child.next_sibling())
+        ok = LoadKMLFeature(child);
+    if (!ok) {
+        LogKMLError(wxString::Format("Error in KML file:\n%s", path));
+        return false;
+    }
+    return true;
+}
+
+bool MapList::EnterKMLLevel(const pugi::xml_node& element)
+{
+    if (++m_kmlDepth <= MaxKMLNesting)
+        return true;
+    LogKMLError(wxString::Format("KML elements nested more than %i levels deep, at char # %lld.", MaxKMLNesting,
+                                 MapXML::Offset(element)));
+    return false;
+}
+
+bool MapList::LoadKMLFeature(const pugi::xml_node& element)
+{
+    if (MapXML::Named(element, "Placemark"))
+        return LoadKMLPlacemark(element);
+    if (MapXML::Named(element, "Document") || MapXML::Named(element, "Folder")) {
+        if (!element.first_child())
+            return false;
+        bool ok = EnterKMLLevel(element);
+        for (pugi::xml_node child = element.first_child(); child && ok; child = child.next_sibling())
+            ok = LoadKMLFeature(child);
+        --m_kmlDepth;
+        return ok;
+    }
+    if (MapXML::Named(element, "Style")) {
+        wxString id;
+        const bool ok = LoadKMLStyle(element, id);
+        if (ok && id.empty()) {
+            LogKMLError(wxString::Format("Invalid Style has no id attribute, at char # %lld.", MapXML::Offset(element)));
+            return false;
+        }
+        return ok;
+    }
+    if (MapXML::Named(element, "StyleMap"))
+        return LoadKMLStyleMap(element);
+    return true;
+}
+
+bool MapList::LoadKMLPlacemark(const pugi::xml_node& element)
+{
+    AddBreak();
+    SetKMLAltitudeMode(wxString());
+    m_kmlFeatureName.clear();
+    m_lineColour = m_defaultColour;
+    m_labelColour = m_defaultColour;
+    m_polygonColour = m_defaultColour;
+    m_altitudeReference = AltitudeReference::SeaLevel;
+    m_currentKind = MapPointKind::Labelled;
+    m_kmlPendingElevation = -9999;
+
+    // Document order: a name or style after a geometry does not reach its items.
+    bool ok = true;
+    for (pugi::xml_node child = element.first_child(); child && ok; child = child.next_sibling()) {
+        if (MapXML::Named(child, "ExtendedData")) {
+            ok = LoadKMLExtendedData(child);
+        }
+        else if (MapXML::Named(child, "name")) {
+            const wxString text = MapXML::Text(child);
+            if (!text.empty())
+                m_kmlFeatureName = CleanKMLText(text);
+        }
+        else if (MapXML::Named(child, "styleUrl")) {
+            wxString id;
+            ok = ApplyKMLStyle(child, id);
+        }
+        else if (MapXML::Named(child, "Style")) {
+            wxString id;
+            ok = LoadKMLStyle(child, id);
+        }
+        else if (MapXML::Named(child, "StyleMap")) {
+            ok = LoadKMLStyleMap(child);
+        }
+        else if (MapXML::Named(child, "Point") || MapXML::Named(child, "LineString") || MapXML::Named(child, "LinearRing")) {
+            ok = LoadKMLGeometry(child, false);
+        }
+        else if (MapXML::Named(child, "Polygon")) {
+            ok = LoadKMLPolygon(child);
+        }
+        else if (MapXML::Named(child, "MultiGeometry")) {
+            for (pugi::xml_node geometry = child.first_child(); geometry && ok; geometry = geometry.next_sibling())
+                ok = LoadKMLGeometry(geometry, false);
+        }
+        else if (MapXML::Named(child, "gx:Track")) {
+            ok = LoadKMLTrack(child, false);
+        }
+        else if (MapXML::Named(child, "gx:MultiTrack")) {
+            SetKMLAltitudeMode(MapXML::Text(child.child("altitudeMode")));
+            const wxString interpolate = MapXML::Text(child.child("gx:interpolate"));
+            const bool joined = !interpolate.empty() && interpolate[0] != '0';
+            for (pugi::xml_node track = child.child("gx:Track"); track && ok; track = track.next_sibling("gx:Track"))
+                ok = LoadKMLTrack(track, joined);
+        }
+    }
+    return ok;
+}
+
+void MapList::SetKMLAltitudeMode(const wxString& text)
+{
+    m_altitudeReference = AltitudeReference::SeaLevel;
+    m_kmlClampToGround = true;
+    if (text.Contains("relativeToGround")) {
+        m_altitudeReference = AltitudeReference::Ground;
+        m_kmlClampToGround = false;
+    }
+    else if (text.Contains("absolute")) {
+        m_kmlClampToGround = false;
+    }
+}
+
+bool MapList::ApplyKMLStyle(const pugi::xml_node& styleUrl, wxString& id)
+{
+    wxString url = MapXML::Text(styleUrl);
+    url.Trim(true).Trim(false);
+    id.clear();
+    if (!url.StartsWith("#"))
+        return true;
+    id = url.Mid(1);
+    if (id.empty())
+        return true;
+    KMLStyle style;
+    switch (m_kmlStyles.FindStyle(id, style)) {
+    case KMLStyleList::FindResult::Found:
+        m_labelColour = style.labelColour;
+        m_lineColour = style.lineColour;
+        m_polygonColour = style.polygonColour;
+        return true;
+    case KMLStyleList::FindResult::Missing:
+        return true;
+    case KMLStyleList::FindResult::Loop:
+        break;
+    }
+    LogKMLError(wxString::Format("KML StyleMap targets of style %s lead back to each other, at char # %lld.", id,
+                                 MapXML::Offset(styleUrl)));
+    return false;
+}
+
+bool MapList::LoadKMLStyle(const pugi::xml_node& element, wxString& id)
+{
+    id = MapXML::ToWx(element.attribute("id").value());
+    bool ok = true;
+    for (pugi::xml_node child = element.first_child(); child && ok; child = child.next_sibling()) {
+        if (MapXML::Named(child, "LineStyle"))
+            ok = DecodeKMLColorElement(child, m_lineColour);
+        else if (MapXML::Named(child, "LabelStyle"))
+            ok = DecodeKMLColorElement(child, m_labelColour);
+        else if (MapXML::Named(child, "PolyStyle"))
+            ok = DecodeKMLColorElement(child, m_polygonColour);
+    }
+    if (!ok) {
+        id.clear();
+        return false;
+    }
+    if (!id.empty())
+        m_kmlStyles.AddStyle(KMLStyle{id, wxString(), m_lineColour, m_labelColour, m_polygonColour});
+    return true;
+}
+
+bool MapList::DecodeKMLColorElement(const pugi::xml_node& element, wxColour& colour)
+{
+    colour = m_defaultColour;
+    const pugi::xml_node color = element.child("color");
+    if (!color)
+        return true;
+    wxString text = MapXML::Text(color);
+    text.Trim(true).Trim(false);
+    if (text.empty()) {
+        LogKMLError(
+            wxString::Format("Invalid KML Style Color element. at char #: %lld", MapXML::Offset(element)));
+        return false;
+    }
+    const int alpha = voFileCommon::PopHexByte(text);
+    const int blue = voFileCommon::PopHexByte(text);
+    const int green = voFileCommon::PopHexByte(text);
+    const int red = voFileCommon::PopHexByte(text);
+    colour = wxColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                      static_cast<unsigned char>(blue), static_cast<unsigned char>(alpha));
+    return true;
+}
+
+bool MapList::LoadKMLStyleMap(const pugi::xml_node& element)
+{
+    const wxString id = MapXML::ToWx(element.attribute("id").value());
+    if (id.empty()) {
+        LogKMLError(wxString::Format("KML StyleMap missing id, at char #: %lld", MapXML::Offset(element)));
+        return false;
+    }
+    for (pugi::xml_node pair = element.child("Pair"); pair; pair = pair.next_sibling("Pair")) {
+        bool normal = false;
+        for (pugi::xml_node child = pair.first_child(); child; child = child.next_sibling()) {
+            if (MapXML::Named(child, "key")) {
+                normal = std::strcmp(child.text().get(), "normal") == 0;
+            }
+            else if (MapXML::Named(child, "styleUrl") && normal) {
+                wxString target;
+                if (!ApplyKMLStyle(child, target))
+                    return false;
+                if (target.empty()) {
+                    LogKMLError(wxString::Format("Invalid KML styleUrl, at char #: %lld", MapXML::Offset(pair)));
+                    return false;
+                }
+                m_kmlStyles.AddStyle(KMLStyle{id, target, m_lineColour, m_labelColour, m_polygonColour});
+                normal = false;
+            }
+        }
+    }
+    return true;
+}
+
+bool MapList::LoadKMLExtendedData(const pugi::xml_node& element)
+{
+    m_kmlPendingElevation = -9999;
+    for (pugi::xml_node data = element.child("Data"); data; data = data.next_sibling("Data")) {
+        if (!MapXML::ToWx(data.attribute("name").value()).IsSameAs("ELEVATION", false))
+            continue;
+        const char* value = data.child("value").text().get();
+        if (*value != '\0') {
+            const double elevation = MapXML::LeadingNumber(value);
+            if (std::isfinite(elevation))
+                m_kmlPendingElevation = elevation;
+        }
+        break;
+    }
+    return true;
+}
+
+bool MapList::LoadKMLGeometry(const pugi::xml_node& element, bool inPolygon)
+{
+    AddBreak();
+    if (!inPolygon)
+        SetKMLAltitudeMode(wxString());
+    int type = 0;
+    if (MapXML::Named(element, "Polygon"))
+        return LoadKMLPolygon(element);
+    if (MapXML::Named(element, "Point")) {
+        m_currentKind = MapPointKind::Labelled;
+        type = 1;
+    }
+    else if (MapXML::Named(element, "LineString")) {
+        m_currentKind = MapPointKind::Vertex;
+        type = 2;
+    }
+    else if (MapXML::Named(element, "LinearRing")) {
+        m_currentKind = MapPointKind::Vertex;
+        type = 3;
+    }
+    else {
+        LogKMLError(wxString::Format("Unrecognised KML Geometry type %s, at char # %lld", MapXML::ToWx(element.name()),
+                                     MapXML::Offset(element)));
+        return false;
+    }
+    const pugi::xml_node altitudeMode = element.child("altitudeMode");
+    if (altitudeMode)
+        SetKMLAltitudeMode(MapXML::Text(altitudeMode));
+    const pugi::xml_node coordinates = element.child("coordinates");
+    return coordinates ? LoadKMLCoordinates(coordinates, type) : true;
+}
+
+bool MapList::LoadKMLPolygon(const pugi::xml_node& element)
+{
+    AddBreak();
+    SetKMLAltitudeMode(wxString());
+    bool ok = EnterKMLLevel(element);
+    for (pugi::xml_node child = element.first_child(); child && ok; child = child.next_sibling()) {
+        if (MapXML::Named(child, "altitudeMode")) {
+            SetKMLAltitudeMode(MapXML::Text(child));
+        }
+        else if (MapXML::Named(child, "outerBoundaryIs") || MapXML::Named(child, "innerBoundaryIs")) {
+            for (pugi::xml_node ring = child.first_child(); ring && ok; ring = ring.next_sibling())
+                ok = LoadKMLGeometry(ring, true);
+        }
+    }
+    --m_kmlDepth;
+    return ok;
+}
+
+bool MapList::LoadKMLCoordinates(const pugi::xml_node& element, int type)
+{
+    AddBreak();
+    MapPoint item;
+    item.label = m_kmlFeatureName;
+    item.altitudeReference = m_altitudeReference;
+    item.kind = m_currentKind;
+    item.colour = type == 1 ? m_labelColour : type == 3 ? m_polygonColour : m_lineColour;
+
+    std::string text = element.text().get();
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    const size_t first = text.find_first_not_of(" \t,");
+    const size_t last = text.find_last_not_of(" \t,");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+
+    if (type < 1 || type > 3) {
+        LogKMLError(wxString::Format("Invalid KML coordinates type %i. at char # %lld.", type, MapXML::Offset(element)));
+        return false;
+    }
+    if (text.empty()) {
+        LogKMLError(wxString::Format("Empty KML coordinates at char # %lld.", MapXML::Offset(element)));
+        return false;
+    }
+
+    const size_t firstItem = size();
+    size_t tuples = 0;
+    const char* p = text.c_str();
+    const char* const end = p + text.size();
+    bool valid = true;
+    while (*p != '\0') {
+        item.altitude = -9999;
+        p = MapXML::LeadingNumber(p, end, item.longitude);
+        if (*p == '\0') {
+            valid = false;
+            break;
+        }
+        ++p;
+        p = MapXML::LeadingNumber(p, end, item.latitude);
+        const char c = *p;
+        if (c == ',') {
+            ++p;
+            p = MapXML::LeadingNumber(p, end, item.altitude);
+            if (*p != '\0')
+                ++p;
+        }
+        else if (c == ' ' || c == '\t' || c == '\r') {
+            // Tuples are separated by white space; a tab is as good as a blank.
+            ++p;
+        }
+        else if (c != '\0') {
+            valid = false;
+            break;
+        }
+        if (c != '\0' && m_kmlClampToGround)
+            item.altitude = m_kmlPendingElevation > -9999 ? m_kmlPendingElevation : -9999;
+        // A number too large for a double is no coordinate.
+        if (!std::isfinite(item.longitude) || !std::isfinite(item.latitude) || !std::isfinite(item.altitude)) {
+            valid = false;
+            break;
+        }
+        AddPoint(item);
+        item.label.clear();
+        ++tuples;
+        if (type == 1)
+            break;
+    }
+    if (!valid) {
+        LogKMLError(wxString::Format("Invalid KML coordinates format from char # %lld.", MapXML::Offset(element)));
+        return false;
+    }
+    if (type == 3 && tuples > 1) {
+        const MapPoint start = (*this)[firstItem];
+        if (back().latitude != start.latitude || back().longitude != start.longitude) {
+            MapPoint closing = start;
+            closing.label.clear();
+            closing.colour = m_polygonColour;
+            AddPoint(closing);
+        }
+    }
+    AddBreak();
+    return true;
+}
+
+bool MapList::LoadKMLTrack(const pugi::xml_node& element, bool joined)
+{
+    if (!joined)
+        AddBreak();
+    SetKMLAltitudeMode(MapXML::Text(element.child("altitudeMode")));
+
+    std::vector<wxString> whens;
+    for (pugi::xml_node when = element.child("when"); when; when = when.next_sibling("when"))
+        whens.push_back(MapXML::Text(when));
+    if (whens.empty()) {
+        LogKMLError(wxString::Format("No valid <when> elements in <gx:track>, at char # %lld", MapXML::Offset(element)));
+        return false;
+    }
+
+    MapPoint item;
+    item.kind = MapPointKind::Vertex;
+    item.colour = m_lineColour;
+    item.altitudeReference = m_altitudeReference;
+    size_t count = 0;
+    for (pugi::xml_node coord = element.child("gx:coord"); coord; coord = coord.next_sibling("gx:coord")) {
+        if (count >= whens.size()) {
+            LogKMLError(wxString::Format("Number of <gx:coord> elements exceeds number of <when> elements, at char # %lld",
+                                         MapXML::Offset(element)));
+            return false;
+        }
+        const char* p = coord.text().get();
+        const char* const end = p + std::strlen(p);
+        double* const values[3] = {&item.longitude, &item.latitude, &item.altitude};
+        for (double* value : values) {
+            p = MapXML::LeadingNumber(p, end, *value);
+            if (*p != '\0')
+                ++p;
+        }
+        if (!std::isfinite(item.longitude) || !std::isfinite(item.latitude) || !std::isfinite(item.altitude)) {
+            LogKMLError(wxString::Format("Invalid KML coordinates format from char # %lld.", MapXML::Offset(coord)));
+            return false;
+        }
+        item.label = whens[count++];
+        AddPoint(item);
+    }
+    if (count < whens.size()) {
+        LogKMLError(wxString::Format("Number of <when> elements exceeds number of <gx:coord> elements, at char # %lld",
+                                     MapXML::Offset(element)));
+        return false;
+    }
+    if (!joined)
+        AddBreak();
+    return true;
+}
+
+wxString MapList::CleanKMLText(const wxString& text)
+{
+    wxString clean = text;
+    const size_t cdata = clean.find("<![CDATA[");
+    if (cdata != wxString::npos) {
+        clean.erase(0, cdata + 9);
+        voFileCommon::TrimLeft(clean, " \t\n,");
+        if (!clean.empty()) {
+            const size_t end = clean.find("]]>");
+            if (end != wxString::npos)
+                clean.erase(end);
+            voFileCommon::StripMarkup(clean);
+        }
+    }
+    clean.Replace("\n", " ");
+    voFileCommon::TrimLeft(clean, " \t,");
+    voFileCommon::TrimRight(clean, " \t,");
+    return clean;
+}
+
+wxString MapList::EncodeKMLColor(const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return "ff000000";
+    return wxString::Format("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
+}
+
+pugi::xml_node MapList::SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line)
+{
+    pugi::xml_node placemark = parent.append_child("Placemark");
+    if (!item.label.empty())
+        placemark.append_child("name").text().set(MapXML::ToXMLText(item.label).c_str());
+    pugi::xml_node style = placemark.append_child("Style");
+    const std::string colour = EncodeKMLColor(item.colour).utf8_string();
+    if (!item.label.empty()) {
+        pugi::xml_node labelStyle = style.append_child("LabelStyle");
+        labelStyle.append_child("color").text().set(colour.c_str());
+        labelStyle.append_child("colorMode").text().set("normal");
+        labelStyle.append_child("scale").text().set("2");
+    }
+    if (line) {
+        pugi::xml_node lineStyle = style.append_child("LineStyle");
+        lineStyle.append_child("color").text().set(colour.c_str());
+        lineStyle.append_child("width").text().set("2");
+    }
+    pugi::xml_node geometry = placemark.append_child(line ? "LineString" : "Point");
+    if (line)
+        geometry.append_child("tessellate").text().set("1");
+    pugi::xml_node altitudeMode = geometry.append_child("altitudeMode");
+    if (item.altitude <= -9999)
+        altitudeMode.text().set("clampToGround");
+    else if (item.altitudeReference == AltitudeReference::SeaLevel)
+        altitudeMode.text().set("absolute");
+    else if (item.altitudeReference == AltitudeReference::Ground)
+        altitudeMode.text().set("relativeToGround");
+    pugi::xml_node coordinates = geometry.append_child("coordinates");
+    coordinates.text().set(CoordinateLine(item).c_str());
+    return coordinates;
+}
+
+bool MapList::SaveKML(const wxString& path, const wxString& header)
+{
+    if (empty()) {
+        LogKMLError("Found no data to save!  ");
+        return false;
+    }
+    if (path.empty())
+        return false;
+
+    pugi::xml_document document;
+    const std::string comment = CommentText(header);
+    if (!comment.empty())
+        document.append_child(pugi::node_comment).set_value(comment.c_str());
+    pugi::xml_node kml = document.append_child("kml");
+    kml.append_attribute("xmlns").set_value("http://www.opengis.net/kml/2.2");
+    pugi::xml_node folder = kml.append_child("Document").append_child("Folder");
+
+    for (const MapPoint& item : *this) {
+        if (item.kind == MapPointKind::Labelled)
+            SaveKMLPlacemark(folder, item, false);
+    }
+
+    // Each line's coordinates are gathered first and set once: appending to the element's
+    // text point by point would copy the text again for every vertex.
+    pugi::xml_node coordinates;
+    std::string lineText;
+    auto finishLine = [&]() {
+        if (coordinates)
+            coordinates.text().set(lineText.c_str());
+        coordinates = pugi::xml_node();
+    };
+    for (size_t i = 0; i < size(); ++i) {
+        const MapPoint& item = (*this)[i];
+        if (item.kind == MapPointKind::Break) {
+            finishLine();
+            continue;
+        }
+        if (coordinates) {
+            lineText += CoordinateLine(item);
+            continue;
+        }
+        if (i + 1 >= size() || (*this)[i + 1].kind == MapPointKind::Break)
+            continue;
+        size_t start = i;
+        // A circle's line starts at its first perimeter point, after the radius item and
+        // the centre.
+        if (item.kind == MapPointKind::Circle) {
+            start = i + 2;
+            if (start >= size() || (*this)[start].kind == MapPointKind::Break) {
+                i = start - 1;
+                continue;
+            }
+        }
+        coordinates = SaveKMLPlacemark(folder, (*this)[start], true);
+        lineText = CoordinateLine((*this)[start]);
+        i = start;
+    }
+    finishLine();
+
+    TextFileWriter file;
+    if (file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF)) {
+        KMLFileWriter writer(file);
+        document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    }
+    if (!file.Close()) {
+        voFileCommon::FileWriteErrorMessage(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,144 @@
+// The choosers and the overwrite-or-rename prompt of voFileCommon: the part of the class
+// that shows windows.
+#include "base/vowxFileCommon.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+bool HasFolderPart(const wxString& path)
+{
+    return path.find(wxFileName::GetPathSeparator()) != wxString::npos;
+}
+
+// The name a chooser proposes: the toolkit's dialogs take a name, not a path, as their
+// default file.
+wxString ProposedName(const wxString& file)
+{
+    return HasFolderPart(file) ? voFileCommon::GetFileNamePart(file) : file;
+}
+
+void SetWorkingFolder(const wxString& folder)
+{
+    // A folder that has gone is not worth a message: the chooser still starts elsewhere.
+    wxLogNull quiet;
+    wxSetWorkingDirectory(folder);
+}
+
+} // namespace
+
+int voFileCommon::ChooseInFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
+                               const wxString& wildcard, const wxString& title)
+{
+    extension = "";
+    const wxString caption = title.empty() ? wxString("Select Input File...") : title;
+    if (!folder.empty())
+        SetWorkingFolder(folder);
+    const wxString filePath = GetPathPart(file);
+    const wxString start = GetExistingFolder(filePath.empty() ? folder : filePath);
+
+    wxFileDialog dialog(parent, caption, start, ProposedName(file), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    const int result = dialog.ShowModal();
+    if (result != wxID_OK) {
+        file = "";
+        return result;
+    }
+    file = dialog.GetPath();
+    if (file.empty())
+        return wxID_CANCEL;
+    extension = GetExtension(file).Lower();
+    folder = dialog.GetDirectory();
+    return wxID_OK;
+}
+
+int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
+                                const wxString& wildcard, const wxString& title)
+{
+    wxString proposed = file.empty() ? wxString() : ProposedName(file);
+    const wxString caption = title.empty() ? wxString("Select Output File Name...") : title;
+    const wxString start = GetExistingFolder(folder);
+    SetWorkingFolder(start);
+#ifdef __WINDOWS__
+    // The Windows chooser lists every file for "*"; GTK would show it as a name.
+    if (proposed.empty())
+        proposed = "*";
+#endif
+
+    // The toolkit's own overwrite prompt is not used: ours also offers RENAME.
+    wxFileDialog dialog(parent, caption, start, proposed, wildcard, wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    int result = wxID_CANCEL;
+    int answer = wxID_NONE;
+    do {
+        answer = wxID_NONE;
+        result = dialog.ShowModal();
+        if (result != wxID_OK)
+            break;
+        file = dialog.GetPath();
+        extension = GetExtension(file).Lower();
+        if (file.empty()) {
+            result = wxID_CANCEL;
+            break;
+        }
+        wxFileName target(file);
+        if (target.FileExists()) {
+            answer = AskOverwrite(parent, file);
+            if (answer == wxID_NO)
+                continue;
+            if (answer == wxID_DUPLICATE) {
+                if (!NumberedFileName(target)) {
+                    wxLogError("%s", wxString::Format("Error saving to duplicate file name:\n%s", target.GetFullPath()));
+                    file = "";
+                    result = wxID_CANCEL;
+                    break;
+                }
+                file = target.GetFullPath();
+            }
+        }
+        if (!CanWriteFile(target)) {
+            result = wxID_CANCEL;
+            break;
+        }
+        folder = dialog.GetDirectory();
+    } while (answer == wxID_NO);
+    return result;
+}
+
+int voFileCommon::ChooseDirectory(wxWindow* parent, wxString& folder, const wxString& title, bool mustExist)
+{
+    const wxString start = wxFileName::DirExists(folder) ? folder : GetDocumentsFolder();
+    long style = wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER;
+    if (mustExist)
+        style |= wxDD_DIR_MUST_EXIST;
+    wxDirDialog dialog(parent, title, start, style, wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+    const int result = dialog.ShowModal();
+    if (result == wxID_OK)
+        folder = dialog.GetPath();
+    return result;
+}
+
+int voFileCommon::AskOverwrite(wxWindow* parent, const wxString& fileName)
+{
+    wxString message = "File already exists";
+    message += fileName.empty() ? wxString("!") : ":\n\n" + fileName;
+    message += "\n\nDo you want to Overwrite the file?\n";
+    message += "\nSelect RENAME to save new files as numbered versions.\n";
+    wxMessageDialog dialog(parent, message, "Warning", wxYES_NO | wxHELP | wxICON_EXCLAMATION);
+    dialog.SetYesNoLabels("OVERWRITE", "Don't Save");
+    dialog.SetHelpLabel("RENAME");
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return wxID_YES;
+    case wxID_HELP:
+        return wxID_DUPLICATE;
+    default:
+        // Closing the prompt saves nothing.
+        return wxID_NO;
+    }
+}

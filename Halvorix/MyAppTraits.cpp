@@ -1,8 +1,0 @@
-#include "MyAppTraits.h"
-
-#include "MyLogGui.h"
-
-wxLog* MyAppTraits::CreateLogTarget()
-{
-    return new MyLogGui;
-}

@@ -1,5 +1,0 @@
-#include "StateCodes.h"
-
-const char* const StateCodes[StateCodeCount] = {
-    "ACT", "NSW", "NT", "QLD", "SA", "TAS", "VIC", "WA", "ANT", "ISL", "EXT", "AUS", "",
-};

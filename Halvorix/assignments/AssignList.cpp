@@ -1,0 +1,153 @@
+#include "assignments/AssignList.h"
+
+#include "assignments/CSVRowReader.h"
+#include "base/ComLog.h"
+#include "base/TextFileWriter.h"
+
+#include <algorithm>
+#include <string>
+
+const char* const ExtractHeader =
+    "access_id,freq_ass,freq_car,mode,link_id,emission,eirp,tx_power,pwr_ind,ant_hgt,ant_az,ant_pol,ant_tilt,"
+    "lvl_prot,crt_len,stn_class,spc_cond,user_text,date_app,client_no,licence_no,licensee,lic_bw,lic_area,"
+    "coverage,area_id,site_id,location,latitude,longitude,zone,east,north,site_state,ant_id,ant_gain,ant_fb,"
+    "ant_bw,ant_band,ant_size,ant_type,ant_code,ant_manuf,ant_model,sys_ass_no,sys_dev_id,sys_lt_id,sys_lc_id,"
+    "sys_la_id,sys_iic_sp,sys_g_spc,sys_ag_id,postcode,feeder_los,rx_thresh,thresh_cri,atpc,pt_coord,pt_max,"
+    "sup_device,lic_type,lic_category,access_area_name,satellite,call_sign,emission_bandwidth,ecode1,ecode2,"
+    "ecode3,ecode4,ecode5";
+
+const char* const ExtractionSaveFilter = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+const char* const ExtractionOpenFilter =
+    "Extraction File (*.extraction.csv)|*.extraction.csv;*.extraction|Comma Separated (*.csv)|*.csv||";
+const char* const ExtractionExt = "extraction.csv";
+const char* const ExtractionSaveTitle = "Extraction Output File Name...";
+const char* const ExtractionOpenTitle = "Select Extraction Input File...";
+
+bool WriteExtractHeader(TextFileWriter& file)
+{
+    return file.WriteUTF8(ExtractHeader) && file.WriteUTF8("\n");
+}
+
+bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow)
+{
+    TextFileWriter file;
+    if (!file.Open(path)) {
+        ComLog().LogError("Error - Failed to open file: " + path);
+        return false;
+    }
+    WriteExtractHeader(file);
+    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
+    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
+    // added here, as the writer would have translated a "\n".
+    const size_t BlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(BlockBytes + (BlockBytes >> 2));
+    while (appendRow(block)) {
+        block += "\r\n";
+        if (block.size() >= BlockBytes) {
+            if (!file.WriteRaw(block))
+                break;
+            block.clear();
+        }
+    }
+    file.WriteRaw(block);
+    if (!file.Close()) {
+        ComLog().LogError("Error Writing to File: " + path);
+        return false;
+    }
+    return true;
+}
+
+bool AssignList::LoadFromFile(const wxString& path)
+{
+    clear();
+    CSVRowReader reader;
+    if (!reader.Open(path)) {
+        ComLog().LogError("Error - Failed to open file: " + path);
+        return false;
+    }
+    std::string_view row;
+    // The header, whatever it holds.
+    reader.ReadRow(row);
+    while (reader.ReadRow(row)) {
+        if (row.empty())
+            continue;
+        emplace_back().ParseCSVLine(true, false, row);
+    }
+    if (reader.Failed()) {
+        clear();
+        ComLog().LogError("Error Reading from File: " + path);
+        return false;
+    }
+    if (empty()) {
+        ComLog().LogError("No data found in file:\n" + path);
+        return false;
+    }
+    return true;
+}
+
+bool AssignList::SaveToFile(const wxString& path) const
+{
+    const_iterator next = begin();
+    return SaveExtractionRows(path, [this, &next](std::string& block) {
+        if (next == end())
+            return false;
+        next->AppendCSVLine(block);
+        ++next;
+        return true;
+    });
+}
+
+MapExtent AssignList::GetBoundingBox() const
+{
+    if (empty())
+        return MapExtent{0, 1, 0, 1};
+    MapExtent box{1000, -1000, 90, -90};
+    bool first = true;
+    for (const Assignment& a : *this) {
+        if (!(a.latitude < 0 || a.longitude > 5))
+            continue;
+        double longitude = a.longitude;
+        if (first) {
+            box = MapExtent{longitude, longitude, a.latitude, a.latitude};
+            first = false;
+            continue;
+        }
+        box.latMax = std::max(box.latMax, a.latitude);
+        box.latMin = std::min(box.latMin, a.latitude);
+        if (longitude - box.lonMax > 180)
+            longitude -= 360;
+        else if (box.lonMin - longitude > 180)
+            longitude += 360;
+        box.lonMin = std::min(box.lonMin, longitude);
+        box.lonMax = std::max(box.lonMax, longitude);
+    }
+    if (box.lonMax - box.lonMin >= 360) {
+        box.lonMin = -180;
+        box.lonMax = 180;
+    }
+    return box;
+}
+
+void AssignList::RemoveReceivers()
+{
+    remove_if([](const Assignment& a) { return a.mode == "R"; });
+}
+
+bool CompareByLocation(const Assignment& a, const Assignment& b)
+{
+    if (a.latitude != b.latitude)
+        return a.latitude > b.latitude;
+    if (a.longitude != b.longitude)
+        return a.longitude < b.longitude;
+    return a.freq_ass < b.freq_ass;
+}
+
+bool CompareByLink(const Assignment& a, const Assignment& b)
+{
+    if (a.link_id != b.link_id)
+        return a.link_id < b.link_id;
+    if (a.freq_ass != b.freq_ass)
+        return a.freq_ass < b.freq_ass;
+    return a.mode == "T" && b.mode != "T";
+}

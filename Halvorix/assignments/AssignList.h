@@ -1,0 +1,66 @@
+// The ordered list of assignments and the extraction file, the hand-over format between
+// the register search, the PFD calculations and the conversions: UTF-8 with byte-order
+// mark, CR LF line ends, a header of 71 bare column names, one row per assignment.
+// A linked list, so a list of millions of records never moves them to grow, sorts
+// stably without copying and drops entries in place. One list belongs to one thread.
+#pragma once
+
+#include "assignments/Assignment.h"
+#include "maps/MapExtent.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <list>
+#include <string>
+
+class TextFileWriter;
+
+class AssignList : public std::list<Assignment> {
+public:
+    // Replaces the contents with the rows of an extraction file (the first line, the
+    // header, is dropped unread; empty rows are skipped). False, with the error raised
+    // through the activity log and the list left empty, when the file cannot be opened,
+    // a read fails part-way or no row is found.
+    bool LoadFromFile(const wxString& path);
+    // Writes the list as an extraction file (created or truncated). False, with the error
+    // raised through the activity log, when the file cannot be opened or any write, the
+    // flush or the close fails.
+    bool SaveToFile(const wxString& path) const;
+    // The area the positioned assignments cover (those with a latitude below 0 or a
+    // longitude above 5; the rest, without a position among them, are passed over).
+    // Longitudes more than 180 from the range found so far are moved by 360, so a set
+    // across the antimeridian gives a range past 180 (179 and -179 give 179 to 181); a
+    // range of 360 or more becomes -180 to 180. An empty list gives (0, 1, 0, 1); a list
+    // without a positioned assignment (1000, -1000, 90, -90).
+    MapExtent GetBoundingBox() const;
+    // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
+    void RemoveReceivers();
+};
+
+// The header line of an extraction file, without its line end.
+extern const char* const ExtractHeader;
+
+// Writes the header line and its line end to an open file (no byte-order mark); false
+// when the write fails.
+bool WriteExtractHeader(TextFileWriter& file);
+
+// Writes an extraction file (created or truncated): the byte-order mark, the header, then
+// the rows appendRow gives, one per call appended to the block it is passed, without a
+// line end, until it returns false. False, with the error raised through the activity
+// log, when the file cannot be opened or any write, the flush or the close fails.
+bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow);
+
+// Sort orders for the list's stable sort (std::list::sort).
+// North to south, then west to east, then by assigned frequency.
+bool CompareByLocation(const Assignment& a, const Assignment& b);
+// By link, then by assigned frequency, then the transmitter ("T") first.
+bool CompareByLink(const Assignment& a, const Assignment& b);
+
+// File-dialog texts for extraction files: the save set of the extraction command, the
+// open set of the PFD commands and the conversions.
+extern const char* const ExtractionSaveFilter;
+extern const char* const ExtractionOpenFilter;
+extern const char* const ExtractionExt;
+extern const char* const ExtractionSaveTitle;
+extern const char* const ExtractionOpenTitle;

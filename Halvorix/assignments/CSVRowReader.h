@@ -1,0 +1,53 @@
+// Reads the rows of a CSV text file (register tables, extraction files) as UTF-8, on top
+// of TextFileReader: byte-order mark detection, UTF-8 else Windows-1252 per line, LF,
+// CR LF and lone CR line ends, a last row without a line end.
+// A row whose line ends inside a quoted field continues on the next line: the lines are
+// joined with "\n", so a field that holds a line break does not split its row. A quote
+// opens a quoted field only at the start of a field, so a stray quote inside an unquoted
+// value never joins rows. When a quoted field is still open after MaxJoinedLines lines,
+// or at the end of the file, the row is taken as its first line alone and the lines after
+// it are read again as rows of their own: one malformed row never swallows the rest.
+// One object belongs to one thread.
+#pragma once
+
+#include "base/TextFileReader.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSVRowReader {
+public:
+    // The most lines one row may span.
+    static constexpr size_t MaxJoinedLines = 100;
+
+    bool Open(const wxString& path);
+    bool IsOpen() const { return m_reader.IsOpen(); }
+    void Close();
+
+    // The next row without its line end; false at the end of the file or after a read
+    // error (tell them apart with Failed()). The view is valid until the next call.
+    bool ReadRow(std::string_view& row);
+
+    bool Failed() const { return m_reader.Failed(); }
+    // Bytes of the file consumed so far and its size, for progress reports.
+    uint64_t Position() const { return m_reader.Position(); }
+    uint64_t Size() const { return m_reader.Size(); }
+
+    // Whether a row that ends with line leaves a quoted field open, reading line in the
+    // given state (true = inside a quoted field at its start).
+    static bool EndsInsideQuotes(std::string_view line, bool insideQuotes = false);
+
+private:
+    bool NextLine(std::string_view& line);
+
+    TextFileReader m_reader;
+    std::deque<std::string> m_replay;
+    std::string m_current;
+    std::string m_row;
+    std::vector<size_t> m_lineEnds;
+};

@@ -1,3 +1,0 @@
-#include "MainApp.h"
-
-wxIMPLEMENT_APP(MainApp);

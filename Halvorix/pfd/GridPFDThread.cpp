@@ -1,0 +1,233 @@
+#include "pfd/GridPFDThread.h"
+
+#include "base/AppIdentity.h"
+#include "base/ComLog.h"
+#include "workers/MainFrameIds.h"
+#include "geo/MapArray.h"
+#include "base/Maths.h"
+#include "base/NumberText.h"
+#include "base/TextFileWriter.h"
+#include "workers/ThreadLogBuffer.h"
+#include "workers/WorkerHost.h"
+#include "base/vowxFileCommon.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+// The display name of a model; a stored value outside the table gives an empty name.
+const char* DemKindName(DemKind kind)
+{
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
+}
+
+} // namespace
+
+GridPFDThread::GridPFDThread(WorkerHost* frame) : Frame(frame)
+{
+}
+
+GridPFDThread::~GridPFDThread() = default;
+
+wxThread::ExitCode GridPFDThread::Entry()
+{
+    ThreadLogBuffer log;
+    if (!GridParametersValid()) {
+        ComLog().LogError("Error: invalid grid parameters?\n");
+    } else if (InputFile.empty() || OutputFile.empty()) {
+        ComLog().LogError("Error: empty file name?\n");
+    } else {
+        ComLog().LogMessage("Start Calculation");
+        Prepare();
+        if (!Failed) {
+            ComLog().LogMessage("Do Calculation");
+            DoCalculation();
+        }
+    }
+    ComLog().LogMessage("GridPFDThread Ends: " + Report);
+    Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD);
+    return 0;
+}
+
+bool GridPFDThread::GridParametersValid() const
+{
+    // Infinite values would give a grid without a size; NaN fails the comparisons.
+    for (double value : {TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep}) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return TopLat > BotLat && RightLon > LeftLon && LatStep > 0.0 && LonStep > 0.0;
+}
+
+PFDCalcs GridPFDThread::MakeCalcs()
+{
+    PFDCalcs calcs;
+    calcs.Ant = Ant;
+    calcs.Percent = Percent;
+    calcs.Extra = Extra;
+    calcs.Freq = UseExtract ? 0.0 : Freq;
+    calcs.ProfileDem = Profile ? Profile->GetDemKind() : DemKind::ITUR;
+    calcs.Profile = Profile;
+    calcs.Warnings = &Warnings;
+    return calcs;
+}
+
+void GridPFDThread::Prepare()
+{
+    Failed = false;
+    PointsDone = 0;
+    NumTransmitters = 0;
+    Warnings.Clear();
+
+    // Every profile would come out empty: a grid of -999 is no result.
+    if (!Profile || !Profile->IsDEMReady(Profile->GetDemKind())) {
+        ComLog().LogError("Error: the elevation model is not ready.\n");
+        Failed = true;
+        return;
+    }
+    if (!Assignments.LoadFromFile(InputFile)) {
+        ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
+        Failed = true;
+        return;
+    }
+    Assignments.RemoveReceivers();
+    // The entries of one site follow each other and share one profile per grid point.
+    Assignments.sort(CompareByLocation);
+    if (Assignments.empty()) {
+        ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
+        Failed = true;
+        return;
+    }
+    NumTransmitters = static_cast<int>(Assignments.size());
+    // Reported here, once each, rather than at the first of many grid points.
+    const PFDCalcs calcs = MakeCalcs();
+    for (const Assignment& a : Assignments)
+        calcs.CheckAssignment(a);
+
+    // In 64 bits and before any allocation: a tiny step over a wide box gives a count
+    // beyond int that would otherwise wrap into a small, wrong grid.
+    const int columns = MapArray::CountAlong(LeftLon, RightLon, LonStep);
+    const int rows = MapArray::CountAlong(TopLat, BotLat, LatStep);
+    const long long cells = static_cast<long long>(columns) * static_cast<long long>(rows);
+    if (columns < 1 || rows < 1 || cells > MapArray::MaxCells) {
+        ComLog().LogError("Error: the grid is too large: more than " + FormatThousands(MapArray::MaxCells) +
+                          " points.\n");
+        Failed = true;
+        return;
+    }
+    TotalPoints = static_cast<int>(cells);
+    Grid = std::make_unique<MapArray>(columns, rows);
+    if (!Grid->HasData()) {
+        ComLog().LogError("Error: Failed to reserve memory for " + FormatDecimals(TotalPoints, 3) +
+                          " grid points.\n");
+        Failed = true;
+        return;
+    }
+    Grid->TopLat = TopLat;
+    Grid->BotLat = BotLat;
+    Grid->LatStep = LatStep;
+    Grid->LeftLon = LeftLon;
+    Grid->RightLon = RightLon;
+    Grid->LonStep = LonStep;
+}
+
+bool GridPFDThread::StopRequested()
+{
+    return Frame->IsCancelled() || TestDestroy();
+}
+
+void GridPFDThread::DoCalculation()
+{
+    const auto start = std::chrono::steady_clock::now();
+    ReportProgress(PointsDone, TopLat, LeftLon);
+    const PFDCalcs calcs = MakeCalcs();
+
+    for (int i = 0; i < Grid->NumRows; ++i) {
+        if (StopRequested())
+            break;
+        const double lat = TopLat - i * LatStep;
+        for (int j = 0; j < Grid->NumCols; ++j) {
+            if (StopRequested())
+                break;
+            const double lon = j * LonStep + LeftLon;
+            // -9999: every profile takes the grid point's ground from the elevation model.
+            Grid->Data[j][i] = calcs.CalcListPFD(Assignments, Type, HeightNoData, lat, lon);
+            ReportProgress(PointsDone, lat, lon);
+            ++PointsDone;
+        }
+    }
+
+    ComLog().LogMessage("Write to output file.");
+    WriteOutput();
+
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    Report += CFormat("Total elapsed time: %4.1f seconds.\n", elapsed.count());
+}
+
+void GridPFDThread::ReportProgress(int pointsDone, double lat, double lon)
+{
+    int percent = 1;
+    if (pointsDone >= 1 && TotalPoints >= 1) {
+        // 64 bits: pointsDone * 100 passes the int range above some 21 million points.
+        const long long share = static_cast<long long>(pointsDone) * 100 / TotalPoints;
+        percent = static_cast<int>(std::clamp<long long>(share, 1, 99));
+    }
+    Frame->SetThreadMessage(CFormat("Grid point %i of %i\nLatitude: %6.4f\nLongitude: %6.4f\n", pointsDone,
+                                    TotalPoints, lat, lon),
+                            percent);
+}
+
+wxString GridPFDThread::ParameterBlock() const
+{
+    wxString block;
+    block << "\"" << voFileCommon::GetFileNamePart(OutputFile) << "\"\n";
+    block << "\"Grid PFD Calculation (dBW/m2.Hz).\"\n";
+    block << "\"Input Extraction File:\",\"" << voFileCommon::GetFileNamePart(InputFile) << "\"\n";
+    block << CFormat("\"Percent Time:\",%5.3f,\"%%\"\n", Percent);
+    block << CFormat("\"Rx Antenna Height:\",%5.3f,\"m\"\n", Ant);
+    if (UseExtract)
+        block << "\"Frequency:\",\"Using Assignment frequencies.\"\n";
+    else
+        block << CFormat("\"Frequency:\",%5.3f,\"GHz\"\n", Freq / 1000.0);
+    block << CFormat("\"Extra Losses:\",%5.3f,\"dB\"\n", Extra);
+    block << "\"Calculation Type:\","
+          << (Type == PfdResultType::PowerSum ? "\"Aggregate Sum of all PFD levels.\"\n"
+                                              : "\"Maximum Single PFD level.\"\n");
+    block << "\"Digital Elevation Model:\",\"" << DemKindName(DEMtype) << ".\"\n";
+    block << "\"Generator:\",\"" << AppIdentity::VersionLine << "\"\n";
+    return block;
+}
+
+void GridPFDThread::WriteOutput()
+{
+    TextFileWriter file;
+    if (!file.Open(OutputFile)) {
+        ComLog().LogError("Error - Failed to open file: " + OutputFile);
+        Failed = true;
+    } else if (!Grid->WriteText(file)) {
+        // A grid cut short is no result, whatever was written of it.
+        file.Close();
+        ComLog().LogError("Error saving map grid data to file: " + OutputFile);
+        Failed = true;
+    } else {
+        file.Write("\n\n" + ParameterBlock());
+        if (!file.Close()) {
+            ComLog().LogError("Error Writing to File: " + OutputFile);
+            Failed = true;
+        }
+    }
+
+    Grid.reset();
+    Assignments.clear();
+    Profile->ClearDEM();
+
+    if (!Failed)
+        Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone);
+    if (!Failed && !StopRequested())
+        Report = "Calculation completed succesfully.\n \n" + Report;
+    else
+        Report = "Calculation terminated before completion.\n\n" + Report;
+}

@@ -1,0 +1,91 @@
+// The grid PFD worker: reads an extraction file, drops the receivers, computes the PFD of
+// the transmitters (PFDCalcs::CalcListPFD) at every point of a latitude/longitude grid and
+// writes the grid PFD file: the map-array text of the grid (MapArray::WriteText), two
+// empty lines and a block of quoted parameter lines, UTF-8 with byte-order mark, CR LF.
+// A detached thread that deletes itself when it ends (WorkerThread).
+//
+// The run reports its progress after every grid point, stops at the next point when the
+// user cancels and still writes the file (cells not computed stay -999), and clears the
+// elevation model of the profile it was given once the file is written. Final reports:
+//   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
+//   grid points.\nTotal elapsed time: <t> seconds.\n" (information: no empty line), or
+//   "Calculation terminated before completion.\n\n..." after a cancel or a failed write,
+// followed, when messages were raised during the run, by "\n\n" and those messages;
+// a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
+//
+// Thread safety: the host fills the public members before Run and does not touch them, or
+// the profile, afterwards; everything else runs on the worker's own thread.
+#pragma once
+
+#include "assignments/AssignList.h"
+#include "pfd/PFDCalcs.h"
+#include "propagation/PathProfile.h"
+#include "base/RunWarnings.h"
+#include "workers/WorkerThread.h"
+
+#include <wx/string.h>
+
+#include <memory>
+
+class MapArray;
+class WorkerHost;
+
+class GridPFDThread : public WorkerThread {
+public:
+    // frame: the window that supervises the run; not owned.
+    explicit GridPFDThread(WorkerHost* frame);
+    ~GridPFDThread() override;
+
+    // The host's profile with the elevation model loaded; not owned.
+    PathProfile* Profile = nullptr;
+    wxString InputFile;  // the extraction file
+    wxString OutputFile; // the grid PFD file to write
+    // The selected elevation model; only named in the file.
+    DemKind DEMtype = DemKind::ITUR;
+    double Ant = 0.0;       // receive antenna height above ground, m
+    double Percent = 50.0;  // percentage of time
+    double Extra = 0.0;     // extra loss, dB
+    double Freq = 0.0;      // MHz, used when UseExtract is false
+    bool UseExtract = true; // each assignment's own frequency
+    PfdResultType Type = PfdResultType::Largest;
+    // The grid box and steps, degrees: rows from TopLat south by LatStep, columns from
+    // LeftLon east by LonStep, both edges included.
+    double TopLat = 0.0;
+    double LeftLon = 0.0;
+    double BotLat = 0.0;
+    double RightLon = 0.0;
+    double LatStep = 0.0;
+    double LonStep = 0.0;
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    bool GridParametersValid() const;
+    // The calculator of this run, on Profile and Warnings.
+    PFDCalcs MakeCalcs();
+    // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
+    // sets Failed on any failure (reported).
+    void Prepare();
+    // Every grid point, row by row from the north, until done or cancelled; then
+    // WriteOutput, then the elapsed time.
+    void DoCalculation();
+    // The point last calculated (the grid's first before any) and the share done.
+    void ReportProgress(int pointsDone, double lat, double lon);
+    // Writes the file, releases the grid and the list, clears the elevation model and
+    // sets the report.
+    void WriteOutput();
+    // The quoted parameter lines after the grid.
+    wxString ParameterBlock() const;
+    bool StopRequested();
+
+    WorkerHost* Frame;
+    int NumTransmitters = 0;
+    int PointsDone = 0;
+    int TotalPoints = 0;
+    bool Failed = false;
+    AssignList Assignments;
+    std::unique_ptr<MapArray> Grid;
+    wxString Report;
+    RunWarnings Warnings;
+};

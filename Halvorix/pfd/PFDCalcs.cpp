@@ -1,0 +1,128 @@
+#include "pfd/PFDCalcs.h"
+
+#include "assignments/AssignList.h"
+#include "assignments/Assignment.h"
+#include "base/ComLog.h"
+#include "geo/Geodesy.h"
+#include "base/Maths.h"
+#include "base/NumberText.h"
+#include "base/RunWarnings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double DefaultTxAntennaHeightM = 20.0;
+
+void RaiseOnce(RunWarnings* warnings, const wxString& text)
+{
+    if (!warnings || warnings->FirstTime(text))
+        ComLog().LogError(text);
+}
+
+// Names the record so that the user finds its row in the extraction file.
+wxString NoPfdText(const Assignment& a, const char* reason)
+{
+    return CFormat("No PFD for assignment %d/%d at ", a.access_id, a.sys_dev_id) + a.location.ToWx() + ": " + reason;
+}
+
+} // namespace
+
+double PFDCalcs::FrequencyGHz(const Assignment& a) const
+{
+    return Freq > 0.0 ? Freq / 1000.0 : a.PfdFrequencyHz() / 1e9;
+}
+
+bool PFDCalcs::HasFrequencyAndBandwidth(const Assignment& a, double freqGHz) const
+{
+    // 20 log10 f and 10 log10 B are unbounded there: the grid would get +infinity.
+    if (!(freqGHz > 0.0)) {
+        RaiseOnce(Warnings, NoPfdText(a, "its frequency is 0 or less."));
+        return false;
+    }
+    if (!(a.emission_bandwidth > 0.0)) {
+        RaiseOnce(Warnings, NoPfdText(a, "its emission bandwidth is 0 or less."));
+        return false;
+    }
+    return true;
+}
+
+bool PFDCalcs::CheckAssignment(const Assignment& a) const
+{
+    if (a.mode != "T" && a.mode != "T/R")
+        return false;
+    const double f = FrequencyGHz(a);
+    const bool tuned = HasFrequencyAndBandwidth(a, f);
+    return a.OffAxisEIRP(0.0, f, Warnings) > NoPFD && tuned;
+}
+
+bool PFDCalcs::ProfileTo(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const
+{
+    if (!Profile)
+        return false;
+    // Exact equality on purpose: the co-sited entries of a sorted list carry the same
+    // coordinates, and any other path needs a profile of its own.
+    const bool reuse = Profile->IsDEMReady(ProfileDem) && !Profile->empty() && Profile->TxLatitude() == a.latitude &&
+                       Profile->TxLongitude() == a.longitude && Profile->RxLatitude() == rxLat &&
+                       Profile->RxLongitude() == rxLon;
+    if (!reuse)
+        Profile->CalcProfile(a.latitude, a.longitude, ProfileDem, rxLat, rxLon, HeightNoData, rxAltitude);
+    return Profile->size() >= 2;
+}
+
+double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const
+{
+    const double f = FrequencyGHz(a);
+    if (a.mode == "R") {
+        a.pfd = NoPFD;
+        return NoPFD;
+    }
+
+    const bool positioned = a.longitude > 0.0;
+    bool haveProfile = true;
+    double bearing = 0.0;
+    if (positioned) {
+        double backAzimuth;
+        VincentyInverse(rxLat, rxLon, a.latitude, a.longitude, a.azimuth, backAzimuth, a.distance);
+        haveProfile = ProfileTo(a, rxLat, rxLon, rxAltitude);
+        if (haveProfile) {
+            a.altitude = Profile->TxGroundHeight();
+            bearing = Profile->TxAzimuth();
+        }
+    } else {
+        a.distance = 0.0;
+        a.azimuth = 0.0;
+    }
+
+    double pfd = NoPFD;
+    const double eirp = a.OffAxisEIRP(bearing, f, Warnings);
+    const bool transmits = a.mode == "T" || a.mode == "T/R";
+    // The loss is the costly part: only a record that can give a PFD pays for it.
+    if (transmits && HasFrequencyAndBandwidth(a, f) && eirp > NoPFD && haveProfile) {
+        const double aperture = 2.0 * ToDB(f) + 21.45;
+        double loss = 0.0;
+        if (positioned) {
+            const double txHeight = a.ant_hgt > 0.0 ? a.ant_hgt : DefaultTxAntennaHeightM;
+            loss = Profile->CalcPathLoss(f, a.ant_gain, aperture, txHeight, Ant, Percent, Warnings);
+        }
+        const double value = eirp - loss - Extra + aperture - ToDB(a.emission_bandwidth);
+        if (std::isfinite(value))
+            pfd = value;
+    }
+    a.pfd = pfd;
+    return pfd;
+}
+
+double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
+                             double rxLon) const
+{
+    double result = NoPFD;
+    for (Assignment& a : list) {
+        const double v = CalcPFD(a, rxLat, rxLon, rxAltitude);
+        if (type == PfdResultType::PowerSum)
+            result = PowerSumDB(result, v);
+        else if (!(result > v))
+            result = v;
+    }
+    return result;
+}

@@ -1,0 +1,79 @@
+// The power flux density (PFD) that licensed transmitters produce at a receive point, in
+// dBW/m²/Hz:
+//   PFD = EIRP - Lb - Extra + K - 10 log10 B
+// with EIRP the transmitter's EIRP toward the point (Assignment::OffAxisEIRP, dBW), Lb the
+// basic transmission loss of the terrain path from the transmitter to the point
+// (PathProfile::CalcPathLoss, ITU-R P.452, dB), Extra a loss the user adds (dB), K =
+// 20 log10 f + 21.45 dB the gain of a 1 m² aperture at f GHz (10 log10(4 pi / lambda²))
+// and B the emission bandwidth in Hz.
+// Used by the grid PFD worker for every grid point and by the single-site command.
+#pragma once
+
+#include "propagation/PathProfile.h"
+
+class AssignList;
+class RunWarnings;
+struct Assignment;
+
+// No PFD: a receiver, no EIRP, no frequency or bandwidth, or no usable profile.
+inline constexpr double NoPFD = -999.0;
+
+// How the PFDs of a list combine. Values are stored in the preferences ("PFD/Type").
+enum class PfdResultType : int {
+    Largest = 0,  // the largest single PFD
+    PowerSum = 1, // the aggregate power sum of all PFDs
+};
+
+// The calculation settings; the user sets them all before calculating. Between calls the
+// object keeps nothing but them: the profile it points to keeps the last path built,
+// which the next call reuses when the transmitter and receive point are the same.
+// Thread safety: one thread at a time, the one that owns the profile and the warnings.
+class PFDCalcs {
+public:
+    virtual ~PFDCalcs() = default;
+
+    double Ant = 0.0;                   // receive antenna height above ground, m
+    double Percent = 50.0;              // percentage of time of the path loss (clamped to 0.001..50)
+    double Extra = 0.0;                 // extra loss subtracted from every PFD, dB
+    double Freq = 0.0;                  // MHz for every assignment; 0 or less: each one's own frequency
+    DemKind ProfileDem = DemKind::ITUR; // the elevation model the profiles use
+    PathProfile* Profile = nullptr;     // not owned; its elevation model loaded
+    RunWarnings* Warnings = nullptr;    // not owned; the run's warnings, each raised once (null: every time)
+
+    // The PFD of a at the receive point (rxLat, rxLon in degrees; rxAltitude its ground
+    // height in m, -9999 to take it from the elevation model), also stored in a.pfd.
+    // A receiver (mode exactly "R") gets -999 and nothing else changes. A positioned
+    // assignment (longitude above 0) gets distance (km) and azimuth (degrees, from the
+    // receive point toward it) by the WGS84 geodesic and altitude, its ground height on
+    // the model; its path loss uses ant_hgt (20 m when 0 or less) and the receive gain K.
+    // One without a position gets distance and azimuth 0, no path loss, the pattern toward
+    // bearing 0, and keeps its altitude. The result is -999 when the EIRP is -999, the
+    // profile could not be built (model not ready) or the frequency (Freq, else
+    // Assignment::PfdFrequencyHz) or the emission bandwidth is 0 or less; those two
+    // raise "No PFD for assignment ..." through the activity log, once per run and
+    // assignment when Warnings is set. Never NaN or infinite.
+    double CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
+
+    // CalcPFD for every entry in list order, each keeping its own results, combined by
+    // type: the largest value, or the power sum 10 log10(sum 10^(v/10)) started from -999
+    // and taken over every entry, -999 ones included (one such entry gives -995.99, two
+    // -994.23). -999 for an empty list. Sorted by location (CompareByLocation), the
+    // entries of one site share one profile per receive point.
+    double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon) const;
+
+    // Raises what keeps a from giving a PFD (a frequency or emission bandwidth of 0 or
+    // less, a transmitter without eirp or tx_power, an antenna the pattern does not cover)
+    // through the run's warnings, and returns whether it can give one; false for a
+    // receiver or any mode other than "T" and "T/R", without a message. A long run checks
+    // its transmitters once before it starts, so the problems are reported first.
+    bool CheckAssignment(const Assignment& a) const;
+
+private:
+    // The frequency in GHz for a: Freq, else the assignment's own.
+    double FrequencyGHz(const Assignment& a) const;
+    // Whether frequency and bandwidth allow a PFD; raises the reason once when not.
+    bool HasFrequencyAndBandwidth(const Assignment& a, double freqGHz) const;
+    // The profile from a's site to the receive point: the current one when it joins exactly
+    // these ends, else built anew. False when the model gives no profile.
+    bool ProfileTo(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
+};

@@ -1,0 +1,89 @@
+#include "register/DownloadThread.h"
+
+#include "base/ComLog.h"
+#include "net/EasyCurl.h"
+#include "workers/MainFrameIds.h"
+#include "base/Maths.h"
+#include "base/NumberText.h"
+#include "workers/ThreadLogBuffer.h"
+#include "workers/WorkerHost.h"
+#include "base/vowxFileCommon.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Every zip with at least one entry starts with a local file header.
+const std::string ZipSignature("PK\x03\x04", 4);
+
+} // namespace
+
+DownloadThread::DownloadThread(WorkerHost* host) : Host(host)
+{
+}
+
+wxThread::ExitCode DownloadThread::Entry()
+{
+    ThreadLogBuffer log;
+    if (!Url.empty() && !TargetFile.empty()) {
+        ComLog().LogMessage("Start Download");
+        DoDownload();
+    } else {
+        ComLog().LogError("Error - empty file name?\n");
+    }
+    ComLog().LogMessage("DownloadThread Ends: " + Report);
+    Host->FinishWork(log.FinalReport(Report, "Errors during Download"), ID_DOWNLOAD_THREAD);
+    return 0;
+}
+
+void DownloadThread::DoDownload()
+{
+    EasyCurl curl("Mozilla/5.0");
+    if (!curl.HasHandle())
+        return;
+    curl.SetProgressCallback(&DownloadThread::ProgressCallback, this);
+    const int result = curl.DownloadFile(Url, TargetFile, ZipSignature);
+    if (result == 0) {
+        Report = wxString::Format("ACMA file successfully downloaded to:\n%s\n \nPlease unzip the file, then browse "
+                                  "Halvorix\nto the folder containing Spectra RRL LICENCE.CSV file.",
+                                  TargetFile);
+        return;
+    }
+    if (Host->IsCancelled() || TestDestroy()) {
+        Report = "Download terminated by user before completion.\n\n";
+        return;
+    }
+    if (result == EasyCurl::ResultFileFailed) {
+        voFileCommon::FileWriteErrorMessage(TargetFile);
+        return;
+    }
+    if (result == EasyCurl::ResultWrongContent) {
+        ComLog().LogError("Error - Downloaded data is not a zip file:\n" + Url);
+        return;
+    }
+    if (result > 0)
+        ComLog().LogError(curl.ErrorText(result));
+    ComLog().LogError("Network Error downloading file:\n" + Url);
+}
+
+int DownloadThread::ProgressCallback(void* data, std::int64_t total, std::int64_t received, std::int64_t,
+                                     std::int64_t)
+{
+    return static_cast<DownloadThread*>(data)->OnProgress(total, received) < 0 ? -1 : 0;
+}
+
+int DownloadThread::OnProgress(std::int64_t total, std::int64_t received)
+{
+    // Without a size there is nothing to show, but the cancel test below still runs, so a
+    // server that sends no length cannot hold a cancelled download.
+    if (total > 0) {
+        // 100 comes only with the final report.
+        const int percent =
+            received > 0 ? std::clamp(IntPart(double(received) / double(total) * 100.0), 1, 99) : 1;
+        Host->SetThreadMessage(CFormat("\n%lld of %lld\n", static_cast<long long>(received),
+                                       static_cast<long long>(total)),
+                               percent);
+    }
+    return Host->IsCancelled() || TestDestroy() ? -1 : 0;
+}

@@ -1,0 +1,167 @@
+// The register search behind EXECUTE on the Extraction page: finds the assignments of the
+// licence register that match an ExtractRequest and writes them to an extraction file.
+// GUI-free: it talks to its host only through WorkerHost (progress text and percentage,
+// the cancel flag, the end event), so the extraction worker's thread only wires it to the
+// main window and tests run it with a fake host, on any thread.
+//
+// The current register dump (DatabaseType 1) is searched in up to 11 stages: licensees
+// ("client.csv") and their licences ("licence.csv") when a licensee is given, sites
+// ("site.csv") when a site name, range or state is given, the devices
+// ("device_details.csv"), then the detail tables site, licence, licencee, antenna,
+// licence area, access area and satellite complete the devices kept. A kept device is
+// held as its row and the keys its record will hold; each record is built from its row
+// and its detail rows only as it is written. The extraction file holds the byte-order
+// mark and the header until the device stage has run; it is then rewritten whole. The older CD form (DatabaseType 0) is one pass over "assign.csv" that
+// writes each match at once.
+//
+// Thread safety: one object serves one request on one thread; the host's calls are the
+// host's to guard.
+#pragma once
+
+#include "assignments/Assignment.h"
+#include "assignments/CSVRowReader.h"
+#include "register/ExtractRequest.h"
+#include "register/FoundDevices.h"
+#include "register/KeySet.h"
+#include "assignments/RrlDetails.h"
+#include "base/TextFileWriter.h"
+
+#include <wx/string.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WorkerHost;
+
+class RegisterSearch {
+public:
+    // testDestroy, when given, is polled with the host's cancel flag (the thread's own
+    // stop request).
+    RegisterSearch(ExtractRequest request, WorkerHost& host, std::function<bool()> testDestroy = {});
+    RegisterSearch(const RegisterSearch&) = delete;
+    RegisterSearch& operator=(const RegisterSearch&) = delete;
+
+    // The worker's whole run. Every message raised meanwhile is collected in a log buffer
+    // of this thread; the final report (the summary, or "Errors during Extraction", then
+    // an empty line and those messages) goes to the host with 100, and the end event
+    // (ID_EXTRACT_THREAD, -1) is queued as the last act.
+    void Run();
+
+    // After Run: the summary's count of matches, and the bytes of the register files opened.
+    int GetMatchesFound() const { return MatchesFound; }
+    uint64_t GetBytesRead() const { return BytesRead; }
+
+    // "Error: Failed to open Brevan file:\n" + path + "\n".
+    static wxString OpenErrorText(const wxString& path);
+    // The text upper-cased as the search compares names (ASCII letters directly, other
+    // letters by the toolkit's case mapping).
+    static std::string UpperUTF8(std::string_view text);
+
+private:
+    void OpenFiles();
+    void ExtractRRL();
+    void ExtractCD();
+    // Releases the key sets and the kept devices.
+    void ClearTables();
+    void SearchLicensees();
+    void SearchLicences();
+    void SearchSites();
+    void SearchDevices();
+    void ExtractDetails(KeySet& keys, DetailKind kind);
+    void LoadAllDetails(KeySet& keys, DetailKind kind);
+    // The records of the kept devices from first on, as many as records holds (fewer at
+    // the end): each device row read again, then the detail rows of the stages that
+    // reached it, in their order.
+    void BuildRecords(size_t first, std::vector<Assignment>& records) const;
+    // Writes the kept devices' records as the extraction file; false (raised) on failure.
+    bool SaveDevices() const;
+    void ReportProgress(int64_t value);
+    void ReportSummary();
+
+    // Reads one register table row by row after its header: stage text set, counters
+    // reset, progress every 100 rows, the stop test before each row.
+    template <class HandleRow>
+    void ReadRegisterFile(const char* fileName, const wxString& stageText, HandleRow&& handleRow);
+    // Finds and opens a register file as Input; false (raised, Aborted set) when missing
+    // or unreadable.
+    bool OpenInput(const char* fileName);
+    bool IsStopped() const;
+
+    // The members of a device that the filters look at.
+    struct DeviceFilterFields {
+        int licence_no = 0;
+        int site_id = 0;
+        bool receiveOnly = false;  // mode exactly "R"
+        bool transmitOnly = false; // mode exactly "T"
+        int area_id = 0;
+        int sys_lt_id = 0;
+        int sys_lc_id = 0;
+        double freq_ass = 0;
+        double freq_car = 0;
+        double emission_bandwidth = 0;
+    };
+
+    bool SiteAccepted(double latitude, double longitude) const;
+    bool StateTicked(std::string_view state) const;
+    bool FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const;
+    bool DeviceAccepted(const DeviceFilterFields& device) const;
+    bool DeviceAccepted(const Assignment& record) const;
+    // What the filters make of a device row, its filtered columns read as the full
+    // reader reads them, without building a record.
+    enum class RowVerdict {
+        Rejected,   // dropped, as after a full read
+        Kept,       // kept, as after a full read, which would raise no message
+        ReadInFull, // left to a full read: an empty row, or a unit it raises a message for
+    };
+    RowVerdict DeviceRowVerdict(std::string_view row) const;
+    bool CDRowAccepted(const Assignment& record) const;
+    // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
+    // few hundred.
+    std::optional<double> BandwidthOf(std::string_view emission) const;
+
+    ExtractRequest Request;
+    WorkerHost& Host;
+    std::function<bool()> TestDestroy;
+
+    bool Aborted = false;
+    int MatchesFound = 0;
+    int RecordsSearched = 0;
+    TextFileWriter Output;
+    CSVRowReader Input;
+    wxString InputPath;
+    KeySet ClientKeys;
+    KeySet LicenceKeys;
+    KeySet SiteKeys;
+    KeySet AntennaKeys;
+    KeySet LicenceAreaKeys;
+    KeySet AccessAreaKeys;
+    KeySet SatelliteKeys;
+    FoundDevices Devices;
+    // A detail stage that ran: its table, and how many of the kept devices, from the
+    // first, it reached before a stop. Its rows are applied as the records are written.
+    struct AppliedStage {
+        const KeySet* keys;
+        DetailKind kind;
+        size_t devices;
+    };
+    std::vector<AppliedStage> AppliedStages;
+    int Stage = 0;
+    wxString StatusText;
+
+    struct BandwidthEntry {
+        uint64_t bytes = 0;
+        size_t length = 0; // 0: the entry is empty
+        std::optional<double> bandwidth;
+    };
+    mutable std::array<BandwidthEntry, 256> BandwidthCache{};
+
+    // Site and Client as UTF-8, trimmed and upper-cased by OpenFiles.
+    std::string SiteText;
+    std::string ClientText;
+    uint64_t BytesRead = 0;
+};

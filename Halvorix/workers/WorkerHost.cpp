@@ -1,0 +1,17 @@
+#include "workers/WorkerHost.h"
+
+#include <wx/event.h>
+
+void WorkerHost::QueueEndEvent(int threadId)
+{
+    wxThreadEvent event(wxEVT_THREAD, threadId);
+    event.SetInt(-1);
+    // A clone, so the queued event owns deep copies of its strings.
+    wxQueueEvent(GetWorkerEventTarget(), event.Clone());
+}
+
+void WorkerHost::FinishWork(const wxString& report, int threadId)
+{
+    SetThreadMessage(report, 100);
+    QueueEndEvent(threadId);
+}

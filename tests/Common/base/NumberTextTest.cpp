@@ -1,0 +1,120 @@
+#include "base/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <string>
+
+TEST(NumberText, ParseDecimalAcceptsOnlyPlainDecimals)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"12.5", true, 12.5},
+        {" -3e2 ", true, -300},
+        {"+.5", true, 0.5},
+        {"1.", true, 1.0},
+        {"-33.856784\r\n", true, -33.856784},
+        {"1e-999", true, 0.0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"nan", false, 0},     // a word, not a number
+        {"NaN", false, 0},
+        {"inf", false, 0},
+        {"-Infinity", false, 0},
+        {"0x10", false, 0},    // hexadecimal is not read
+        {"Nanango", false, 0},
+        {"1,5", false, 0},     // the comma is never a decimal point
+        {"1.5abc", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"e5", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 7.0;
+        EXPECT_EQ(ParseDecimal(std::string_view(c.text), value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : 7.0);
+    }
+    double huge = 0;
+    ASSERT_TRUE(ParseDecimal(std::string_view("-1e999"), huge));
+    EXPECT_TRUE(std::isinf(huge) && huge < 0);
+    double wide = 0;
+    EXPECT_TRUE(ParseDecimal(wxString(L"  151.25 "), wide));
+    EXPECT_EQ(wide, 151.25);
+}
+
+TEST(NumberText, PrefixParsersStopAfterTheNumber)
+{
+    const std::string text = "12,34";
+    int value = 0;
+    const char* end = ParseIntegerPrefix(text.data(), text.data() + text.size(), value);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(*end, ',');
+
+    const std::string decimal = "  -26.7, 151.9";
+    double d = 0;
+    const char* after = ParseDecimalPrefix(decimal.data(), decimal.data() + decimal.size(), d);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(d, -26.7);
+    EXPECT_EQ(*after, ',');
+
+    const std::string hex = "0x1F";
+    const char* zero = ParseDecimalPrefix(hex.data(), hex.data() + hex.size(), d);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(*zero, 'x');
+}
+
+TEST(NumberText, IntegersClampLikeA32BitLong)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"42", true, 42},
+        {" -17", true, -17},
+        {"+8", true, 8},
+        {"2147483647", true, INT_MAX},
+        {"2147483648", true, INT_MAX},
+        {"-2147483648", true, INT_MIN}, // no overflow taking its magnitude
+        {"-99999999999999999999", true, INT_MIN},
+        {"99999999999999999999", true, INT_MAX},
+        {"abc", false, 0},
+        {"-", false, 0},
+        {"1.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = 5;
+        EXPECT_EQ(ParseInteger(std::string_view(c.text), value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : 5);
+    }
+}
+
+TEST(NumberText, FormattingIgnoresTheUserLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    EXPECT_EQ(CFormat("%8.6f", -33.5).ToStdString(), "-33.500000");
+    EXPECT_EQ(CFormatUTF8("%.3e", 12345.0), "1.234e+04");
+    double value = 0;
+    EXPECT_TRUE(ParseDecimal(std::string_view("2.5"), value));
+    EXPECT_EQ(value, 2.5);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberText, LongFormattedText)
+{
+    const std::string text = CFormatUTF8("%300.1f", 1.0);
+    EXPECT_EQ(text.size(), 300u);
+    EXPECT_EQ(text.substr(297), "1.0");
+}

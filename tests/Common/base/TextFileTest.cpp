@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+#include "base/TextFileReader.h"
+#include "base/TextFileWriter.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <string>
+#include <vector>
+
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+std::vector<std::string> ReadAllLines(const wxString& path, TextFileReader::Encoding* encoding = nullptr)
+{
+    TextFileReader reader;
+    EXPECT_TRUE(reader.Open(path));
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line))
+        lines.push_back(line);
+    EXPECT_FALSE(reader.Failed());
+    if (encoding)
+        *encoding = reader.GetEncoding();
+    return lines;
+}
+
+} // namespace
+
+TEST(TextFileWriter, WritesByteOrderMarkAndCrLf)
+{
+    TempDir dir;
+    ASSERT_TRUE(TextFileWriter::WriteFile(dir.File("a.txt"), wxString::FromUTF8("one\ntwo \xC3\xA9\n")));
+    EXPECT_EQ(ReadBytes(dir.File("a.txt")), "\xEF\xBB\xBFone\r\ntwo \xC3\xA9\r\n");
+
+    ASSERT_TRUE(TextFileWriter::WriteFile(dir.File("b.kml"), "<a>\n</a>", true, TextFileWriter::LineEnds::LF));
+    EXPECT_EQ(ReadBytes(dir.File("b.kml")), "\xEF\xBB\xBF<a>\n</a>");
+
+    TextFileWriter append;
+    ASSERT_TRUE(append.Open(dir.File("a.txt"), TextFileWriter::Mode::Append, false));
+    append.Write("three\n");
+    EXPECT_TRUE(append.Close());
+    EXPECT_EQ(ReadBytes(dir.File("a.txt")), "\xEF\xBB\xBFone\r\ntwo \xC3\xA9\r\nthree\r\n");
+
+    TextFileWriter fresh;
+    ASSERT_TRUE(fresh.Open(dir.File("c.txt"), TextFileWriter::Mode::Append, false));
+    fresh.Write("x");
+    EXPECT_TRUE(fresh.Close());
+    EXPECT_EQ(ReadBytes(dir.File("c.txt")), "x");
+}
+
+TEST(TextFileWriter, ReportsFailures)
+{
+    TempDir dir;
+    TextFileWriter missingFolder;
+    EXPECT_FALSE(missingFolder.Open(dir.File("no/such/folder.txt")));
+    EXPECT_FALSE(missingFolder.Write("text"));
+    EXPECT_FALSE(missingFolder.Close());
+
+    if (!wxFileName::Exists("/dev/full"))
+        GTEST_SKIP() << "/dev/full is not available";
+    // A full device accepts the open and fails on write or flush: never a success.
+    TextFileWriter full;
+    ASSERT_TRUE(full.Open("/dev/full"));
+    full.Write(wxString('x', 200000));
+    EXPECT_FALSE(full.Close());
+    EXPECT_FALSE(TextFileWriter::WriteFile("/dev/full", "small"));
+}
+
+TEST(TextFileReader, EncodingsAndLineEnds)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        TextFileReader::Encoding encoding;
+    } cases[] = {
+        {"utf8 with mark", "\xEF\xBB\xBF" "a\r\nb\r\n", {"a", "b"}, TextFileReader::Encoding::UTF8},
+        {"utf8 without mark", "\xC3\xA9t\xC3\xA9\nx", {"\xC3\xA9t\xC3\xA9", "x"}, TextFileReader::Encoding::UTF8},
+        {"windows-1252 line among utf8", "caf\xE9\n\x80 5\n\xC3\xA9", {"caf\xC3\xA9", "\xE2\x82\xAC 5", "\xC3\xA9"},
+         TextFileReader::Encoding::UTF8},
+        {"cr only", "a\rb\rc", {"a", "b", "c"}, TextFileReader::Encoding::UTF8},
+        {"mixed ends and empty lines", "a\r\n\nb\r\rc\n", {"a", "", "b", "", "c"}, TextFileReader::Encoding::UTF8},
+        {"last line without end", "a\nlast", {"a", "last"}, TextFileReader::Encoding::UTF8},
+        {"empty file", "", {}, TextFileReader::Encoding::UTF8},
+        {"mark only", "\xEF\xBB\xBF", {}, TextFileReader::Encoding::UTF8},
+        {"utf16le", std::string("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0" "b\0", 14), {"a,\xC3\xA9", "b"},
+         TextFileReader::Encoding::UTF16LE},
+        {"utf16be surrogate pair", std::string("\xFE\xFF\xD8\x3D\xDE\x00\0\n", 8), {"\xF0\x9F\x98\x80"},
+         TextFileReader::Encoding::UTF16BE},
+        {"utf16le odd trailing byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}, TextFileReader::Encoding::UTF16LE},
+        {"utf32le", std::string("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0\x00\xF6\x01\0", 16), {"a", "\xF0\x9F\x98\x80"},
+         TextFileReader::Encoding::UTF32LE},
+        {"utf32be", std::string("\0\0\xFE\xFF\0\0\0\xE9\0\0\0\r\0\0\0x", 16), {"\xC3\xA9", "x"},
+         TextFileReader::Encoding::UTF32BE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("in.txt"), c.bytes);
+        TextFileReader::Encoding encoding;
+        EXPECT_EQ(ReadAllLines(dir.File("in.txt"), &encoding), c.lines);
+        EXPECT_EQ(encoding, c.encoding);
+    }
+}
+
+TEST(TextFileReader, LinesAcrossBlockBoundaries)
+{
+    TempDir dir;
+    // A CR LF split exactly at the 1 MiB block edge, and a line longer than a block.
+    std::string bytes(1 << 20, 'a');
+    bytes[(1 << 20) - 1] = '\r';
+    bytes += "\nsecond\r\n";
+    bytes += std::string(3 << 20, 'b');
+    bytes += "\r\nend";
+    WriteBytes(dir.File("big.txt"), bytes);
+    const std::vector<std::string> lines = ReadAllLines(dir.File("big.txt"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string((1 << 20) - 1, 'a'));
+    EXPECT_EQ(lines[1], "second");
+    EXPECT_EQ(lines[2].size(), size_t(3) << 20);
+    EXPECT_EQ(lines[3], "end");
+
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(dir.File("big.txt")));
+    std::string line;
+    while (reader.ReadLine(line)) {
+    }
+    EXPECT_EQ(reader.Position(), bytes.size());
+    EXPECT_EQ(reader.Size(), bytes.size());
+}
+
+TEST(TextFileReader, MissingFileDoesNotOpen)
+{
+    TempDir dir;
+    TextFileReader reader;
+    EXPECT_FALSE(reader.Open(dir.File("missing.txt")));
+    std::string line;
+    EXPECT_FALSE(reader.ReadLine(line));
+}

@@ -1,0 +1,493 @@
+#include "base/vowxFileCommon.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <climits>
+#ifdef __UNIX__
+#include <unistd.h>
+#endif
+#include <string>
+#include <vector>
+
+using TestSupport::CapturingLog;
+using TestSupport::ScopedDocumentsFolder;
+using TestSupport::TempDir;
+
+namespace {
+
+wxString W(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+// Restores the working folder a test changes.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const wxString& folder) : m_previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
+    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
+
+private:
+    wxString m_previous;
+};
+
+} // namespace
+
+TEST(voFileCommon, PopCSVFieldTakesOneFieldAndItsDelimiter)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        wchar_t delimiter;
+        const char* field;
+        const char* rest;
+    } cases[] = {
+        {"plain", "abc,def", ',', "abc", "def"},
+        {"doubled quote", "\"say \"\"hi\"\"\",next", ',', "say \"hi\"", "next"},
+        {"quoted empty", "\"\",x", ',', "", "x"},
+        {"quoted delimiter", "\"a,b\",c", ',', "a,b", "c"},
+        {"no delimiter", "whole text", ',', "whole text", ""},
+        {"empty text", "", ',', "", ""},
+        {"leading delimiter", ",x", ',', "", "x"},
+        {"trailing delimiter", "x,", ',', "x", ""},
+        {"unterminated quote", "\"a,b", ',', "a,b", ""},
+        {"quotes inside an unquoted field", "ab\"c,d\"e,f", ',', "abc,de", "f"},
+        {"only a doubled quote", "\"\"\"\",z", ',', "\"", "z"},
+        {"tab delimiter", "a,b\tc", '\t', "a,b", "c"},
+        {"quote as delimiter closes the field", "\"ab\"cd", '"', "ab", "cd"},
+        {"non-ASCII", "Mt K\xC3\xA4ra,2", ',', "Mt K\xC3\xA4ra", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString text = W(c.text);
+        EXPECT_EQ(voFileCommon::PopCSVField(text, c.delimiter), W(c.field));
+        EXPECT_EQ(text, W(c.rest));
+    }
+}
+
+TEST(voFileCommon, SplitCSVLineGivesEveryField)
+{
+    const struct {
+        const char* line;
+        std::vector<const char*> fields;
+    } cases[] = {
+        {"a,,c", {"a", "", "c"}},
+        {"a,b,", {"a", "b"}},      // no empty field after a final delimiter
+        {"a,,", {"a", ""}},
+        {",", {""}},
+        {"", {}},
+        {"\"x,y\",\"\",\"q\"\"\"", {"x,y", "", "q\""}},
+        {"1,\"open,2", {"1", "open,2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const wxArrayString fields = voFileCommon::SplitCSVLine(W(c.line), ',');
+        ASSERT_EQ(fields.size(), c.fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(fields[i], W(c.fields[i])) << "field " << i;
+    }
+}
+
+TEST(voFileCommon, QuoteCSVReadsBackThroughPopCSVField)
+{
+    const struct {
+        const char* text;
+        bool escape;
+        const char* quoted;
+    } cases[] = {
+        {"", false, "\"\""},
+        {"plain", false, "\"plain\""},
+        {"a \"b\" c", false, "\"a \"\"b\"\" c\""},
+        {"one\r\ntwo", true, "\"one\\ntwo\""},
+        {"one\r\ntwo\nthree", false, "\"one\ntwo\nthree\""},
+        {"lone\rCR", true, "\"lone\rCR\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(voFileCommon::QuoteCSV(W(c.text), c.escape), W(c.quoted));
+    }
+
+    const char* roundTrips[] = {"", "a,b", "\"", "say \"\"hi\"\"", ",\",\n,", "line1\nline2", "\"\"\"", "K\xC3\xA4ra, \"N\""};
+    for (const char* original : roundTrips) {
+        SCOPED_TRACE(original);
+        wxString text = voFileCommon::QuoteCSV(W(original), false) + ",after";
+        EXPECT_EQ(voFileCommon::PopCSVField(text, ','), W(original));
+        EXPECT_EQ(text, "after");
+    }
+}
+
+TEST(voFileCommon, PopIntegerReadsAsWcstolAndDropsTheSeparator)
+{
+    const struct {
+        const char* text;
+        int value;
+        const char* rest;
+    } cases[] = {
+        {"12,34", 12, "34"},
+        {"x12", 0, "12"},
+        {"", 0, ""},
+        {"  \t-7;8", -7, "8"},
+        {"+5", 5, ""},
+        {"42", 42, ""},
+        {"-,3", 0, ",3"},   // a sign without digits is not a number
+        {"0x1F,2", 0, "1F,2"},
+        {"2147483647,", INT_MAX, ""},
+        {"2147483648,", INT_MAX, ""},
+        {"-2147483648,1", INT_MIN, "1"},  // its magnitude does not fit an int
+        {"-99999999999999999999999,1", INT_MIN, "1"},
+        {"007 9", 7, "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        wxString text = W(c.text);
+        EXPECT_EQ(voFileCommon::PopInteger(text), c.value);
+        EXPECT_EQ(text, W(c.rest));
+    }
+}
+
+TEST(voFileCommon, HexDigitValue)
+{
+    const struct {
+        wchar_t c;
+        int value;
+    } cases[] = {
+        {L'0', 0}, {L'9', 9}, {L'a', 10}, {L'f', 15}, {L'A', 10}, {L'F', 15},
+        {L'/', -1}, {L':', -1}, {L'`', -1}, {L'g', -1}, {L'@', -1}, {L'G', -1}, {L' ', -1}, {L'\u00E9', -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_EQ(voFileCommon::HexDigitValue(c.c), c.value);
+    }
+}
+
+TEST(voFileCommon, PopHexByte)
+{
+    const struct {
+        const char* text;
+        int value;
+        const char* rest;
+    } cases[] = {
+        {"ff00", 255, "00"},
+        {"A0", 160, ""},
+        {"7fx", 127, "x"},
+        {"f", 0, "f"},
+        {"", 0, ""},
+        {" 9", 9, ""},   // below '0' counts 0
+        {"zz", 0, ""},   // neither a digit nor below '0': 0 too
+        {"g1", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        wxString text = W(c.text);
+        EXPECT_EQ(voFileCommon::PopHexByte(text), c.value);
+        EXPECT_EQ(text, W(c.rest));
+    }
+}
+
+TEST(voFileCommon, ColourText)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int red, green, blue;
+    } cases[] = {
+        {"300,-20,7", true, 255, 20, 7},
+        {" \t10,20,30", true, 10, 20, 30},
+        {"5", true, 5, 0, 0},
+        {"-2147483648,0,0", true, 255, 0, 0},
+        {"", false, 0, 0, 0},
+        {" \t ", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        wxString text = W(c.text);
+        const wxColour colour = voFileCommon::ColourFromText(text);
+        ASSERT_EQ(colour.IsOk(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(colour, wxColour(c.red, c.green, c.blue));
+            EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE);
+            EXPECT_TRUE(text.empty());
+        }
+    }
+    EXPECT_EQ(voFileCommon::ColourToText(wxColour(255, 128, 0)), "255,128,0");
+    EXPECT_EQ(voFileCommon::ColourToText(wxColour()), "0,0,0");
+}
+
+TEST(voFileCommon, MakeFileNameSafe)
+{
+    const struct {
+        const char* text;
+        const char* safe;
+    } cases[] = {
+        {" Site: A/B 2.5 ", "Site-_A-B_2_5"},
+        {"a\\b*c?d\"e<f>g|h", "a-b-c-d-e-f-g-h"},
+        {"K\xC3\xA4ra\tRd\x7F", "K_raRd"},
+        {"__--x--__", "x"},
+        {"...", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(voFileCommon::MakeFileNameSafe(W(c.text)), W(c.safe));
+    }
+    const wxString longName = voFileCommon::MakeFileNameSafe(wxString('x', 250));
+    EXPECT_EQ(longName, wxString('x', 200));
+}
+
+TEST(voFileCommon, WhitespaceTagsAndTrims)
+{
+    const struct {
+        const char* text;
+        const char* collapsed;
+    } collapse[] = {
+        {"  a \t\r\n b  ", "a b"},
+        {"\x01x\x1Fy\x20", "x y"},
+        {"", ""},
+        {" \n ", ""},
+        {"K\xC3\xA4ra  Rd", "K\xC3\xA4ra Rd"},
+    };
+    for (const auto& c : collapse) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(voFileCommon::CollapseWhitespace(W(c.text)), W(c.collapsed));
+    }
+
+    const struct {
+        const char* text;
+        const char* stripped; // by StripTags
+        const char* plain;    // by StripMarkup, which decodes entities as well
+    } tags[] = {
+        {"<b>bold</b> text", "bold text", "bold text"},
+        {"\n<p>one</p>\n\n\n<p>two</p>", "one\ntwo", "one\ntwo"},
+        {"\n\nlead", "lead", "lead"},
+        {"keep <unclosed tag", "keep ", "keep "},
+        {"a > b", "a > b", "a > b"},
+        {"no tags", "no tags", "no tags"},
+        {"<b>Smith &amp; Sons</b>", "Smith &amp; Sons", "Smith & Sons"},
+        {"a&nbsp;&lt;b&gt;", "a&nbsp;&lt;b&gt;", "a <b>"},
+    };
+    for (const auto& c : tags) {
+        SCOPED_TRACE(c.text);
+        wxString text = W(c.text);
+        voFileCommon::StripTags(text);
+        EXPECT_EQ(text, W(c.stripped));
+        text = W(c.text);
+        voFileCommon::StripMarkup(text);
+        EXPECT_EQ(text, W(c.plain));
+    }
+
+    const struct {
+        const char* text;
+        const char* set;
+        const char* left;
+        const char* right;
+    } trims[] = {
+        {"\t  SITE \t", "\t ", "SITE \t", "\t  SITE"},
+        {"  ", " ", "", ""},
+        {"", " ", "", ""},
+        {",,a,,", ",", "a,,", ",,a"},
+        {"abc", "", "abc", "abc"},
+    };
+    for (const auto& c : trims) {
+        SCOPED_TRACE(c.text);
+        wxString left = W(c.text);
+        voFileCommon::TrimLeft(left, W(c.set));
+        EXPECT_EQ(left, W(c.left));
+        wxString right = W(c.text);
+        voFileCommon::TrimRight(right, W(c.set));
+        EXPECT_EQ(right, W(c.right));
+    }
+}
+
+TEST(voFileCommon, PathPartsOfLinuxPaths)
+{
+    TempDir dir;
+    ScopedWorkingFolder cwd(dir.Path());
+    const wxString home = wxFileName::GetHomeDir();
+    wxSetEnv("HALVORIX_TEST_FOLDER", "/srv/maps");
+    const struct {
+        wxString path;
+        wxString folder;
+        wxString name;
+        wxString extension;
+    } cases[] = {
+        {"/data/rrl/site.csv", "/data/rrl", "site.csv", "csv"},
+        {"/data/rrl/site.extraction.csv", "/data/rrl", "site.extraction.csv", "csv"},
+        {"/x.kml", "/", "x.kml", "kml"},
+        {"/data/a.b/noext", "/data/a.b", "noext", ""},
+        {"/data/../srv/./f.TXT", "/srv", "f.TXT", "TXT"},
+        {"~/out.json", home, "out.json", "json"},
+        {"$HALVORIX_TEST_FOLDER/out.gpx", "/srv/maps", "out.gpx", "gpx"},
+        {"sub/f.csv", dir.Path() + "/sub", "f.csv", "csv"},
+        // Without a folder part there is no folder and no name; the extension stands.
+        {"bare.csv", "", "", "csv"},
+        {"bare", "", "", ""},
+        {"", "", "", ""},
+        {"C:\\data\\site.csv", "", "", "csv"},  // a backslash is no separator here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(voFileCommon::GetPathPart(c.path), c.folder);
+        EXPECT_EQ(voFileCommon::GetFileNamePart(c.path), c.name);
+        EXPECT_EQ(voFileCommon::GetExtension(c.path), c.extension);
+    }
+    wxUnsetEnv("HALVORIX_TEST_FOLDER");
+}
+
+TEST(voFileCommon, StripExtension)
+{
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* stripped;
+    } cases[] = {
+        {"/data/site.csv", "", "/data/site"},
+        {"/data/site.extraction.csv", "", "/data/site.extraction"},
+        {"/data/site.extraction.csv", "extraction.csv", "/data/site"},
+        {"/data/site.extraction.csv", ".extraction", "/data/site"},
+        {"/data/site.csv", "kml", "/data/site.csv"},
+        {"/data.d/site", "", "/data.d/site"},               // the only dot is in a folder
+        {"/extraction.csv/x.extraction.csv", "extraction.csv", "/extraction.csv/x.extraction.csv"},
+        {".hidden", "", ".hidden"},                          // a dot at position 0
+        {"name..", "", "name"},
+        {"name.csv.", "csv", "name"},
+        {"plain", "csv", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.extension);
+        EXPECT_EQ(voFileCommon::StripExtension(W(c.name), W(c.extension)), W(c.stripped));
+    }
+}
+
+TEST(voFileCommon, FileErrorMessages)
+{
+    const struct {
+        void (*raise)(const wxString&);
+        const char* text;
+    } cases[] = {
+        {voFileCommon::OpenFailedMessage, "Error - Failed to open file:\n/d/100%s.csv"},
+        {voFileCommon::FileNotFoundMessage, "Error - File not found:\n/d/100%s.csv"},
+        {voFileCommon::FileWriteErrorMessage, "Error Writing to File:\n/d/100%s.csv"},
+        {voFileCommon::FileReadErrorMessage, "Error Reading from File:\n/d/100%s.csv"},
+        {voFileCommon::FileNotReadableMessage, "Error - No read permission on file:\n/d/100%s.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CapturingLog log;
+        // A '%' in the name must not be read as a format.
+        c.raise("/d/100%s.csv");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0], c.text);
+    }
+}
+
+namespace {
+
+bool RunningAsRoot()
+{
+#ifdef __UNIX__
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+TEST(voFileCommon, GetExistingFolderClimbsToAnExistingFolder)
+{
+    ScopedDocumentsFolder documents;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("a/b"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const struct {
+        wxString path;
+        wxString expected;
+    } cases[] = {
+        {dir.File("a/b"), dir.File("a/b")},
+        {dir.File("a/b/c/d"), dir.File("a/b")},
+        {dir.File("a/file.csv"), dir.File("a")},
+        {"/no-such-folder-halvorix/x", documents.Documents()},  // only the root exists
+        {"/", documents.Documents()},
+        {"/home", documents.Documents()},
+        {"/home/no-such-user-halvorix", documents.Documents()},
+        {"relative/folder", documents.Documents()},
+        {"", documents.Documents()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(voFileCommon::GetExistingFolder(c.path), c.expected);
+    }
+    // The application's own folder inside the documents folder is preferred once it exists.
+    ASSERT_TRUE(wxFileName::Mkdir(documents.Documents() + "/Halvorix"));
+    EXPECT_EQ(voFileCommon::GetExistingFolder("/"), documents.Documents() + "/Halvorix");
+}
+
+TEST(voFileCommon, NumberedFileNameTakesTheFirstFreeNumber)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("site.csv"), "x");
+    TestSupport::WriteBytes(dir.File("site(1).csv"), "x");
+    wxFileName::Mkdir(dir.File("site(2).csv"));  // a folder takes the name too
+    TestSupport::WriteBytes(dir.File("single.kml"), "x");
+
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"site.csv", "site(3).csv"},
+        {"single.kml", "single(1).kml"},
+        {"missing.csv", "missing.csv"},  // nothing to avoid: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName file(dir.File(c.name));
+        EXPECT_TRUE(voFileCommon::NumberedFileName(file));
+        EXPECT_EQ(file.GetFullPath(), dir.File(c.expected));
+    }
+
+    TestSupport::WriteBytes(dir.File("full"), "x");
+    for (int i = 1; i <= 9999; ++i)
+        TestSupport::WriteBytes(dir.File(wxString::Format("full(%d)", i)), "");
+    wxFileName full(dir.File("full"));
+    EXPECT_FALSE(voFileCommon::NumberedFileName(full));
+    EXPECT_EQ(full.GetFullPath(), dir.File("full"));
+}
+
+TEST(voFileCommon, CanWriteFileNamesTheReason)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("exists.csv"), "x");
+    wxFileName::Mkdir(dir.File("locked"));
+    TestSupport::WriteBytes(dir.File("readonly.csv"), "x");
+    const struct {
+        wxFileName file;
+        const char* error;  // "" when the file can be written
+        bool needsPermissions;
+    } cases[] = {
+        {wxFileName(dir.File("new.csv")), "", false},
+        {wxFileName(dir.File("exists.csv")), "", false},
+        {wxFileName(), "Error - invalid filename:\n\n", false},
+        {wxFileName(dir.File("missing/new.csv")), "Error - folder does not exist:\n%s\n", false},
+        {wxFileName(dir.File("locked/new.csv")), "Error - no write permission on this folder:\n%s\n", true},
+        {wxFileName(dir.File("readonly.csv")), "Error - File is in use, or you do not have write permission:\n%s\n", true},
+    };
+    wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE);
+    wxFileName(dir.File("readonly.csv")).SetPermissions(wxPOSIX_USER_READ);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.GetFullPath());
+        if (c.needsPermissions && RunningAsRoot())
+            continue;  // permissions do not bind the superuser
+        CapturingLog log;
+        EXPECT_EQ(voFileCommon::CanWriteFile(c.file), *c.error == '\0');
+        if (*c.error == '\0') {
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        else {
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_EQ(log.Errors()[0], wxString::Format(c.error, c.file.GetFullPath()));
+        }
+    }
+    wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+}

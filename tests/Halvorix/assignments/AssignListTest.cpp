@@ -1,0 +1,323 @@
+#include "assignments/AssignList.h"
+
+#include "AssignmentFixtures.h"
+#include "TestSupport.h"
+#include "base/TextFileWriter.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+using TestSupport::CapturingLog;
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+std::string HeaderLine()
+{
+    return std::string(ExtractHeader) + "\r\n";
+}
+
+Assignment At(double latitude, double longitude, double freq, const char* mode = "T", int link = 0)
+{
+    Assignment a;
+    a.latitude = latitude;
+    a.longitude = longitude;
+    a.freq_ass = freq;
+    a.mode = mode;
+    a.link_id = link;
+    return a;
+}
+
+// The UTF-8 text as UTF-16LE with its byte-order mark (characters of the basic plane).
+std::string Utf16LE(const std::string& utf8)
+{
+    std::string out = "\xFF\xFE";
+    for (const wxUniChar c : wxString::FromUTF8(utf8.data(), utf8.size())) {
+        const unsigned int code = c.GetValue();
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(AssignList, HeaderHoldsTheSeventyOneColumnNames)
+{
+    const wxArrayString names = wxSplit(ExtractHeader, ',', '\0');
+    ASSERT_EQ(names.size(), 71u);
+    EXPECT_EQ(names[0], "access_id");
+    EXPECT_EQ(names[29], "longitude");
+    EXPECT_EQ(names[59], "sup_device");
+    EXPECT_EQ(names[65], "emission_bandwidth");
+    EXPECT_EQ(names[70], "ecode5");
+
+    TempDir dir;
+    TextFileWriter file;
+    ASSERT_TRUE(file.Open(dir.File("h.csv"), TextFileWriter::Mode::Create, false));
+    EXPECT_TRUE(WriteExtractHeader(file));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(dir.File("h.csv")), HeaderLine());
+}
+
+TEST(AssignList, SavesExactBytes)
+{
+    TempDir dir;
+    AssignList list;
+    ASSERT_TRUE(list.SaveToFile(dir.File("empty.extraction.csv")));
+    EXPECT_EQ(ReadBytes(dir.File("empty.extraction.csv")), Bom + HeaderLine());
+
+    list.push_back(AssignmentFixtures::Full());
+    list.push_back(Assignment());
+    std::string cleared;
+    Assignment().FormatCSVLine(cleared);
+    ASSERT_TRUE(list.SaveToFile(dir.File("two.extraction.csv")));
+    EXPECT_EQ(ReadBytes(dir.File("two.extraction.csv")),
+              Bom + HeaderLine() + AssignmentFixtures::FullRow() + "\r\n" + cleared + "\r\n");
+
+    // Rows are written in blocks of a megabyte: none is lost or split where blocks meet.
+    AssignList many;
+    std::string expected = Bom + HeaderLine();
+    for (int i = 0; expected.size() < (5u << 20); ++i) {
+        Assignment& record = many.emplace_back(AssignmentFixtures::Full());
+        record.access_id = i;
+        std::string row;
+        record.FormatCSVLine(row);
+        expected += row + "\r\n";
+    }
+    ASSERT_TRUE(many.SaveToFile(dir.File("many.extraction.csv")));
+    EXPECT_TRUE(ReadBytes(dir.File("many.extraction.csv")) == expected);
+}
+
+TEST(AssignList, RoundTripKeepsEveryWrittenMember)
+{
+    TempDir dir;
+    AssignList list;
+    Assignment second = AssignmentFixtures::Full();
+    second.location = "Line one\r\nline two, \"quoted\"";
+    second.ant_size = "1.2, 2.4";
+    second.mode = "R";
+    list.push_back(AssignmentFixtures::Full());
+    list.push_back(second);
+    ASSERT_TRUE(list.SaveToFile(dir.File("a.extraction.csv")));
+
+    AssignList loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.File("a.extraction.csv")));
+    ASSERT_EQ(loaded.size(), 2u);
+    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack());
+    Assignment expected = AssignmentFixtures::FullReadBack();
+    expected.location = "Line one line two, \"quoted\"";
+    expected.ant_size = "1.2, 2.4";
+    expected.mode = "R";
+    AssignmentFixtures::ExpectSame(loaded.back(), expected);
+
+    // A second pass changes nothing more.
+    ASSERT_TRUE(loaded.SaveToFile(dir.File("b.extraction.csv")));
+    AssignList again;
+    ASSERT_TRUE(again.LoadFromFile(dir.File("b.extraction.csv")));
+    EXPECT_EQ(ReadBytes(dir.File("b.extraction.csv")), ReadBytes(dir.File("a.extraction.csv")));
+}
+
+// The same two rows in every encoding and line-end form the reader accepts.
+TEST(AssignList, LoadsEveryEncodingAndLineEnd)
+{
+    const std::string header = "access_id,freq_ass,location";
+    // Columns 1 and 2, then 25 empty ones, then location, latitude and longitude.
+    const std::string gap(26, ',');
+    const std::string row1 = "1,100" + gap + "\"Caf\xC3\xA9 \"\"A\"\"\",-33.5,151.25";
+    const std::string row2 = "2,200" + gap + "\"B, C\",-12.5,130.5";
+    const std::string row1Cp1252 = "1,100" + gap + "\"Caf\xE9 \"\"A\"\"\",-33.5,151.25";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with mark, CR LF", Bom + header + "\r\n" + row1 + "\r\n" + row2 + "\r\n"},
+        {"UTF-8 without mark, LF", header + "\n" + row1 + "\n" + row2 + "\n"},
+        {"UTF-16LE with mark", Utf16LE(header + "\r\n" + row1 + "\r\n" + row2 + "\r\n")},
+        {"Windows-1252", header + "\r\n" + row1Cp1252 + "\r\n" + row2 + "\r\n"},
+        {"CR only", header + "\r" + row1 + "\r" + row2 + "\r"},
+        {"mixed line ends", header + "\r\n" + row1 + "\r" + row2 + "\n"},
+        {"last row without line end", Bom + header + "\r\n" + row1 + "\r\n" + row2},
+        {"empty lines between rows", header + "\r\n\r\n" + row1 + "\r\n\r\n\n" + row2 + "\r\n\r\n"},
+        {"quoted line break kept by an older writer",
+         header + "\r\n" + row1 + "\r\n" + "2,200" + gap + "\"B,\r\n C\",-12.5,130.5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.File("in.extraction.csv"), c.bytes);
+        AssignList list;
+        ASSERT_TRUE(list.LoadFromFile(dir.File("in.extraction.csv")));
+        ASSERT_EQ(list.size(), 2u);
+        const Assignment& first = list.front();
+        const Assignment& last = list.back();
+        EXPECT_EQ(first.access_id, 1);
+        EXPECT_EQ(first.location, "Caf\xC3\xA9 \"A\"");
+        EXPECT_EQ(first.latitude, -33.5);
+        EXPECT_EQ(first.longitude, 151.25);
+        EXPECT_EQ(last.access_id, 2);
+        EXPECT_EQ(last.freq_ass, 200);
+        EXPECT_EQ(last.location.View().substr(0, 2), "B,");
+        EXPECT_EQ(last.longitude, 130.5);
+    }
+}
+
+TEST(AssignList, FailuresAreReportedOnceAndLeaveTheListEmpty)
+{
+    TempDir dir;
+    WriteBytes(dir.File("header.csv"), Bom + HeaderLine());
+    WriteBytes(dir.File("blank.csv"), Bom + HeaderLine() + "\r\n\r\n");
+    WriteBytes(dir.File("zero.csv"), "");
+    const struct {
+        const char* name;
+        wxString path;
+        wxString error;
+    } cases[] = {
+        {"missing file", dir.File("none.csv"), "Error - Failed to open file: " + dir.File("none.csv")},
+        {"header only", dir.File("header.csv"), "No data found in file:\n" + dir.File("header.csv")},
+        {"only empty lines", dir.File("blank.csv"), "No data found in file:\n" + dir.File("blank.csv")},
+        {"empty file", dir.File("zero.csv"), "No data found in file:\n" + dir.File("zero.csv")},
+        {"a folder", dir.Path(), "Error - Failed to open file: " + dir.Path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.push_back(AssignmentFixtures::Full());
+        CapturingLog log;
+        EXPECT_FALSE(list.LoadFromFile(c.path));
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{c.error});
+    }
+}
+
+TEST(AssignList, SaveFailuresAreReported)
+{
+    TempDir dir;
+    AssignList list;
+    list.push_back(AssignmentFixtures::Full());
+    struct Case {
+        const char* name;
+        wxString path;
+        wxString error;
+    };
+    std::vector<Case> cases = {
+        {"missing folder", dir.File("no/such.csv"), "Error - Failed to open file: " + dir.File("no/such.csv")},
+    };
+    // A full device accepts the open and fails on a write or the flush.
+    if (wxFileName::Exists("/dev/full"))
+        cases.push_back({"full disk", "/dev/full", "Error Writing to File: /dev/full"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingLog log;
+        EXPECT_FALSE(list.SaveToFile(c.path));
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{c.error});
+    }
+}
+
+TEST(AssignList, RemoveReceiversDropsOnlyExactR)
+{
+    AssignList list;
+    for (const char* mode : {"R", "T", "r", "R ", "T/R", "", "R"})
+        list.push_back(At(-30, 150, 1, mode));
+    list.RemoveReceivers();
+    std::vector<std::string> modes;
+    for (const Assignment& a : list)
+        modes.push_back(a.mode.ToStd());
+    EXPECT_EQ(modes, (std::vector<std::string>{"T", "r", "R ", "T/R", ""}));
+}
+
+TEST(AssignList, SortOrdersAreStable)
+{
+    AssignList list;
+    list.push_back(At(-34, 151, 200));
+    list.push_back(At(-33, 152, 100));
+    list.push_back(At(-34, 150, 300));
+    list.push_back(At(-33, 152, 100)); // equal to the second: keeps its place after it
+    list.push_back(At(-34, 151, 100));
+    list.back().access_id = 1;
+    list.front().access_id = 2;
+    list.sort(CompareByLocation);
+    std::vector<std::vector<double>> order;
+    for (const Assignment& a : list)
+        order.push_back({a.latitude, a.longitude, a.freq_ass});
+    EXPECT_EQ(order, (std::vector<std::vector<double>>{
+                         {-33, 152, 100}, {-33, 152, 100}, {-34, 150, 300}, {-34, 151, 100}, {-34, 151, 200}}));
+
+    AssignList links;
+    links.push_back(At(0, 0, 200, "R", 7));
+    links.push_back(At(0, 0, 200, "T", 7));
+    links.push_back(At(0, 0, 100, "R", 7));
+    links.push_back(At(0, 0, 900, "T/R", 3));
+    links.push_back(At(0, 0, 200, "T/R", 7));
+    links.sort(CompareByLink);
+    std::vector<std::string> linkOrder;
+    for (const Assignment& a : links)
+        linkOrder.push_back(std::to_string(a.link_id) + " " + std::to_string(static_cast<int>(a.freq_ass)) + " " +
+                            a.mode.ToStd());
+    EXPECT_EQ(linkOrder, (std::vector<std::string>{"3 900 T/R", "7 100 R", "7 200 T", "7 200 R", "7 200 T/R"}));
+}
+
+// A user whose locale writes decimal commas gets the same file, read back the same.
+TEST(AssignList, NumbersIgnoreACommaDecimalLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    TempDir dir;
+    AssignList list;
+    list.push_back(AssignmentFixtures::Full());
+    EXPECT_TRUE(list.SaveToFile(dir.File("de.extraction.csv")));
+    AssignList loaded;
+    EXPECT_TRUE(loaded.LoadFromFile(dir.File("de.extraction.csv")));
+    Assignment device;
+    device.ParseRRLDevice("1,\"2/3\",,,,,,,7250.5,1.5,,,T,0.25");
+    std::setlocale(LC_ALL, saved.c_str());
+
+    EXPECT_EQ(ReadBytes(dir.File("de.extraction.csv")), Bom + HeaderLine() + AssignmentFixtures::FullRow() + "\r\n");
+    ASSERT_EQ(loaded.size(), 1u);
+    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack());
+    EXPECT_EQ(device.freq_ass, 7250.5);
+    EXPECT_EQ(device.emission_bandwidth, 1.5);
+    EXPECT_EQ(device.tx_power, 0.25);
+}
+
+TEST(AssignList, BoundingBoxOfPositionedAssignments)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points; // latitude, longitude
+        MapExtent box;
+    } cases[] = {
+        {"empty list", {}, {0, 1, 0, 1}},
+        {"no positioned assignment", {{0, 0}, {0, -20}, {10, 3}}, {1000, -1000, 90, -90}},
+        {"one site", {{-33.5, 151.25}}, {151.25, 151.25, -33.5, -33.5}},
+        {"sites without position passed over", {{-33.5, 151.25}, {0, 0}, {-12.5, 130.5}, {0, -1}},
+         {130.5, 151.25, -33.5, -12.5}},
+        {"northern latitude east of 5 counts", {{1.5, 103.8}, {-33.5, 151.25}}, {103.8, 151.25, -33.5, 1.5}},
+        {"across the antimeridian", {{-17, 179}, {-18, -179}}, {179, 181, -18, -17}},
+        {"across it the other way", {{-18, -179}, {-17, 179}}, {-181, -179, -18, -17}},
+        // Steps of less than 180 widen the range past a full circle: -180 to 180.
+        {"a full circle", {{-1, -175}, {-1, 0}, {-1, 170}, {-1, -180}, {-1, 181}}, {-180, 180, -1, -1}},
+        {"a jump of more than 180 is folded", {{-1, -175}, {-1, 5.5}, {-1, 180}}, {-354.5, -175, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        for (const auto& point : c.points)
+            list.push_back(At(point.first, point.second, 1));
+        const MapExtent box = list.GetBoundingBox();
+        EXPECT_EQ(box.lonMin, c.box.lonMin);
+        EXPECT_EQ(box.lonMax, c.box.lonMax);
+        EXPECT_EQ(box.latMin, c.box.latMin);
+        EXPECT_EQ(box.latMax, c.box.latMax);
+    }
+}

@@ -1,0 +1,245 @@
+#include "assignments/Assignment.h"
+
+#include "AssignmentFixtures.h"
+#include "assignments/CSVFieldCursor.h"
+#include "geo/Geodesy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// count comma-separated fields of an extraction row, quoting honoured.
+size_t FieldCount(const std::string& row)
+{
+    CSVFieldCursor cursor(row);
+    size_t count = 0;
+    while (!cursor.AtEnd()) {
+        cursor.Skip();
+        ++count;
+    }
+    return count + (!row.empty() && row.back() == ',' ? 1 : 0);
+}
+
+// A row of 71 fields with the given fields replaced (1-based columns).
+std::string RowWith(const std::vector<std::pair<int, std::string>>& fields, int columns = 71)
+{
+    std::vector<std::string> cells(static_cast<size_t>(columns));
+    for (const auto& field : fields)
+        cells[static_cast<size_t>(field.first - 1)] = field.second;
+    std::string row;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            row += ',';
+        row += cells[i];
+    }
+    return row;
+}
+
+} // namespace
+
+TEST(Assignment, NewAndClearedRecordsHoldTheSentinels)
+{
+    Assignment a = AssignmentFixtures::Full();
+    a.Clear();
+    const Assignment fresh;
+    AssignmentFixtures::ExpectSame(a, fresh);
+    EXPECT_EQ(fresh.pfd, -999);
+    EXPECT_EQ(fresh.altitude, -9999);
+    EXPECT_EQ(fresh.longitude, 0);
+    EXPECT_TRUE(fresh.location.empty());
+}
+
+TEST(Assignment, FormatsOneRowExactly)
+{
+    std::string row = "left over";
+    AssignmentFixtures::Full().FormatCSVLine(row);
+    EXPECT_EQ(row, AssignmentFixtures::FullRow());
+    EXPECT_EQ(FieldCount(row), 71u);
+
+    // A cleared record: every text an empty quoted field, columns 31 to 33 empty.
+    Assignment().FormatCSVLine(row);
+    EXPECT_EQ(row, "0,0,0,\"\",0,\"\",0,0,,0,,,,0,0,\"\",\"\",\"\",,0,0,\"\",0,\"\",\"\",0,0,\"\",0.000000,0.000000,,,,"
+                   "\"\",0,0.0,0.0,0.0,\"\",,\"\",\"\",\"\",\"\",0,0,0,0,0,,,0,,0.0,0.00,0,,0,0,0,\"\",\"\",\"\",\"\",\"\","
+                   "0,\"\",\"\",\"\",\"\",\"\"");
+    EXPECT_EQ(FieldCount(row), 71u);
+}
+
+TEST(Assignment, SymbolColumnsFollowTheClassSymbol)
+{
+    const struct {
+        const char* emission;
+        const char* ecodes; // columns 67 to 71 as written
+    } cases[] = {
+        {"16K0F3E", "\"Frequency modulation\",\"Single channel containing analogue information\","
+                    "\"Telephony (including sound broadcasting)\",\"\",\"\""},
+        {"16K0F3EJN", "\"Frequency modulation\",\"Single channel containing analogue information\","
+                      "\"Telephony (including sound broadcasting)\",\"Sound of commercial quality\",\"None\""},
+        {"1M25G7WEF", "\"Phase modulation\",\"Multiple channels containing quantized or digital information\","
+                      "\"Combination of information types\",\"Multi-condition code in which each condition represents "
+                      "a signal element (of one or more bits)\",\"Frequency-division multiplex \""},
+        // No class symbol known: nothing at all, although later symbols are known.
+        {"16K0Z3E", "\"\",\"\",\"\",\"\",\"\""},
+        {"16k0f3e", "\"\",\"\",\"\",\"\",\"\""},
+        {"16K0F3", "\"\",\"\",\"\",\"\",\"\""},
+        {"", "\"\",\"\",\"\",\"\",\"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.emission);
+        Assignment a;
+        a.emission = c.emission;
+        std::string row;
+        a.FormatCSVLine(row);
+        const std::string expected = std::string(",") + c.ecodes;
+        ASSERT_GE(row.size(), expected.size());
+        EXPECT_EQ(row.substr(row.size() - expected.size()), expected);
+    }
+}
+
+// Texts that would break a row: written so the same reader gets them back, a line break
+// as a blank, and never a shifted column.
+TEST(Assignment, TextsThatWouldBreakTheRowReadBack)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* readBack;
+    } cases[] = {
+        {"comma", "12, 14", "12, 14"},
+        {"quote", "6'2\" dish", "6'2\" dish"},
+        {"only quotes", "\"\"", "\"\""},
+        {"CR LF", "line one\r\nline two", "line one line two"},
+        {"LF", "a\nb", "a b"},
+        {"CR", "a\rb", "a b"},
+        {"leading quote", "\"quoted\" start", "\"quoted\" start"},
+        {"plain", "ND", "ND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = AssignmentFixtures::Full();
+        // Raw columns (9, 11, 13, 19, 40, 50, 53, 57) and quoted ones alike.
+        for (CompactText* text : {&a.pwr_ind, &a.ant_az, &a.ant_tilt, &a.date_app, &a.ant_size, &a.sys_iic_sp,
+                                  &a.postcode, &a.atpc, &a.licensee, &a.location, &a.call_sign}) {
+            *text = c.text;
+        }
+        std::string row;
+        a.FormatCSVLine(row);
+        EXPECT_EQ(row.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(FieldCount(row), 71u);
+        Assignment b;
+        b.ParseCSVLine(true, false, row);
+        for (const CompactText* text : {&b.pwr_ind, &b.ant_az, &b.ant_tilt, &b.date_app, &b.ant_size, &b.sys_iic_sp,
+                                        &b.postcode, &b.atpc, &b.licensee, &b.location, &b.call_sign}) {
+            EXPECT_EQ(text->View(), c.readBack);
+        }
+        // Every column after them still in place.
+        EXPECT_EQ(b.latitude, -33.856784);
+        EXPECT_EQ(b.sys_ag_id, 44);
+        EXPECT_EQ(b.pt_coord, 0.125);
+        EXPECT_EQ(b.satellite, "Optus D1 (160.0E)");
+    }
+}
+
+TEST(Assignment, ParsesOddRows)
+{
+    const std::string full = AssignmentFixtures::FullRow();
+    // Row ending after column 60, as the older CD file's rows may.
+    const std::string cdRow = RowWith({{1, "5"}, {2, "100"}, {4, "\"R\""}, {59, "2.5"}, {60, "1"}}, 60);
+    const struct {
+        const char* name;
+        std::string row;
+        bool full;
+        void (*check)(const Assignment&);
+    } cases[] = {
+        {"empty line", "", true, [](const Assignment& a) { AssignmentFixtures::ExpectSame(a, Assignment()); }},
+        {"short row", "5,100", true,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 5);
+             EXPECT_EQ(a.freq_ass, 100);
+             EXPECT_EQ(a.freq_car, 0);
+             EXPECT_TRUE(a.mode.empty());
+             EXPECT_EQ(a.pfd, -999);
+         }},
+        {"CD row ending after column 60", cdRow, true,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 5);
+             EXPECT_EQ(a.mode, "R");
+             EXPECT_EQ(a.pt_max, 2.5);
+             EXPECT_EQ(a.sup_device, 1);
+             EXPECT_TRUE(a.lic_type.empty());
+             EXPECT_TRUE(a.call_sign.empty());
+         }},
+        // A number field that is not a number reads 0 and shifts nothing.
+        {"non-numeric numbers", RowWith({{1, "x7"}, {2, "abc"}, {3, "1.5e3"}, {4, "\"T\""}, {5, "nan"}, {29, "inf"},
+                                         {30, "0x10"}, {34, "\"VIC\""}, {35, "12.7"}, {36, "-3.5dB"}}),
+         true,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 0);
+             EXPECT_EQ(a.freq_ass, 0);
+             EXPECT_EQ(a.freq_car, 1500);
+             EXPECT_EQ(a.mode, "T");
+             EXPECT_EQ(a.link_id, 0);
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+             EXPECT_EQ(a.site_state, "VIC");
+             EXPECT_EQ(a.ant_id, 12);
+             EXPECT_EQ(a.ant_gain, -3.5);
+         }},
+        {"negative integers", RowWith({{1, "-5"}, {5, "-2147483648"}, {20, " -12"}}), true,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 5);
+             EXPECT_EQ(a.link_id, 2147483647);
+             EXPECT_EQ(a.client_no, 12);
+         }},
+        // Without full, reading stops after column 30.
+        {"columns 1 to 30 only", full, false,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 123456);
+             EXPECT_EQ(a.longitude, 151.215297);
+             EXPECT_EQ(a.emission_bandwidth, 28000000);
+             EXPECT_TRUE(a.site_state.empty());
+             EXPECT_EQ(a.ant_id, 0);
+             EXPECT_TRUE(a.lic_type.empty());
+         }},
+        // Columns 66 to 71 are never read: the bandwidth comes from the designator.
+        {"bandwidth from the designator", RowWith({{6, "\"16K0F3E\""}, {66, "999"}}), true,
+         [](const Assignment& a) { EXPECT_EQ(a.emission_bandwidth, 16000); }},
+        {"designator without bandwidth", RowWith({{6, "\"1600\""}, {66, "999"}}), true,
+         [](const Assignment& a) { EXPECT_EQ(a.emission_bandwidth, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = AssignmentFixtures::Full();
+        a.ParseCSVLine(c.full, false, c.row);
+        c.check(a);
+    }
+}
+
+// The older CD file's coordinates are AGD66; every row read with the shift is moved.
+TEST(Assignment, DatumShiftAppliesToEveryRowReadWithIt)
+{
+    const struct {
+        double latitude;
+        double longitude;
+    } cases[] = {{-33.856784, 151.215297}, {-12.4, 130.8}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.latitude << "," << c.longitude);
+        Assignment original = AssignmentFixtures::Full();
+        original.latitude = c.latitude;
+        original.longitude = c.longitude;
+        std::string row;
+        original.FormatCSVLine(row);
+        double latitude = 0;
+        double longitude = 0;
+        DatumShiftToWGS84(c.latitude, c.longitude, latitude, longitude, GridDatum::AGD66);
+        for (const bool full : {false, true}) {
+            Assignment shifted;
+            shifted.ParseCSVLine(full, true, row);
+            EXPECT_EQ(shifted.latitude, latitude);
+            EXPECT_EQ(shifted.longitude, longitude);
+            EXPECT_EQ(shifted.site_id, 9001);
+        }
+    }
+}

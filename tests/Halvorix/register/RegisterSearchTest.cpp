@@ -1,0 +1,734 @@
+// The register search run headless with a fake host: every filter of the current
+// register dump on a small fixture register built so that each filter drops its own
+// device, the assembly of a record from the detail tables, the early exits with their
+// exact reports and header-only files, cancel at each kind of stage, progress, the older
+// CD form, and the real detached thread.
+#include "register/RegisterSearch.h"
+
+#include "assignments/AssignList.h"
+#include "assignments/Assignment.h"
+#include "assignments/CSVRowReader.h"
+#include "register/ExtractThread.h"
+#include "FakeWorkerHost.h"
+#include "geo/Geodesy.h"
+#include "workers/MainFrameIds.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using TestSupport::FakeWorkerHost;
+using TestSupport::TempDir;
+
+namespace {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+std::string HeaderOnlyFile()
+{
+    return Bom + ExtractHeader + "\r\n";
+}
+
+// One row of device_details.csv, 54 columns, in the register's layout.
+struct Device {
+    int access;                      // column 4 "access-1": the record's access_id
+    const char* licence = "1002/1";  // column 2
+    long long freqHz = 455000000;    // column 9; 0 = empty
+    long long carrierHz = 0;         // column 11; 0 = empty
+    const char* emission = "16K0F3E";
+    const char* mode = "T";
+    int site = 501;                  // 0 = empty (an area-wide device)
+    int serviceId = 8;
+    int subserviceId = 21;
+    int area = 3000;                 // column 33
+    int antenna = 0;
+    int satellite = 0;
+    const char* powerUnit = "W";     // column 15
+    const char* eirpUnit = "W";      // column 25
+};
+
+std::string Number(long long value)
+{
+    return value == 0 ? std::string() : std::to_string(value);
+}
+
+std::string DeviceRow(const Device& d)
+{
+    std::vector<std::string> f(54);
+    f[0] = std::to_string(90000 + d.access);
+    f[1] = d.licence;
+    f[3] = std::to_string(d.access) + "-1";
+    f[4] = "2020-01-01";
+    f[8] = Number(d.freqHz);
+    f[9] = "12500";
+    f[10] = Number(d.carrierHz);
+    f[11] = d.emission;
+    f[12] = d.mode;
+    f[13] = "5";
+    f[14] = d.powerUnit;
+    f[15] = Number(d.site);
+    f[16] = Number(d.antenna);
+    f[17] = "V";
+    f[18] = "ND";
+    f[19] = "30";
+    f[23] = "20";
+    f[24] = d.eirpUnit;
+    f[25] = Number(d.serviceId);
+    f[26] = Number(d.subserviceId);
+    f[32] = Number(d.area);
+    f[33] = "VK2ABC";
+    f[36] = "FB";
+    f[42] = Number(d.satellite);
+    f[46] = "Peak";
+    std::string row;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (i)
+            row += ',';
+        row += f[i];
+    }
+    return row;
+}
+
+std::string Table(const std::string& header, const std::vector<std::string>& rows)
+{
+    std::string text = header + "\r\n";
+    for (const std::string& row : rows)
+        text += row + "\r\n";
+    return text;
+}
+
+const char* const ClientHeader = "CLIENT_NO,LICENCEE,TRADING_NAME,ACN,ABN";
+const char* const LicenceHeader = "LICENCE_NO,CLIENT_NO,SV_ID,SS_ID,LICENCE_TYPE_NAME,LICENCE_CATEGORY_NAME,A,B,C,D,E,F,G,SHIP_NAME,H,I";
+const char* const SiteHeader = "SITE_ID,LATITUDE,LONGITUDE,NAME,STATE,LICENSING_AREA_ID,POSTCODE,P,E,H";
+const char* const DeviceHeader = "SDD_ID,LICENCE_NO,...";
+
+// A register whose licensees, licences and sites serve the filter table:
+// clients 1 ALPHA (no match for "beta"), 2 "Beta Comms Pty Ltd" (matches only once the
+// name is upper-cased), 3 GAMMA trading as "Beta Mobile" (matches by trading name);
+// sites 501 and 502 in range and named HILL in NSW, 504 without a position, 505 out of
+// range, 506 in range but in the ACT, 507 in range but without HILL.
+void WriteFilterRegister(const TempDir& dir, const std::vector<Device>& devices)
+{
+    TestSupport::WriteBytes(dir.File("client.csv"),
+                            Table(ClientHeader, {"1,ALPHA RADIO PTY LTD,,111,222", "2,Beta Comms Pty Ltd,,,",
+                                                 "3,GAMMA HOLDINGS,\"Beta Mobile\",,", "4,DELTA SERVICES,,,"}));
+    TestSupport::WriteBytes(dir.File("licence.csv"),
+                            Table(LicenceHeader, {"1001/1,1,7,16,Fixed,Point to Point,,,,,,,,,,",
+                                                  "1002/1,2,8,21,Land Mobile,Land Mobile System,,,,,,,,,,",
+                                                  "1003/1,3,8,21,Land Mobile,Land Mobile System,,,,,,,,,,"}));
+    TestSupport::WriteBytes(dir.File("site.csv"),
+                            Table(SiteHeader, {"501,-33.8568,151.2153,\"Sydney Hill Tower, Centrepoint\",NSW,11,2000,,,",
+                                               "502,-33.815,151.003,Parramatta Hill,nsw,11,2150,,,",
+                                               "504,,,Hill Area,NSW,0,,,,",
+                                               "505,-32.93,151.75,Newcastle Hill,NSW,12,2300,,,",
+                                               "506,-33.90,151.10,Hill Base,ACT,13,2600,,,",
+                                               "507,-33.797,151.181,Chatswood Exchange,NSW,11,2067,,,"}));
+    std::vector<std::string> rows;
+    for (const Device& device : devices)
+        rows.push_back(DeviceRow(device));
+    TestSupport::WriteBytes(dir.File("device_details.csv"), Table(DeviceHeader, rows));
+    TestSupport::WriteBytes(dir.File("antenna.csv"), Table("ANTENNA_ID", {}));
+    TestSupport::WriteBytes(dir.File("licensing_area.csv"), Table("LICENSING_AREA_ID,DESCRIPTION", {"11,Sydney"}));
+    TestSupport::WriteBytes(dir.File("access_area.csv"), Table("AREA_ID,AREA_CODE,AREA_NAME,AREA_CATEGORY", {}));
+    TestSupport::WriteBytes(dir.File("satellite.csv"), Table("SA_ID", {}));
+}
+
+// Each device is dropped by the filter its comment names, and by no other of the full
+// request below.
+std::vector<Device> FilterDevices()
+{
+    std::vector<Device> d;
+    d.push_back({101});
+    // Frequency edges touching the band, and the carrier frequency standing in.
+    d.push_back({102, "1003/1", 449992000, 0, "16K0F3E", "T/R", 502});
+    d.push_back({103, "1002/1", 460008000});
+    d.push_back({104, "1003/1", 0, 455000000, "16K0F3E", "T", 502});
+    d.push_back({105, "1001/1"});                                   // licensee
+    d.push_back({106, "1002/1", 455000000, 0, "16K0F3E", "T", 507}); // site name
+    d.push_back({107, "1002/1", 455000000, 0, "16K0F3E", "T", 505}); // range
+    d.push_back({108, "1002/1", 455000000, 0, "16K0F3E", "T", 504}); // range, unless Area
+    d.push_back({109, "1002/1", 455000000, 0, "16K0F3E", "T", 506}); // state
+    d.push_back({110, "1002/1", 455000000, 0, "16K0F3E", "R"});      // direction
+    Device area{111};
+    area.area = 3001;                                                // access area
+    d.push_back(area);
+    Device service{112};
+    service.serviceId = 7;                                           // service
+    d.push_back(service);
+    Device subservice{113};
+    subservice.subserviceId = 22;                                    // sub-service
+    d.push_back(subservice);
+    d.push_back({114, "1002/1", 470000000});                         // frequency
+    d.push_back({115, "1002/1", 0, 0});                              // no frequency at all
+    d.push_back({116, "1002/1", 455000000, 0, "16K0F3E", "T", 0});   // no site: any site filter
+    d.push_back({117, "1002/1", 449991999});                         // just below the band
+    // As 101, with a quoted licence number (read field by field).
+    d.push_back({118, "\"1002/1\""});
+    // As 101 and 110, with units the reader reports; the receiver is dropped, and its
+    // message is raised all the same.
+    Device power{119};
+    power.powerUnit = "dBW";
+    d.push_back(power);
+    Device eirp{120, "1002/1", 455000000, 0, "16K0F3E", "R"};
+    eirp.eirpUnit = "mW";
+    d.push_back(eirp);
+    return d;
+}
+
+// No filter at all.
+ExtractRequest BareRequest(const wxString& folder, int databaseType, const wxString& output)
+{
+    ExtractRequest request;
+    request.RegisterFolder = folder;
+    request.DatabaseType = databaseType;
+    request.OutputFile = output;
+    return request;
+}
+
+// Every filter on; keeps 101 to 104, 118 and 119.
+ExtractRequest FullRequest(const TempDir& dir)
+{
+    ExtractRequest r;
+    r.RegisterFolder = dir.Path();
+    r.OutputFile = dir.File("out.extraction.csv");
+    r.Freqsearch = true;
+    r.Lofreq = 450e6;
+    r.Hifreq = 460e6;
+    r.Locsearch = true;
+    r.Lat = -33.8568;
+    r.Lon = 151.2153;
+    r.Range = 50;
+    r.Area = false;
+    r.Sitesearch = true;
+    r.Site = " hill\t";
+    r.Clientsearch = true;
+    r.Client = "\t beta ";
+    r.Direction = 1;
+    r.Statesearch = true;
+    r.StatesList[1] = true; // NSW
+    r.Areasearch = true;
+    r.SearchAreaId = 3000;
+    r.Servicesearch = true;
+    r.SearchServiceId = 8;
+    r.SearchSubserviceId = 21;
+    return r;
+}
+
+std::vector<Assignment> ReadExtraction(const wxString& path)
+{
+    std::vector<Assignment> records;
+    CSVRowReader reader;
+    if (!reader.Open(path))
+        return records;
+    std::string_view row;
+    reader.ReadRow(row);
+    while (reader.ReadRow(row)) {
+        if (!row.empty())
+            records.emplace_back().ParseCSVLine(true, false, row);
+    }
+    return records;
+}
+
+std::set<int> AccessIds(const wxString& path)
+{
+    std::set<int> ids;
+    for (const Assignment& a : ReadExtraction(path))
+        ids.insert(a.access_id);
+    return ids;
+}
+
+// Runs the search on this thread; returns the final report.
+wxString RunSearch(const ExtractRequest& request, FakeWorkerHost& host)
+{
+    RegisterSearch search(request, host);
+    search.Run();
+    return host.FinalReport();
+}
+
+wxString RunSearch(const ExtractRequest& request)
+{
+    FakeWorkerHost host;
+    return RunSearch(request, host);
+}
+
+// Cancels once a progress text starts with trigger and holds fragment.
+class CancellingHost : public FakeWorkerHost {
+public:
+    CancellingHost(wxString trigger, wxString fragment = wxString())
+        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment))
+    {
+    }
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment))
+            Cancel();
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+    }
+
+private:
+    wxString m_trigger;
+    wxString m_fragment;
+};
+
+const wxString Completed = "Search completed succesfully.\n";
+const wxString Terminated = "Search terminated before completion.\n";
+
+wxString Summary(int searched, int extracted, const wxString& ending)
+{
+    return wxString::Format("Searched %d assignments.\nExtracted %d records.\n", searched, extracted) + ending;
+}
+
+} // namespace
+
+TEST(RegisterSearch, EachFilterDropsItsOwnDevices)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, FilterDevices());
+    struct Case {
+        const char* name;
+        void (*change)(ExtractRequest&);
+        std::set<int> expected;
+    };
+    const Case cases[] = {
+        {"every filter", [](ExtractRequest&) {}, {101, 102, 103, 104, 118, 119}},
+        {"without licensee", [](ExtractRequest& r) { r.Clientsearch = false; }, {101, 102, 103, 104, 105, 118, 119}},
+        {"without site name", [](ExtractRequest& r) { r.Sitesearch = false; }, {101, 102, 103, 104, 106, 118, 119}},
+        {"without range", [](ExtractRequest& r) { r.Locsearch = false; }, {101, 102, 103, 104, 107, 108, 118, 119}},
+        {"range with Australia-wide", [](ExtractRequest& r) { r.Area = true; }, {101, 102, 103, 104, 108, 118, 119}},
+        {"without state", [](ExtractRequest& r) { r.Statesearch = false; }, {101, 102, 103, 104, 109, 118, 119}},
+        {"transmitters and receivers", [](ExtractRequest& r) { r.Direction = 0; }, {101, 102, 103, 104, 110, 118, 119, 120}},
+        {"receivers only", [](ExtractRequest& r) { r.Direction = 2; }, {102, 110, 120}},
+        {"without access area", [](ExtractRequest& r) { r.Areasearch = false; }, {101, 102, 103, 104, 111, 118, 119}},
+        {"access area 0 tests nothing", [](ExtractRequest& r) { r.SearchAreaId = 0; }, {101, 102, 103, 104, 111, 118, 119}},
+        {"without service", [](ExtractRequest& r) { r.Servicesearch = false; }, {101, 102, 103, 104, 112, 113, 118, 119}},
+        {"service without sub-service", [](ExtractRequest& r) { r.SearchSubserviceId = 0; }, {101, 102, 103, 104, 113, 118, 119}},
+        {"sub-service without service tests nothing", [](ExtractRequest& r) { r.SearchServiceId = 0; },
+         {101, 102, 103, 104, 112, 113, 118, 119}},
+        {"without frequency", [](ExtractRequest& r) { r.Freqsearch = false; }, {101, 102, 103, 104, 114, 115, 117, 118, 119}},
+        {"several off at once",
+         [](ExtractRequest& r) {
+             r.Clientsearch = false;
+             r.Freqsearch = false;
+             r.Direction = 0;
+         },
+         {101, 102, 103, 104, 105, 110, 114, 115, 117, 118, 119, 120}},
+        {"no filter keeps even the device without a site",
+         [](ExtractRequest& r) { r = BareRequest(r.RegisterFolder, 1, r.OutputFile); },
+         {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120}},
+        {"range alone, without Australia-wide",
+         [](ExtractRequest& r) {
+             ExtractRequest range = BareRequest(r.RegisterFolder, 1, r.OutputFile);
+             range.Locsearch = true;
+             range.Lat = r.Lat;
+             range.Lon = r.Lon;
+             range.Range = r.Range;
+             r = range;
+         },
+         {101, 102, 103, 104, 105, 106, 109, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
+        {"range alone, with Australia-wide",
+         [](ExtractRequest& r) {
+             ExtractRequest range = BareRequest(r.RegisterFolder, 1, r.OutputFile);
+             range.Locsearch = true;
+             range.Area = true;
+             range.Lat = r.Lat;
+             range.Lon = r.Lon;
+             range.Range = r.Range;
+             r = range;
+         },
+         {101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
+        {"state alone, lower-case state in the file",
+         [](ExtractRequest& r) {
+             ExtractRequest state = BareRequest(r.RegisterFolder, 1, r.OutputFile);
+             state.Statesearch = true;
+             state.StatesList[1] = true;
+             r = state;
+         },
+         {101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 117, 118, 119, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = FullRequest(dir);
+        c.change(request);
+        const wxString report = RunSearch(request);
+        EXPECT_EQ(AccessIds(request.OutputFile), c.expected);
+        EXPECT_EQ(report, Summary(20, static_cast<int>(c.expected.size()), Completed)
+                              + "\n\nUnknown power Unit: dBW SDD_ID: 90119\nUnknown eirp Unit: mW SDD_ID: 90120");
+    }
+}
+
+TEST(RegisterSearch, RecordsAreCompletedFromEveryDetailTable)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("client.csv"),
+                            Table(ClientHeader, {"1,ALPHA RADIO PTY LTD,,,", "3,\"GAMMA HOLDINGS, INC\",\"Beta \"\"Mobile\"\"\",,",
+                                                 "3,GAMMA DUPLICATE,,,"}));
+    // Licence 1001 has two rows, n/1 and n/2: the first row serves both.
+    TestSupport::WriteBytes(dir.File("licence.csv"),
+                            Table(LicenceHeader, {"1001/1,1,7,16,Fixed,Point to Point,,,,,,,,,,",
+                                                  "1001/2,3,8,21,Land Mobile,Land Mobile System,,,,,,,,,,",
+                                                  "1003/1,3,10,26,Maritime Ship,Ship Station Class A,,,,,,,,MV Petrel,,"}));
+    TestSupport::WriteBytes(dir.File("site.csv"),
+                            Table(SiteHeader, {"501,-33.8568,151.2153,\"Sydney Tower, Centrepoint\",NSW,11,2000,,,",
+                                               "501,-1,1,Second row of 501,VIC,12,3000,,,"}));
+    TestSupport::WriteBytes(dir.File("antenna.csv"),
+                            Table("ANTENNA_ID,GAIN,FB,BW,A,B,C,D,E,SIZE,TYPE,MODEL,MAKER",
+                                  {"77,38.2,40,1.1,,,,,,1.2,Parabolic,VHLP4-7W,\"Corvane, Radio\""}));
+    TestSupport::WriteBytes(dir.File("licensing_area.csv"), Table("LICENSING_AREA_ID,DESCRIPTION", {"11,Sydney"}));
+    // The device carries the area's code (column 2), the table is keyed by column 1.
+    TestSupport::WriteBytes(dir.File("access_area.csv"),
+                            Table("AREA_ID,AREA_CODE,AREA_NAME,AREA_CATEGORY", {"3000,4100,\"Australia Wide\",1"}));
+    TestSupport::WriteBytes(dir.File("satellite.csv"),
+                            Table("SA_ID,NAME,LONG,A,B,C", {"600,AUSTRALSAT 3,156,,,", "601,NOLONG SAT,,,,"}));
+    Device fixed{201, "1001/2"};
+    fixed.antenna = 77;
+    fixed.satellite = 600;
+    Device ship{202, "1003/1", 156800000, 0, "16K0F3E", "T/R", 0};
+    ship.satellite = 601;
+    TestSupport::WriteBytes(dir.File("device_details.csv"), Table(DeviceHeader, {DeviceRow(fixed), DeviceRow(ship)}));
+
+    // The whole tables: licence 1001's first row (n/1, client 1) completes the n/2 device.
+    {
+        const ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        EXPECT_EQ(RunSearch(request), Summary(2, 2, Completed));
+        const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
+        ASSERT_EQ(records.size(), 2u);
+
+        const Assignment& fixedLink = records[0];
+        EXPECT_EQ(fixedLink.access_id, 201);
+        EXPECT_EQ(fixedLink.licence_no, 1001);
+        EXPECT_EQ(fixedLink.client_no, 1);
+        EXPECT_EQ(fixedLink.licensee, "ALPHA RADIO PTY LTD");
+        EXPECT_EQ(fixedLink.lic_type, "Fixed");
+        EXPECT_EQ(fixedLink.lic_category, "Point to Point");
+        EXPECT_EQ(fixedLink.sys_lt_id, 7);
+        EXPECT_EQ(fixedLink.location, "Sydney Tower, Centrepoint");
+        EXPECT_DOUBLE_EQ(fixedLink.latitude, -33.8568);
+        EXPECT_DOUBLE_EQ(fixedLink.longitude, 151.2153);
+        EXPECT_EQ(fixedLink.site_state, "NSW");
+        EXPECT_EQ(fixedLink.postcode, "2000");
+        EXPECT_EQ(fixedLink.lic_area, "Sydney");
+        EXPECT_EQ(fixedLink.area_id, 4100);
+        EXPECT_EQ(fixedLink.access_area_name, "Australia Wide");
+        EXPECT_DOUBLE_EQ(fixedLink.ant_gain, 38.2);
+        EXPECT_EQ(fixedLink.ant_model, "VHLP4-7W");
+        EXPECT_EQ(fixedLink.ant_manuf, "Corvane, Radio");
+        EXPECT_EQ(fixedLink.satellite, "AUSTRALSAT 3 (156E)");
+
+        const Assignment& ship = records[1];
+        EXPECT_EQ(ship.access_id, 202);
+        EXPECT_EQ(ship.licence_no, 1003);
+        EXPECT_EQ(ship.client_no, 3);
+        EXPECT_EQ(ship.licensee, "GAMMA HOLDINGS, INC (Beta \"Mobile\")");
+        EXPECT_EQ(ship.lic_type, "Maritime Ship");
+        // No site: the licence's ship name alone in parentheses.
+        EXPECT_EQ(ship.location, " (MV Petrel)");
+        EXPECT_EQ(ship.satellite, "NOLONG SAT");
+        EXPECT_EQ(ship.longitude, 0);
+    }
+    // Through the licensee the licence stage uses the licences stage 2 found, where the
+    // first row of 1001 is GAMMA's n/2; the device without a site fails the state filter.
+    {
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        request.Clientsearch = true;
+        request.Client = "gamma";
+        request.Statesearch = true;
+        request.StatesList[1] = true;
+        EXPECT_EQ(RunSearch(request), Summary(2, 1, Completed));
+        const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].access_id, 201);
+        EXPECT_EQ(records[0].client_no, 3);
+        EXPECT_EQ(records[0].licensee, "GAMMA HOLDINGS, INC (Beta \"Mobile\")");
+        EXPECT_EQ(records[0].lic_type, "Land Mobile");
+        EXPECT_EQ(records[0].location, "Sydney Tower, Centrepoint");
+        EXPECT_EQ(records[0].satellite, "AUSTRALSAT 3 (156E)");
+    }
+}
+
+TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, FilterDevices());
+    TempDir empty;
+    TempDir noDevices;
+    WriteFilterRegister(noDevices, {});
+    wxRemoveFile(noDevices.File("device_details.csv"));
+    struct Folders {
+        const TempDir& empty;
+        const TempDir& noDevices;
+    };
+    const Folders folders{empty, noDevices};
+    struct Case {
+        const char* name;
+        void (*change)(ExtractRequest&, const Folders&);
+        wxString report;
+        bool headerOnly; // else: no output file at all
+    };
+    const Case cases[] = {
+        {"licensee matching nothing",
+         [](ExtractRequest& r, const Folders&) {
+             r.Clientsearch = true;
+             r.Client = "nobody";
+         },
+         Summary(0, 0, Completed) + "\n\nFound no licencee matching : NOBODY", true},
+        {"licensees without licences",
+         [](ExtractRequest& r, const Folders&) {
+             r.Clientsearch = true;
+             r.Client = "delta";
+         },
+         Summary(0, 0, Completed)
+             + "\n\nFound 1 licencees matching : DELTA But found no licences for those licencees.",
+         true},
+        {"no site matching",
+         [](ExtractRequest& r, const Folders&) {
+             r.Sitesearch = true;
+             r.Site = "nowhere";
+         },
+         Summary(0, 0, Completed) + "\n\nFound no site matching name or location.", true},
+        {"device table missing: the device stage ran",
+         [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.noDevices.Path(); },
+         Summary(0, 0, Terminated) + "\n\nError - File not found: " + noDevices.File("device_details.csv"), true},
+        {"register folder without the key file",
+         [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.empty.Path(); },
+         "Errors during Extraction\n\nError - File not found: " + empty.File("licence.csv"), false},
+        {"empty register folder name", [](ExtractRequest& r, const Folders&) { r.RegisterFolder.clear(); },
+         "Errors during Extraction\n\nError - empty file name?", false},
+        {"output in a missing folder",
+         [](ExtractRequest& r, const Folders& f) { r.OutputFile = f.empty.File("no/such/out.csv"); },
+         "Errors during Extraction\n\nError - Failed to open file: " + empty.File("no/such/out.csv"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        if (TestSupport::Exists(request.OutputFile))
+            wxRemoveFile(request.OutputFile);
+        c.change(request, folders);
+        FakeWorkerHost host;
+        EXPECT_EQ(RunSearch(request, host), c.report);
+        if (c.headerOnly)
+            EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+        else
+            EXPECT_FALSE(TestSupport::Exists(dir.File("out.csv")));
+        // The report is handed over with 100, then the end event, as the last act.
+        const auto events = host.EndEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].id, ID_EXTRACT_THREAD);
+        EXPECT_EQ(events[0].value, -1);
+        EXPECT_EQ(events[0].messagesBefore, host.Messages().size());
+        EXPECT_EQ(host.Messages().back().percent, 100);
+    }
+}
+
+TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
+{
+    TempDir dir;
+    std::vector<Device> devices;
+    for (int i = 0; i < 250; ++i)
+        devices.push_back({1000 + i});
+    WriteFilterRegister(dir, devices);
+    TempDir cd;
+    {
+        std::string assign;
+        for (int i = 0; i < 250; ++i) {
+            Assignment a;
+            a.access_id = 1000 + i;
+            a.freq_ass = 455e6;
+            a.mode = "T";
+            std::string row;
+            a.FormatCSVLine(row);
+            assign += row + "\r\n";
+        }
+        TestSupport::WriteBytes(cd.File("assign.csv"), assign);
+    }
+    struct Case {
+        const char* name;
+        const TempDir& folder;
+        int databaseType;
+        bool byLicensee;
+        wxString trigger;  // cancel once a progress text starts with this
+        wxString fragment; // and holds this
+        wxString report;
+        size_t kept;
+        bool detailed; // the site details reached the records
+    };
+    const Case cases[] = {
+        // The interrupted stage is judged as if it had finished: stage 2 stopped at its
+        // first row, so no licence was found.
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) +
+             "\n\nFound 2 licencees matching : BETA But found no licences for those licencees.", 0, false},
+        {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
+         Summary(100, 100, Terminated), 100, false},
+        {"stage 6: the site details are in", dir, 1, false, "Stage 6/11", "", Summary(250, 250, Terminated), 250, true},
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, dir.File("out.csv"));
+        if (c.byLicensee) {
+            request.Clientsearch = true;
+            request.Client = "beta";
+        }
+        CancellingHost host(c.trigger, c.fragment);
+        EXPECT_EQ(RunSearch(request, host), c.report);
+        const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
+        ASSERT_EQ(records.size(), c.kept);
+        if (c.kept > 0) {
+            EXPECT_EQ(records.front().access_id, 1000);
+            EXPECT_EQ(records.back().access_id, 1000 + static_cast<int>(c.kept) - 1);
+            EXPECT_EQ(records.back().location.empty(), !c.detailed);
+            // Stage 6, the licence, did not run.
+            EXPECT_EQ(records.back().lic_type, "");
+        }
+        if (c.kept == 0) {
+            EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+        }
+    }
+}
+
+TEST(RegisterSearch, MissingDetailTableEndsTheChainButKeepsTheRecords)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, {{101}, {102}});
+    wxRemoveFile(dir.File("antenna.csv"));
+    const ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+    EXPECT_EQ(RunSearch(request), Summary(2, 2, Terminated) + "\n\nError - File not found: " + dir.File("antenna.csv"));
+    const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
+    ASSERT_EQ(records.size(), 2u);
+    // Stages 5 to 7 ran, 8 failed, 9 to 11 did not run.
+    EXPECT_EQ(records[0].location, "Sydney Hill Tower, Centrepoint");
+    EXPECT_EQ(records[0].licensee, "Beta Comms Pty Ltd");
+    EXPECT_EQ(records[0].lic_area, "");
+}
+
+TEST(RegisterSearch, ProgressNamesTheStageAndStaysWithin1To99)
+{
+    TempDir dir;
+    std::vector<Device> devices;
+    for (int i = 0; i < 120; ++i)
+        devices.push_back({1000 + i});
+    WriteFilterRegister(dir, devices);
+    // An empty register file is at 1 %, not a division by zero.
+    TestSupport::WriteBytes(dir.File("satellite.csv"), "");
+    ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+    request.Freqsearch = true;
+    request.Lofreq = 400e6;
+    request.Hifreq = 500e6;
+    FakeWorkerHost host;
+    RunSearch(request, host);
+    const auto messages = host.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    std::vector<wxString> stageTexts;
+    for (size_t i = 0; i + 1 < messages.size(); ++i) {
+        SCOPED_TRACE(messages[i].text);
+        EXPECT_GE(messages[i].percent, 1);
+        EXPECT_LE(messages[i].percent, 99);
+        const wxString first = messages[i].text.BeforeFirst('\n');
+        if (stageTexts.empty() || stageTexts.back() != first)
+            stageTexts.push_back(first);
+    }
+    EXPECT_EQ(messages.back().percent, 100);
+    // Only the frequency filter: no stage 1 to 3; each detail table is loaded whole.
+    const std::vector<wxString> expected = {
+        "Stage 4/11: Searching device details.", "Loading all site data.", "Stage 5/11: Extracting site details.",
+        "Loading all licence data.", "Stage 6/11: Extracting licence details.", "Loading all licencee data.",
+        "Stage 7/11: Extracting licencee details.", "Loading all antenna data.", "Loading all licence area data.",
+        "Stage 9/11: Extracting licence area details.", "Loading all access area data.", "Loading all satellite data."};
+    EXPECT_EQ(stageTexts, expected);
+    EXPECT_EQ(messages[0].text, "Stage 4/11: Searching device details.\n\nRecords Searched: 0\nMatches Found: 0\n");
+    EXPECT_EQ(messages[0].percent, 1);
+    // The stage 4 report after 100 rows, at its share of the file.
+    EXPECT_EQ(messages[1].text, "Stage 4/11: Searching device details.\n\nRecords Searched: 100\nMatches Found: 100\n");
+    EXPECT_GT(messages[1].percent, 50);
+    const wxString satellite = "Loading all satellite data.\n\nRecords Searched: 0\nMatches Found: 0\n";
+    EXPECT_EQ(messages[messages.size() - 2].text, satellite);
+    EXPECT_EQ(messages[messages.size() - 2].percent, 1);
+}
+
+TEST(RegisterSearch, CDFormIsSearchedInOnePassWithItsOwnRules)
+{
+    TempDir dir;
+    auto row = [](int access, double lat, double lon, const char* licensee, const char* location, const char* state,
+                  int service, int subservice) {
+        Assignment a;
+        a.access_id = access;
+        a.freq_ass = 455e6;
+        a.mode = "T";
+        a.latitude = lat;
+        a.longitude = lon;
+        a.licensee = licensee;
+        a.location = location;
+        a.site_state = state;
+        a.sys_lt_id = service;
+        a.sys_lc_id = subservice;
+        a.lic_type = "stale type";
+        std::string text;
+        a.FormatCSVLine(text);
+        return text;
+    };
+    // The last row has no line end; the row without a position must not be shifted.
+    TestSupport::WriteBytes(dir.File("ASSIGN.CSV"),
+                            row(1, -33.8568, 151.2153, "Beta Comms", "Sydney Hill", "NSW", 7, 16) + "\r\n"
+                                + row(2, 0, 0, "beta radio", "Hill Area", "NSW", 99, 1) + "\r\n\r\n"
+                                + row(3, -33.8, 151.2, "ALPHA", "Hill Top", "NSW", 7, 16) + "\r\n"
+                                + row(4, -33.8, 151.2, "Beta", "Hill Top", "nsw", 7, 16) + "\r\n"
+                                + row(5, -33.8, 151.2, "BETA", "Valley", "NSW", 7, 16) + "\r\n"
+                                + row(6, -33.8, 151.2, "BETA", "Hill", "NSW", 8, 21));
+    ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
+    request.Clientsearch = true;
+    request.Client = "beta";
+    request.Sitesearch = true;
+    request.Site = "hill";
+    request.Statesearch = true;
+    request.StatesList[1] = true;
+    request.Locsearch = true;
+    request.Area = true;
+    request.Lat = -33.8568;
+    request.Lon = 151.2153;
+    request.Range = 50;
+    EXPECT_EQ(RunSearch(request), Summary(6, 3, Completed));
+    const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].access_id, 1);
+    double lat = 0;
+    double lon = 0;
+    DatumShiftToWGS84(-33.8568, 151.2153, lat, lon, GridDatum::AGD66);
+    EXPECT_NEAR(records[0].latitude, lat, 1e-6);
+    EXPECT_NEAR(records[0].longitude, lon, 1e-6);
+    EXPECT_EQ(records[0].lic_type, "Fixed");
+    EXPECT_EQ(records[0].lic_category, "Point to Point");
+    // Without a position: kept with Area, left at 0, and its unknown service named by nothing.
+    EXPECT_EQ(records[1].access_id, 2);
+    EXPECT_EQ(records[1].latitude, 0);
+    EXPECT_EQ(records[1].longitude, 0);
+    EXPECT_EQ(records[1].lic_type, "");
+    EXPECT_EQ(records[1].lic_category, "");
+    // The last row, which had no line end.
+    EXPECT_EQ(records[2].access_id, 6);
+    EXPECT_EQ(records[2].lic_type, "Land Mobile");
+    EXPECT_EQ(records[2].lic_category, "Land Mobile System - > 30MHz");
+    const std::string bytes = TestSupport::ReadBytes(request.OutputFile);
+    EXPECT_EQ(bytes.compare(0, HeaderOnlyFile().size(), HeaderOnlyFile()), 0);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST(RegisterSearch, DetachedThreadRunsTheSearchAndEndsWithTheEvent)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, FilterDevices());
+    FakeWorkerHost host;
+    auto* thread = new ExtractThread(&host);
+    thread->Request = FullRequest(dir);
+    ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(host.WaitForEnd());
+    EXPECT_EQ(host.FinalReport(), Summary(20, 6, Completed)
+                                      + "\n\nUnknown power Unit: dBW SDD_ID: 90119\nUnknown eirp Unit: mW SDD_ID: 90120");
+    ASSERT_EQ(host.EndEvents().size(), 1u);
+    EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+    EXPECT_EQ(AccessIds(dir.File("out.extraction.csv")), (std::set<int>{101, 102, 103, 104, 118, 119}));
+    EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
+}
