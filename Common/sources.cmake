@@ -41,6 +41,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/CitySelectDlg.cpp
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
+  Common/widgets/PlotPanel.cpp
   Common/widgets/TransparentStaticText.cpp
   Common/widgets/vowxFileCommonDialogs.cpp
   Common/widgets/wxImagePanel.cpp

@@ -23,6 +23,8 @@ set(HALVORIX_APP_SOURCES
   Halvorix/register/StateCodes.cpp
   Halvorix/pfd/GridPFDThread.cpp
   Halvorix/pfd/PFDCalcs.cpp
+  Halvorix/pathwindow/PathPanel.cpp
+  Halvorix/pathwindow/ProfileScales.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
   Halvorix/mainframe/MainFrameExtract.cpp

@@ -8,6 +8,7 @@
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
+#include "BenchToolkit.h"
 #include "assignments/AssignList.h"
 #include "pfd/GridPFDThread.h"
 #include "pfd/PFDCalcs.h"
@@ -18,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/event.h>
-#include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -155,7 +155,7 @@ private:
 
 const BenchData& Data()
 {
-    static wxInitializer initializer;
+    BenchToolkit::Start();
     static const BenchData data;
     return data;
 }

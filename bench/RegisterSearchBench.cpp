@@ -19,6 +19,7 @@
 // folder: it is generated there when it holds no finished register, and reused after.
 // HALVORIX_BENCH_SCALE (a fraction, e.g. 0.05) generates a smaller register of the same
 // shape, for profiling under valgrind.
+#include "BenchToolkit.h"
 #include "register/ExtractRequest.h"
 #include "base/Platform.h"
 #include "RegisterFixtures.h"
@@ -28,7 +29,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/event.h>
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -101,7 +101,7 @@ private:
 
 const BenchFolders& Folders()
 {
-    static wxInitializer initializer;
+    BenchToolkit::Start();
     static const BenchFolders folders;
     return folders;
 }

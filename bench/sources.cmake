@@ -7,6 +7,7 @@ set(HALVORIX_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MapFormatsBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapListBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NumberTextBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PathPanelBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathProfileBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathProfileLossBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterSearchBench.cpp

@@ -8,6 +8,7 @@ set(HALVORIX_TEST_SUPPORT_SOURCES
 set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/AusDemFixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/RegisterFixtures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/SyntheticProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
@@ -63,6 +64,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/PFDCalcsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/ProfileScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
@@ -77,6 +79,8 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/PathPanelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/PlotPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/vowxFileCommonDialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/WidgetsTest.cpp

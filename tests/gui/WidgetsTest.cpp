@@ -1,6 +1,7 @@
 // The About box (splash and menu forms), the modal frame, the transparent label's paint
 // routine and the image panel's paint routine, under the virtual display.
 #include "widgets/AboutDialog.h"
+#include "PixelProbe.h"
 #include "widgets/TransparentStaticText.h"
 #include "TestSupport.h"
 #include "widgets/wxImagePanel.h"
@@ -36,24 +37,6 @@ public:
     ProbeModalWindow() : wxModalWindow(nullptr, wxID_ANY, "Path") {}
     const wxGUIEventLoop* Loop() const { return EventLoop; }
 };
-
-// The bounding box of the pixels that differ from the background.
-wxRect InkBox(const wxImage& image, const wxColour& background)
-{
-    int left = image.GetWidth(), top = image.GetHeight(), right = -1, bottom = -1;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green()
-                || image.GetBlue(x, y) != background.Blue()) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
-}
 
 } // namespace
 
@@ -179,7 +162,7 @@ TEST(TransparentStaticText, CentredLabelIsDrawnInTheMiddleWithoutBackground)
     TransparentStaticText::DrawLabelText(dc, "Halvorix", font, *wxWHITE, size,
                                          wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);
     dc.SelectObject(wxNullBitmap);
-    const wxRect ink = InkBox(bitmap.ConvertToImage(), *wxBLUE);
+    const wxRect ink = PixelProbe::InkBox(bitmap.ConvertToImage(), *wxBLUE);
     ASSERT_FALSE(ink.IsEmpty());
     // Centred to within the glyphs' own side bearings.
     EXPECT_NEAR(ink.GetLeft() + ink.GetWidth() / 2.0, size.GetWidth() / 2.0, 3);
