@@ -42,8 +42,11 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
   Common/widgets/PlotPanel.cpp
+  Common/widgets/ToolkitNotifier.cpp
   Common/widgets/TransparentStaticText.cpp
+  Common/widgets/ValidatorTransfer.cpp
   Common/widgets/vowxFileCommonDialogs.cpp
   Common/widgets/wxImagePanel.cpp
+  Common/widgets/WindowPlatform.cpp
   Common/widgets/wxModalWindow.cpp
 )

@@ -26,9 +26,17 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pathwindow/PathPanel.cpp
   Halvorix/pathwindow/ProfileScales.cpp
   Halvorix/mainframe/MainFrame.cpp
+  Halvorix/mainframe/MainFrameConversionPage.cpp
+  Halvorix/mainframe/MainFrameDataMapGridPage.cpp
+  Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
   Halvorix/mainframe/MainFrameExtract.cpp
+  Halvorix/mainframe/MainFrameExtractionPage.cpp
   Halvorix/mainframe/MainFrameGrid.cpp
+  Halvorix/mainframe/MainFrameHelp.cpp
+  Halvorix/mainframe/MainFramePathProfilePage.cpp
+  Halvorix/mainframe/MainFramePFDMapGridPage.cpp
+  Halvorix/mainframe/MainFramePFDSingleSitePage.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp

@@ -77,6 +77,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/PathPanelTest.cpp

@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <locale.h>
+#include <wx/msw/wrapwin.h>
+#include <versionhelpers.h>
 #else
 #include <clocale>
 #include <locale.h>
@@ -145,6 +147,15 @@ wxString FindFileNoCase(const wxString& folder, const wxString& name)
             return wxFileName(folder, entry).GetFullPath();
     }
     return wxString();
+}
+
+bool IsWindows8OrLater()
+{
+#ifdef _WIN32
+    return IsWindows8OrGreater();
+#else
+    return false;
+#endif
 }
 
 std::string VFormatC(const char* format, va_list args)

@@ -33,6 +33,10 @@ wxString PlatformName();
 // (the exact name wins when both exist); empty when there is none.
 wxString FindFileNoCase(const wxString& folder, const wxString& name);
 
+// True only on Windows 8 and later (the main window's pages take a lighter background
+// there). Not the toolkit's version check, which elsewhere compares the kernel's version.
+bool IsWindows8OrLater();
+
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);
 

@@ -5,7 +5,8 @@
 // (the index, section -1, and the contents) then report that help is not available: the
 // common file-not-found message when the file is missing, otherwise a message saying it
 // cannot be shown here. Callers that ask for a section fall back to the index on failure,
-// so one request reports once. Nothing is reported at start-up.
+// so one request reports once. Nothing is reported at start-up. The two display requests
+// are virtual so that tests can stand in a controller that records what was asked.
 // Thread safety: main thread only.
 #pragma once
 
@@ -18,7 +19,7 @@ class wxHelpControllerBase;
 class HelpController {
 public:
     HelpController();
-    ~HelpController();
+    virtual ~HelpController();
     HelpController(const HelpController&) = delete;
     HelpController& operator=(const HelpController&) = delete;
 
@@ -26,9 +27,9 @@ public:
     // application name). Only stores the name; true.
     bool Initialize(const wxString& file);
     // Shows the section with this context id; -1 shows the index. False when not shown.
-    bool DisplaySection(int section);
+    virtual bool DisplaySection(int section);
     // Shows the contents page. False when not shown.
-    bool DisplayContents();
+    virtual bool DisplayContents();
     // Closes the viewer, if one is open.
     bool Quit();
 

@@ -84,6 +84,7 @@ bool MainApp::OnInit()
     HelpControl->Initialize(ProgramFolder + wxFileName::GetPathSeparator() + AppIdentity::AppName);
 
     auto* frame = new MainFrame;
+    frame->SetHelpController(HelpControl);
     SetTopWindow(frame);
 
     AppBusyCursor = LoadBusyCursor(BusyCursorFile);

@@ -1,12 +1,28 @@
 #include "mainframe/MainFrame.h"
 
 #include "base/AppIdentity.h"
-#include "widgets/AppResources.h"
 #include "base/ComLog.h"
-#include "workers/MainFrameIds.h"
+#include "base/Platform.h"
+#include "base/vowxFileCommon.h"
 #include "propagation/PathProfile.h"
+#include "widgets/AppResources.h"
+#include "widgets/ToolkitNotifier.h"
+#include "widgets/ValidatorTransfer.h"
+#include "widgets/WindowPlatform.h"
+#include "widgets/wxModalWindow.h"
+#include "workers/MainFrameIds.h"
 
-#include <wx/utils.h>
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <utility>
 
 // Allocated in this order, one after another, before the event table below is built
 // (the table's id ranges rely on the order; both are statics of this one file, so the ids
@@ -83,8 +99,16 @@ const wxWindowID SystemMenuAboutId = SystemMenuAboutIdFor(ID_LAST);
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(wxID_EXIT,                MainFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT,               MainFrame::OnAbout)
+    EVT_MENU(SystemMenuAboutId,        MainFrame::OnAbout)
+    EVT_MENU(wxID_HELP,                MainFrame::OnHelpMain)
+    EVT_MENU(wxID_HELP_CONTEXT,        MainFrame::OnHelpContext)
+    EVT_MENU(ID_LICENCE,               MainFrame::OnLicence)
     EVT_BUTTON(wxID_CANCEL,            MainFrame::OnQuit)
+    EVT_UPDATE_UI(ID_STATUSBAR,        MainFrame::OnUpdateStatusBar)
     EVT_CLOSE(                         MainFrame::OnClose)
+    EVT_CHAR_HOOK(                     MainFrame::OnCharHook)
+    EVT_SHOW(                          MainFrame::OnShow)
     EVT_IDLE(                          MainFrame::OnIdle)
     EVT_TIMER(ID_PROGRESS_TIMER,       MainFrame::OnTimer)
     EVT_THREAD(ID_EXTRACT_THREAD,      MainFrame::OnWorkerEvent)
@@ -93,15 +117,21 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_MESSAGE,               MainFrame::OnMessage)
 wxEND_EVENT_TABLE()
 
-MainFrame::MainFrame() : ProgressTimer(this, ID_PROGRESS_TIMER)
+MainFrame::MainFrame()
+    : LAST_PATH(voFileCommon::GetExistingFolder(wxString())), ProgressTimer(this, ID_PROGRESS_TIMER)
 {
     // No resize border and no maximise box: the frame keeps the fitted size of its pages.
     if (!Create(nullptr, wxID_ANY, AppIdentity::AppName, wxDefaultPosition, wxDefaultSize,
                 wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN | wxTAB_TRAVERSAL,
                 "frame"))
         return;
+    CreateControls();
+    WindowPlatform::AppendSystemMenuItem(*this, SystemMenuAboutId, AboutLabel());
     SetIcon(AppResources::ProgramIcon());
     SetTitle(AppIdentity::AppName);
+    // Made last: a notice raised while the frame is built reaches the user as a warning
+    // box when the application flushes its log.
+    Notifier = std::make_unique<ToolkitNotifier>(AppIdentity::AppName, this);
 }
 
 MainFrame::~MainFrame()
@@ -109,10 +139,163 @@ MainFrame::~MainFrame()
     ProgressTimer.Stop();
 }
 
+void MainFrame::CreateControls()
+{
+    SetMinSize(wxSize(450, -1));
+    SetMenuBar(CreateMenuBar());
+
+    StatusBar = new wxStatusBar(this, ID_STATUSBAR);
+    const int widths[] = {-1, 200, 100};
+    const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    StatusBar->SetFieldsCount(3, widths);
+    StatusBar->SetStatusStyles(3, styles);
+    SetStatusBar(StatusBar);
+
+    // The page builders size their number fields with it.
+    NumericFieldWidth = std::max(80, GetTextExtent("888.888888x").GetWidth());
+
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    MainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxSUNKEN_BORDER);
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+
+    Notebook = new wxNotebook(MainPanel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_MULTILINE);
+    DataSourcesPage = CreateDataSourcesPage(Notebook);
+    ExtractionPage = CreateExtractionPage(Notebook);
+    PathProfilePage = CreatePathProfilePage(Notebook);
+    DataMapGridPage = CreateDataMapGridPage(Notebook);
+    PFDSingleSitePage = CreatePFDSingleSitePage(Notebook);
+    PFDMapGridPage = CreatePFDMapGridPage(Notebook);
+    ConversionPage = CreateConversionPage(Notebook);
+    // In page-index order: help topic 4 + index belongs to each.
+    const std::pair<wxPanel*, wxString> pages[] = {
+        {DataSourcesPage, _("Data Sources")},       {ExtractionPage, _("Extraction")},
+        {PathProfilePage, _("Path Profile")},       {DataMapGridPage, _("Data Map Grid")},
+        {PFDSingleSitePage, _("PFD Single Site")}, {PFDMapGridPage, _("PFD Map Grid")},
+        {ConversionPage, _("Conversion")},
+    };
+    for (const auto& [page, label] : pages)
+        Notebook->AddPage(page, label, false);
+    Notebook->SetFont(Notebook->GetFont().Bold());
+    Notebook->SetMinSize(wxSize(WindowPlatform::MinWidthShowingAllTabs(*Notebook), -1));
+    if (Platform::IsWindows8OrLater()) {
+        // Windows 8 draws pages in the panel's colour; a lighter one sets them apart.
+        const wxColour pageColour = MainPanel->GetBackgroundColour().ChangeLightness(140);
+        for (const auto& page : pages) {
+            page.first->SetBackgroundColour(pageColour);
+            page.first->SetWindowStyle(wxRAISED_BORDER);
+        }
+    }
+    panelSizer->Add(Notebook, 1, wxEXPAND | wxALL, 8);
+
+    ButtonSizer = new wxStdDialogButtonSizer;
+    ExecuteButton = new wxButton(MainPanel, wxID_OK, _("EXECUTE"));
+    QuitButton = new wxButton(MainPanel, wxID_CANCEL, _("QUIT"));
+    for (wxButton* button : {ExecuteButton, QuitButton})
+        button->SetFont(button->GetFont().Bold());
+    // Off until a page has a run to start.
+    ExecuteButton->Disable();
+    ButtonSizer->AddButton(ExecuteButton);
+    ButtonSizer->AddButton(QuitButton);
+    ButtonSizer->Realize();
+    panelSizer->Add(ButtonSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+
+    MainPanel->SetSizer(panelSizer);
+    panelSizer->Fit(MainPanel);
+    topSizer->Add(MainPanel, 1, wxEXPAND);
+    SetSizer(topSizer);
+    topSizer->Fit(this);
+    CentreOnScreen(wxBOTH);
+}
+
+wxMenuBar* MainFrame::CreateMenuBar()
+{
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(CreateToolsMenu(), _("&Tools"));
+    menuBar->Append(CreateHelpMenu(), _("&Help"));
+    return menuBar;
+}
+
+wxMenu* MainFrame::CreateToolsMenu()
+{
+    auto* menu = new wxMenu;
+    menu->Append(ID_EMISSION, _("Decode Emission"), _("Decode an Emission Code per Radio Regs."));
+    menu->AppendSeparator();
+    menu->Append(ID_BROWSE_RRL_SITE, _("Browse ACMA RRL website..."), _("Open ACMA RRL Download page in browser"));
+    menu->Append(ID_DOWNLOAD_RRL, _("Download ACMA spectra_rrl.zip"), _("Download the latest ACMA spectra_rrl.zip file"));
+    return menu;
+}
+
+wxMenu* MainFrame::CreateHelpMenu()
+{
+    auto* menu = new wxMenu;
+    menu->Append(wxID_HELP, _("&View Help\tCtrl+F1"), _("Open help file"));
+    menu->AppendSeparator();
+    menu->Append(ID_LICENCE, _("&Licence"), _("View software licence information"));
+    menu->Append(ID_CHECK_UPDATE, _("&Check for Updates..."), _("Check online for program updates"));
+    menu->AppendSeparator();
+    // No help text of its own: the toolkit shows its stock one for this id.
+    menu->Append(wxID_ABOUT, AboutLabel());
+    return menu;
+}
+
+wxString MainFrame::AboutLabel()
+{
+    return wxString("&About ") + AppIdentity::AppName + "...";
+}
+
+wxPanel* MainFrame::NewPage(wxNotebook* parent)
+{
+    auto* page = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    page->SetSizer(new wxBoxSizer(wxVERTICAL));
+    return page;
+}
+
+bool MainFrame::TransferDataToWindow()
+{
+    return static_cast<bool>(TransferAllToWindow(*this));
+}
+
+bool MainFrame::TransferDataFromWindow()
+{
+    return static_cast<bool>(TransferAllFromWindow(*this));
+}
+
 void MainFrame::SetStatus(const wxString& text)
 {
     if (GetStatusBar())
         SetStatusText(text);
+}
+
+void MainFrame::DoNotify(const wxString& text, int flags, int timeoutSeconds)
+{
+    ComLog().LogMessage(text);
+    if (Notifier && Notifier->Show(text, flags, timeoutSeconds))
+        return;
+    if (flags == wxICON_WARNING)
+        wxLogWarning("%s", text);
+}
+
+void MainFrame::OnUpdateStatusBar(wxUpdateUIEvent& event)
+{
+    if (DBtype != 0)
+        SetStatusText("BREVAN: SPECTRA (" + RrlDateText + ")", 1);
+    else
+        SetStatusText("BREVAN: Old-Style CD (" + CdDateText + ")", 1);
+    // Only an edited preferences file holds a model outside the table.
+    const bool knownModel = DEMtype >= 0 && DEMtype < DemKindCount;
+    SetStatusText(wxString("DEM: ") + (knownModel ? DemKindCodes[DEMtype] : "?"), 2);
+    event.Skip();
+}
+
+void MainFrame::OnShow(wxShowEvent& event)
+{
+    if (event.IsShown()) {
+        TransferDataToWindow();
+        Raise();
+        WasShown = true;
+        Refresh(true);
+    }
+    event.Skip();
 }
 
 void MainFrame::OnQuit(wxCommandEvent&)
@@ -122,12 +305,27 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // The running worker holds a pointer to this frame and reports into it until its end
-    // event; the application-modal progress dialog keeps the user's own commands away, so
-    // this can only be a request from outside the program. Cancel ends the worker first.
-    if (ActiveWorker != WorkerMode::None && event.CanVeto()) {
-        event.Veto();
-        return;
+    // The running worker reports into this frame (and the grid worker uses its profile)
+    // until its end event: it is asked to stop first. A close that may be refused is
+    // refused; the user closes again once the run has ended. One that may not waits.
+    if (ActiveWorker != WorkerMode::None) {
+        {
+            wxCriticalSectionLocker cancel(CancelLock);
+            CancelFlag = true;
+        }
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        WaitForWorkerEnd();
+    }
+    if (Notifier) {
+        Notifier->Close();
+        Notifier.reset();
+    }
+    if (PathWindow) {
+        PathWindow->Destroy();
+        PathWindow = nullptr;
     }
     ComLog().LogMessage(wxString(AppIdentity::VersionLine) + "- END PROGRAM");
     event.Skip();

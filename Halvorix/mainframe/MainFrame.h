@@ -1,10 +1,13 @@
-// The application's main window. This part holds the frame itself (created hidden with
-// the application name as title and the window name "frame"; the application shows it
-// after the splash screen; closing writes the end line of the activity log) and the
-// supervision of the worker threads: one worker at a time runs behind an
-// application-modal progress dialog that a one-shot timer refreshes with the worker's
-// text and percentage; Cancel in the dialog sets the flag the worker polls; the worker's
-// end event tears the run down, and the next idle time shows its final report.
+// The application's main window: a fixed-size frame with a seven-page notebook, the
+// EXECUTE and QUIT buttons, a three-field status bar (progress words; the register form
+// and its date; the elevation model) and the Tools and Help menus. Every input of the
+// pages is a member here, bound to its control by a validator. The frame shows all help
+// (through the help controller the application lends it), raises the short notices of
+// the program (DoNotify), and supervises the worker threads: one worker at a time runs
+// behind an application-modal progress dialog that a one-shot timer refreshes with the
+// worker's text and percentage; Cancel in the dialog sets the flag the worker polls; the
+// worker's end event tears the run down, and the next idle time shows its final report.
+// Closing writes the end line of the activity log.
 //
 // Thread safety: a window, used on the main thread only, except the WorkerHost calls
 // (SetThreadMessage, IsCancelled, GetWorkerEventTarget), which the running worker makes
@@ -14,6 +17,7 @@
 #pragma once
 
 #include "register/StateCodes.h"
+#include "widgets/DesktopNotifier.h"
 #include "workers/WorkerHost.h"
 
 #include <wx/frame.h>
@@ -24,8 +28,18 @@
 #include <array>
 #include <memory>
 
+class HelpController;
 class PathProfile;
+class wxButton;
+class wxGUIEventLoop;
 class wxGenericProgressDialog;
+class wxMenu;
+class wxMenuBar;
+class wxModalWindow;
+class wxNotebook;
+class wxPanel;
+class wxStatusBar;
+class wxStdDialogButtonSizer;
 
 class MainFrame : public wxFrame, public WorkerHost {
 public:
@@ -43,8 +57,29 @@ public:
         wxString CreateFailedText;
     };
 
+    // Sets every input to its default, then creates the window with its menus, status bar,
+    // pages and buttons, fitted and centred, and the desktop notifier; the application
+    // shows it. When the window cannot be created the object exists without any of that.
     MainFrame();
     ~MainFrame() override;
+
+    // The help controller every help request goes through; without one (the test
+    // programs) no help is shown. The application lends its own after making the frame.
+    void SetHelpController(HelpController* help) { Help = help; }
+    HelpController* GetHelpController() const { return Help; }
+
+    // Shows a short notice: writes text to the activity log, then shows it through
+    // Notifier with the icon style flags for timeoutSeconds. Without a notifier, or when
+    // it cannot show the notice (no notification service), a warning (flags
+    // wxICON_WARNING) is raised as a toolkit warning, the text shown as it stands, and any
+    // other notice is not shown.
+    void DoNotify(const wxString& text, int flags, int timeoutSeconds);
+
+    // The whole-window transfers of every page: every validator is visited, and a field
+    // that fails (an empty number field) keeps only its own member, or control, as it
+    // was. True when all succeeded; TransferAllFromWindow(*this) also names the fields.
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
 
     // WorkerHost, called by the running worker from its thread.
     void SetThreadMessage(wxString text, int percent) override;
@@ -122,11 +157,29 @@ public:
     // download, "Downloading...\n", the text, "\nPlease wait or press [Cancel]\n").
     static wxString ProgressMessage(WorkerMode mode, const wxString& workerText);
 
-    // Inputs of the register search, with their defaults before the preferences load;
-    // the Data Sources and Extraction pages bind their controls to them.
+    // Lent to the path window; closed and deleted when the frame closes. None until the
+    // end of construction, so a notice raised while the preferences load is a warning box.
+    std::unique_ptr<DesktopNotifier> Notifier;
+    // Context-help topic while a dialog of this window is open (11 AMG entry, 12 emission
+    // decoder, 14 path window); -1, or any value of 0 or less, means the current page.
+    int HelpTopic = -1;
+    // The path window: made by the first path action, reused, deleted at close.
+    wxModalWindow* PathWindow = nullptr;
+
+    // Data sources and the choosers' folder (stored in the group "INIT"), with their defaults
+    // before the preferences load.
+    wxString LAST_PATH;            // folder in which the file choosers open
     int DBtype = 1;                // register form: 0 older CD ("assign.csv"), 1 current dump
+    int DEMtype = 0;               // elevation model, a DemKind value
     wxString BREVAN_PATH;          // folder of the older CD register
+    wxString CdDateText = "????";  // date of its "assign.csv", shown in the status bar
     wxString RRL_PATH;             // folder of the current register dump
+    wxString RrlDateText = "????"; // date of its "licence.csv", shown in the status bar
+    wxString AUSDEM_PATH;          // folder of "AUSDEM.BIN"
+    wxString SRTM_PATH;            // folder of the SRTM tiles
+    wxString ContourFile;          // the user's contour map file; not stored
+
+    // Inputs of the register search.
     bool Freqsearch = true;        // frequency filter on
     double Lofreq = 3625;          // MHz
     double Hifreq = 4200;          // MHz
@@ -143,20 +196,41 @@ public:
     bool Statesearch = false;      // state filter on
     std::array<bool, StateCodeCount> StatesList{}; // one flag per state code, in StateCodes order
     bool Areasearch = false;       // access-area filter on
-    int AreaId = 0;                // chosen access area, 0 = none
+    int AreaId = 0;                // chosen access area, 0 = none; not stored
+    wxString AreaText;             // its register row, as shown; not stored
     bool Servicesearch = false;    // service filter on
-    int ServiceTypeId = 0;         // chosen service, 0 = none
-    int ServiceSubtypeId = 0;      // chosen sub-service, 0 = the whole service
+    int ServiceTypeId = 0;         // chosen service, 0 = none; not stored
+    int ServiceSubtypeId = 0;      // chosen sub-service, 0 = the whole service; not stored
+    wxString ServiceText;          // the chosen service as shown; not stored
 
-    // Inputs of the PFD calculations and the grid box, with their defaults before the
-    // preferences load.
-    int DEMtype = 0;               // elevation model, a DemKind value
+    // Inputs of the path profile: transmit site (path start) P1, receive site (path end) P2.
+    double P1Lat = -34;            // degrees
+    double P1Lon = 151;            // degrees
+    double P1Ant = 0;              // antenna height above ground, m
+    double P1Alt = 0;              // ground altitude above mean sea level, m
+    wxString P1Name;
+    double P2Lat = -34;            // degrees
+    double P2Lon = 151;            // degrees
+    double P2Ant = 0;              // antenna height above ground, m
+    double P2Alt = 0;              // ground altitude above mean sea level, m
+    wxString P2Name;
+    bool Calcloss = true;          // compute the path loss with the profile
+    double PFreq = 4000;           // frequency of the path loss, MHz
+
+    // Inputs of the PFD calculations: the receive site of the single-site PFD, then the
+    // settings both PFD pages share.
+    double SLat = -34;             // degrees
+    double SLon = 151;             // degrees
+    double SAlt = 0;               // ground altitude above mean sea level, m
+    wxString SName;
     double Ant = 2;                // receive antenna height above ground, m
     double Percent = 50;           // percentage of time of the path loss
     double Extra = 0;              // extra loss, dB
     double Freq = 0;               // MHz, used when UseExtract is false
     bool UseExtract = true;        // each assignment's own frequency
     int Type = 0;                  // a PfdResultType value: 0 largest PFD, 1 power sum
+
+    // The grid box of the PFD Map Grid page.
     double TopLat = -33;           // northern edge of the grid, degrees
     double LeftLon = 150;          // western edge, degrees
     double BotLat = -35;           // southern edge, degrees
@@ -164,7 +238,60 @@ public:
     double LatStep = 0.1;          // row spacing, degrees
     double LonStep = 0.1;          // column spacing, degrees
 
+    // The PFD Map Grid page's copies of Ant, Percent, Extra, Freq, UseExtract and Type;
+    // not stored.
+    double GridAnt = 2;
+    double GridPercent = 50;
+    double GridExtra = 0;
+    double GridFreq = 0;
+    bool GridUseExtract = true;
+    int GridType = 0;
+
+    // The Conversion page's choice, 0..3; not stored.
+    int ConversionType = 0;
+
+    // The Data Map Grid page: its quantity (0..7) and its copy of the grid box; not stored.
+    int DataSource = 0;
+    double DataTopLat = -33;
+    double DataLeftLon = 150;
+    double DataBotLat = -35;
+    double DataRightLon = 152;
+    double DataLatStep = 0.1;
+    double DataLonStep = 0.1;
+
+    // Set when the frame is first shown; until then a page change does not read the
+    // controls.
+    bool WasShown = false;
+    // Width in pixels of the pages' number fields: the larger of 80 and the width of
+    // "888.888888x" in the frame's font; set before any page is built.
+    int NumericFieldWidth = 80;
+
 private:
+    void CreateControls();
+    wxMenuBar* CreateMenuBar();
+    wxMenu* CreateToolsMenu();
+    wxMenu* CreateHelpMenu();
+    // The page builders, each returning its page on the notebook. Every page is a panel
+    // made by NewPage.
+    wxPanel* CreateDataSourcesPage(wxNotebook* parent);
+    wxPanel* CreateExtractionPage(wxNotebook* parent);
+    wxPanel* CreatePathProfilePage(wxNotebook* parent);
+    wxPanel* CreateDataMapGridPage(wxNotebook* parent);
+    wxPanel* CreatePFDSingleSitePage(wxNotebook* parent);
+    wxPanel* CreatePFDMapGridPage(wxNotebook* parent);
+    wxPanel* CreateConversionPage(wxNotebook* parent);
+    // An empty page: a panel on the notebook (tab traversal, no border, name "panel")
+    // holding a vertical sizer.
+    static wxPanel* NewPage(wxNotebook* parent);
+    // "&About " + application name + "...", for the Help menu and the system menu.
+    static wxString AboutLabel();
+
+    // Shows help topic section: 0 the contents, any other section itself and, when that
+    // fails, the index (-1). Nothing without a help controller.
+    void ShowHelp(int section);
+    // Runs the event loop until the running worker's end event has been handled.
+    void WaitForWorkerEnd();
+
     void AbandonStart(const WorkerLaunch& launch);
     void OpenProgress(const WorkerLaunch& launch);
     void CloseProgress();
@@ -173,10 +300,32 @@ private:
 
     void OnQuit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelpMain(wxCommandEvent& event);
+    void OnHelpContext(wxCommandEvent& event);
+    void OnLicence(wxCommandEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnUpdateStatusBar(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnWorkerEvent(wxThreadEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnMessage(wxCommandEvent& event);
+
+    wxPanel* MainPanel = nullptr;
+    wxNotebook* Notebook = nullptr;
+    wxPanel* DataSourcesPage = nullptr;
+    wxPanel* ExtractionPage = nullptr;
+    wxPanel* PathProfilePage = nullptr;
+    wxPanel* DataMapGridPage = nullptr;
+    wxPanel* PFDSingleSitePage = nullptr;
+    wxPanel* PFDMapGridPage = nullptr;
+    wxPanel* ConversionPage = nullptr;
+    wxStdDialogButtonSizer* ButtonSizer = nullptr;
+    wxButton* ExecuteButton = nullptr;
+    wxButton* QuitButton = nullptr;
+    wxStatusBar* StatusBar = nullptr;
+    HelpController* Help = nullptr;
 
     WorkerMode ActiveWorker = WorkerMode::None;
     wxCriticalSection MessageLock;
@@ -188,6 +337,8 @@ private:
     wxGenericProgressDialog* ProgressDialog = nullptr;
     wxTimer ProgressTimer;
     int ProgressIntervalMs = 200;
+    // Runs while a close that cannot be refused waits for the worker's end event.
+    wxGUIEventLoop* WorkerEndLoop = nullptr;
     std::unique_ptr<PathProfile> Profile;
 
     wxDECLARE_EVENT_TABLE();

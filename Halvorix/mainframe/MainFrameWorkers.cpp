@@ -7,8 +7,9 @@
 #include "workers/MainFrameIds.h"
 #include "workers/WorkerReport.h"
 
-#include <wx/progdlg.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -151,6 +152,19 @@ void MainFrame::OnWorkerEvent(wxThreadEvent& event)
     SetStatus(wxString());
     EndBusyCursor();
     wxLog::FlushActive();
+    // Last: the flush may show a message box, whose own loop ends before this one. Not
+    // Exit(): the event may have been handled inside another loop nested in this one.
+    if (WorkerEndLoop)
+        WorkerEndLoop->ScheduleExit();
+}
+
+void MainFrame::WaitForWorkerEnd()
+{
+    wxGUIEventLoop loop;
+    WorkerEndLoop = &loop;
+    while (ActiveWorker != WorkerMode::None)
+        loop.Run();
+    WorkerEndLoop = nullptr;
 }
 
 void MainFrame::OnIdle(wxIdleEvent& event)

@@ -1,8 +1,9 @@
 // The main window's side of the worker contract, with real detached threads: values
 // handed over under the locks reach the progress dialog intact, Cancel reaches the
 // worker, the end event tears the run down once, the report is shown at idle time and
-// classified, failed starts leave nothing behind, and a close is refused while a worker
-// runs. The stress case (many runs that end at once) is also the AddressSanitizer run.
+// classified, failed starts leave nothing behind, and a close stops the worker first: it
+// is refused while the worker runs, or, when it cannot be refused, waits for the worker's
+// end. The stress case (many runs that end at once) is also the AddressSanitizer run.
 #include "mainframe/MainFrame.h"
 
 #include "MainFrameFixture.h"
@@ -256,15 +257,34 @@ TEST_F(MainFrameWorkers, CloseIsRefusedWhileAWorkerRuns)
     Gate gate;
     ASSERT_TRUE(m_frame->StartWorker(new SteppedThread(m_frame, gate, 0, "Done"), ExtractionLaunch,
                                      [](SteppedThread&) {}));
+    EXPECT_FALSE(m_frame->IsCancelled());
     EXPECT_FALSE(m_frame->Close(false));
     TestSupport::PumpEvents(20);
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
+    // The refused close asks the worker to stop.
+    EXPECT_TRUE(m_frame->IsCancelled());
     EXPECT_FALSE(ActivityLog().Contains("- END PROGRAM"));
 
     gate.Open(1);
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
     EXPECT_TRUE(m_frame->Close(false));
     EXPECT_TRUE(ActivityLog().Contains("\"Halvorix version 2.7- END PROGRAM\""));
+    // The close destroyed the frame.
+    m_frame = nullptr;
+}
+
+TEST_F(MainFrameWorkers, CloseThatCannotBeRefusedEndsTheFrameAfterTheWorkersEnd)
+{
+    ASSERT_TRUE(m_frame->StartWorker(new PollingThread(m_frame), ExtractionLaunch, [](PollingThread&) {}));
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetProgressDialog()->GetMessage().Contains("Searching"); }));
+
+    // Returns only once the worker, told to stop, has ended and the frame has closed.
+    EXPECT_TRUE(m_frame->Close(true));
+    EXPECT_TRUE(RunEnded());
+    const wxString log = ActivityLog();
+    ASSERT_EQ(CountLines(log, "\"Thread ends.\""), 1);
+    ASSERT_EQ(CountLines(log, "- END PROGRAM"), 1);
+    EXPECT_LT(log.find("\"Thread ends.\""), log.find("- END PROGRAM"));
     // The close destroyed the frame.
     m_frame = nullptr;
 }

@@ -3,66 +3,19 @@
 // toolkit's log dialog.
 #include "app/MyLogGui.h"
 
+#include "GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/testing.h>
+
+using TestSupport::ExpectLogDialog;
+using TestSupport::ExpectMessageBox;
+using TestSupport::SeenBox;
 
 namespace {
-
-// Failed dialog expectations become test failures instead of toolkit asserts.
-class GTestModalHook : public wxTestingModalHook {
-public:
-    GTestModalHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
-
-protected:
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
-// What the shown message box looked like, and which button the "user" pressed.
-struct SeenBox {
-    wxString message;
-    long style = 0;
-    wxString okLabel;
-    wxString cancelLabel;
-};
-
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
-public:
-    ExpectMessageBox(int answer, SeenBox& seen) : m_answer(answer), m_seen(&seen) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        m_seen->message = dialog->GetMessage();
-        m_seen->style = dialog->GetMessageDialogStyle();
-        m_seen->okLabel = dialog->GetOKLabel();
-        m_seen->cancelLabel = dialog->GetCancelLabel();
-        return m_answer;
-    }
-
-private:
-    int m_answer;
-    SeenBox* m_seen;
-};
-
-// Any dialog but a message box, answered with OK.
-class ExpectLogDialog : public wxExpectModalBase<wxDialog, ExpectLogDialog> {
-public:
-    explicit ExpectLogDialog(bool& wasMessageBox) : m_wasMessageBox(&wasMessageBox) {}
-
-protected:
-    int OnInvoked(wxDialog* dialog) const override
-    {
-        *m_wasMessageBox = dynamic_cast<wxMessageDialog*>(dialog) != nullptr;
-        return wxID_OK;
-    }
-
-private:
-    bool* m_wasMessageBox;
-};
 
 // Makes a MyLogGui the main log target for the test's lifetime.
 class ScopedLogGui {
@@ -93,9 +46,6 @@ void SetClipboardText(const wxString& text)
 }
 
 } // namespace
-
-#undef wxTEST_DIALOG_HOOK_CLASS
-#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 
 TEST(MyLogGui, ErrorBoxOffersCopyAndOkAndCopyTakesExactlyTheMessage)
 {

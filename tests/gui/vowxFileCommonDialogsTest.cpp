@@ -3,19 +3,16 @@
 // after a real accept, is answered with the keyboard.
 #include "base/vowxFileCommon.h"
 
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-// Unmet or unexpected dialogs become test failures instead of blocking assertions.
-#define wxTEST_DIALOG_HOOK_CLASS voFileCommonTestHook
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -24,61 +21,13 @@
 #include <string>
 
 using TestSupport::CapturingLog;
+using TestSupport::FileChoice;
+using TestSupport::Offer;
 using TestSupport::ScopedDocumentsFolder;
 using TestSupport::TempDir;
 using TestSupport::WaitFor;
 
-class voFileCommonTestHook : public wxTestingModalHook {
-public:
-    voFileCommonTestHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int result = wxTestingModalHook::Enter(dialog);
-        // An unexpected dialog is cancelled rather than left waiting for a user.
-        return result == wxID_NONE ? wxID_CANCEL : result;
-    }
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
 namespace {
-
-// What a chooser offered when it was shown.
-struct Offer {
-    wxString title;
-    wxString folder;
-    wxString name;
-    long style = 0;
-};
-
-// Answers a file chooser as a user would: notes what it offers, then picks path (the
-// native chooser takes the path asynchronously, so it is awaited) or cancels.
-class FileChoice : public wxExpectModalBase<wxFileDialog, FileChoice> {
-public:
-    FileChoice(const wxString& path, Offer* offer = nullptr, int id = wxID_OK) : m_path(path), m_offer(offer), m_id(id) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        if (m_offer) {
-            m_offer->title = dialog->GetMessage();
-            m_offer->folder = dialog->GetDirectory();
-            m_offer->name = dialog->GetFilename();
-            m_offer->style = dialog->GetWindowStyle();
-        }
-        if (m_id == wxID_OK) {
-            dialog->SetPath(m_path);
-            EXPECT_TRUE(WaitFor([&] { return dialog->GetPath() == m_path; }, 5000)) << m_path;
-        }
-        return m_id;
-    }
-
-private:
-    wxString m_path;
-    Offer* m_offer;
-    int m_id;
-};
 
 // Answers the overwrite prompt with one of its buttons, noting its text.
 class PromptAnswer : public wxExpectModalBase<wxMessageDialog, PromptAnswer> {

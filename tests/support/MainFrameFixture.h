@@ -1,5 +1,5 @@
-// The main window for GUI tests that drive its workers: shown with a status bar and a short
-// progress interval, in a user data folder of its own, with the toolkit log captured.
+// The main window for GUI tests: shown with a short progress interval, in a user data folder
+// of its own, with the toolkit log captured and no help controller.
 // Torn down with its busy cursors ended and the events its destruction queues run.
 // Main thread only.
 #pragma once
@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         m_frame = new MainFrame;
-        m_frame->CreateStatusBar();
         m_frame->SetProgressInterval(5);
         m_frame->Show();
     }
