@@ -16,6 +16,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/NumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/PreferencesFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxFileCommonTest.cpp
