@@ -2,6 +2,7 @@
 
 #include "base/Platform.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdarg>
@@ -60,6 +61,51 @@ bool ParseWhole(std::string_view text, T& value, PrefixParser parsePrefix)
     return true;
 }
 
+// For a number the conversion found out of the double's range (first..last, unsigned):
+// whether it is too small rather than too large. Its value decides, not the exponent's
+// sign alone: "0.000...01" with hundreds of zeros underflows without any exponent, and a
+// mantissa of hundreds of digits overflows even with "e-2". The power of ten of the first
+// significant digit is negative for every underflow and positive for every overflow.
+bool BelowDoubleRange(const char* first, const char* last)
+{
+    // Saturated well beyond the double's range, so no text overflows the counts.
+    constexpr long long Cap = 1000000000;
+    long long power = 0;   // of the first significant digit, before the exponent
+    bool significant = false;
+    bool fraction = false;
+    const char* p = first;
+    for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (!significant && *p != '0') {
+            significant = true;
+            if (fraction)
+                --power; // the digit's own place after the point
+            continue;
+        }
+        if (significant && !fraction)
+            power = std::min(power + 1, Cap);
+        else if (!significant && fraction)
+            power = std::max(power - 1, -Cap);
+    }
+    if (!significant)
+        return true;
+    long long exponent = 0;
+    if (p < last) {
+        ++p;
+        bool negative = false;
+        if (p < last && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        for (; p < last && IsDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), Cap);
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent < 0;
+}
+
 } // namespace
 
 wxString CFormat(const char* format, ...)
@@ -94,17 +140,8 @@ const char* ParseDecimalPrefix(const char* first, const char* last, double& valu
     const std::from_chars_result result = std::from_chars(p, last, magnitude, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return nullptr;
-    if (result.ec == std::errc::result_out_of_range) {
-        // The exponent's sign tells overflow from underflow.
-        bool tiny = false;
-        for (const char* q = p; q < result.ptr; ++q) {
-            if (*q == 'e' || *q == 'E') {
-                tiny = q + 1 < result.ptr && q[1] == '-';
-                break;
-            }
-        }
-        magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    if (result.ec == std::errc::result_out_of_range)
+        magnitude = BelowDoubleRange(p, result.ptr) ? 0.0 : std::numeric_limits<double>::infinity();
     value = negative ? -magnitude : magnitude;
     return result.ptr;
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 TEST(NumberText, ParseDecimalAcceptsOnlyPlainDecimals)
@@ -46,6 +48,46 @@ TEST(NumberText, ParseDecimalAcceptsOnlyPlainDecimals)
     double wide = 0;
     EXPECT_TRUE(ParseDecimal(wxString(L"  151.25 "), wide));
     EXPECT_EQ(wide, 151.25);
+}
+
+TEST(NumberText, NumbersOutOfTheDoubleRangeAreDecidedByTheirValue)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string zeros330(330, '0');
+    const std::string digits310 = "1" + std::string(309, '0');
+    const struct {
+        const char* name;
+        std::string text;
+        double value;
+    } cases[] = {
+        // The exponent's sign alone decided: this read as infinity.
+        {"330 zeros after the point, no exponent", "0." + zeros330 + "1", 0.0},
+        // And this as 0 (a 310-digit mantissa with e-2 is 1e307, in range).
+        {"320-digit mantissa with e-2", "1" + std::string(319, '0') + "e-2", inf},
+        {"310-digit mantissa with e-2", digits310 + "e-2", 1e307},
+        {"negative 310-digit mantissa", "-" + digits310, -inf},
+        {"plain overflow", "1e999", inf},
+        {"plain underflow", "-1e-999", -0.0},
+        {"tiny mantissa lifted into range", "0." + zeros330 + "1e400", 1e69},
+        {"tiny mantissa lifted past the range", "." + zeros330 + "1e800", inf},
+        {"huge mantissa brought below the range", digits310 + "e-800", 0.0},
+        {"huge exponent", "1e99999999999999999999999", inf},
+        {"huge negative exponent", "1e-99999999999999999999999", 0.0},
+        {"zero with a huge exponent", "0e99999", 0.0},
+    };
+    // The C library's conversion, where the locale lets it read a point.
+    const bool pointLocale = std::localeconv()->decimal_point[0] == '.';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double value = 7.0;
+        const char* end = ParseDecimalPrefix(c.text.data(), c.text.data() + c.text.size(), value);
+        ASSERT_EQ(end, c.text.data() + c.text.size());
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+        if (pointLocale) {
+            EXPECT_EQ(value, std::strtod(c.text.c_str(), nullptr));
+        }
+    }
 }
 
 TEST(NumberText, PrefixParsersStopAfterTheNumber)
