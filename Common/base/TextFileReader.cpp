@@ -10,7 +10,10 @@
 
 namespace {
 
+// The largest block read at once, and the smallest buffer: a small file gets a buffer of
+// its own size, so opening a short map or contour file costs no megabyte of zeros.
 const size_t BlockSize = 1 << 20;
+const size_t MinBlockSize = 1 << 12;
 
 } // namespace
 
@@ -29,7 +32,6 @@ void TextFileReader::Close()
 bool TextFileReader::Open(const wxString& path)
 {
     Close();
-    m_buffer.assign(BlockSize, '\0');
     m_begin = m_end = 0;
     m_eof = m_failed = m_skipLineFeed = m_hadBom = false;
     m_encoding = Encoding::UTF8;
@@ -38,6 +40,9 @@ bool TextFileReader::Open(const wxString& path)
     m_highSurrogate = 0;
     const wxULongLong size = wxFileName::GetSize(path);
     m_size = size == wxInvalidSize ? 0 : size.GetValue();
+    // The whole file and the one byte that tells its end, when that fits in a block.
+    m_blockSize = static_cast<size_t>(std::clamp<uint64_t>(m_size + 1, MinBlockSize, BlockSize));
+    m_buffer.assign(m_blockSize, '\0');
     m_file = wxFopen(path, "rb");
     if (!m_file)
         return false;
@@ -72,10 +77,12 @@ bool TextFileReader::Open(const wxString& path)
     } else {
         ConvertWide(rest, restLength);
     }
-    if (std::ferror(m_file))
+    if (std::ferror(m_file)) {
         m_failed = true;
-    else if (got < 4)
+    } else if (got < 4) {
         m_eof = true;
+        EndWideText();
+    }
     return !m_failed;
 }
 
@@ -123,10 +130,26 @@ void TextFileReader::ConvertWide(const unsigned char* bytes, size_t length)
     for (; i + unitSize <= length; i += unitSize)
         emit(unitAt(bytes + i));
     m_partial.insert(m_partial.end(), bytes + i, bytes + length);
+    AppendConverted();
+}
+
+void TextFileReader::AppendConverted()
+{
     if (m_end + m_converted.size() > m_buffer.size())
         m_buffer.resize(m_end + m_converted.size());
     std::memcpy(m_buffer.data() + m_end, m_converted.data(), m_converted.size());
     m_end += m_converted.size();
+}
+
+void TextFileReader::EndWideText()
+{
+    if (m_encoding == Encoding::UTF8 || (m_partial.empty() && !m_highSurrogate))
+        return;
+    m_converted.clear();
+    TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
+    AppendConverted();
+    m_partial.clear();
+    m_highSurrogate = 0;
 }
 
 bool TextFileReader::Fill()
@@ -139,14 +162,14 @@ bool TextFileReader::Fill()
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_buffer.size() - m_end < BlockSize / 2)
-        m_buffer.resize(m_buffer.size() + BlockSize);
+    if (m_buffer.size() - m_end < m_blockSize / 2)
+        m_buffer.resize(m_buffer.size() + m_blockSize);
     size_t got;
     if (m_encoding == Encoding::UTF8) {
         got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
         m_end += got;
     } else {
-        m_raw.resize(BlockSize);
+        m_raw.resize(m_blockSize);
         got = std::fread(m_raw.data(), 1, m_raw.size(), m_file);
         ConvertWide(m_raw.data(), got);
     }
@@ -157,14 +180,7 @@ bool TextFileReader::Fill()
     }
     if (std::feof(m_file)) {
         m_eof = true;
-        if (m_encoding != Encoding::UTF8 && (!m_partial.empty() || m_highSurrogate)) {
-            m_converted.clear();
-            TextDecoding::AppendCodePoint(m_converted, 0xFFFD);
-            m_buffer.insert(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end), m_converted.begin(), m_converted.end());
-            m_end += m_converted.size();
-            m_partial.clear();
-            m_highSurrogate = 0;
-        }
+        EndWideText();
     }
     return got > 0 || m_eof;
 }
@@ -243,14 +259,5 @@ bool TextFileReader::ReadLine(std::string& utf8)
     if (!ReadLine(view))
         return false;
     utf8.assign(view.data(), view.size());
-    return true;
-}
-
-bool TextFileReader::ReadLine(wxString& line)
-{
-    std::string_view view;
-    if (!ReadLine(view))
-        return false;
-    line = wxString::FromUTF8Unchecked(view.data(), view.size());
     return true;
 }

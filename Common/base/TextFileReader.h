@@ -36,7 +36,6 @@ public:
     // read error (tell them apart with Failed()). The view is valid until the next call.
     bool ReadLine(std::string_view& utf8);
     bool ReadLine(std::string& utf8);
-    bool ReadLine(wxString& line);
 
     bool Failed() const { return m_failed; }
     Encoding GetEncoding() const { return m_encoding; }
@@ -48,9 +47,15 @@ public:
 private:
     bool Fill();
     void ConvertWide(const unsigned char* bytes, size_t length);
+    // Moves m_converted to the end of the buffer.
+    void AppendConverted();
+    // At the end of a UTF-16 or UTF-32 file: a code unit cut short or a high surrogate
+    // left alone becomes U+FFFD.
+    void EndWideText();
 
     std::FILE* m_file = nullptr;
     std::vector<char> m_buffer;
+    size_t m_blockSize = 0; // bytes read at once: the file's size, within limits
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_eof = false;

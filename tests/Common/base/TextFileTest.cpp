@@ -93,6 +93,10 @@ TEST(TextFileReader, EncodingsAndLineEnds)
         {"utf16be surrogate pair", std::string("\xFE\xFF\xD8\x3D\xDE\x00\0\n", 8), {"\xF0\x9F\x98\x80"},
          TextFileReader::Encoding::UTF16BE},
         {"utf16le odd trailing byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}, TextFileReader::Encoding::UTF16LE},
+        // The odd byte right after the mark was dropped: no line at all.
+        {"utf16le mark and one odd byte", "\xFF\xFE" "b", {"\xEF\xBF\xBD"}, TextFileReader::Encoding::UTF16LE},
+        {"utf16be lone high surrogate at the end", "\xFE\xFF\xD8\x3D", {"\xEF\xBF\xBD"},
+         TextFileReader::Encoding::UTF16BE},
         {"utf32le", std::string("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0\x00\xF6\x01\0", 16), {"a", "\xF0\x9F\x98\x80"},
          TextFileReader::Encoding::UTF32LE},
         {"utf32be", std::string("\0\0\xFE\xFF\0\0\0\xE9\0\0\0\r\0\0\0x", 16), {"\xC3\xA9", "x"},
@@ -131,6 +135,22 @@ TEST(TextFileReader, LinesAcrossBlockBoundaries)
     }
     EXPECT_EQ(reader.Position(), bytes.size());
     EXPECT_EQ(reader.Size(), bytes.size());
+}
+
+TEST(TextFileReader, SmallFilesAroundTheirOwnBufferSize)
+{
+    // A small file is read with a buffer of about its own size (at least 4 KiB): lines and
+    // CR LF pairs around that edge, and files a little larger than it, read the same.
+    TempDir dir;
+    for (const size_t first : {4093u, 4094u, 4095u, 4096u, 4097u, 9000u}) {
+        for (const size_t second : {0u, 1u, 5000u}) {
+            SCOPED_TRACE(testing::Message() << first << " + " << second);
+            const std::string bytes = std::string(first, 'a') + "\r\n" + std::string(second, 'b') + "\r\nz";
+            WriteBytes(dir.File("small.txt"), bytes);
+            const std::vector<std::string> expected = {std::string(first, 'a'), std::string(second, 'b'), "z"};
+            EXPECT_EQ(ReadAllLines(dir.File("small.txt")), expected);
+        }
+    }
 }
 
 TEST(TextFileReader, MissingFileDoesNotOpen)
