@@ -24,12 +24,14 @@ wxColour DefaultColour()
     return wxColour(255, 0, 0);
 }
 
-// Plovex reads one entry per line, so line breaks in titles and labels become tabs.
+// Plovex reads one entry per line, so line breaks in titles and labels become tabs; a
+// lone CR too, which ends a line for every reader.
 wxString WithTabs(const wxString& text)
 {
     wxString result = text;
     result.Replace("\r\n", "\t");
     result.Replace("\n", "\t");
+    result.Replace("\r", "\t");
     return result;
 }
 
@@ -45,6 +47,7 @@ wxString CommentLines(const wxString& header)
 {
     wxString text = header;
     text.Replace("\r\n", "\n");
+    text.Replace("\r", "\n");
     wxString result;
     for (const wxString& line : wxSplit(text, '\n', '\0'))
         result += "//" + line + "\n";

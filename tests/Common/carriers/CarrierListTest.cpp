@@ -219,6 +219,10 @@ TEST(CCarrierList, TextFileHeadLines)
         {"comment of three lines", "T", "first\nsecond\r\nthird", "",
          "\"T\"\r\n\r\n//first\r\n//second\r\n//third\r\n\r\n"},
         {"title with both line ends", "a\nb\r\nc", "", "", "\"a\tb\tc\"\r\n\r\n"},
+        // A lone CR was written as it was, and split the title line for every reader.
+        {"title with a lone carriage return", "a\rb", "", "", "\"a\tb\"\r\n\r\n"},
+        {"comment with a lone carriage return", "T", "first\rsecond", "",
+         "\"T\"\r\n\r\n//first\r\n//second\r\n\r\n"},
     };
     TempDir dir;
     for (const auto& row : cases) {
