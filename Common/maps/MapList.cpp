@@ -5,6 +5,7 @@
 #include "base/TextFileReader.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
+#include "geo/AMGEntry.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -124,6 +125,22 @@ bool IsBreak(const MapPoint& point)
 {
     return point.kind == MapPointKind::Break;
 }
+
+// The text readers' error for a value out of range; what names the value.
+void ValueOutOfRange(const char* what, std::string_view line)
+{
+    wxLogError("%s", wxString::Format("Invalid file format.\n\n%s value out of range.\n%s\nTerminating file load.\n",
+                                      what, FromUTF8(line)));
+}
+
+// AMG eastings and northings a list may hold: the grid of every zone, with room for
+// points of a neighbouring zone carried on in an extended one. Far beyond it the
+// projection's series give no meaningful position.
+constexpr double AMGMaxEastingM = 1000000;
+constexpr double AMGMaxNorthingM = 10000000;
+
+// Half the equator of WGS84 (pi a), km.
+constexpr double MaxCircleRadiusKm = 20037.5;
 
 MapPoint SegmentBreak()
 {
@@ -252,8 +269,9 @@ bool MapList::AddFromAMGString(const wxString& line, TextFileReader& input, [[ma
     return AddFromAMGUTF8(std::string_view(utf8.data(), utf8.length()), input);
 }
 
-bool MapList::ApplyCommand(std::string_view line)
+bool MapList::ApplyCommand(std::string_view line, bool& stop)
 {
+    stop = false;
     switch (line.front()) {
     case '/':
     case ';':
@@ -267,7 +285,15 @@ bool MapList::ApplyCommand(std::string_view line)
     case 'R':
     case 'r': {
         std::string_view rest = TrimLeft(line, " \t,Rr");
-        m_circleRadiusKm = PopNumber(rest, false);
+        const double radiusKm = PopNumber(rest, false);
+        // An overflowing radius made circles of NaN points; no circle on the earth is
+        // wider than half the equator.
+        if (!std::isfinite(radiusKm) || radiusKm > MaxCircleRadiusKm) {
+            ValueOutOfRange("Circle radius", line);
+            stop = true;
+            return true;
+        }
+        m_circleRadiusKm = radiusKm;
         if (m_circleRadiusKm > 0) {
             m_currentKind = MapPointKind::Circle;
             m_breakEachPoint = false;
@@ -330,8 +356,9 @@ bool MapList::AddFromUTF8(std::string_view line)
         m_firstPoint = true;
         return false;
     }
-    if (ApplyCommand(line))
-        return false;
+    bool stop = false;
+    if (ApplyCommand(line, stop))
+        return stop;
 
     MapPoint point;
     point.altitudeReference = m_altitudeReference;
@@ -354,9 +381,11 @@ bool MapList::AddFromUTF8(std::string_view line)
 
     // Also refuses an overflowing number, which reads as infinite.
     if (!(std::fabs(point.latitude) <= 90) || !(std::fabs(point.longitude) <= 360)) {
-        wxLogError("%s", wxString::Format("Invalid file format.\n\nLatitude or Longitude value out of "
-                                          "range.\n%s\nTerminating file load.\n",
-                                          FromUTF8(line)));
+        ValueOutOfRange("Latitude or Longitude", line);
+        return true;
+    }
+    if (!std::isfinite(point.altitude)) {
+        ValueOutOfRange("Altitude", line);
         return true;
     }
     AddParsedPoint(point);
@@ -388,8 +417,9 @@ bool MapList::AddFromAMGUTF8(std::string_view line, TextFileReader& input)
         }
         return false;
     }
-    if (ApplyCommand(line))
-        return false;
+    bool stop = false;
+    if (ApplyCommand(line, stop))
+        return stop;
 
     // The further lines of a point spread over several; rest may point into it.
     std::string nextLine;
@@ -425,13 +455,24 @@ bool MapList::AddFromAMGUTF8(std::string_view line, TextFileReader& input)
     point.kind = m_currentKind;
     point.colour = m_lineColour;
 
-    if (zone < 0 || easting < 0 || northing < 0) {
+    const auto invalid = []() {
         wxLogError("%s", "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n");
+        return true;
+    };
+    // The zone of the AMG entry dialog's range: a huge one overflowed the central
+    // meridian's arithmetic. The negated tests also refuse NaN and infinities.
+    if (zone < AMGEntry::MinZone || zone > AMGEntry::MaxZone || !(easting >= 0 && easting <= AMGMaxEastingM) ||
+        !(northing >= 0 && northing <= AMGMaxNorthingM))
+        return invalid();
+    if (!std::isfinite(point.altitude)) {
+        ValueOutOfRange("Altitude", line);
         return true;
     }
     AMGToLatLong(zone, easting, northing, point.latitude, point.longitude, m_amgDatum);
     if (m_amgDatum != GridDatum::GDA94)
         DatumShiftToWGS84(point.latitude, point.longitude, point.latitude, point.longitude, m_amgDatum);
+    if (!IsUsablePosition(point.latitude, point.longitude, point.altitude))
+        return invalid();
     AddParsedPoint(point);
     return false;
 }

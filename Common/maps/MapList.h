@@ -74,6 +74,9 @@ inline constexpr int GeoJsonFeatureCollection = 8;
 //   markers.
 // AMG lists add "D 66|84|94" (the datum, GDA94 until set) and take points as zone,
 // easting and northing (m) in place of latitude and longitude.
+// A latitude beyond +-90, a longitude beyond +-360, a number too large for a double, a
+// circle radius wider than half the equator, an AMG zone outside 1..60 and an AMG easting
+// or northing off the grid (0..1000000, 0..10000000 m) end the load with an error.
 //
 // The other formats (MapListKML.cpp, MapListGPX.cpp, MapListOSM.cpp, MapListGeoJSON.cpp):
 // KML read and written, GPX and OSM XML read, GeoJSON read and written. Their readers report every problem once and keep what
@@ -144,8 +147,11 @@ public:
 
     // KML: placemarks (points, lines, polygon rings, gx tracks) between segment breaks,
     // coloured by their styles, altitudes from the coordinates or an ELEVATION data field.
-    // True on success, also for a file without features; false after a reported error,
-    // with the items read before it kept. The file name is set to path.
+    // A shared style without an id and a geometry with empty coordinates are skipped, and
+    // each kind of skip is reported once with its count (a warning). True on success, also
+    // for a file without features; false after a reported error (a latitude beyond +-90 or
+    // a number too large for a double is one), with the items read before it kept. The
+    // file name is set to path.
     bool LoadKML(const wxString& path, bool append);
     // Writes one KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled
     // item, then a LineString per run of two or more items between breaks (a circle from
@@ -153,17 +159,23 @@ public:
     // was written; failures are reported. The file name is left alone.
     bool SaveKML(const wxString& path, const wxString& header);
     // GPX: waypoints as labelled points, each route and track segment as a line. True on
-    // success (also without any point); false after a reported error.
+    // success (also without any point); false after a reported error (a point without a
+    // usable position is one).
     bool LoadGPX(const wxString& path, bool append);
     // OpenStreetMap XML: named nodes as labelled points, then each way as a line of its
-    // nodes. True on success; false after a reported error.
+    // nodes. A way that names nodes the file lacks (an extract cut at its edge) breaks its
+    // line there and keeps the rest; such ways are reported once with their count (a
+    // warning). True on success; false after a reported error (a node without a usable
+    // position is one).
     bool LoadOSM(const wxString& path, bool append);
     // GeoJSON: a FeatureCollection, a Feature or a bare geometry of any type. True on
-    // success; false after a reported error. Every altitude read is above sea level.
+    // success; false after a reported error (a latitude beyond +-90 is one). Every altitude
+    // read is above sea level; a null "name" or colour property counts as none.
     bool LoadGeoJSON(const wxString& path, bool append);
     // Writes one FeatureCollection: per stretch of one colour a MultiPoint of the lone
     // positions and a MultiLineString of the lines (densified along the geodesic about a
-    // degree apart, heights interpolated when both ends have one), then a Point feature
+    // degree apart, at most 180 steps a segment, heights interpolated when both ends have
+    // one), then a Point feature
     // per labelled item. Warns when it writes an altitude above ground, which GeoJSON
     // cannot mark. True when the whole file was written; failures are reported. The file
     // name is left alone.
@@ -178,13 +190,14 @@ public:
 
     // The index of text in GeoJsonTypeNames (exact, case-sensitive); -1 for none.
     static int GetGeoJSONTypeCode(const wxString& text);
-    // The colour given by the object's "properties" ("stroke", else "color"): "#" with 3,
+    // The colour given by the object's "properties" ("stroke", else "color"; a null
+    // member is none): "#" with 3,
     // 4, 6 or 8 hexadecimal digits, a CSS "rgb(...)" form or a colour name. Unset when
     // there is none or its text is no colour ("color" is then not tried).
     static wxColour ReadJSONColour(const nlohmann::ordered_json& object);
     // The first non-empty "name", "title" or "description" of the object, else of its
-    // "properties"; cut before a backslash-n sequence, markup removed and the entities
-    // &amp; &nbsp; &lt; &gt; replaced.
+    // "properties" (a null member is empty); cut before a backslash-n sequence, markup
+    // removed and the entities &amp; &nbsp; &lt; &gt; replaced.
     static wxString ReadJSONLabel(const nlohmann::ordered_json& object);
 
 private:
@@ -195,8 +208,9 @@ private:
     bool AddFromUTF8(std::string_view line);
     bool AddFromAMGUTF8(std::string_view line, TextFileReader& input);
     // The commands shared by maplist text and AMG lists (all but "D"); false when the
-    // trimmed, non-empty line is no such command.
-    bool ApplyCommand(std::string_view line);
+    // trimmed, non-empty line is no such command. stop is set when the command's value
+    // was refused (reported), which ends the load.
+    bool ApplyCommand(std::string_view line, bool& stop);
     // Adds a parsed point as the reader state says: a star ray, a circle or a plain point.
     void AddParsedPoint(const MapPoint& point);
 
@@ -229,7 +243,7 @@ private:
     static pugi::xml_node SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line);
 
     // GPX: appends one point element as an item of kind; false (reported) when its "lat"
-    // or "lon" is missing, empty or not finite.
+    // or "lon" is missing or empty, or its position is unusable (IsUsablePosition).
     bool AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind);
 
     // GeoJSON writing steps. A position is [longitude, latitude] plus the altitude when
@@ -279,5 +293,7 @@ private:
     KMLStyleList m_kmlStyles;
     double m_kmlPendingElevation = -9999; // metres, from ExtendedData; -9999 = none
     int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
+    int m_kmlSkippedStyles = 0;           // shared styles without an id, skipped
+    int m_kmlEmptyGeometries = 0;         // geometries with empty coordinates, left out
     int m_jsonDepth = 0;                  // GeometryCollection levels entered
 };

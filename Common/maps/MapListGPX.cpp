@@ -5,8 +5,6 @@
 
 #include <wx/log.h>
 
-#include <cmath>
-
 bool MapList::LoadGPX(const wxString& path, bool append)
 {
     ResetReaderState();
@@ -57,24 +55,17 @@ bool MapList::LoadGPX(const wxString& path, bool append)
 bool MapList::AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind)
 {
     MapPoint point;
-    if (!MapXML::CoordinateAttribute(element, "lat", point.latitude) || !MapXML::CoordinateAttribute(element, "lon", point.longitude)) {
+    const pugi::xml_node elevation = element.child("ele");
+    if (elevation && *elevation.text().get() != '\0')
+        point.altitude = MapXML::LeadingNumber(elevation.text().get());
+    if (!MapXML::CoordinateAttribute(element, "lat", point.latitude) ||
+        !MapXML::CoordinateAttribute(element, "lon", point.longitude) ||
+        !IsUsablePosition(point.latitude, point.longitude, point.altitude)) {
         wxLogError("%s", wxString::Format("Invalid GPX Point element. at char #: %lld", MapXML::Offset(element)));
         return false;
     }
     point.kind = kind;
     point.colour = m_lineColour;
-    const pugi::xml_node elevation = element.child("ele");
-    if (elevation) {
-        const char* text = elevation.text().get();
-        if (*text != '\0') {
-            point.altitude = MapXML::LeadingNumber(text);
-            if (!std::isfinite(point.altitude)) {
-                wxLogError("%s",
-                           wxString::Format("Invalid GPX Point element. at char #: %lld", MapXML::Offset(element)));
-                return false;
-            }
-        }
-    }
     const pugi::xml_node name = element.child("name");
     if (name)
         point.label = MapXML::Text(name);

@@ -137,6 +137,38 @@ wxString TypeText(const Json& value)
     return voJSON::ValueAsString("type", value);
 }
 
+// A property's text as a label or colour: a JSON null (a name QGIS or GDAL left empty)
+// is no text, not the word "null".
+wxString PropertyText(const char* key, const Json& members)
+{
+    if (members.is_object()) {
+        const auto member = members.find(key);
+        if (member != members.end() && member->is_null())
+            return wxString();
+    }
+    return voJSON::ValueAsString(key, members);
+}
+
+// The intermediate steps of a segment cover about a degree each; a segment never needs
+// more than half a turn of them, whatever its ends hold.
+constexpr double MaxSegmentSteps = 180;
+
+// The steps of the segment between two positions: the larger of the rounded latitude and
+// longitude spans, the longitude the short way round (358 degrees count as 2).
+int SegmentSteps(const MapPoint& start, const MapPoint& end)
+{
+    const double latitudeSpan = std::fabs(end.latitude - start.latitude);
+    double longitudeSpan = std::fabs(end.longitude - start.longitude);
+    if (!std::isfinite(latitudeSpan) || !std::isfinite(longitudeSpan))
+        return 1;
+    longitudeSpan = std::fmod(longitudeSpan, 360.0);
+    int stepsLon = RoundToInt(longitudeSpan);
+    if (stepsLon > 180)
+        stepsLon = 360 - stepsLon;
+    const int stepsLat = RoundToInt(std::min(latitudeSpan, MaxSegmentSteps));
+    return std::min(std::max(stepsLat, stepsLon), static_cast<int>(MaxSegmentSteps));
+}
+
 } // namespace
 
 // --- Writing ---
@@ -178,14 +210,7 @@ Json MapList::MakeJSONMultiLineFeature(const wxColour& colour, Json coordinates)
 
 void MapList::AddJSONGeodesicSegment(Json& run, const MapPoint& start, const MapPoint& end)
 {
-    const int steps = [&]() {
-        const int stepsLat = RoundToInt(std::fabs(end.latitude - start.latitude));
-        int stepsLon = RoundToInt(std::fabs(end.longitude - start.longitude));
-        // The short way round: 179 to -179 is 2 degrees, not 358.
-        if (stepsLon > 180)
-            stepsLon = 360 - stepsLon;
-        return std::max(stepsLat, stepsLon);
-    }();
+    const int steps = SegmentSteps(start, end);
     if (steps > 1) {
         double azimuth12 = 0;
         double azimuth21 = 0;
@@ -340,9 +365,9 @@ wxColour MapList::ReadJSONColour(const Json& object)
     if (!object.is_object() || !object.contains("properties"))
         return wxColour();
     const Json& properties = object["properties"];
-    wxString text = voJSON::ValueAsString("stroke", properties);
+    wxString text = PropertyText("stroke", properties);
     if (text.empty())
-        text = voJSON::ValueAsString("color", properties);
+        text = PropertyText("color", properties);
     wxColour colour;
     if (text.empty())
         return colour;
@@ -360,7 +385,7 @@ wxString MapList::ReadJSONLabel(const Json& object)
     // The first of these members that is not empty.
     const auto named = [](const Json& members) {
         for (const char* key : {"name", "title", "description"}) {
-            const wxString text = voJSON::ValueAsString(key, members);
+            const wxString text = PropertyText(key, members);
             if (!text.empty())
                 return text;
         }
@@ -508,11 +533,13 @@ bool MapList::LoadJSONCoordinates(const Json& value, int code, const wxColour& c
         item.latitude = -999;
         NumberAt(value, 0, item.longitude);
         NumberAt(value, 1, item.latitude);
-        if (value.size() < 2 || item.longitude < -360 || item.latitude < -90) {
+        NumberAt(value, 2, item.altitude);
+        // A latitude beyond the pole (integer micro-degrees, say) is no position either.
+        if (value.size() < 2 || item.longitude < -360 || item.latitude < -90 ||
+            !IsUsablePosition(item.latitude, item.longitude, item.altitude)) {
             LogJSONError("Invalid GeoJSON file: invalid Point coordinates format.");
             return false;
         }
-        NumberAt(value, 2, item.altitude);
         item.kind = code == GeoJsonPoint ? MapPointKind::Labelled : MapPointKind::Vertex;
         item.colour = colour;
         item.label = label;

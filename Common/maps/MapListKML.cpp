@@ -79,9 +79,22 @@ bool MapList::LoadKML(const wxString& path, bool append)
     if (!MapXML::LoadDocument(path, "KML", "kml", document))
         return false;
     m_kmlDepth = 0;
+    m_kmlSkippedStyles = 0;
+    m_kmlEmptyGeometries = 0;
     bool ok = true;
     for (pugi::xml_node child = document.first_child().first_child(); child && ok; child = child.next_sibling())
         ok = LoadKMLFeature(child);
+    // What was left out is told once per file, so nothing is dropped silently.
+    if (m_kmlSkippedStyles > 0)
+        wxLogWarning("%s", wxString::Format(m_kmlSkippedStyles == 1
+                                                ? "%i style had no id and was skipped: nothing can refer to it.\n%s"
+                                                : "%i styles had no id and were skipped: nothing can refer to them.\n%s",
+                                            m_kmlSkippedStyles, path));
+    if (m_kmlEmptyGeometries > 0)
+        wxLogWarning("%s", wxString::Format(m_kmlEmptyGeometries == 1
+                                                ? "%i geometry had empty coordinates and was left out.\n%s"
+                                                : "%i geometries had empty coordinates and were left out.\n%s",
+                                            m_kmlEmptyGeometries, path));
     if (!ok) {
         LogKMLError(wxString::Format("Error in KML file:\n%s", path));
         return false;
@@ -112,13 +125,14 @@ bool MapList::LoadKMLFeature(const pugi::xml_node& element)
         return ok;
     }
     if (MapXML::Named(element, "Style")) {
-        wxString id;
-        const bool ok = LoadKMLStyle(element, id);
-        if (ok && id.empty()) {
-            LogKMLError(wxString::Format("Invalid Style has no id attribute, at char # %lld.", MapXML::Offset(element)));
-            return false;
+        // A shared style without an id is one nothing can refer to (a stray inline style):
+        // it is skipped, not the whole file.
+        if (*element.attribute("id").value() == '\0') {
+            ++m_kmlSkippedStyles;
+            return true;
         }
-        return ok;
+        wxString id;
+        return LoadKMLStyle(element, id);
     }
     if (MapXML::Named(element, "StyleMap"))
         return LoadKMLStyleMap(element);
@@ -384,9 +398,10 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& element, int type)
         LogKMLError(wxString::Format("Invalid KML coordinates type %i. at char # %lld.", type, MapXML::Offset(element)));
         return false;
     }
+    // An empty geometry is left out (and counted), not the file.
     if (text.empty()) {
-        LogKMLError(wxString::Format("Empty KML coordinates at char # %lld.", MapXML::Offset(element)));
-        return false;
+        ++m_kmlEmptyGeometries;
+        return true;
     }
 
     const size_t firstItem = size();
@@ -420,8 +435,8 @@ bool MapList::LoadKMLCoordinates(const pugi::xml_node& element, int type)
         }
         if (c != '\0' && m_kmlClampToGround)
             item.altitude = m_kmlPendingElevation > -9999 ? m_kmlPendingElevation : -9999;
-        // A number too large for a double is no coordinate.
-        if (!std::isfinite(item.longitude) || !std::isfinite(item.latitude) || !std::isfinite(item.altitude)) {
+        // A number too large for a double, or a latitude beyond the pole, is no coordinate.
+        if (!IsUsablePosition(item.latitude, item.longitude, item.altitude)) {
             valid = false;
             break;
         }
@@ -481,7 +496,7 @@ bool MapList::LoadKMLTrack(const pugi::xml_node& element, bool joined)
             if (*p != '\0')
                 ++p;
         }
-        if (!std::isfinite(item.longitude) || !std::isfinite(item.latitude) || !std::isfinite(item.altitude)) {
+        if (!IsUsablePosition(item.latitude, item.longitude, item.altitude)) {
             LogKMLError(wxString::Format("Invalid KML coordinates format from char # %lld.", MapXML::Offset(coord)));
             return false;
         }

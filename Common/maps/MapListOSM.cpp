@@ -51,8 +51,9 @@ bool MapList::LoadOSM(const wxString& path, bool append)
     std::unordered_map<std::string, MapPoint> nodes;
     for (pugi::xml_node element = root.child("node"); element; element = element.next_sibling("node")) {
         const char* id = element.attribute("id").value();
-        if (!MapXML::CoordinateAttribute(element, "lat", node.latitude) || !MapXML::CoordinateAttribute(element, "lon", node.longitude) ||
-            *id == '\0') {
+        if (!MapXML::CoordinateAttribute(element, "lat", node.latitude) ||
+            !MapXML::CoordinateAttribute(element, "lon", node.longitude) ||
+            !IsUsablePosition(node.latitude, node.longitude, 0) || *id == '\0') {
             wxLogError("%s", wxString::Format("Invalid OSM node elements. at char #: %lld", MapXML::Offset(element)));
             wxLogError("%s", wxString::Format("Error in OSM file:\n%s", path));
             return false;
@@ -76,19 +77,28 @@ bool MapList::LoadOSM(const wxString& path, bool append)
     }
 
     bool ok = true;
+    // Ways of an extract cut at its edge name nodes the file does not hold.
+    int cutWays = 0;
     for (pugi::xml_node way = root.child("way"); way && ok; way = way.next_sibling("way")) {
         AddBreak();
         wxString name;
         double altitude = -9999;
         ReadTags(way, name, altitude);
         bool first = true;
+        bool cut = false;
         for (pugi::xml_node nd = way.child("nd"); nd && ok; nd = nd.next_sibling("nd")) {
             const char* ref = nd.attribute("ref").value();
-            const auto found = *ref == '\0' ? nodes.end() : nodes.find(ref);
-            if (found == nodes.end()) {
+            if (*ref == '\0') {
                 wxLogError("%s", wxString::Format("Invalid OSM way node ref. at char #: %lld", MapXML::Offset(nd)));
                 ok = false;
                 break;
+            }
+            const auto found = nodes.find(ref);
+            // The line breaks at a node the file lacks; its other nodes are kept.
+            if (found == nodes.end()) {
+                cut = true;
+                AddBreak();
+                continue;
             }
             MapPoint vertex = found->second;
             if (first)
@@ -98,8 +108,15 @@ bool MapList::LoadOSM(const wxString& path, bool append)
                 vertex.altitude = altitude;
             AddPoint(vertex);
         }
+        if (cut)
+            ++cutWays;
     }
     AddBreak();
+    if (cutWays > 0)
+        wxLogWarning("%s", wxString::Format(cutWays == 1
+                                                ? "%i way named nodes not in the file; those nodes were left out.\n%s"
+                                                : "%i ways named nodes not in the file; those nodes were left out.\n%s",
+                                            cutWays, path));
     if (!ok) {
         wxLogError("%s", wxString::Format("Error in OSM file:\n%s", path));
         return false;

@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <cmath>
+
 // What an item is. Values are stored in files and passed between the map readers.
 enum class MapPointKind : int {
     Vertex = 0,   // line vertex without marker ("W" in maplist text)
@@ -32,3 +34,12 @@ struct MapPoint {
     wxColour colour{0, 0, 0};
     AltitudeReference altitudeReference = AltitudeReference::SeaLevel;
 };
+
+// Whether a position read from a map file can be taken: a latitude within -90..90 and a
+// finite longitude and altitude (-9999, no altitude, is finite). Every reader refuses
+// any other with its error for a bad value: a latitude in integer micro-degrees or a
+// number too large for a double would otherwise reach the geodesy and the writers.
+inline bool IsUsablePosition(double latitude, double longitude, double altitude)
+{
+    return std::fabs(latitude) <= 90 && std::isfinite(longitude) && std::isfinite(altitude);
+}

@@ -117,6 +117,17 @@ std::vector<wxString> CapturingLog::Errors() const
     return errors;
 }
 
+std::vector<wxString> CapturingLog::Warnings() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<wxString> warnings;
+    for (const LoggedMessage& message : m_messages) {
+        if (message.level == wxLOG_Warning)
+            warnings.push_back(message.text);
+    }
+    return warnings;
+}
+
 wxString CapturingLog::AllText() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

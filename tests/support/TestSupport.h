@@ -52,6 +52,7 @@ public:
 
     std::vector<LoggedMessage> Messages() const;
     std::vector<wxString> Errors() const;
+    std::vector<wxString> Warnings() const;
     // Every message text joined by "\n" (for EXPECT_THAT with HasSubstr).
     wxString AllText() const;
     bool Contains(const wxString& fragment) const;

@@ -51,7 +51,7 @@ TEST(MapListGPX, ReadsEveryElementOfAFixture)
 </rte>
 <trk><name>Walk</name>
   <trkseg><trkpt lat="-35" lon="149"><ele>600</ele></trkpt><trkpt lat="-35.1" lon="149.1"/></trkseg>
-  <trkseg><trkpt lat="95" lon="400"/><trkpt lat="-35.3" lon="149.3"/></trkseg>
+  <trkseg><trkpt lat="-35.2" lon="400"/><trkpt lat="-35.3" lon="149.3"/></trkseg>
 </trk>
 <extensions><wpt lat="1" lon="1"/></extensions>
 )" + GpxClose;
@@ -63,11 +63,11 @@ TEST(MapListGPX, ReadsEveryElementOfAFixture)
     ASSERT_TRUE(list.LoadFile(path, false, false));
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(list.GetFileName(), path);
-    // An empty ele is no altitude, a text that is no number 0; out-of-range coordinates
-    // are taken as they stand.
+    // An empty ele is no altitude, a text that is no number 0; a longitude beyond 360 is
+    // taken as it stands (a latitude beyond the poles is not: see Failures).
     EXPECT_EQ(DescribeMap(list), "p-33.5,151.2@12'Camp & fire' | p-33.6,151.3 | p-33.7,151.4@0'Hut <2>' | "
                                  "v-34,150'Start'#0000ff v-34.1,150.1@5.5#0000ff | "
-                                 "v-35,149@600#ff0000 v-35.1,149.1#ff0000 | v95,400#ff0000 v-35.3,149.3#ff0000 |");
+                                 "v-35,149@600#ff0000 v-35.1,149.1#ff0000 | v-35.2,400#ff0000 v-35.3,149.3#ff0000 |");
 }
 
 TEST(MapListGPX, AFileWithoutPointsReadsAsNothing)
@@ -105,6 +105,16 @@ TEST(MapListGPX, Failures)
         {"empty lat", GpxOpen + "<wpt lat=\"\" lon=\"2\"/>" + GpxClose, "<wpt",
          {"Invalid GPX Point element. at char #: %o", "Error in GPX file:\n%s"}, ""},
         {"overflowing lat", GpxOpen + "<wpt lat=\"1e400\" lon=\"2\"/>" + GpxClose, "<wpt",
+         {"Invalid GPX Point element. at char #: %o", "Error in GPX file:\n%s"}, ""},
+        // Taken as it stood; a GeoJSON save of the track then ran for minutes and gigabytes.
+        {"latitude beyond the pole",
+         GpxOpen + "<trk><trkseg><trkpt lat=\"-33\" lon=\"151\"/><trkpt lat=\"1e8\" lon=\"151\"/></trkseg></trk>" +
+             GpxClose,
+         "<trkpt lat=\"1e8\"", {"Invalid GPX Point element. at char #: %o", "Error in GPX file:\n%s"},
+         "v-33,151#ff0000 |"},
+        {"latitude just beyond the pole", GpxOpen + "<wpt lat=\"-90.000001\" lon=\"0\"/>" + GpxClose, "<wpt",
+         {"Invalid GPX Point element. at char #: %o", "Error in GPX file:\n%s"}, ""},
+        {"overflowing ele", GpxOpen + "<wpt lat=\"1\" lon=\"2\"><ele>1e999</ele></wpt>" + GpxClose, "<wpt",
          {"Invalid GPX Point element. at char #: %o", "Error in GPX file:\n%s"}, ""},
     };
     for (const Row& row : rows) {

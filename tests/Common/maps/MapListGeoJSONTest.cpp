@@ -247,6 +247,8 @@ TEST(MapListGeoJSON, LinesAreDensifiedAlongTheGeodesic)
          {100, None, None, None, None, None, None, None, None, None, None}},
         {"across the antimeridian the short way", Vertex(-30, 179, 5), Vertex(-30, -179, 5), {5, 5, 5}},
         {"1.4 degrees rounds to one step", Vertex(-30, 150), Vertex(-30, 151.4), {None, None}},
+        // A list built in memory may hold anything: the steps stop at half a turn.
+        {"pole to pole", Vertex(-90, 0), Vertex(90, 0), std::vector<double>(181, None)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -402,6 +404,40 @@ TEST(MapListGeoJSON, ReadsEveryObjectOfAFixture)
               "v70,60 v71,61 |");
 }
 
+// As QGIS and GDAL export a layer whose name field is empty in some rows: "name": null.
+// Half the features of such a file were labelled "null", and every save wrote it on.
+TEST(MapListGeoJSON, NullPropertiesOfAGISExportAreNoLabel)
+{
+    const std::string text = R"({
+"type": "FeatureCollection",
+"name": "sites",
+"crs": { "type": "name", "properties": { "name": "urn:ogc:def:crs:OGC:1.3:CRS84" } },
+"features": [
+{ "type": "Feature", "properties": { "id": 1, "name": "Mt Ainslie", "stroke": null }, "geometry": { "type": "Point", "coordinates": [ 149.16, -35.27 ] } },
+{ "type": "Feature", "properties": { "id": 2, "name": null, "title": null, "description": null }, "geometry": { "type": "Point", "coordinates": [ 149.1, -35.28 ] } },
+{ "type": "Feature", "properties": { "id": null, "name": null }, "geometry": { "type": "LineString", "coordinates": [ [ 149.1, -35.3 ], [ 149.2, -35.3 ] ] } }
+]
+})";
+    const LoadedMap loaded = LoadText(text);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_EQ(loaded.items, "p-35.27,149.16'Mt Ainslie' | p-35.28,149.1 | v-35.3,149.1 v-35.3,149.2 |");
+}
+
+// A list built in memory holds whatever its maker put there: no segment makes the
+// writer run away (a latitude of 1e8 asked for a hundred million steps).
+TEST(MapListGeoJSON, TheStepsOfASegmentAreBounded)
+{
+    MapList list;
+    list.AddPoint(Vertex(0, 0));
+    list.AddPoint(Vertex(1e8, 1e12));
+    list.AddPoint(Vertex(-1e300, 7));
+    const Saved saved = Save(list);
+    ASSERT_TRUE(saved.ok);
+    const Json& line = saved.root["features"][0]["geometry"]["coordinates"][0];
+    EXPECT_LE(line.size(), 2u * 180u + 1u);
+}
+
 TEST(MapListGeoJSON, ReadsAFeatureOrABareGeometryAsTheRoot)
 {
     struct Row {
@@ -411,7 +447,7 @@ TEST(MapListGeoJSON, ReadsAFeatureOrABareGeometryAsTheRoot)
     };
     const Row rows[] = {
         {"bare point", R"({"type": "Point", "coordinates": [151.2, -33.9]})", "p-33.9,151.2 |"},
-        {"out-of-range values are taken as they are", R"({"type": "Point", "coordinates": [400, 95]})", "p95,400 |"},
+        {"a longitude beyond 360 is taken as it is", R"({"type": "Point", "coordinates": [400, 85]})", "p85,400 |"},
         {"feature", R"({"type": "Feature", "title": "T", "geometry": {"type": "LineString", "coordinates": [[1,2],[3,4]]}})",
          "v2,1'T' v4,3 |"},
         {"feature collection without features", R"({"type": "FeatureCollection", "features": []})", ""},
@@ -478,6 +514,9 @@ TEST(MapListGeoJSON, ReadFailures)
          {"Invalid GeoJSON file: invalid Point coordinates format."}, ""},
         {"a longitude below -360", R"({"type": "Point", "coordinates": [-361, 1]})",
          {"Invalid GeoJSON file: invalid Point coordinates format."}, ""},
+        // Taken as it stood; a save densified the segment into hundreds of millions of steps.
+        {"a latitude above 90", R"({"type": "LineString", "coordinates": [[151, -33], [151, 33861000]]})",
+         {"Invalid GeoJSON file: invalid Point coordinates format."}, "v-33,151 |"},
         {"a MultiPoint element not an array", R"({"type": "MultiPoint", "coordinates": [[1, 2], 3]})",
          {"Invalid GeoJSON file: invalid MultiPoint coordinates format."}, "p2,1 |"},
         {"a LineString element not an array", R"({"type": "LineString", "coordinates": [1, 2]})",
@@ -541,6 +580,9 @@ TEST(MapListGeoJSON, ReadJSONLabel)
         {R"({"name": "Hill\nTop"})", "Hill\nTop"},
         {R"({"name": "a &amp;lt; b &nbsp;<i>c</i>"})", "a < b  c"},
         {R"({"properties": null})", ""},
+        // A null name (QGIS and GDAL write them) read as the label "null".
+        {R"({"name": null, "properties": {"name": null, "title": "T"}})", "T"},
+        {R"({"properties": {"name": null}})", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.object);
@@ -563,6 +605,7 @@ TEST(MapListGeoJSON, ReadJSONColour)
         {R"({"properties": {"stroke": "#12345G", "color": "#0000FF"}})", wxColour()},
         {R"({"properties": {"color": "#12345"}})", wxColour()},
         {R"({"stroke": "#FF0000"})", wxColour()},
+        {R"({"properties": {"stroke": null, "color": "#0000FF"}})", wxColour(0, 0, 255)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.object);

@@ -197,8 +197,6 @@ TEST(MapListKML, FailuresAreReportedWithTheirPlace)
          doc + "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark><Folder/>" + end, "",
          {"Error in KML file:\n%s"},
          "p2,1 |"},
-        {"document-level style without id", doc + "<Style/>" + end, "<Style",
-         {"Invalid Style has no id attribute, at char # %o.", "Error in KML file:\n%s"}, ""},
         {"StyleMap without id", doc + "<StyleMap/>" + end, "<StyleMap",
          {"KML StyleMap missing id, at char #: %o", "Error in KML file:\n%s"}, ""},
         {"StyleMap normal pair without #",
@@ -209,8 +207,15 @@ TEST(MapListKML, FailuresAreReportedWithTheirPlace)
         {"unknown geometry in a MultiGeometry",
          doc + "<Placemark><MultiGeometry><Model/></MultiGeometry></Placemark>" + end, "<Model",
          {"Unrecognised KML Geometry type Model, at char # %o", "Error in KML file:\n%s"}, ""},
-        {"empty coordinates", doc + "<Placemark><Point><coordinates> </coordinates></Point></Placemark>" + end,
-         "<coordinates", {"Empty KML coordinates at char # %o.", "Error in KML file:\n%s"}, ""},
+        // Integer micro-degrees were taken as degrees; saved as GeoJSON, the segment was
+        // densified into hundreds of millions of steps.
+        {"a latitude beyond the pole",
+         doc + "<Placemark><LineString><coordinates>151,-33 151,-33000000</coordinates></LineString></Placemark>" +
+             end,
+         "<coordinates", {"Invalid KML coordinates format from char # %o.", "Error in KML file:\n%s"}, "v-33,151"},
+        {"a track latitude beyond the pole",
+         doc + "<Placemark><gx:Track><when>A</when><gx:coord>151 -91 0</gx:coord></gx:Track></Placemark>" + end,
+         "<gx:coord", {"Invalid KML coordinates format from char # %o.", "Error in KML file:\n%s"}, ""},
         {"bad coordinates keep the tuples before",
          doc + "<Placemark><LineString><coordinates>1,2 3,4;5,6</coordinates></LineString></Placemark>" + end,
          "<coordinates", {"Invalid KML coordinates format from char # %o.", "Error in KML file:\n%s"}, "v2,1"},
@@ -268,6 +273,60 @@ TEST(MapListKML, FailuresAreReportedWithTheirPlace)
             actual.push_back(error.utf8_string());
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(DescribeMap(list), row.items);
+    }
+}
+
+// A shared style nothing can refer to and a geometry without coordinates are left out,
+// not the file; each kind is told once, with its count.
+TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
+{
+    const std::string placemark = "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>";
+    const std::string styles1 = "1 style had no id and was skipped: nothing can refer to it.\n%s";
+    const std::string empty1 = "1 geometry had empty coordinates and was left out.\n%s";
+    struct Row {
+        const char* name;
+        std::string body;
+        const char* items;
+        std::vector<std::string> warnings; // "%s" stands for the file's path
+    };
+    const Row rows[] = {
+        // A 1.3 MB file lost all of its 591 placemarks to one such style.
+        {"a stray style in the document", "<Style><LineStyle><color>ff0000ff</color></LineStyle></Style>" + placemark,
+         "p2,1 |", {styles1}},
+        {"stray styles in folders",
+         "<Folder><Style/>" + placemark + "</Folder><Folder><Style/></Folder>", "p2,1 |",
+         {"2 styles had no id and were skipped: nothing can refer to them.\n%s"}},
+        {"an inline style without id still colours its placemark",
+         "<Placemark><Style><LabelStyle><color>ff0000ff</color></LabelStyle></Style>"
+         "<Point><coordinates>1,2</coordinates></Point></Placemark>",
+         "p2,1#ff0000 |", {}},
+        {"empty coordinates of a point", "<Placemark><name>a</name><Point><coordinates/></Point></Placemark>" + placemark,
+         "p2,1 |", {empty1}},
+        {"blank coordinates of a line and a ring",
+         "<Placemark><LineString><coordinates> \n </coordinates></LineString></Placemark>"
+         "<Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>,</coordinates></LinearRing>"
+         "</outerBoundaryIs></Polygon></Placemark>" + placemark,
+         "p2,1 |", {"2 geometries had empty coordinates and were left out.\n%s"}},
+        {"both kinds", "<Style/>" + placemark + "<Placemark><Point><coordinates></coordinates></Point></Placemark>",
+         "p2,1 |", {styles1, empty1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const wxString path = dir.File("skips.kml");
+        WriteBytes(path, KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
+        CapturingLog log;
+        MapList list;
+        EXPECT_TRUE(list.LoadFile(path, false, false));
+        EXPECT_EQ(DescribeMap(list), row.items);
+        EXPECT_TRUE(log.Errors().empty());
+        std::vector<wxString> expected;
+        for (const std::string& warning : row.warnings) {
+            wxString text = wxString::FromUTF8(warning);
+            text.Replace("%s", path);
+            expected.push_back(text);
+        }
+        EXPECT_EQ(log.Warnings(), expected);
     }
 }
 

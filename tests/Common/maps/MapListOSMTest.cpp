@@ -63,6 +63,55 @@ TEST(MapListOSM, UnnamedNodesWithoutWaysReadAsNothing)
     EXPECT_EQ(loaded.items, "");
 }
 
+// An extract cut at its edge: ways name nodes the file does not hold. Each such way
+// keeps its other nodes, its line broken where a node is missing; the ways are counted
+// in one warning.
+TEST(MapListOSM, WaysNamingMissingNodesKeepTheRest)
+{
+    const std::string nodes = "<node id=\"1\" lat=\"1\" lon=\"1\"/><node id=\"2\" lat=\"2\" lon=\"2\"/>"
+                              "<node id=\"3\" lat=\"3\" lon=\"3\"><tag k=\"name\" v=\"C\"/></node>";
+    struct Row {
+        const char* name;
+        std::string ways;
+        const char* items;
+        const char* warning; // "%s" stands for the file's path; "" when none
+    };
+    const Row rows[] = {
+        // The whole file was refused, and the lines before the way were all that stayed.
+        {"a missing node at the end", "<way><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"9\"/></way>",
+         "p3,3'C' | v1,1 v2,2 |", "1 way named nodes not in the file; those nodes were left out.\n%s"},
+        {"a missing node in the middle breaks the line",
+         "<way><tag k=\"name\" v=\"Road\"/><nd ref=\"1\"/><nd ref=\"9\"/><nd ref=\"2\"/><nd ref=\"3\"/></way>",
+         "p3,3'C' | v1,1'Road' | v2,2 v3,3'C' |", "1 way named nodes not in the file; those nodes were left out.\n%s"},
+        {"the first vertex kept carries the way's name",
+         "<way><tag k=\"name\" v=\"Road\"/><nd ref=\"8\"/><nd ref=\"9\"/><nd ref=\"3\"/><nd ref=\"1\"/></way>",
+         "p3,3'C' | v3,3'Road' v1,1 |", "1 way named nodes not in the file; those nodes were left out.\n%s"},
+        {"two cut ways and a whole one",
+         "<way><nd ref=\"8\"/></way><way><nd ref=\"1\"/><nd ref=\"2\"/></way>"
+         "<way><nd ref=\"2\"/><nd ref=\"7\"/><nd ref=\"6\"/></way>",
+         "p3,3'C' | v1,1 v2,2 | v2,2 |", "2 ways named nodes not in the file; those nodes were left out.\n%s"},
+        {"nothing missing", "<way><nd ref=\"1\"/><nd ref=\"2\"/></way>", "p3,3'C' | v1,1 v2,2 |", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const wxString path = dir.File("cut.osm");
+        WriteBytes(path, OsmOpen + nodes + row.ways + OsmClose);
+        CapturingLog log;
+        MapList list;
+        EXPECT_TRUE(list.LoadFile(path, false, false));
+        EXPECT_EQ(DescribeMap(list), row.items);
+        EXPECT_TRUE(log.Errors().empty());
+        std::vector<wxString> expected;
+        if (*row.warning != '\0') {
+            wxString text = wxString::FromUTF8(row.warning);
+            text.Replace("%s", path);
+            expected.push_back(text);
+        }
+        EXPECT_EQ(log.Warnings(), expected);
+    }
+}
+
 TEST(MapListOSM, Failures)
 {
     struct Row {
@@ -83,10 +132,12 @@ TEST(MapListOSM, Failures)
          {"Invalid OSM node elements. at char #: %o", "Error in OSM file:\n%s"}, ""},
         {"no node at all", OsmOpen + "<bounds minlat=\"1\"/>" + OsmClose, "",
          {"Found no valid OSM node elements.", "Error in OSM file:\n%s"}, ""},
-        {"way naming a missing node",
-         OsmOpen + "<node id=\"1\" lat=\"1\" lon=\"2\"/><way id=\"5\"><nd ref=\"1\"/><nd ref=\"9\"/></way>"
-                   "<way id=\"6\"><nd ref=\"1\"/></way>" + OsmClose,
-         "<nd ref=\"9\"", {"Invalid OSM way node ref. at char #: %o", "Error in OSM file:\n%s"}, "v1,2 |"},
+        // Integer micro-degrees were taken as degrees.
+        {"node latitude beyond the pole",
+         OsmOpen + "<node id=\"1\" lat=\"-33861000\" lon=\"151210000\"/>" + OsmClose, "<node",
+         {"Invalid OSM node elements. at char #: %o", "Error in OSM file:\n%s"}, ""},
+        {"node longitude too large for a double", OsmOpen + "<node id=\"1\" lat=\"1\" lon=\"1e999\"/>" + OsmClose,
+         "<node", {"Invalid OSM node elements. at char #: %o", "Error in OSM file:\n%s"}, ""},
         {"way with an empty ref", OsmOpen + "<node id=\"1\" lat=\"1\" lon=\"2\"/><way><nd ref=\"\"/></way>" + OsmClose,
          "<nd", {"Invalid OSM way node ref. at char #: %o", "Error in OSM file:\n%s"}, ""},
     };

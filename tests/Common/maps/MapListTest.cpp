@@ -194,6 +194,16 @@ TEST(MapList, MalformedLinesLeaveTheListAsExpected)
          wxString::Format(range, "90.0001, 150")},
         {"longitude beyond 360", "-33.5,-360.5\n", false, "", wxString::Format(range, "-33.5,-360.5")},
         {"an overflowing number", ",1e999,150,\n", false, "", wxString::Format(range, "1e999,150")},
+        // Read as infinity, it was kept, and written as "inf".
+        {"an overflowing altitude", "-33.5,151,1e999\n", false, "",
+         "Invalid file format.\n\nAltitude value out of range.\n-33.5,151,1e999\nTerminating file load.\n"},
+        // It made a circle of 361 NaN points.
+        {"an overflowing radius", "R 1e999\n-33.5,151\n", false, "",
+         "Invalid file format.\n\nCircle radius value out of range.\nR 1e999\nTerminating file load.\n"},
+        {"a radius wider than the earth", "R 1e308\n-33.5,151\n", false, "",
+         "Invalid file format.\n\nCircle radius value out of range.\nR 1e308\nTerminating file load.\n"},
+        {"a radius of half the equator", "R 20037.5\n0,0\n", true,
+         "circle(20037.5km,363) |", ""},
         {"empty lines only", "\n\n \t,\n", false, "", ""},
         {"commands and comments only", "// title\nL\nC 1,2,3\nH\n", false, "", ""},
         {"an empty file", "", false, "", ""},
@@ -364,6 +374,23 @@ TEST(MapList, LoadFailuresAreReportedAndUndone)
          "Invalid file format.\n\nExpected AMG data missing.\nTerminating file load.\n"},
         {"a negative AMG easting", "bad.amg", "56,-1,6252000\n", false, "", false,
          "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        // Overflowed 6 * zone - 183.
+        {"an AMG zone beyond 60", "bad.amg", "2147483647 334000 6252000\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        {"AMG zone 0", "bad.amg", "0 334000 6252000\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        // A point at NaN, which saved and reloaded became a point at 0, 0.
+        {"an overflowing AMG easting", "bad.amg", "56 1e999 6252000\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        {"an overflowing AMG northing", "bad.amg", "56 334000 1e999\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        {"an AMG easting far off the grid", "bad.amg", "56 1e12 6252000\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        {"an AMG northing north of the equator", "bad.amg", "56 334000 10000001\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        {"an overflowing AMG altitude", "bad.amg", "56 334000 6252000 1e999\n", false, "", false,
+         "Invalid file format.\n\nAltitude value out of range.\n56 334000 6252000 1e999\nTerminating file "
+         "load.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
