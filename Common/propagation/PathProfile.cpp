@@ -224,7 +224,10 @@ double PathProfile::GetAltitude(double lat, double lon, DemKind kind)
         return height;
     }
     case DemKind::Contours: {
-        if (lon < m_contourExtent.lonMin || lon > m_contourExtent.lonMax || lat > m_contourExtent.latMax ||
+        // The longitude is taken east of the extent's west edge, within a turn: a map in
+        // 0..360 (or across 180) covers a point given in -180..180, and the reverse.
+        const double east = std::fmod(std::fmod(lon - m_contourExtent.lonMin, 360.0) + 360.0, 360.0);
+        if (!(east <= m_contourExtent.lonMax - m_contourExtent.lonMin) || lat > m_contourExtent.latMax ||
             lat < m_contourExtent.latMin)
             return HeightNoCoverage;
         double nearestKm = 30000.0;
@@ -375,6 +378,9 @@ void PathProfile::AddContourPoint(double lat, double lon, const MapPoint& vertex
     double azimuth12;
     double azimuth21;
     VincentyInverse(m_txLat, m_txLon, lat, lon, azimuth12, azimuth21, point.distance);
+    // Only points on the path: whatever the plane geometry found, nothing beyond the Rx.
+    if (!(point.distance <= m_pathLength))
+        return;
     point.modelHeight = static_cast<float>(HeightNoData);
     point.height = static_cast<float>(vertex.altitude);
     push_back(point);
@@ -386,50 +392,55 @@ void PathProfile::CalcContourProfile()
         return;
     MapList line;
     line.AddGeodesicLine(m_txLat, m_txLon, m_rxLat, m_rxLon, wxColour(0, 0, 0));
-    // Planar geometry on longitude (x) and latitude (y).
-    for (size_t g = 0; g + 1 < line.size(); ++g) {
-        const MapPoint& g1 = line[g];
-        const MapPoint& g2 = line[g + 1];
-        if (g1.kind == MapPointKind::Break || g2.kind == MapPointKind::Break)
+    // Planar geometry on longitude (x) and latitude (y), with every longitude unwrapped to
+    // within half a turn of the Tx's: the geodesic's vertices lie in -180..180, its ends
+    // and the contours may be written in 0..360, and a path may cross the antimeridian.
+    // A contour segment's second vertex is unwrapped next to its first, so no segment
+    // spans the seam the long way round.
+    const auto nearTx = [this](double longitude) { return m_txLon + std::remainder(longitude - m_txLon, 360.0); };
+    for (MapPoint& vertex : line)
+        vertex.longitude = nearTx(vertex.longitude);
+    const MapPoint* c1 = nullptr;
+    for (size_t k = 0; k < m_contours.size(); ++k) {
+        const MapPoint& item = m_contours[k];
+        if (item.kind == MapPointKind::Break) {
+            c1 = nullptr;
             continue;
-        const MapPoint* c1 = nullptr;
-        for (size_t k = 0; k < m_contours.size(); ++k) {
-            const MapPoint& item = m_contours[k];
-            if (item.kind == MapPointKind::Break) {
-                c1 = nullptr;
-                continue;
-            }
-            // A circle's radius item and its centre are no vertices of its perimeter.
-            if (item.kind == MapPointKind::Circle && (k == 0 || m_contours[k - 1].kind != MapPointKind::Circle)) {
-                ++k;
-                c1 = nullptr;
-                continue;
-            }
-            const MapPoint& c2 = item;
-            if (c1 && SegmentsIntersect(g1.longitude, g1.latitude, g2.longitude, g2.latitude, c1->longitude,
-                                        c1->latitude, c2.longitude, c2.latitude)) {
-                const PlanePoint crossing = LineIntersection(g1.longitude, g1.latitude, g2.longitude, g2.latitude,
-                                                             c1->longitude, c1->latitude, c2.longitude, c2.latitude);
-                if (crossing.y > -900.0) {
-                    double azimuth12;
-                    double azimuth21;
-                    double distKm;
-                    VincentyInverse(m_txLat, m_txLon, crossing.y, crossing.x, azimuth12, azimuth21, distKm);
-                    if (distKm <= m_pathLength)
-                        AddContourPoint(crossing.y, crossing.x, *c1);
-                } else {
-                    if (InBox(g1.longitude, g1.latitude, c1->longitude, c1->latitude, g2.longitude, g2.latitude))
-                        AddContourPoint(c1->latitude, c1->longitude, *c1);
-                    if (InBox(g1.longitude, g1.latitude, c2.longitude, c2.latitude, g2.longitude, g2.latitude))
-                        AddContourPoint(c2.latitude, c2.longitude, c2);
-                    if (InBox(c1->longitude, c1->latitude, g1.longitude, g1.latitude, c2.longitude, c2.latitude))
-                        AddContourPoint(g1.latitude, g1.longitude, *c1);
-                    if (InBox(c1->longitude, c1->latitude, g2.longitude, g2.latitude, c2.longitude, c2.latitude))
-                        AddContourPoint(g2.latitude, g2.longitude, c2);
-                }
-            }
-            c1 = &c2;
         }
+        // A circle's radius item and its centre are no vertices of its perimeter.
+        if (item.kind == MapPointKind::Circle && (k == 0 || m_contours[k - 1].kind != MapPointKind::Circle)) {
+            ++k;
+            c1 = nullptr;
+            continue;
+        }
+        const MapPoint& c2 = item;
+        if (c1) {
+            const double x1 = nearTx(c1->longitude);
+            const double x2 = x1 + std::remainder(c2.longitude - c1->longitude, 360.0);
+            for (size_t g = 0; g + 1 < line.size(); ++g) {
+                const MapPoint& g1 = line[g];
+                const MapPoint& g2 = line[g + 1];
+                if (g1.kind == MapPointKind::Break || g2.kind == MapPointKind::Break ||
+                    !SegmentsIntersect(g1.longitude, g1.latitude, g2.longitude, g2.latitude, x1, c1->latitude, x2,
+                                       c2.latitude))
+                    continue;
+                const PlanePoint crossing = LineIntersection(g1.longitude, g1.latitude, g2.longitude, g2.latitude, x1,
+                                                             c1->latitude, x2, c2.latitude);
+                if (crossing.y > -900.0) {
+                    AddContourPoint(crossing.y, crossing.x, *c1);
+                    continue;
+                }
+                if (InBox(g1.longitude, g1.latitude, x1, c1->latitude, g2.longitude, g2.latitude))
+                    AddContourPoint(c1->latitude, x1, *c1);
+                if (InBox(g1.longitude, g1.latitude, x2, c2.latitude, g2.longitude, g2.latitude))
+                    AddContourPoint(c2.latitude, x2, c2);
+                if (InBox(x1, c1->latitude, g1.longitude, g1.latitude, x2, c2.latitude))
+                    AddContourPoint(g1.latitude, g1.longitude, *c1);
+                if (InBox(x1, c1->latitude, g2.longitude, g2.latitude, x2, c2.latitude))
+                    AddContourPoint(g2.latitude, g2.longitude, c2);
+            }
+        }
+        c1 = &c2;
     }
     // Stable: the Tx point stays ahead of any crossing at distance 0.
     std::stable_sort(begin(), end(), ComparePathPointDistance);

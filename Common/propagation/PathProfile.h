@@ -282,10 +282,13 @@ private:
     // segment's first vertex; for a segment parallel to the path, its vertices inside the
     // path segment's box and the path vertices inside its box, each with the altitude of
     // the vertex of its own end. Points whose vertex has no altitude above sea level are
-    // left out. Then the whole list is sorted by distance (equal distances keep their
-    // order, so the Tx stays first).
+    // left out, and so is any point farther from the Tx than the Rx. Longitudes are taken
+    // within half a turn of the Tx's, so paths and contours in 0..360 or -180..180 and
+    // paths across the antimeridian give the same profile. Then the whole list is sorted
+    // by distance (equal distances keep their order, so the Tx stays first).
     void CalcContourProfile();
-    // Appends a contour point at lat, lon; nothing when the vertex gives no height.
+    // Appends a contour point at lat, lon; nothing when the vertex gives no height or the
+    // point lies beyond the Rx.
     void AddContourPoint(double lat, double lon, const MapPoint& vertex);
     // The point of an end: a given ground height, or the model's below -900.
     PathPoint EndPoint(double lat, double lon, double distance, DemKind kind, double groundHeight);
@@ -300,7 +303,12 @@ private:
     // Horizons, line of sight, the smooth-earth surfaces of the diffraction and ducting
     // models, roughness; ends with ClassifyZones.
     void AnalysePath();
-    // Each point's zone, omega, dct, dcr, dtm and dlm, in one pass from the Tx.
+    // Each point's zone, omega, dct, dcr, dtm and dlm, in one pass from the Tx: heights at
+    // or below 0 m are water, land after water is coastal up to 100 m, other land coastal
+    // where the topography tells sea-adjacent land; the Tx is never water. dct runs from
+    // the Tx to the first water point and dcr from the last one to the Rx (d without
+    // water); dtm is the longest land section and dlm the longest run of inland points,
+    // each from its first point to the point that ends it.
     void ClassifyZones();
     // Lbfsg, beta0, Ldp, Lb0p, Lb0beta, Lbd50, Lbd, Lbs, then DuctingLoss.
     void CalcLossComponents(double freqGHz, double txGainDBi, double rxGainDBi, RunWarnings* warnings);

@@ -263,27 +263,26 @@ void PathProfile::ClassifyZones()
     // The coarse sea test of the topography; false while it is not loaded.
     const auto coastal = [](const PathPoint& point) { return GlobalITURTopo.IsSea(point.latitude, point.longitude); };
     double waterKm = 0.0;
-    bool dctSet = false;
-    r.dct = 0.0;
-    r.dcr = 0.0;
     r.dtm = 0.0;
     r.dlm = 0.0;
+    // Where the current land section and the current inland run began; a run is measured
+    // from its first point to the point that ends it (or the Rx), for both alike.
     double landStart = 0.0;
-    double lastCoast = 0.0;
+    double inlandStart = 0.0;
+    // The first and last water points; none yet.
+    double firstWater = -1.0;
+    double lastWater = -1.0;
 
     PathPoint& tx = front();
-    bool previousWater = false;
-    bool previousCoastal = tx.height <= CoastalHeightLimit && coastal(tx);
-    tx.zone = previousCoastal ? ZoneCoastal : ZoneInland;
-    if (previousCoastal)
-        dctSet = true;
+    tx.zone = tx.height <= CoastalHeightLimit && coastal(tx) ? ZoneCoastal : ZoneInland;
 
     for (size_t i = 1; i < size(); ++i) {
         PathPoint& point = (*this)[i];
+        const PathPoint& previous = (*this)[i - 1];
         const double x = point.distance;
-        const double xPrev = (*this)[i - 1].distance;
+        const double xPrev = previous.distance;
         const double h = point.height;
-        bool isCoastal;
+        const bool previousWater = previous.zone == ZoneWater;
         if (h <= 0.0) {
             point.zone = ZoneWater;
             if (previousWater) {
@@ -291,44 +290,30 @@ void PathProfile::ClassifyZones()
             } else {
                 waterKm += (x - xPrev) / 2.0;
                 r.dtm = std::max(r.dtm, x - landStart);
-                if (!dctSet) {
-                    r.dct = x - landStart;
-                    dctSet = true;
-                }
-                if (!previousCoastal)
-                    r.dlm = std::max(r.dlm, xPrev - landStart);
             }
+            if (firstWater < 0.0)
+                firstWater = x;
+            lastWater = x;
             landStart = x;
-            lastCoast = x;
-            isCoastal = true;
         } else if (previousWater) {
             waterKm += (x - xPrev) / 2.0;
             landStart = x;
-            lastCoast = x;
-            isCoastal = h <= CoastalHeightLimit;
-            point.zone = isCoastal ? ZoneCoastal : ZoneInland;
+            point.zone = h <= CoastalHeightLimit ? ZoneCoastal : ZoneInland;
         } else {
             r.dtm = std::max(r.dtm, x - landStart);
-            isCoastal = h <= CoastalHeightLimit && coastal(point);
-            if (isCoastal) {
-                point.zone = ZoneCoastal;
-                lastCoast = x;
-                if (!previousCoastal)
-                    r.dlm = std::max(r.dlm, xPrev - landStart);
-            } else {
-                point.zone = ZoneInland;
-            }
+            point.zone = h <= CoastalHeightLimit && coastal(point) ? ZoneCoastal : ZoneInland;
         }
-        previousWater = h <= 0.0;
-        previousCoastal = isCoastal;
+        // dlm counts inland points only: a coastal stretch ends an inland run.
+        if (previous.zone == ZoneInland)
+            r.dlm = std::max(r.dlm, x - inlandStart);
+        else if (point.zone == ZoneInland)
+            inlandStart = x;
     }
 
-    const PathPoint& rx = back();
-    r.dcr = previousCoastal ? 0.0 : rx.distance - lastCoast;
-    if (rx.zone == ZoneInland)
-        r.dlm = std::max(r.dlm, rx.distance - landStart);
-    if (!dctSet)
-        r.dct = d;
+    // P.452's distances over land from each terminal to the coast: to the first water
+    // point and from the last one, whatever zone the terminal itself lies in.
+    r.dct = firstWater < 0.0 ? d : firstWater;
+    r.dcr = lastWater < 0.0 ? d : back().distance - lastWater;
     r.omega = waterKm / d;
 }
 

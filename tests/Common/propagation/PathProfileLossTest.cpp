@@ -453,6 +453,18 @@ protected:
 const Point Inland{-33.5, 151.5};
 const Point OverSea{-33.5, 40.0};
 
+// 41 heights 1 km apart when d is 40 km: land from 20 m falling to the water at 4 km,
+// sea, and land again for the last 3 km rising to the Rx at 5 m.
+std::vector<double> CoastalTerminalsOverSea()
+{
+    std::vector<double> heights(41, 0.0);
+    const double txSide[] = {20, 15, 10, 5};
+    const double rxSide[] = {15, 25, 5};
+    std::copy(std::begin(txSide), std::end(txSide), heights.begin());
+    std::copy(std::begin(rxSide), std::end(rxSide), heights.end() - 3);
+    return heights;
+}
+
 std::string Zones(const PathProfile& profile)
 {
     std::string zones;
@@ -473,12 +485,20 @@ TEST_F(PathProfileLossTest, RadioClimaticZones)
         const char* zones;
         double omegaS, dctS, dcrS, dtmS, dlmS; // in units of s
     } cases[] = {
-        {"flat sea, Tx not at the coast", Inland, {0, 0, 0, 0, 0, 0}, "IWWWWW", 4.5, 1, 0, 1, 0},
-        {"flat sea, Tx at the coast", OverSea, {0, 0, 0, 0, 0, 0}, "CWWWWW", 4.5, 0, 0, 1, 0},
+        // dlm is measured as dtm is: from a run's first point to the point that ends it.
+        {"flat sea, Tx not at the coast", Inland, {0, 0, 0, 0, 0, 0}, "IWWWWW", 4.5, 1, 0, 1, 1},
+        // dct was 0 for a Tx in the coastal zone, however far from the water.
+        {"flat sea, Tx at the coast", OverSea, {0, 0, 0, 0, 0, 0}, "CWWWWW", 4.5, 1, 0, 1, 0},
         {"all inland", Inland, {210, 180, 250, 320, 260, 230, 200}, "IIIIIII", 0, 6, 6, 6, 6},
-        {"land, sea, coast, inland", Inland, {200, 150, 0, 0, 50, 120, 80, 300}, "IIWWCIII", 2, 2, 3, 3, 3},
-        {"coastal land by the sea test", OverSea, {20, 60, 150, 80, 0}, "CCICW", 0.5, 0, 0, 4, 2},
-        {"the Tx above 100 m is inland at the coast", OverSea, {120, 0, 0}, "IWW", 1.5, 1, 0, 1, 0},
+        // dcr ran to the last coastal point instead of the last water point, and dlm took
+        // the coastal point after the sea into the inland run.
+        {"land, sea, coast, inland", Inland, {200, 150, 0, 0, 50, 120, 80, 300}, "IIWWCIII", 2, 2, 4, 3, 2},
+        {"coastal land by the sea test", OverSea, {20, 60, 150, 80, 0}, "CCICW", 0.5, 4, 0, 4, 1},
+        {"the Tx above 100 m is inland at the coast", OverSea, {120, 0, 0}, "IWW", 1.5, 1, 0, 1, 1},
+        // A coastal stretch between two inland runs counted all three as one inland
+        // section (8 s): dlm is the longer of the two runs.
+        {"sea, coastal land, inland, coast, inland", OverSea, {0, 0, 0, 50, 80, 300, 400, 60, 200, 250, 300, 350},
+         "CWWCCIICIIII", 2, 1, 9, 8, 3},
     };
     PathProfile profile;
     for (const auto& c : cases) {
@@ -515,7 +535,7 @@ TEST_F(PathProfileLossTest, HandBuiltProfilesAgainstTheRecommendation)
          30,
          30,
          4.5,
-         0,
+         1,
          0,
          1,
          0,
@@ -528,11 +548,27 @@ TEST_F(PathProfileLossTest, HandBuiltProfilesAgainstTheRecommendation)
          0,
          0,
          4.5,
-         0,
+         1,
          0,
          1,
          0,
          true},
+        // Both terminals in the coastal zone a few km from the water: the coupling terms
+        // were switched on as if both stood at the water's edge (about 10.7 dB too little
+        // ducting loss). The Tx is 4 km from the water, the Rx 3 km.
+        {"over sea, coastal terminals 4 km and 3 km from the water",
+         {OverSea, 90.0, 40.0, CoastalTerminalsOverSea()},
+         10,
+         10,
+         2.0,
+         0,
+         0,
+         34,
+         4,
+         3,
+         4,
+         0,
+         false},
         {"all inland, rolling",
          {Inland, 45.0, 40.0, {210, 180, 250, 320, 260, 230, 200}},
          30,
@@ -603,6 +639,38 @@ TEST_F(PathProfileLossTest, HandBuiltProfilesAgainstTheRecommendation)
             EXPECT_TRUE(std::isfinite(lb));
         }
     }
+}
+
+TEST_F(PathProfileLossTest, CoastalCouplingOfATerminalInlandFromTheWater)
+{
+    // The Tx stands in the coastal zone 4 km from the water of an over-sea path: dct is
+    // 4 km, not 0, and its coupling term is the Recommendation's Act at 4 km, a small
+    // fraction of the full -3 (1 + tanh(0.07 (50 - hts))) it got before.
+    PathProfile profile;
+    Build(profile, {OverSea, 90.0, 40.0, CoastalTerminalsOverSea()});
+    const double htg = 10.0;
+    const double f = 2.0;
+    const double p = 1.0;
+    const double lb = profile.CalcPathLoss(f, 0.0, 0.0, htg, htg, p);
+    const PathLossResults& r = profile.Loss();
+    const double d = profile.PathLength();
+    const double s = d / 40.0;
+    EXPECT_EQ(profile.front().zone, ZoneCoastal);
+    EXPECT_EQ(profile.back().zone, ZoneCoastal);
+    EXPECT_NEAR(r.dct, 4.0 * s, DistanceTolerance);
+    EXPECT_NEAR(r.dcr, 3.0 * s, DistanceTolerance);
+    ASSERT_GE(r.omega, 0.75);
+    ASSERT_LE(r.dct, r.dlt);
+
+    const Expected e = Reference(InputsOf(profile, f, p, 0.0, 0.0, htg, htg, r.omega, r.dct, r.dcr, r.dtm, r.dlm));
+    ExpectMatches(profile, e, lb);
+    // Act alone: the same path with the Tx far from any coast loses exactly this term.
+    const Expected uncoupled =
+        Reference(InputsOf(profile, f, p, 0.0, 0.0, htg, htg, r.omega, 100.0, r.dcr, r.dtm, r.dlm));
+    const double hts = profile.front().height + htg;
+    const double act = -3.0 * std::exp(-0.25 * r.dct * r.dct) * (1.0 + std::tanh(0.07 * (50.0 - hts)));
+    EXPECT_NEAR(r.Lba - uncoupled.Lba, act, LossTolerance);
+    EXPECT_LT(act, -0.01);
 }
 
 TEST_F(PathProfileLossTest, KnifeEdgeByHand)

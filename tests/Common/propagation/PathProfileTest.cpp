@@ -6,6 +6,7 @@
 #include "earth/ITURTopo.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
+#include "base/NumberText.h"
 
 #include <gtest/gtest.h>
 #include <wx/dynlib.h>
@@ -826,6 +827,111 @@ TEST_F(PathProfileTest, ContourAlongThePath)
     EXPECT_EQ(fifty + sixty, static_cast<int>(profile.size()) - 2);
     EXPECT_EQ(fifty, sixty);
     EXPECT_GT(fifty, 1);
+}
+
+// The same path and contours written with longitudes in 0..360 and in -180..180 give the
+// same profile. The path's interior vertices come out of the geodesy in -180..180: with
+// ends or contours beyond 180, or a path across the antimeridian, crossings landed behind
+// the Tx or beyond the Rx (wrong terrain, so a wrong diffraction loss).
+TEST_F(PathProfileTest, ContourProfilesAreTheSameInEitherLongitudeConvention)
+{
+    ProgramFolder program;
+    // Meridian contours from 33.6 S to 33.4 S (altitude, longitude): two beyond the path's
+    // ends, three crossing it.
+    struct Contour {
+        double altitude;
+        double lon;
+    };
+    struct Layout {
+        const char* name;
+        double txLon;
+        double rxLon;
+        std::vector<Contour> contours;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Layout> layouts; // the first is the reference
+        std::vector<double> crossings; // longitudes, in the first layout's convention
+    };
+    const Row rows[] = {
+        {"across the antimeridian",
+         {{"-180..180", 179.95, -179.95, {{50, 179.9}, {100, 179.97}, {200, -179.99}, {300, -179.97}, {400, -179.9}}},
+          {"0..360", 179.95, 180.05, {{50, 179.9}, {100, 179.97}, {200, 180.01}, {300, 180.03}, {400, 180.1}}},
+          {"path in -180..180, contours in 0..360", 179.95, -179.95,
+           {{50, 179.9}, {100, 179.97}, {200, 180.01}, {300, 180.03}, {400, 180.1}}},
+          {"path in 0..360, contours in -180..180", 179.95, 180.05,
+           {{50, 179.9}, {100, 179.97}, {200, -179.99}, {300, -179.97}, {400, -179.9}}}},
+         {179.97, -179.99, -179.97}},
+        {"east of 180",
+         {{"-180..180", -160.0, -159.9, {{50, -160.05}, {100, -159.98}, {200, -159.95}, {300, -159.92}, {400, -159.85}}},
+          {"0..360", 200.0, 200.1, {{50, 199.95}, {100, 200.02}, {200, 200.05}, {300, 200.08}, {400, 200.15}}},
+          {"path in 0..360, contours in -180..180", 200.0, 200.1,
+           {{50, -160.05}, {100, -159.98}, {200, -159.95}, {300, -159.92}, {400, -159.85}}}},
+         {-159.98, -159.95, -159.92}},
+    };
+    const double lat = -33.5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const double groundHeight : {10.0, -999.0}) {
+            SCOPED_TRACE(testing::Message() << "end heights " << groundHeight);
+            std::vector<PathPoint> reference;
+            for (const Layout& layout : row.layouts) {
+                SCOPED_TRACE(layout.name);
+                std::string text = "W\n";
+                for (const Contour& contour : layout.contours)
+                    text += CFormatUTF8("-33.6,%.2f,%g\n-33.4,%.2f,%g\n\n", contour.lon, contour.altitude, contour.lon,
+                                        contour.altitude);
+                TempDir dir;
+                PathProfile profile;
+                ASSERT_TRUE(profile.LoadContourFile(TerrainFixtures::WriteFixtureFile(dir.Path(), "c.maplist", text)));
+                profile.CalcProfile(lat, layout.txLon, DemKind::Contours, lat, layout.rxLon, groundHeight, groundHeight);
+                ASSERT_EQ(profile.size(), row.crossings.size() + 2);
+                // Looked up, the ends take the nearest contour vertex.
+                EXPECT_EQ(profile.front().height, groundHeight > 0 ? 10.0f : 100.0f);
+                EXPECT_EQ(profile.back().height, groundHeight > 0 ? 10.0f : 300.0f);
+                for (size_t i = 0; i < row.crossings.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "crossing " << i);
+                    const PathPoint& p = profile[i + 1];
+                    EXPECT_NEAR(p.distance, DistanceFrom({lat, layout.txLon}, {lat, row.crossings[i]}), 0.005);
+                    EXPECT_EQ(p.height, 100.0f * (i + 1));
+                    EXPECT_GT(p.distance, 0.0);
+                    EXPECT_LT(p.distance, profile.PathLength());
+                }
+                if (reference.empty()) {
+                    reference.assign(profile.begin(), profile.end());
+                    continue;
+                }
+                for (size_t i = 0; i < profile.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "point " << i);
+                    EXPECT_NEAR(profile[i].distance, reference[i].distance, 1e-9);
+                    EXPECT_NEAR(profile[i].latitude, reference[i].latitude, 1e-12);
+                    EXPECT_NEAR(std::remainder(profile[i].longitude - reference[i].longitude, 360.0), 0.0, 1e-9);
+                    EXPECT_EQ(profile[i].height, reference[i].height);
+                }
+            }
+        }
+    }
+}
+
+// A contour lying along the path, and on past both of its ends, gives points on the
+// path only: from the Tx to the Rx, never beyond.
+TEST_F(PathProfileTest, ContourAlongThePathBeyondItsEnds)
+{
+    ProgramFolder program;
+    TempDir dir;
+    for (const char* text : {"W\n-33.6,150.5,50\n-33.3,150.5,60\n", "W\n-33.6,-209.5,50\n-33.3,-209.5,60\n"}) {
+        SCOPED_TRACE(text);
+        PathProfile profile;
+        ASSERT_TRUE(profile.LoadContourFile(TerrainFixtures::WriteFixtureFile(dir.Path(), "along.maplist", text)));
+        profile.CalcProfile(-33.5, 150.5, DemKind::Contours, -33.4, 150.5, 0.0, 0.0);
+        ASSERT_GT(profile.size(), 4u);
+        for (size_t i = 1; i + 1 < profile.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "point " << i);
+            EXPECT_GE(profile[i].distance, 0.0);
+            EXPECT_LE(profile[i].distance, profile.PathLength());
+            EXPECT_TRUE(profile[i].height == 50.0f || profile[i].height == 60.0f);
+        }
+    }
 }
 
 TEST_F(PathProfileTest, ContourHeights)
