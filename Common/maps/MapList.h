@@ -154,7 +154,8 @@ public:
     // file name is set to path.
     bool LoadKML(const wxString& path, bool append);
     // Writes one KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled
-    // item, then a LineString per run of two or more items between breaks (a circle from
+    // item and per vertex alone between breaks, then a LineString per run of two or more
+    // items between breaks (a circle from
     // its first perimeter point). header becomes an XML comment. True when the whole file
     // was written; failures are reported. The file name is left alone.
     bool SaveKML(const wxString& path, const wxString& header);

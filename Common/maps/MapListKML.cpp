@@ -590,8 +590,15 @@ bool MapList::SaveKML(const wxString& path, const wxString& header)
     kml.append_attribute("xmlns").set_value("http://www.opengis.net/kml/2.2");
     pugi::xml_node folder = kml.append_child("Document").append_child("Folder");
 
-    for (const MapPoint& item : *this) {
-        if (item.kind == MapPointKind::Labelled)
+    // A vertex alone between breaks is no line: it is written as a point, as the GeoJSON
+    // writer keeps it, rather than lost (a map of such vertices wrote an empty folder).
+    const auto alone = [this](size_t i) {
+        return (i == 0 || (*this)[i - 1].kind == MapPointKind::Break) &&
+               (i + 1 == size() || (*this)[i + 1].kind == MapPointKind::Break);
+    };
+    for (size_t i = 0; i < size(); ++i) {
+        const MapPoint& item = (*this)[i];
+        if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i)))
             SaveKMLPlacemark(folder, item, false);
     }
 

@@ -452,6 +452,21 @@ TEST(MapListKML, WritesPointsThenLines)
               "\t\t\t\t\t<coordinates>151.2,-33.8,0\n</coordinates>\n"
               "\t\t\t\t</Point>\n"
               "\t\t\t</Placemark>\n"
+              // The lone vertex, which was left out of the file.
+              "\t\t\t<Placemark>\n"
+              "\t\t\t\t<name>lone</name>\n"
+              "\t\t\t\t<Style>\n"
+              "\t\t\t\t\t<LabelStyle>\n"
+              "\t\t\t\t\t\t<color>ffff0000</color>\n"
+              "\t\t\t\t\t\t<colorMode>normal</colorMode>\n"
+              "\t\t\t\t\t\t<scale>2</scale>\n"
+              "\t\t\t\t\t</LabelStyle>\n"
+              "\t\t\t\t</Style>\n"
+              "\t\t\t\t<Point>\n"
+              "\t\t\t\t\t<altitudeMode>clampToGround</altitudeMode>\n"
+              "\t\t\t\t\t<coordinates>1,1,0\n</coordinates>\n"
+              "\t\t\t\t</Point>\n"
+              "\t\t\t</Placemark>\n"
               "\t\t\t<Placemark>\n"
               "\t\t\t\t<Style>\n"
               "\t\t\t\t\t<LineStyle>\n"
@@ -518,6 +533,28 @@ TEST(MapListKML, WriteThenReadRoundTrip)
     EXPECT_EQ(DescribeMap(back), "p-33.865143,151.2099@58.5^'Sydney <CBD> & \"Harbour\"'#0a141e | "
                                  "p-37.8136,144.9631'Melbourne'#c86400 | "
                                  "v-35,149@600'Link'#0000ff80 v-35.5,149.5@700#0000ff80 |");
+}
+
+// A vertex alone between breaks (a way cut down to one node, a lone AMG point after "W")
+// was left out of the file; a map of nothing else wrote an empty folder, which reads
+// back as an error.
+TEST(MapListKML, LoneVerticesAreWrittenAsPoints)
+{
+    MapList list;
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -33.5, 151.2, 12));
+    list.AddBreak();
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -34, 150));
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -34.1, 150.1));
+    list.AddBreak();
+    list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35, 149));
+    TempDir dir;
+    const wxString path = dir.File("lone.kml");
+    ASSERT_TRUE(list.SaveData(path, ""));
+    MapList reread;
+    CapturingLog log;
+    ASSERT_TRUE(reread.LoadFile(path, false, false));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(DescribeMap(reread), "p-33.5,151.2@12 | p-35,149 | v-34,150 v-34.1,150.1 |");
 }
 
 TEST(MapListKML, SaveFailures)
