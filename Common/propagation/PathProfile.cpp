@@ -176,6 +176,10 @@ bool PathProfile::LoadContourFile(const wxString& path)
     // A failed load must not leave an earlier contour map answering for this one.
     m_contours.Clear();
     const bool loaded = m_contours.LoadFile(path, false, false);
+    // Nor may the part a reader kept before its error answer as the model: the load
+    // failed, so the model is not ready.
+    if (!loaded)
+        m_contours.Clear();
     m_contourExtent = m_contours.GetExtent();
     m_demKind = DemKind::Contours;
     return loaded && !m_contours.empty() && m_contours.HasAltitudes();

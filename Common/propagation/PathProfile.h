@@ -167,7 +167,8 @@ public:
     bool SetSRTMFolder(const wxString& folder);
     // Loads a map file (any format MapList::LoadFile reads, by extension) as the contour
     // model, replacing the contour map held before, and selects it; true when the file
-    // loaded with some altitude. The loader reports its own failures.
+    // loaded with some altitude. The loader reports its own failures; after one the map
+    // is empty, whatever the reader kept, so the model is not ready.
     bool LoadContourFile(const wxString& path);
     // Closes the AusDEM data when the library is linked and they are open; otherwise
     // nothing. The model selection stays.

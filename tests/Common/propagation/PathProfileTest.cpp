@@ -968,6 +968,13 @@ TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
     TempDir dir;
     const wxString good = TerrainFixtures::WriteFixtureFile(dir.Path(), "good.maplist", CrossingContours);
     const wxString flat = TerrainFixtures::WriteFixtureFile(dir.Path(), "flat.maplist", "W\n-33.6,150.0\n-33.4,150.1\n");
+    // The reader keeps the line before its error; that part answered as the model while
+    // the load said it failed.
+    const wxString broken = TerrainFixtures::WriteFixtureFile(
+        dir.Path(), "broken.kml",
+        "<kml><Document><Placemark><LineString><altitudeMode>absolute</altitudeMode><coordinates>150.02,-33.6,100 "
+        "150.02,-33.4,100</coordinates></LineString></Placemark><Placemark><Point><coordinates>1,95</coordinates>"
+        "</Point></Placemark></Document></kml>");
     const struct {
         const char* name;
         wxString path;
@@ -975,6 +982,8 @@ TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
     } cases[] = {
         {"no altitudes", flat, {}},
         {"missing file", dir.File("gone.maplist"), {"Error - File not found:\n" + dir.File("gone.maplist")}},
+        {"an error after a usable line", broken,
+         {"Invalid KML coordinates format from char # 179.", "Error in KML file:\n" + broken}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
