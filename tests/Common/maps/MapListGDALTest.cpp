@@ -86,6 +86,10 @@ MapList SampleList()
 const char* const SitesCsv = "WKT,name,ele\n"
                              "\"POINT (151.2 -33.8 58)\",Tower A,58\n"
                              "\"POINT (144.96 -37.81 12.5)\",Tower B,12.5\n";
+// A site without a name, which GIS tools export as a JSON null.
+const char* const UnnamedCsv = "WKT,name\n"
+                               "\"POINT (151.2 -33.8)\",Tower A\n"
+                               "\"POINT (144.96 -37.81)\",\n";
 const char* const LinkCsv = "WKT,name\n"
                             "\"LINESTRING (150 -34,150.5 -34.5,151 -34.2)\",Link 1\n";
 
@@ -116,6 +120,7 @@ TEST(MapListGDAL, ReadsFilesWrittenByOgr2ogr)
     TempDir dir;
     WriteBytes(dir.File("sites.csv"), SitesCsv);
     WriteBytes(dir.File("link.csv"), LinkCsv);
+    WriteBytes(dir.File("unnamed.csv"), UnnamedCsv);
     struct Row {
         const char* output; // its ending selects the driver
         const char* source;
@@ -132,6 +137,9 @@ TEST(MapListGDAL, ReadsFilesWrittenByOgr2ogr)
         {"sites.geojson", "sites.csv", "-f GeoJSON -select name",
          "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
         {"link.geojson", "link.csv", "-f GeoJSON -select name", "v-34,150'Link 1' v-34.5,150.5 v-34.2,151 |"},
+        // The null name was read as the label "null".
+        {"unnamed.geojson", "unnamed.csv", "-f GeoJSON -select name -oo EMPTY_STRING_AS_NULL=YES",
+         "p-33.8,151.2'Tower A' | p-37.81,144.96 |"},
         {"POINT.gpx", "sites.csv", "-f GPX -select name,ele -nlt POINT",
          "p-33.8,151.2@58'Tower A' | p-37.81,144.96@12.5'Tower B' |"},
         {"LINESTRING.gpx", "link.csv", "-f GPX -select name -nlt LINESTRING",
