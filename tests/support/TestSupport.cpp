@@ -117,6 +117,17 @@ std::vector<wxString> CapturingLog::Errors() const
     return errors;
 }
 
+std::vector<wxString> WithPath(const std::vector<std::string>& messages, const wxString& path)
+{
+    std::vector<wxString> texts;
+    for (const std::string& message : messages) {
+        wxString text = wxString::FromUTF8(message);
+        text.Replace("%s", path);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 std::vector<wxString> CapturingLog::Warnings() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -33,6 +33,8 @@ void WriteBytes(const wxString& path, const std::string& bytes);
 bool Exists(const wxString& path);
 // Expects every fragment in text, each at or after where the one before it starts.
 void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments);
+// The UTF-8 messages with every "%s" replaced by path, as the log shows them.
+std::vector<wxString> WithPath(const std::vector<std::string>& messages, const wxString& path);
 // The names of the files directly in folder, sorted.
 std::vector<wxString> FileNamesIn(const wxString& folder);
 

@@ -29,6 +29,19 @@ LoadedMap LoadKMLText(const std::string& text)
     return LoadMapText(text, "map.kml");
 }
 
+// The list saved as KML and read back, as DescribeMap gives it; both without an error.
+std::string SavedAndReread(MapList& list)
+{
+    TempDir dir;
+    const wxString path = dir.File("round.kml");
+    EXPECT_TRUE(list.SaveData(path, "header"));
+    MapList back;
+    CapturingLog log;
+    EXPECT_TRUE(back.LoadFile(path, false, false));
+    EXPECT_TRUE(log.Errors().empty());
+    return DescribeMap(back);
+}
+
 } // namespace
 
 // Every element the reader takes, in one document.
@@ -320,13 +333,7 @@ TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
         EXPECT_TRUE(list.LoadFile(path, false, false));
         EXPECT_EQ(DescribeMap(list), row.items);
         EXPECT_TRUE(log.Errors().empty());
-        std::vector<wxString> expected;
-        for (const std::string& warning : row.warnings) {
-            wxString text = wxString::FromUTF8(warning);
-            text.Replace("%s", path);
-            expected.push_back(text);
-        }
-        EXPECT_EQ(log.Warnings(), expected);
+        EXPECT_EQ(log.Warnings(), TestSupport::WithPath(row.warnings, path));
     }
 }
 
@@ -522,17 +529,9 @@ TEST(MapListKML, WriteThenReadRoundTrip)
     list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35, 149, 600, "Link", wxColour(0, 0, 255, 128)));
     list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35.5, 149.5, 700, "", wxColour(0, 0, 255, 128)));
     list.AddBreak();
-
-    TempDir dir;
-    const wxString path = dir.File("round.kml");
-    ASSERT_TRUE(list.SaveData(path, "header"));
-    MapList back;
-    CapturingLog log;
-    ASSERT_TRUE(back.LoadFile(path, false, false));
-    EXPECT_TRUE(log.Errors().empty());
-    EXPECT_EQ(DescribeMap(back), "p-33.865143,151.2099@58.5^'Sydney <CBD> & \"Harbour\"'#0a141e | "
-                                 "p-37.8136,144.9631'Melbourne'#c86400 | "
-                                 "v-35,149@600'Link'#0000ff80 v-35.5,149.5@700#0000ff80 |");
+    EXPECT_EQ(SavedAndReread(list), "p-33.865143,151.2099@58.5^'Sydney <CBD> & \"Harbour\"'#0a141e | "
+                                    "p-37.8136,144.9631'Melbourne'#c86400 | "
+                                    "v-35,149@600'Link'#0000ff80 v-35.5,149.5@700#0000ff80 |");
 }
 
 // A vertex alone between breaks (a way cut down to one node, a lone AMG point after "W")
@@ -547,14 +546,7 @@ TEST(MapListKML, LoneVerticesAreWrittenAsPoints)
     list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -34.1, 150.1));
     list.AddBreak();
     list.AddPoint(MakeMapPoint(MapPointKind::Vertex, -35, 149));
-    TempDir dir;
-    const wxString path = dir.File("lone.kml");
-    ASSERT_TRUE(list.SaveData(path, ""));
-    MapList reread;
-    CapturingLog log;
-    ASSERT_TRUE(reread.LoadFile(path, false, false));
-    EXPECT_TRUE(log.Errors().empty());
-    EXPECT_EQ(DescribeMap(reread), "p-33.5,151.2@12 | p-35,149 | v-34,150 v-34.1,150.1 |");
+    EXPECT_EQ(SavedAndReread(list), "p-33.5,151.2@12 | p-35,149 | v-34,150 v-34.1,150.1 |");
 }
 
 TEST(MapListKML, SaveFailures)

@@ -102,13 +102,9 @@ TEST(MapListOSM, WaysNamingMissingNodesKeepTheRest)
         EXPECT_TRUE(list.LoadFile(path, false, false));
         EXPECT_EQ(DescribeMap(list), row.items);
         EXPECT_TRUE(log.Errors().empty());
-        std::vector<wxString> expected;
-        if (*row.warning != '\0') {
-            wxString text = wxString::FromUTF8(row.warning);
-            text.Replace("%s", path);
-            expected.push_back(text);
-        }
-        EXPECT_EQ(log.Warnings(), expected);
+        const std::vector<std::string> warnings = *row.warning != '\0' ? std::vector<std::string>{row.warning}
+                                                                     : std::vector<std::string>{};
+        EXPECT_EQ(log.Warnings(), TestSupport::WithPath(warnings, path));
     }
 }
 
