@@ -46,12 +46,16 @@ float UsedHeight(double modelHeight)
     return modelHeight > HeightNoCoverage ? static_cast<float>(modelHeight) : 0.0f;
 }
 
+// No terrain lies this far above or below sea level; a contour altitude beyond it (one
+// of 3e83 m became an infinite single-precision height and a NaN loss) is no height.
+constexpr double MaxTerrainHeightM = 100000.0;
+
 // A contour item that gives a terrain height: a vertex or point with an altitude above
 // sea level. Heights above ground say nothing of the terrain itself.
 bool GivesHeight(const MapPoint& item)
 {
     return item.kind != MapPointKind::Break && item.altitudeReference == AltitudeReference::SeaLevel &&
-           item.altitude != HeightNoData;
+           item.altitude != HeightNoData && std::fabs(item.altitude) <= MaxTerrainHeightM;
 }
 
 // A colour of its own rather than a shared copy: toolkit colours share a reference count

@@ -181,7 +181,8 @@ public:
     // ready, a void sample or no value; -7777 outside its coverage (AusDEM south of 44 S, a
     // missing SRTM tile, outside the contour map's extent or no usable item). On contours:
     // the altitude of the nearest item (WGS84 distance; the first of equal distances) among
-    // those with an altitude above sea level; breaks and above-ground altitudes never count.
+    // those with an altitude above sea level; breaks, above-ground altitudes and altitudes
+    // beyond 100 km either way never count.
     double GetAltitude(double lat, double lon, DemKind kind);
     // The file names ("S35E150.hgt") of every 1-degree tile that the box touches (the last
     // row and column included) and the tile folder lacks, from south to north, each row
@@ -282,8 +283,9 @@ private:
     // segment crosses the geodesic (no farther than the Rx), with the altitude of the
     // segment's first vertex; for a segment parallel to the path, its vertices inside the
     // path segment's box and the path vertices inside its box, each with the altitude of
-    // the vertex of its own end. Points whose vertex has no altitude above sea level are
-    // left out, and so is any point farther from the Tx than the Rx. Longitudes are taken
+    // the vertex of its own end. Points whose vertex has no altitude above sea level (or
+    // one beyond 100 km either way, which no terrain has) are left out, and so is any
+    // point farther from the Tx than the Rx. Longitudes are taken
     // within half a turn of the Tx's, so paths and contours in 0..360 or -180..180 and
     // paths across the antimeridian give the same profile. Then the whole list is sorted
     // by distance (equal distances keep their order, so the Tx stays first).

@@ -962,6 +962,23 @@ TEST_F(PathProfileTest, ContourHeights)
     EXPECT_EQ(profile.GetAltitude(-33.59, 150.021, DemKind::ITUR), HeightNoData);
 }
 
+// A contour altitude beyond any terrain (3e83 m) became an infinite single-precision
+// height, and the path loss NaN: such a vertex gives no height.
+TEST_F(PathProfileTest, ContourAltitudesBeyondAnyTerrainGiveNoHeight)
+{
+    ProgramFolder program;
+    TempDir dir;
+    const wxString file = TerrainFixtures::WriteFixtureFile(
+        dir.Path(), "absurd.maplist", "W\n-33.6,150.02,100\n-33.4,150.02,100\n\n-33.6,150.05,3e83\n-33.4,150.05,3e83\n");
+    PathProfile profile;
+    ASSERT_TRUE(profile.LoadContourFile(file));
+    EXPECT_EQ(profile.GetAltitude(-33.6, 150.05, DemKind::Contours), 100.0);
+    profile.CalcProfile(-33.5, 150.0, DemKind::Contours, -33.5, 150.1, 10.0, 20.0);
+    ASSERT_EQ(profile.size(), 3u);
+    EXPECT_EQ(profile[1].height, 100.0f);
+    EXPECT_TRUE(std::isfinite(profile.CalcPathLoss(2.0, 0.0, 0.0, 10.0, 10.0, 1.0)));
+}
+
 TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
 {
     ProgramFolder program;
