@@ -53,7 +53,8 @@ int voFileCommon::ChooseInFile(wxWindow* parent, wxString& folder, wxString& fil
     if (file.empty())
         return wxID_CANCEL;
     extension = GetExtension(file).Lower();
-    folder = dialog.GetDirectory();
+    // Not the chooser's folder: GTK keeps the one it showed when a path was typed.
+    folder = wxFileName(file).GetPath();
     return wxID_OK;
 }
 
@@ -105,7 +106,7 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
             result = wxID_CANCEL;
             break;
         }
-        folder = dialog.GetDirectory();
+        folder = target.GetPath();
     } while (answer == wxID_NO);
     return result;
 }

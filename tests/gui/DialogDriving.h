@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -127,5 +128,64 @@ private:
     size_t m_next = 0;
     std::chrono::steady_clock::time_point m_deadline;
 };
+
+// Notes the dialog being shown modally and lets it show.
+class ShownDialog : public wxModalDialogHook {
+public:
+    ShownDialog() { Register(); }
+    ~ShownDialog() override { Unregister(); }
+    wxDialog* Get() const { return m_dialog; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_dialog = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_dialog = nullptr; }
+
+private:
+    wxDialog* m_dialog = nullptr;
+};
+
+// Runs a native chooser for real and, once it is up, gives it input as a user would: puts
+// the pointer on it, then runs the steps, one per tick (the native choosers report what
+// was chosen only after a real accept). A chooser still up after a while is closed, so the
+// suite never hangs.
+inline int RunChooserWithInput(const std::function<int()>& run,
+                               const std::vector<std::function<void(wxUIActionSimulator&)>>& steps)
+{
+    ShownDialog shown;
+    wxTimer timer;
+    size_t ticks = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dialog = shown.Get();
+        if (!dialog || !dialog->IsShown())
+            return;
+        ++ticks;
+        wxUIActionSimulator simulator;
+        if (ticks == 1) {
+            // Without a window manager the keyboard follows the pointer.
+            simulator.MouseMove(dialog->GetScreenPosition() + wxPoint(5, 5));
+        }
+        else if (ticks - 2 < steps.size()) {
+            steps[ticks - 2](simulator);
+        }
+        else if (ticks > 200) {
+            ADD_FAILURE() << "the chooser did not react to the input";
+            dialog->EndModal(wxID_ABORT);
+        }
+    });
+    timer.Start(50);
+    const int result = run();
+    timer.Stop();
+    return result;
+}
+
+// Runs a folder chooser and presses key in it.
+inline int RunFolderChooserWithKey(const std::function<int()>& run, int key)
+{
+    return RunChooserWithInput(run, {[key](wxUIActionSimulator& simulator) { simulator.Char(key); }});
+}
 
 } // namespace DialogDriving

@@ -3,6 +3,7 @@
 // after a real accept, is answered with the keyboard.
 #include "base/vowxFileCommon.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
 
@@ -11,15 +12,14 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <functional>
 #include <string>
 
+using DialogDriving::RunChooserWithInput;
+using DialogDriving::RunFolderChooserWithKey;
 using TestSupport::CapturingLog;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
@@ -68,57 +68,6 @@ protected:
 private:
     Offer* m_offer;
 };
-
-// Notes the dialog being shown modally and lets it show.
-class ShownDialog : public wxModalDialogHook {
-public:
-    ShownDialog() { Register(); }
-    ~ShownDialog() override { Unregister(); }
-    wxDialog* Get() const { return m_dialog; }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        m_dialog = dialog;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { m_dialog = nullptr; }
-
-private:
-    wxDialog* m_dialog = nullptr;
-};
-
-// Runs a folder chooser for real and, once it is up, presses key in it as a user would:
-// the native chooser reports a folder only after a real accept. A chooser that does not
-// react is closed after a while so the suite never hangs.
-int RunFolderChooserWithKey(const std::function<int()>& run, int key)
-{
-    ShownDialog shown;
-    wxTimer timer;
-    int ticks = 0;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dialog = shown.Get();
-        if (!dialog || !dialog->IsShown())
-            return;
-        ++ticks;
-        wxUIActionSimulator simulator;
-        if (ticks == 1) {
-            // Without a window manager the keyboard follows the pointer.
-            simulator.MouseMove(dialog->GetScreenPosition() + wxPoint(5, 5));
-        }
-        else if (ticks == 2) {
-            simulator.Char(key);
-        }
-        else if (ticks > 200) {
-            ADD_FAILURE() << "the folder chooser did not react to the key";
-            dialog->EndModal(wxID_ABORT);
-        }
-    });
-    timer.Start(50);
-    const int result = run();
-    timer.Stop();
-    return result;
-}
 
 class ScopedWorkingFolder {
 public:
@@ -302,6 +251,29 @@ TEST(voFileCommonDialogs, ChooseInFile)
     EXPECT_EQ(file, "");
     EXPECT_EQ(extension, "");
     EXPECT_EQ(folder, dir.File("maps"));
+}
+
+TEST(voFileCommonDialogs, ATypedPathGivesTheFolderOfItsFileNotTheOneShown)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("shown"));
+    wxFileName::Mkdir(dir.File("typed"));
+    const wxString typed = dir.File("typed/licence.csv");
+    TestSupport::WriteBytes(typed, "x");
+    wxString folder = dir.File("shown");
+    wxString file;
+    wxString extension;
+    const auto idle = [](wxUIActionSimulator&) {};
+    // Ctrl+L opens the location field of GTK's chooser.
+    const int result = RunChooserWithInput(
+        [&] { return voFileCommon::ChooseInFile(nullptr, folder, file, extension, "*.csv", ""); },
+        {[](wxUIActionSimulator& simulator) { simulator.Char('l', wxMOD_CONTROL); }, idle,
+         [&](wxUIActionSimulator& simulator) { simulator.Text(typed.utf8_str()); }, idle, idle, idle,
+         [](wxUIActionSimulator& simulator) { simulator.Char(WXK_RETURN); }});
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(file, typed);
+    EXPECT_EQ(folder, dir.File("typed"));
 }
 
 TEST(voFileCommonDialogs, ChooseDirectoryOffersTitleAndStyle)
