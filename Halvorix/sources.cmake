@@ -26,17 +26,20 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pathwindow/PathPanel.cpp
   Halvorix/pathwindow/ProfileScales.cpp
   Halvorix/mainframe/MainFrame.cpp
+  Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp
   Halvorix/mainframe/MainFrameDataMapGridPage.cpp
   Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
   Halvorix/mainframe/MainFrameExtract.cpp
   Halvorix/mainframe/MainFrameExtractionPage.cpp
+  Halvorix/mainframe/MainFrameFilterControls.cpp
   Halvorix/mainframe/MainFrameGrid.cpp
   Halvorix/mainframe/MainFrameHelp.cpp
   Halvorix/mainframe/MainFramePathProfilePage.cpp
   Halvorix/mainframe/MainFramePFDMapGridPage.cpp
   Halvorix/mainframe/MainFramePFDSingleSitePage.cpp
+  Halvorix/mainframe/MainFramePreferences.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp

@@ -2,6 +2,7 @@
 
 #include "base/AppIdentity.h"
 
+#include <wx/confbase.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -13,6 +14,7 @@
 
 #ifdef _WIN32
 #include <locale.h>
+#include <wx/msw/regconf.h>
 #include <wx/msw/wrapwin.h>
 #include <versionhelpers.h>
 #else
@@ -117,6 +119,19 @@ bool MakeFolderWithParents(const wxString& folder)
     wxLogNull quiet;
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return wxFileName::DirExists(folder);
+}
+
+std::unique_ptr<wxConfigBase> OpenOlderVersionStore()
+{
+#ifdef _WIN32
+    // The global style adds the local machine's key as the fallback for reading.
+    auto store = std::make_unique<wxRegConfig>(AppIdentity::AppName, AppIdentity::VendorName, wxEmptyString,
+                                               wxEmptyString, wxCONFIG_USE_GLOBAL_FILE);
+    store->SetExpandEnvVars(false);
+    return store;
+#else
+    return nullptr;
+#endif
 }
 
 wxString PlatformName()

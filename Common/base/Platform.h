@@ -6,7 +6,10 @@
 #include <wx/string.h>
 
 #include <cstdarg>
+#include <memory>
 #include <string>
+
+class wxConfigBase;
 
 namespace Platform {
 
@@ -25,6 +28,13 @@ void SetUserDataFolder(const wxString& folder);
 
 // Creates a folder with all missing parents; true when it exists afterwards.
 bool MakeFolderWithParents(const wxString& folder);
+
+// What an older version of the program kept in place of the preferences file, as a
+// configuration (values read by key, groups tested and deleted; environment variables
+// never expanded): on Windows the registry key Software\Tesmora Software\Halvorix of the
+// current user, made when missing, with the local machine's key of the same path read
+// where the user's lacks a value. Null on other platforms, where no older version ran.
+std::unique_ptr<wxConfigBase> OpenOlderVersionStore();
 
 // The name of this platform as the About box's build text shows it ("Linux", "Windows").
 wxString PlatformName();

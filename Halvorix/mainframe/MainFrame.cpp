@@ -3,6 +3,7 @@
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
 #include "base/Platform.h"
+#include "base/PreferencesFile.h"
 #include "base/vowxFileCommon.h"
 #include "propagation/PathProfile.h"
 #include "widgets/AppResources.h"
@@ -115,11 +116,19 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_THREAD(ID_GRIDPFD_THREAD,      MainFrame::OnWorkerEvent)
     EVT_THREAD(ID_DOWNLOAD_THREAD,     MainFrame::OnWorkerEvent)
     EVT_MENU(ID_MESSAGE,               MainFrame::OnMessage)
+    EVT_BUTTON(ID_BROWSE_OLD,          MainFrame::OnBrowseOld)
+    EVT_BUTTON(ID_BROWSE_NEW,          MainFrame::OnBrowseNew)
+    EVT_BUTTON(ID_BROWSE_AUSDEM,       MainFrame::OnBrowseAusDEM)
+    EVT_BUTTON(ID_BROWSE_SRTM,         MainFrame::OnBrowseSRTM)
+    EVT_BUTTON(ID_BROWSE_CONTOUR,      MainFrame::OnBrowseContour)
+    EVT_COMMAND_RANGE(ID_RADIO_DBTYPE_1, ID_RADIO_CONVERSIONTYPE_3, wxEVT_RADIOBUTTON, MainFrame::OnChangeRadio)
 wxEND_EVENT_TABLE()
 
-MainFrame::MainFrame()
+MainFrame::MainFrame(wxConfigBase* olderVersionStore)
     : LAST_PATH(voFileCommon::GetExistingFolder(wxString())), ProgressTimer(this, ID_PROGRESS_TIMER)
 {
+    if (!PreferencesFile::Exists())
+        ImportRegistryPreferences(olderVersionStore);
     // No resize border and no maximise box: the frame keeps the fitted size of its pages.
     if (!Create(nullptr, wxID_ANY, AppIdentity::AppName, wxDefaultPosition, wxDefaultSize,
                 wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN | wxTAB_TRAVERSAL,
@@ -129,6 +138,10 @@ MainFrame::MainFrame()
     WindowPlatform::AppendSystemMenuItem(*this, SystemMenuAboutId, AboutLabel());
     SetIcon(AppResources::ProgramIcon());
     SetTitle(AppIdentity::AppName);
+    // Tested again: the import has written the file on a first start.
+    if (PreferencesFile::Exists())
+        LoadPreferences();
+    SyncRadioControls();
     // Made last: a notice raised while the frame is built reaches the user as a warning
     // box when the application flushes its log.
     Notifier = std::make_unique<ToolkitNotifier>(AppIdentity::AppName, this);
@@ -145,7 +158,12 @@ void MainFrame::CreateControls()
     SetMenuBar(CreateMenuBar());
 
     StatusBar = new wxStatusBar(this, ID_STATUSBAR);
-    const int widths[] = {-1, 200, 100};
+    // 200 and 100 pixels suit the Windows font; with a wider one (GTK's) the fields grow
+    // to their longest texts, so the register's date is never cut off.
+    const auto fieldWidth = [this](int least, const char* longest) {
+        return std::max(least, StatusBar->GetTextExtent(longest).GetWidth() + 2 * StatusBar->GetCharWidth());
+    };
+    const int widths[] = {-1, fieldWidth(200, "BREVAN: Old-Style CD (8888-88-88)"), fieldWidth(100, "DEM: Contours")};
     const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
     StatusBar->SetFieldsCount(3, widths);
     StatusBar->SetStatusStyles(3, styles);
@@ -319,10 +337,14 @@ void MainFrame::OnClose(wxCloseEvent& event)
         }
         WaitForWorkerEnd();
     }
+    // The notifier goes first: a failed save then becomes a warning box, shown before the
+    // frame goes, instead of a notice closed at once.
     if (Notifier) {
         Notifier->Close();
         Notifier.reset();
     }
+    if (!SavePreferences())
+        wxLog::FlushActive();
     if (PathWindow) {
         PathWindow->Destroy();
         PathWindow = nullptr;

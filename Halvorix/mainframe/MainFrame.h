@@ -7,7 +7,9 @@
 // behind an application-modal progress dialog that a one-shot timer refreshes with the
 // worker's text and percentage; Cancel in the dialog sets the flag the worker polls; the
 // worker's end event tears the run down, and the next idle time shows its final report.
-// Closing writes the end line of the activity log.
+// The keyed inputs live in the per-user preferences file: loaded when the frame is made,
+// saved when it closes and before every run. Closing writes the end line of the activity
+// log.
 //
 // Thread safety: a window, used on the main thread only, except the WorkerHost calls
 // (SetThreadMessage, IsCancelled, GetWorkerEventTarget), which the running worker makes
@@ -31,6 +33,7 @@
 class HelpController;
 class PathProfile;
 class wxButton;
+class wxConfigBase;
 class wxGUIEventLoop;
 class wxGenericProgressDialog;
 class wxMenu;
@@ -38,8 +41,12 @@ class wxMenuBar;
 class wxModalWindow;
 class wxNotebook;
 class wxPanel;
+class wxRadioButton;
+class wxStaticBoxSizer;
+class wxStaticText;
 class wxStatusBar;
 class wxStdDialogButtonSizer;
+class wxTextCtrl;
 
 class MainFrame : public wxFrame, public WorkerHost {
 public:
@@ -57,10 +64,13 @@ public:
         wxString CreateFailedText;
     };
 
-    // Sets every input to its default, then creates the window with its menus, status bar,
-    // pages and buttons, fitted and centred, and the desktop notifier; the application
-    // shows it. When the window cannot be created the object exists without any of that.
-    MainFrame();
+    // Sets every input to its default; on a first start (no preferences file) imports what
+    // an older version kept in olderVersionStore (null: the platform's own store), which
+    // writes the file. Then creates the window with its menus, status bar, pages and
+    // buttons, fitted and centred, loads the preferences file, selects the radio buttons
+    // and makes the desktop notifier; the application shows it. When the window cannot be
+    // created the object exists without any of that but the import.
+    explicit MainFrame(wxConfigBase* olderVersionStore = nullptr);
     ~MainFrame() override;
 
     // The help controller every help request goes through; without one (the test
@@ -150,6 +160,22 @@ public:
 
     // Writes field 0 of the status bar, when the frame has one.
     void SetStatus(const wxString& text);
+
+    // Reads every keyed input from the preferences file, when it exists: a missing or
+    // unreadable value leaves a text or number as it is, empties a folder and makes an
+    // integer 0. A register or AusDEM folder without its key file is emptied with a
+    // warning notice, a vanished CD register or SRTM folder silently; the key files' dates
+    // are read; the chosen access area and service are forgotten, and the twin inputs of
+    // the PFD Map Grid and Data Map Grid pages copied.
+    void LoadPreferences();
+    // Writes every keyed input into the preferences file, keeping the entries of other
+    // windows, and logs "Saved preferences."; false, after a warning notice "Unable to save
+    // preferences. (E2)" (the folder cannot be made) or "(E5)" (the file cannot be
+    // written), when it did not save.
+    bool SavePreferences();
+    // Selects the radio buttons of DBtype and DEMtype (an unknown model selects the ITU-R
+    // one) and enables the Data Sources rows they use.
+    void SyncRadioControls();
 
     // The progress dialog's message before the worker's first report.
     static wxString InitialProgressMessage(WorkerMode mode);
@@ -283,6 +309,37 @@ private:
     // An empty page: a panel on the notebook (tab traversal, no border, name "panel")
     // holding a vertical sizer.
     static wxPanel* NewPage(wxNotebook* parent);
+
+    // A folder row of the Data Sources page, enabled as a whole.
+    struct SourceRow {
+        wxStaticText* Caption = nullptr;
+        wxTextCtrl* Field = nullptr; // read-only, bound to its folder or file
+        wxButton* Browse = nullptr;
+    };
+    // Adds a row to the box: caption above the read-only field bound to value, the button
+    // browseId beside them.
+    static SourceRow AddSourceRow(wxStaticBoxSizer& box, const wxString& caption, wxString* value, wxWindowID browseId);
+    static void EnableRow(const SourceRow& row, bool enable);
+    // Enables the register row of DBtype and the row of the model of DEMtype, disables the
+    // others.
+    void EnableDataSourceRows();
+
+    // Imports what the older version kept in store (null: the platform's own; none there
+    // is read as an empty store), saves it as the preferences file and then, only when
+    // saved, deletes the older version's groups.
+    void ImportRegistryPreferences(wxConfigBase* store);
+    // Empties folder when it is not empty and holds no keyFile (found without regard to
+    // case), raising notice followed by the folder unless notice is empty. Returns the key
+    // file's modification date, or "????" when there is none.
+    wxString CheckKeyFolder(wxString& folder, const wxString& keyFile, const wxString& notice);
+    // The modification date ("%Y-%m-%d", local time) of the file name in folder, found
+    // without regard to case; empty when folder holds none.
+    static wxString KeyFileDate(const wxString& folder, const wxString& name);
+    // The register and AusDEM "Browse...": the user picks keyFile (or any file beside it);
+    // a folder holding keyFile is stored in folder, with the key file's date in dateText
+    // when given; any other raises error and changes nothing.
+    void BrowseKeyFile(wxString& folder, wxString* dateText, const wxString& keyFile, const wxString& wildcard,
+                       const wxString& title, const wxString& error);
     // "&About " + application name + "...", for the Help menu and the system menu.
     static wxString AboutLabel();
 
@@ -311,10 +368,23 @@ private:
     void OnWorkerEvent(wxThreadEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnMessage(wxCommandEvent& event);
+    void OnChangeRadio(wxCommandEvent& event);
+    void OnBrowseOld(wxCommandEvent& event);
+    void OnBrowseNew(wxCommandEvent& event);
+    void OnBrowseAusDEM(wxCommandEvent& event);
+    void OnBrowseSRTM(wxCommandEvent& event);
+    void OnBrowseContour(wxCommandEvent& event);
 
     wxPanel* MainPanel = nullptr;
     wxNotebook* Notebook = nullptr;
     wxPanel* DataSourcesPage = nullptr;
+    wxRadioButton* DBtypeRadios[2] = {};  // indexed by DBtype
+    wxRadioButton* DEMtypeRadios[4] = {}; // indexed by DEMtype (a DemKind)
+    SourceRow RrlRow;
+    SourceRow BrevanRow;
+    SourceRow AusDemRow;
+    SourceRow SrtmRow;
+    SourceRow ContourRow;
     wxPanel* ExtractionPage = nullptr;
     wxPanel* PathProfilePage = nullptr;
     wxPanel* DataMapGridPage = nullptr;

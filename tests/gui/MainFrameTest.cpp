@@ -8,6 +8,7 @@
 #include "MainFrameFixture.h"
 #include "TestSupport.h"
 #include "base/ComLog.h"
+#include "base/PreferencesFile.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/ValidatorTransfer.h"
 #include "workers/MainFrameIds.h"
@@ -190,8 +191,15 @@ TEST_F(MainFrameShell, PagesMenusAndSize)
     ASSERT_NE(m_frame->GetStatusBar(), nullptr);
     EXPECT_EQ(m_frame->GetStatusBar()->GetId(), ID_STATUSBAR);
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 3);
-    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusWidth(1), 200);
-    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusWidth(2), 100);
+    // At least 200 and 100 pixels, and wide enough for the longest texts in this font.
+    wxStatusBar* bar = m_frame->GetStatusBar();
+    EXPECT_GE(bar->GetStatusWidth(1), 200);
+    EXPECT_GE(bar->GetStatusWidth(2), 100);
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(1, field));
+    EXPECT_GT(field.GetWidth(), bar->GetTextExtent("BREVAN: Old-Style CD (2023-05-01)").GetWidth());
+    ASSERT_TRUE(bar->GetFieldRect(2, field));
+    EXPECT_GT(field.GetWidth(), bar->GetTextExtent("DEM: Contours").GetWidth());
 
     EXPECT_TRUE(m_frame->WasShown);
     EXPECT_EQ(m_frame->HelpTopic, -1);
@@ -207,6 +215,8 @@ TEST(MainFrameInputs, FileChoosersStartInTheApplicationsDocumentsFolder)
     EXPECT_EQ(frame->LAST_PATH, documents.Documents());
     frame->Destroy();
     ASSERT_TRUE(wxFileName::Mkdir(documents.Documents() + "/Halvorix"));
+    // Otherwise the folder kept by the first start would come back.
+    ASSERT_TRUE(wxRemoveFile(PreferencesFile::GetPath()));
     frame = new MainFrame;
     EXPECT_EQ(frame->LAST_PATH, documents.Documents() + "/Halvorix");
     EXPECT_EQ(frame->CdDateText, "????");

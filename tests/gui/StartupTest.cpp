@@ -172,4 +172,9 @@ TEST(Startup, SplashThenMainWindowWithoutMessagesAndACleanClose)
     ASSERT_GE(lines.size(), 2u) << log;
     EXPECT_TRUE(lines.front().EndsWith(",\"Halvorix version 2.7- START PROGRAM\"")) << lines.front();
     EXPECT_TRUE(lines.back().EndsWith(",\"Halvorix version 2.7- END PROGRAM\"")) << lines.back();
+
+    // The first start made the preferences file, with the register users download today.
+    const std::string preferences = TestSupport::ReadBytes(data.File("Halvorix/Halvorix.ini"));
+    EXPECT_EQ(preferences.find("[INIT]\r\n"), 0u) << preferences;
+    EXPECT_NE(preferences.find("\r\nDBtype=1\r\n"), std::string::npos) << preferences;
 }

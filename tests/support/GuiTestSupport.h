@@ -63,6 +63,7 @@ struct Offer {
     wxString title;
     wxString folder;
     wxString name;
+    wxString wildcard;
     long style = 0;
 };
 
@@ -79,6 +80,7 @@ protected:
             m_offer->title = dialog->GetMessage();
             m_offer->folder = dialog->GetDirectory();
             m_offer->name = dialog->GetFilename();
+            m_offer->wildcard = dialog->GetWildcard();
             m_offer->style = dialog->GetWindowStyle();
         }
         if (m_id == wxID_OK) {

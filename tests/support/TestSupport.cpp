@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,6 +57,14 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 bool Exists(const wxString& path)
 {
     return wxFileName::FileExists(path);
+}
+
+void WriteDatedFile(const wxString& path, int year, int month, int day)
+{
+    WriteBytes(path, "x\r\n");
+    const wxDateTime noon(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year, 12);
+    if (!wxFileName(path).SetTimes(&noon, &noon, nullptr))
+        ADD_FAILURE() << "cannot date " << path;
 }
 
 void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments)
@@ -171,6 +181,18 @@ ScopedUserDataFolder::ScopedUserDataFolder()
 ScopedUserDataFolder::~ScopedUserDataFolder()
 {
     Platform::SetUserDataFolder(m_previous);
+}
+
+ScopedLocale::ScopedLocale(const char* name)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    m_saved = previous ? previous : "C";
+    m_active = std::setlocale(LC_ALL, name) != nullptr;
+}
+
+ScopedLocale::~ScopedLocale()
+{
+    std::setlocale(LC_ALL, m_saved.c_str());
 }
 
 ScopedDocumentsFolder::ScopedDocumentsFolder()

@@ -31,6 +31,9 @@ private:
 std::string ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::string& bytes);
 bool Exists(const wxString& path);
+// Writes a small file whose modification time is local noon of that day (month 1 to 12),
+// so its date reads the same in every time zone.
+void WriteDatedFile(const wxString& path, int year, int month, int day);
 // Expects every fragment in text, each at or after where the one before it starts.
 void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments);
 // The UTF-8 messages with every "%s" replaced by path, as the log shows them.
@@ -93,6 +96,22 @@ private:
     TempDir m_dir;
     bool m_hadConfig = false;
     wxString m_previousConfig;
+};
+
+// Switches the C library's locale for its lifetime, when that locale is installed.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+    // False when the locale is not installed (the previous one then stays).
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_saved;
+    bool m_active = false;
 };
 
 // GUI suite: runs the event loop (pending events, idle handlers) until the condition

@@ -119,23 +119,6 @@ Real ReferenceWaterVapour(Real f, Real p, Real e, Real tempK, bool fullWidths = 
     return 0.1820L * f * sum;
 }
 
-// Switches the C library's locale for its lifetime, when that locale is installed.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name)
-    {
-        const char* previous = std::setlocale(LC_ALL, nullptr);
-        m_saved = previous ? previous : "C";
-        std::setlocale(LC_ALL, name);
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    std::string m_saved;
-};
-
 struct Atmosphere {
     const char* name;
     double tempK;
@@ -315,7 +298,7 @@ TEST(ITURPropagation, GasDomainEdges)
 TEST(ITURPropagation, AboveOneThousandGigahertzWarnsAndStillReturnsTheValue)
 {
     // The frequency in the text keeps its '.' under a decimal-comma locale (when installed).
-    const ScopedLocale commaLocale("de_DE.UTF-8");
+    const TestSupport::ScopedLocale commaLocale("de_DE.UTF-8");
     const double e = 7.5 * 288.15 / 216.7;
     {
         CapturingLog log;
