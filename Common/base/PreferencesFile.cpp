@@ -32,10 +32,10 @@ std::unique_ptr<wxFileConfig> Open()
     if (Exists()) {
         wxLogNull quiet;
         wxFileInputStream in(GetPath());
-        if (in.IsOk())
-            config = std::make_unique<wxFileConfig>(in, wxConvAuto(wxFONTENCODING_CP1252));
-    }
-    if (!config) {
+        if (!in.IsOk())
+            return nullptr;
+        config = std::make_unique<wxFileConfig>(in, wxConvAuto(wxFONTENCODING_CP1252));
+    } else {
         wxMemoryInputStream empty("", 0);
         config = std::make_unique<wxFileConfig>(empty);
     }

@@ -18,9 +18,9 @@ namespace PreferencesFile {
 wxString GetPath();
 bool Exists();
 
-// A configuration holding every entry of the file: empty when the file does not exist or
-// cannot be read. Text is read as UTF-8 (with or without byte-order mark), else as
-// Windows-1252.
+// A configuration holding every entry of the file, empty when there is no file yet. Null
+// when the file exists but cannot be read: saving over it would lose the other windows'
+// entries. Text is read as UTF-8 (with or without byte-order mark), else as Windows-1252.
 std::unique_ptr<wxFileConfig> Open();
 
 enum class SaveResult {

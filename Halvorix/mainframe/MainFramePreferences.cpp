@@ -278,6 +278,8 @@ void MainFrame::LoadPreferences()
     if (!PreferencesFile::Exists())
         return;
     const std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
+    if (!config)
+        return;
     for (const KeyedInput& input : KeyedInputs)
         ReadInput(*config, input, *this);
 
@@ -294,6 +296,10 @@ bool MainFrame::SavePreferences()
 {
     // Read first, so the entries of the path window stay as they are.
     const std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
+    if (!config) {
+        DoNotify("Unable to save preferences. (E4)", wxICON_WARNING, NoticeSeconds);
+        return false;
+    }
     for (const KeyedInput& input : KeyedInputs)
         WriteInput(*config, input, *this);
     switch (PreferencesFile::Save(*config)) {

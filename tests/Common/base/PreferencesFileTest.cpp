@@ -96,4 +96,17 @@ TEST(PreferencesFile, FailuresAreToldApartAndKeepTheOldFile)
     }
 }
 
+// An unreadable file must not be taken for an empty one: the save would then replace the
+// other windows' entries with this window's alone.
+TEST(PreferencesFile, AnUnreadableFileOpensAsNothing)
+{
+    TestSupport::ScopedUserDataFolder data;
+    Platform::MakeFolderWithParents(Platform::GetUserDataFolder());
+    TestSupport::WriteBytes(PreferencesFile::GetPath(), "[Font]\r\nTitle=Sans 12\r\n");
+    wxChmod(PreferencesFile::GetPath(), 0);
+    if (wxFileName::IsFileReadable(PreferencesFile::GetPath()))
+        GTEST_SKIP() << "file permissions do not apply to this user";
+    EXPECT_EQ(PreferencesFile::Open(), nullptr);
+}
+
 } // namespace
