@@ -18,6 +18,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/register/ExtractThread.cpp
   Halvorix/register/FoundDevices.cpp
   Halvorix/register/KeySet.cpp
+  Halvorix/register/RegisterLookups.cpp
   Halvorix/register/RegisterSearch.cpp
   Halvorix/register/ServiceTable.cpp
   Halvorix/register/StateCodes.cpp
@@ -25,21 +26,25 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pfd/PFDCalcs.cpp
   Halvorix/pathwindow/PathPanel.cpp
   Halvorix/pathwindow/ProfileScales.cpp
+  Halvorix/mainframe/DemMessages.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp
   Halvorix/mainframe/MainFrameDataMapGridPage.cpp
   Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
+  Halvorix/mainframe/MainFrameElevation.cpp
   Halvorix/mainframe/MainFrameExtract.cpp
   Halvorix/mainframe/MainFrameExtractionPage.cpp
   Halvorix/mainframe/MainFrameFilterControls.cpp
   Halvorix/mainframe/MainFrameGrid.cpp
   Halvorix/mainframe/MainFrameHelp.cpp
+  Halvorix/mainframe/MainFrameLookups.cpp
   Halvorix/mainframe/MainFramePathProfilePage.cpp
   Halvorix/mainframe/MainFramePFDMapGridPage.cpp
   Halvorix/mainframe/MainFramePFDSingleSitePage.cpp
   Halvorix/mainframe/MainFramePreferences.cpp
+  Halvorix/mainframe/MainFrameSiteEntry.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp

@@ -61,11 +61,13 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/FoundDevicesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/KeySetTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/RegisterLookupsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/RegisterSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/PFDCalcsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/ProfileScalesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES

@@ -145,23 +145,39 @@ wxString PlatformName()
 #endif
 }
 
-wxString FindFileNoCase(const wxString& folder, const wxString& name)
+namespace {
+
+// The entry of folder named name without regard to case, among the files (wxDIR_FILES) or
+// the folders (wxDIR_DIRS) as kind says.
+wxString FindEntryNoCase(const wxString& folder, const wxString& name, int kind)
 {
     if (folder.empty() || name.empty())
         return wxString();
-    wxFileName exact(folder, name);
-    if (exact.FileExists())
-        return exact.GetFullPath();
+    const wxString exact = wxFileName(folder, name).GetFullPath();
+    if (kind == wxDIR_FILES ? wxFileName::FileExists(exact) : wxFileName::DirExists(exact))
+        return exact;
     wxDir dir(folder);
     if (!dir.IsOpened())
         return wxString();
     const wxString wanted = name.Lower();
     wxString entry;
-    for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&entry)) {
+    for (bool more = dir.GetFirst(&entry, wxEmptyString, kind | wxDIR_HIDDEN); more; more = dir.GetNext(&entry)) {
         if (entry.Lower() == wanted)
             return wxFileName(folder, entry).GetFullPath();
     }
     return wxString();
+}
+
+} // namespace
+
+wxString FindFileNoCase(const wxString& folder, const wxString& name)
+{
+    return FindEntryNoCase(folder, name, wxDIR_FILES);
+}
+
+wxString FindFolderNoCase(const wxString& folder, const wxString& name)
+{
+    return FindEntryNoCase(folder, name, wxDIR_DIRS);
 }
 
 bool IsWindows8OrLater()

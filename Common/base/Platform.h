@@ -42,6 +42,8 @@ wxString PlatformName();
 // The full path of the entry of folder whose name equals name without regard to case
 // (the exact name wins when both exist); empty when there is none.
 wxString FindFileNoCase(const wxString& folder, const wxString& name);
+// The same for a sub-folder of folder.
+wxString FindFolderNoCase(const wxString& folder, const wxString& name);
 
 // True only on Windows 8 and later (the main window's pages take a lighter background
 // there). Not the toolkit's version check, which elsewhere compares the kernel's version.

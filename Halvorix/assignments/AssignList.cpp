@@ -129,6 +129,17 @@ MapExtent AssignList::GetBoundingBox() const
     return box;
 }
 
+MapExtent AssignList::WidenBox(const MapExtent& box) const
+{
+    if (empty())
+        return box;
+    // Without a positioned assignment the bounding box is inverted (1000, -1000, 90, -90),
+    // so every edge below keeps the box's own.
+    const MapExtent covered = GetBoundingBox();
+    return MapExtent{std::min(box.lonMin, covered.lonMin), std::max(box.lonMax, covered.lonMax),
+                     std::min(box.latMin, covered.latMin), std::max(box.latMax, covered.latMax)};
+}
+
 void AssignList::RemoveReceivers()
 {
     remove_if([](const Assignment& a) { return a.mode == "R"; });

@@ -34,6 +34,10 @@ public:
     // range of 360 or more becomes -180 to 180. An empty list gives (0, 1, 0, 1); a list
     // without a positioned assignment (1000, -1000, 90, -90).
     MapExtent GetBoundingBox() const;
+    // box widened to take in the bounding box above: the smaller western and southern
+    // edges, the larger eastern and northern ones. A list without a positioned assignment,
+    // empty or not, leaves box as it is (never stretched toward 0, 1, 0, 1).
+    MapExtent WidenBox(const MapExtent& box) const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
     void RemoveReceivers();
 };

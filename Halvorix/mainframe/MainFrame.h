@@ -32,6 +32,8 @@
 
 class HelpController;
 class PathProfile;
+enum class DemKind : int;
+enum class DemLoadLog : int;
 class wxButton;
 class wxConfigBase;
 class wxGUIEventLoop;
@@ -149,6 +151,21 @@ public:
     // The window's path profile, made on first use (that loads the ITU-R maps). While a
     // grid PFD worker runs, the worker alone uses it.
     PathProfile& GetPathProfile();
+
+    // Whether the selected elevation model (DEMtype) has its source set: always for the
+    // ITU-R topography, AUSDEM_PATH, SRTM_PATH or ContourFile not empty for the others,
+    // never for an unknown model. Whether the source loads is found out by loading it.
+    bool IsDEMConfigured() const;
+    // Loads the selected model into GetPathProfile(), first clearing it: AusDEM from
+    // AUSDEM_PATH, the SRTM folder SRTM_PATH or the contour file ContourFile (the ITU-R
+    // topography is always there), after writing log's activity-log line. True when the
+    // model is ready; the caller reports it when not, and clears the model when done.
+    bool LoadElevationModel(DemLoadLog log);
+    // Before a run on the SRTM tiles: when the profile's selected model is SRTM with a
+    // usable folder and tiles over the box between the two latitudes and the two
+    // longitudes (either order) are missing, names them and asks whether to proceed
+    // (Help shows help section 13 and stops). wxID_OK to go on, wxID_CANCEL to stop.
+    int ConfirmMissingTiles(double latA, double latB, double lonA, double lonB);
 
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
@@ -374,6 +391,33 @@ private:
     void OnBrowseAusDEM(wxCommandEvent& event);
     void OnBrowseSRTM(wxCommandEvent& event);
     void OnBrowseContour(wxCommandEvent& event);
+    void OnLocButton(wxCommandEvent& event);
+    void OnAMGButton(wxCommandEvent& event);
+    void OnCheckDEM(wxCommandEvent& event);
+    void OnSelectArea(wxCommandEvent& event);
+    void OnSelectService(wxCommandEvent& event);
+
+    // The inputs of the site a site button fills; Alt and Name are null for the
+    // Extraction page's range centre.
+    struct SiteInputs {
+        double* Lat = nullptr;
+        double* Lon = nullptr;
+        double* Alt = nullptr;
+        wxString* Name = nullptr;
+    };
+    SiteInputs SiteInputsFor(wxWindowID buttonId);
+    // The altitude an AMG entry proposes at lat, lon: the selected model's height (the
+    // ITU-R topography for the contour model) when the user takes it, else 0.
+    double EstimateAltitude(double lat, double lon);
+    // Check DEM's model: prepares the one DEMtype selects into kind. False, with the
+    // error raised, when its source is not set or DEMtype is unknown.
+    bool PrepareCheckModel(DemKind& kind);
+    // The contour model for Check DEM: the ITU-R topography when the file is gone or the
+    // user prefers it, else the contour file loaded (ITU-R again when that fails).
+    DemKind PrepareContourCheck();
+    // "(missing: <tile>)\n" when the SRTM model lacks the first tile from lat, lon to 0.1
+    // degree north and east of it; empty for any other kind.
+    wxString MissingTileNoteAt(DemKind kind, double lat, double lon);
 
     wxPanel* MainPanel = nullptr;
     wxNotebook* Notebook = nullptr;

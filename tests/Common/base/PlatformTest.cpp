@@ -22,6 +22,15 @@ TEST(Platform, FindsFilesWithoutRegardToCase)
     EXPECT_EQ(Platform::FindFileNoCase(dir.Path(), "site.csv"), dir.File("site.csv"));
     EXPECT_EQ(Platform::FindFileNoCase(dir.Path(), "client.csv"), "");
     EXPECT_EQ(Platform::FindFileNoCase(dir.File("nowhere"), "site.csv"), "");
+
+    // Files and folders are told apart: each search passes over the other kind.
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("Brevan")));
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("client.csv")));
+    EXPECT_EQ(Platform::FindFolderNoCase(dir.Path(), "BREVAN"), dir.File("Brevan"));
+    EXPECT_EQ(Platform::FindFolderNoCase(dir.Path(), "Brevan"), dir.File("Brevan"));
+    EXPECT_EQ(Platform::FindFolderNoCase(dir.Path(), "site.csv"), "");
+    EXPECT_EQ(Platform::FindFileNoCase(dir.Path(), "brevan"), "");
+    EXPECT_EQ(Platform::FindFileNoCase(dir.Path(), "client.csv"), "");
 }
 
 TEST(Platform, Folders)

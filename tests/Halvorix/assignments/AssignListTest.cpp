@@ -321,3 +321,33 @@ TEST(AssignList, BoundingBoxOfPositionedAssignments)
         EXPECT_EQ(box.latMax, c.box.latMax);
     }
 }
+
+TEST(AssignList, WidenBoxTakesInThePositionedAssignmentsOnly)
+{
+    // A grid box over Sydney (lonMin, lonMax, latMin, latMax).
+    const MapExtent grid{150.5, 151.5, -34.5, -33.5};
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points; // latitude, longitude
+        MapExtent box;
+    } cases[] = {
+        // The empty list's (0, 1, 0, 1) once stretched the box to the equator and the
+        // prime meridian.
+        {"empty list", {}, grid},
+        {"no positioned assignment", {{0, 0}, {0, -20}}, grid},
+        {"inside the box", {{-34, 151}}, grid},
+        {"far outside, south-west and north-east", {{-37.8, 144.9}, {-27.5, 153}}, {144.9, 153, -37.8, -27.5}},
+        {"one side only", {{-33.9, 152.25}, {0, 0}}, {150.5, 152.25, -34.5, -33.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        for (const auto& point : c.points)
+            list.push_back(At(point.first, point.second, 1));
+        const MapExtent box = list.WidenBox(grid);
+        EXPECT_EQ(box.lonMin, c.box.lonMin);
+        EXPECT_EQ(box.lonMax, c.box.lonMax);
+        EXPECT_EQ(box.latMin, c.box.latMin);
+        EXPECT_EQ(box.latMax, c.box.latMax);
+    }
+}

@@ -1,0 +1,69 @@
+#include "mainframe/DemMessages.h"
+
+#include "base/NumberText.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const ConfirmUseZero = "\nSelect OK to use altitude=0 (sea level), or\nSelect CANCEL to keep current altitude.\n";
+const char* const ConfirmAccept = "Select OK to accept new altitude, or\nSelect CANCEL to keep current altitude.\n";
+
+wxString NameOf(DemKind kind)
+{
+    return DemKindNames[static_cast<int>(kind)];
+}
+
+} // namespace
+
+namespace DemMessages {
+
+wxString LoadLogLine(DemLoadLog which, int demType, const wxString& source)
+{
+    const bool known = demType >= 1 && demType < DemKindCount;
+    switch (which) {
+    case DemLoadLog::None:
+        return wxString();
+    case DemLoadLog::PathAction: {
+        // The path action's own names: "Contour", not the code "Contours".
+        static const char* const pathNames[DemKindCount] = {"ITUR", "AusDEM", "SRTM", "Contour"};
+        return known ? wxString("PathProfile - ") + pathNames[demType] + ": " + source : wxString("PathProfile - ITUR");
+    }
+    case DemLoadLog::GridAction:
+        return known ? wxString("DEM: ") + DemKindCodes[demType] + ": " + source : wxString("DEM: ITUR");
+    }
+    return wxString();
+}
+
+wxString MissingTileNote(const std::vector<wxString>& missing)
+{
+    return missing.empty() ? wxString() : "(missing: " + missing.front() + ")\n";
+}
+
+wxString AltitudeEstimateQuestion(DemKind kind, double altitudeM, const wxString& note)
+{
+    return "The estimated altitude from " + NameOf(kind) + " is " + CFormat("%1.0f", altitudeM) + " metres.\n" +
+           note + "\nDo you want to use this altitude?\n";
+}
+
+AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note)
+{
+    if (heightM <= HeightNoData)
+        return {NameOf(kind) + " has no altitude data at these coordinates.\n" + ConfirmUseZero, 0};
+    if (heightM <= HeightNoCoverage)
+        return {NameOf(kind) + " reports coordinates \"OUT OF MAP\".\n" + note + ConfirmUseZero, 0};
+    return {NameOf(kind) + " reports altitude " + CFormat("%1.0f", heightM) + "m.\n" + ConfirmAccept, heightM};
+}
+
+wxString MissingTilesMessage(std::vector<wxString> names)
+{
+    std::sort(names.begin(), names.end());
+    wxString joined;
+    for (const wxString& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return "Missing HGT files:\n\n" + joined +
+           "\n\n Click Proceed, if missing files are all sea level tiles.\n Click Cancel to stop and locate the "
+           "missing files.";
+}
+
+} // namespace DemMessages

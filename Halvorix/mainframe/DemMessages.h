@@ -1,0 +1,50 @@
+// The texts the main window shows and logs around its elevation model: the log lines of
+// loading it, the altitude estimate after an AMG entry, the Check DEM report and the
+// missing-tile prompt. GUI-free; the window only shows them.
+// Thread safety: pure functions; any thread.
+#pragma once
+
+#include "propagation/PathProfile.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+// Which activity-log line loading the elevation model writes.
+enum class DemLoadLog : int {
+    None = 0,       // none (the single-site PFD run)
+    PathAction = 1, // the path action's, "PathProfile - SRTM: <folder>"
+    GridAction = 2, // the grid PFD run's, "DEM: SRTM: <folder>"
+};
+
+// A Check DEM result: the report to confirm and the altitude that OK stores.
+struct AltitudeCheck {
+    wxString Message;
+    double AltitudeM = 0;
+};
+
+namespace DemMessages {
+
+// The log line of loading model demType (a DemKind value) from source (the AusDEM or SRTM
+// folder, the contour file): "PathProfile - AusDEM: ", "PathProfile - SRTM: ",
+// "PathProfile - Contour: " + source, else "PathProfile - ITUR"; for the grid run "DEM: "
+// + the model's code + ": " + source, else "DEM: ITUR". Empty for DemLoadLog::None.
+wxString LoadLogLine(DemLoadLog which, int demType, const wxString& source);
+
+// "(missing: " + the first name + ")\n"; empty when missing is.
+wxString MissingTileNote(const std::vector<wxString>& missing);
+
+// The question after an AMG entry: "The estimated altitude from <model> is <altitude, whole
+// metres> metres.\n" + note + "\nDo you want to use this altitude?\n".
+wxString AltitudeEstimateQuestion(DemKind kind, double altitudeM, const wxString& note);
+
+// The Check DEM report on a height the model gave: a value above -7777 is offered as it
+// is; -7777 down to above -9999 (outside the model) and -9999 or below (no value) offer 0,
+// each saying so. note (the missing-tile note) follows the outside-the-model sentence.
+AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note);
+
+// The missing-tile prompt: "Missing HGT files:\n\n", the names sorted and joined by ", ",
+// then the two instructions.
+wxString MissingTilesMessage(std::vector<wxString> names);
+
+} // namespace DemMessages

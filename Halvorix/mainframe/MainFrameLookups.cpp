@@ -1,0 +1,67 @@
+// The main window's register lookup choosers: the Extraction page's access area and
+// licence service or sub-service, offered from the register's own tables.
+#include "mainframe/MainFrame.h"
+
+#include "base/ComLog.h"
+#include "register/RegisterLookups.h"
+#include "widgets/AppResources.h"
+
+#include <wx/arrstr.h>
+#include <wx/choicdlg.h>
+
+namespace {
+
+// Offers the entries in the single-choice dialog; the chosen one, or null when the dialog
+// was cancelled. A lookup that failed raises its error instead and offers nothing.
+const LookupEntry* ChooseLookup(const LookupResult& lookup, const wxString& caption, const wxString& message)
+{
+    if (!lookup) {
+        ComLog().LogError(lookup.Error);
+        return nullptr;
+    }
+    wxArrayString texts;
+    for (const LookupEntry& entry : lookup.Entries)
+        texts.Add(entry.Text);
+    wxSingleChoiceDialog dialog(nullptr, message, caption, texts, nullptr, wxCHOICEDLG_STYLE);
+    dialog.SetIcon(AppResources::ProgramIcon());
+    if (dialog.ShowModal() != wxID_OK)
+        return nullptr;
+    const int chosen = dialog.GetSelection();
+    return chosen >= 0 && static_cast<size_t>(chosen) < lookup.Entries.size() ? &lookup.Entries[chosen] : nullptr;
+}
+
+} // namespace
+
+void MainFrame::OnSelectArea(wxCommandEvent&)
+{
+    SetStatus(wxString());
+    TransferDataFromWindow();
+    const wxString path = RegisterLookups::AreaFile(DBtype, RRL_PATH, BREVAN_PATH);
+    const LookupResult areas = DBtype == 0 ? RegisterLookups::ReadCdAreas(path) : RegisterLookups::ReadRrlAreas(path);
+    // The chosen row's own key and line: a name that also stands in an earlier row
+    // ("NORTH" after "NORTH COAST") must not take that row's.
+    if (const LookupEntry* area = ChooseLookup(areas, "Select Licence Access Area",
+                                               "Select a Licence Area from the list\nfor area wide assignments only.")) {
+        AreaId = area->Key;
+        AreaText = area->Line;
+    }
+    TransferDataToWindow();
+}
+
+void MainFrame::OnSelectService(wxCommandEvent&)
+{
+    SetStatus(wxString());
+    TransferDataFromWindow();
+    const wxString services = RegisterLookups::ServiceFile(DBtype, RRL_PATH, BREVAN_PATH);
+    const wxString subservices = RegisterLookups::SubserviceFile(DBtype, RRL_PATH, BREVAN_PATH);
+    const LookupResult lookup = DBtype == 0 ? RegisterLookups::ReadCdServices(services, subservices)
+                                            : RegisterLookups::ReadRrlServices(services, subservices);
+    if (const LookupEntry* service =
+            ChooseLookup(lookup, "Select Licence Service Type", "Select a Licence Type or Sub-Type from the list.")) {
+        const ServiceChoice choice = RegisterLookups::ParseServiceEntry(service->Text);
+        ServiceText = choice.Text;
+        ServiceTypeId = choice.ServiceTypeId;
+        ServiceSubtypeId = choice.ServiceSubtypeId;
+    }
+    TransferDataToWindow();
+}

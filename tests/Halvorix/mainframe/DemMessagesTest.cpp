@@ -1,0 +1,85 @@
+// The texts around the main window's elevation model: log lines, the AMG altitude
+// estimate, the Check DEM report and the missing-tile prompt.
+#include "mainframe/DemMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(DemMessages, LoadLogLinesOfThePathAndGridRuns)
+{
+    const struct {
+        DemLoadLog which;
+        int demType;
+        const char* source;
+        const char* line;
+    } cases[] = {
+        {DemLoadLog::PathAction, 0, "", "PathProfile - ITUR"},
+        {DemLoadLog::PathAction, 1, "/data/ausdem", "PathProfile - AusDEM: /data/ausdem"},
+        {DemLoadLog::PathAction, 2, "/data/srtm", "PathProfile - SRTM: /data/srtm"},
+        {DemLoadLog::PathAction, 3, "/maps/hills.kml", "PathProfile - Contour: /maps/hills.kml"},
+        {DemLoadLog::PathAction, 7, "", "PathProfile - ITUR"},
+        {DemLoadLog::GridAction, 0, "", "DEM: ITUR"},
+        {DemLoadLog::GridAction, 1, "/data/ausdem", "DEM: AusDEM: /data/ausdem"},
+        {DemLoadLog::GridAction, 2, "/data/srtm", "DEM: SRTM: /data/srtm"},
+        {DemLoadLog::GridAction, 3, "/maps/hills.kml", "DEM: Contours: /maps/hills.kml"},
+        {DemLoadLog::GridAction, -1, "", "DEM: ITUR"},
+        {DemLoadLog::None, 2, "/data/srtm", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(DemMessages::LoadLogLine(c.which, c.demType, c.source), c.line);
+    }
+}
+
+TEST(DemMessages, AltitudeEstimateQuestion)
+{
+    EXPECT_EQ(DemMessages::MissingTileNote({}), "");
+    EXPECT_EQ(DemMessages::MissingTileNote({"S34E151.hgt", "S33E151.hgt"}), "(missing: S34E151.hgt)\n");
+    EXPECT_EQ(DemMessages::AltitudeEstimateQuestion(DemKind::ITUR, 57.4, ""),
+              "The estimated altitude from ITU-R Rec. P.1511-2 (2019) is 57 metres.\n\n"
+              "Do you want to use this altitude?\n");
+    EXPECT_EQ(DemMessages::AltitudeEstimateQuestion(DemKind::SRTM, 0, "(missing: S34E151.hgt)\n"),
+              "The estimated altitude from SRTM .hgt DEM Files is 0 metres.\n(missing: S34E151.hgt)\n\n"
+              "Do you want to use this altitude?\n");
+}
+
+TEST(DemMessages, CheckAltitudeReports)
+{
+    const char* accept = "Select OK to accept new altitude, or\nSelect CANCEL to keep current altitude.\n";
+    const char* useZero = "\nSelect OK to use altitude=0 (sea level), or\nSelect CANCEL to keep current altitude.\n";
+    const struct {
+        const char* name;
+        DemKind kind;
+        double height;
+        wxString message;
+        double altitude;
+    } cases[] = {
+        {"a height", DemKind::AusDEM, 123.4, wxString("ACMA AusDEM reports altitude 123m.\n") + accept, 123.4},
+        {"below sea level", DemKind::SRTM, -2.6, wxString("SRTM .hgt DEM Files reports altitude -3m.\n") + accept, -2.6},
+        {"just above the coverage sentinel", DemKind::ITUR, -7776.5,
+         wxString("ITU-R Rec. P.1511-2 (2019) reports altitude -7776m.\n") + accept, -7776.5},
+        {"outside the model", DemKind::SRTM, -7777,
+         wxString("SRTM .hgt DEM Files reports coordinates \"OUT OF MAP\".\n(missing: S45E147.hgt)\n") + useZero, 0},
+        {"between the sentinels", DemKind::AusDEM, -8000,
+         wxString("ACMA AusDEM reports coordinates \"OUT OF MAP\".\n(missing: S45E147.hgt)\n") + useZero, 0},
+        // Once reported as "reports altitude 0m." as if measured.
+        {"no value", DemKind::Contours, -9999,
+         wxString("User Supplied Contour File has no altitude data at these coordinates.\n") + useZero, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AltitudeCheck check = DemMessages::CheckAltitude(c.kind, c.height, "(missing: S45E147.hgt)\n");
+        EXPECT_EQ(check.Message, c.message);
+        EXPECT_EQ(check.AltitudeM, c.altitude);
+    }
+}
+
+TEST(DemMessages, MissingTilesMessageSortsTheNames)
+{
+    // As the profile lists them: south to north, each row west to east.
+    EXPECT_EQ(DemMessages::MissingTilesMessage({"S35E150.hgt", "S35E151.hgt", "S34E150.hgt"}),
+              "Missing HGT files:\n\nS34E150.hgt, S35E150.hgt, S35E151.hgt\n\n"
+              " Click Proceed, if missing files are all sea level tiles.\n"
+              " Click Cancel to stop and locate the missing files.");
+}
