@@ -44,6 +44,14 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
 };
 
+// Runs code; any modal dialog it shows fails the test and is cancelled.
+template <class Code>
+void ExpectNoDialog(Code&& code)
+{
+    GTestDialogHook hook(__FILE__, __LINE__, "ExpectNoDialog");
+    code();
+}
+
 // Answers a dialog of the program's own (or any toolkit dialog class) with what answer
 // returns; answer may inspect or set the dialog first.
 template <class Dialog>
@@ -102,6 +110,10 @@ struct SeenBox {
     long style = 0;
     wxString okLabel;
     wxString cancelLabel;
+    wxString caption;
+    wxString yesLabel;
+    wxString noLabel;
+    wxWindow* parent = nullptr;
 };
 
 // Answers a message box with a button id, noting what it showed.
@@ -116,6 +128,10 @@ protected:
         m_seen->style = dialog->GetMessageDialogStyle();
         m_seen->okLabel = dialog->GetOKLabel();
         m_seen->cancelLabel = dialog->GetCancelLabel();
+        m_seen->caption = dialog->GetCaption();
+        m_seen->yesLabel = dialog->GetYesLabel();
+        m_seen->noLabel = dialog->GetNoLabel();
+        m_seen->parent = dialog->GetParent();
         return m_answer;
     }
 
