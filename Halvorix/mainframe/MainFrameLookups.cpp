@@ -8,8 +8,36 @@
 
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/listbox.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
 
 namespace {
+
+// The register's tables run to hundreds of rows: the list shows about twenty at once and
+// is as wide as its longest entry (at most most of the screen), in a fixed-pitch font so
+// that the right-aligned numbers line up in columns.
+void FitList(wxDialog& dialog, const wxArrayString& texts)
+{
+    for (wxWindow* child : dialog.GetChildren()) {
+        auto* list = wxDynamicCast(child, wxListBox);
+        if (!list)
+            continue;
+        list->SetFont(wxFontInfo(list->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
+        int widest = 0;
+        for (const wxString& text : texts)
+            widest = std::max(widest, list->GetTextExtent(text).GetWidth());
+        const int margin = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 4 * list->GetCharWidth();
+        const int width = std::min(widest + margin, wxGetDisplaySize().GetWidth() * 3 / 4);
+        list->SetMinSize(wxSize(std::max(width, list->GetMinSize().GetWidth()), 30 * list->GetCharHeight()));
+    }
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.Centre(wxBOTH);
+}
 
 // Offers the entries in the single-choice dialog; the chosen one, or null when the dialog
 // was cancelled. A lookup that failed raises its error instead and offers nothing.
@@ -24,6 +52,7 @@ const LookupEntry* ChooseLookup(const LookupResult& lookup, const wxString& capt
         texts.Add(entry.Text);
     wxSingleChoiceDialog dialog(nullptr, message, caption, texts, nullptr, wxCHOICEDLG_STYLE);
     dialog.SetIcon(AppResources::ProgramIcon());
+    FitList(dialog, texts);
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
     const int chosen = dialog.GetSelection();
