@@ -262,7 +262,7 @@ std::vector<wxString> PathProfile::MissingHGTTiles(double latMin, double latMax,
 {
     std::vector<wxString> missing;
     if (!std::isfinite(latMin) || !std::isfinite(latMax) || !std::isfinite(lonMin) || !std::isfinite(lonMax) ||
-        !(latMax > latMin) || !(lonMax > lonMin) || !SRTMFolderUsable())
+        latMax < latMin || lonMax < lonMin || !SRTMFolderUsable())
         return missing;
     // The folder is listed once; tile names are matched without regard to case, as the
     // tile set finds them.

@@ -186,7 +186,8 @@ public:
     double GetAltitude(double lat, double lon, DemKind kind);
     // The file names ("S35E150.hgt") of every 1-degree tile that the box touches (the last
     // row and column included) and the tile folder lacks, from south to north, each row
-    // west to east. Empty unless latMax > latMin, lonMax > lonMin (finite) and the folder
+    // west to east; a box of no width or height (a path due north or east) still touches
+    // its tiles. Empty unless latMax >= latMin, lonMax >= lonMin (finite) and the folder
     // is usable.
     std::vector<wxString> MissingHGTTiles(double latMin, double latMax, double lonMin, double lonMax) const;
 

@@ -407,7 +407,10 @@ TEST_F(PathProfileTest, MissingTilesOverABox)
          {"S35E152.hgt", "S34E151.hgt", "S34E152.hgt"}},
         {"inside one present tile", -33.9, -33.1, 150.1, 150.9, {}},
         {"latitudes reversed", -33.2, -34.5, 150.5, 151.2, {}},
-        {"longitudes equal", -34.5, -33.2, 150.5, 150.5, {}},
+        // A path due north or due east has a box without width or height; it lies in
+        // tiles all the same, and a missing one went unreported.
+        {"longitudes equal", -34.5, -33.2, 150.5, 150.5, {"S35E150.hgt"}},
+        {"one point", -34.5, -34.5, 152.5, 152.5, {"S35E152.hgt"}},
         {"NaN", nan, -33.2, 150.5, 151.2, {}},
     };
     for (const auto& c : cases) {
