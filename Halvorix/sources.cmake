@@ -24,7 +24,10 @@ set(HALVORIX_APP_SOURCES
   Halvorix/register/StateCodes.cpp
   Halvorix/pfd/GridPFDThread.cpp
   Halvorix/pfd/PFDCalcs.cpp
+  Halvorix/pathwindow/OptionsDlg.cpp
+  Halvorix/pathwindow/PathDialog.cpp
   Halvorix/pathwindow/PathPanel.cpp
+  Halvorix/pathwindow/PathWindowText.cpp
   Halvorix/pathwindow/ProfileScales.cpp
   Halvorix/mainframe/DemMessages.cpp
   Halvorix/mainframe/MainFrame.cpp

@@ -66,6 +66,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/PFDCalcsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/PathWindowTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/ProfileScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
@@ -87,6 +88,8 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/OptionsDlgTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/PathDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/PathPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/PlotPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp

@@ -18,7 +18,18 @@ Action ActionForKey(int keyCode)
     }
 }
 
-void OnCharHook(wxDialog& dialog, wxKeyEvent& event)
+void QueueContextHelp(wxWindow& window, int number)
+{
+    wxWindow* parent = window.GetParent();
+    if (!parent)
+        return;
+    auto* help = new wxCommandEvent(wxEVT_MENU, wxID_HELP_CONTEXT);
+    help->SetInt(number);
+    help->SetEventObject(&window);
+    parent->GetEventHandler()->QueueEvent(help);
+}
+
+void OnCharHook(wxDialog& dialog, wxKeyEvent& event, int helpNumber)
 {
     switch (ActionForKey(event.GetKeyCode())) {
     case Action::Cancel: {
@@ -30,11 +41,7 @@ void OnCharHook(wxDialog& dialog, wxKeyEvent& event)
         break;
     }
     case Action::ContextHelp:
-        if (wxWindow* parent = dialog.GetParent()) {
-            auto* help = new wxCommandEvent(wxEVT_MENU, wxID_HELP_CONTEXT);
-            help->SetEventObject(&dialog);
-            parent->GetEventHandler()->QueueEvent(help);
-        }
+        QueueContextHelp(dialog, helpNumber);
         break;
     case Action::None:
         event.Skip();

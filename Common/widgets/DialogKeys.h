@@ -7,6 +7,7 @@
 
 class wxDialog;
 class wxKeyEvent;
+class wxWindow;
 
 namespace DialogKeys {
 
@@ -20,9 +21,14 @@ enum class Action : int {
 // The action for a toolkit key code.
 Action ActionForKey(int keyCode);
 
+// Queues the context-help command (menu command wxID_HELP_CONTEXT) carrying number to the
+// window's parent; nothing without a parent. Queued, so help is shown after the caller's
+// own event.
+void QueueContextHelp(wxWindow& window, int number);
+
 // The dialogs' character-hook handler. Esc queues a Cancel button event to the dialog;
-// F1 queues the context-help command (menu command wxID_HELP_CONTEXT) to the dialog's
-// parent, or does nothing without a parent; any other key is skipped (handled normally).
-void OnCharHook(wxDialog& dialog, wxKeyEvent& event);
+// F1 queues the context-help command carrying helpNumber (QueueContextHelp); any other
+// key is skipped (handled normally).
+void OnCharHook(wxDialog& dialog, wxKeyEvent& event, int helpNumber = 0);
 
 } // namespace DialogKeys

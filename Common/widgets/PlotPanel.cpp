@@ -45,6 +45,26 @@ bool IsMultiple(double value, double step)
     return std::fabs(ratio - RoundToInt(ratio)) < 1e-8;
 }
 
+// The image formats by file extension (lower case).
+struct ImageFormat {
+    const char* Extension;
+    wxBitmapType Type;
+};
+constexpr ImageFormat ImageFormats[] = {
+    {"jpg", wxBITMAP_TYPE_JPEG}, {"png", wxBITMAP_TYPE_PNG}, {"tif", wxBITMAP_TYPE_TIFF},
+    {"tga", wxBITMAP_TYPE_TGA},  {"bmp", wxBITMAP_TYPE_BMP},
+};
+
+const ImageFormat* FormatOf(const wxString& path)
+{
+    const wxString extension = voFileCommon::GetExtension(path).Lower();
+    for (const ImageFormat& format : ImageFormats) {
+        if (extension == format.Extension)
+            return &format;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool PlotPanel::MouseInside = false;
@@ -57,8 +77,8 @@ wxBEGIN_EVENT_TABLE(PlotPanel, wxPanel)
     EVT_MOUSE_EVENTS(    PlotPanel::OnMouse)
 wxEND_EVENT_TABLE()
 
-PlotPanel::PlotPanel(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+PlotPanel::PlotPanel(wxWindow* parent, long border)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | border, "panel"),
       CursorColour(255, 0, 0)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -381,22 +401,17 @@ void PlotPanel::DrawPointMark(double x, double y)
     PenY = py;
 }
 
+wxString PlotPanel::ImageFilePath(const wxString& path)
+{
+    return FormatOf(path) ? path : path + ".png";
+}
+
 bool PlotPanel::SaveImage(const wxString& path) const
 {
     if (!Buffer || !Buffer->IsOk())
         return false;
-    const wxString extension = voFileCommon::GetExtension(path).Lower();
-    if (extension == "jpg")
-        return Buffer->SaveFile(path, wxBITMAP_TYPE_JPEG);
-    if (extension == "png")
-        return Buffer->SaveFile(path, wxBITMAP_TYPE_PNG);
-    if (extension == "tif")
-        return Buffer->SaveFile(path, wxBITMAP_TYPE_TIFF);
-    if (extension == "tga")
-        return Buffer->SaveFile(path, wxBITMAP_TYPE_TGA);
-    if (extension == "bmp")
-        return Buffer->SaveFile(path, wxBITMAP_TYPE_BMP);
-    return Buffer->SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
+    const ImageFormat* format = FormatOf(path);
+    return format ? Buffer->SaveFile(path, format->Type) : Buffer->SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
 }
 
 void PlotPanel::OnEraseBackground(wxEraseEvent&)

@@ -49,9 +49,9 @@ public:
     // Text directions (TextAngle), tenths of a degree.
     enum { Horizontal = 0, Upwards = 900 };
 
-    // A child panel without border, named "panel", with the cursor hidden; makes the
-    // first backbuffer.
-    explicit PlotPanel(wxWindow* parent);
+    // A child panel named "panel" with the border style given (none by default), with the
+    // cursor hidden; makes the first backbuffer.
+    explicit PlotPanel(wxWindow* parent, long border = wxBORDER_NONE);
     ~PlotPanel() override;
 
     // A new white backbuffer and memory DC for the current client size (each side at
@@ -121,11 +121,13 @@ public:
     void DrawTickLabels(double x0, double y0, double xLimit, double yLimit, double xStep, double yStep);
     // A diagonal cross of half-size MarkSize centred on the point; the pen ends there.
     void DrawPointMark(double x, double y);
-    // Writes the backbuffer: by the path's extension (any case) JPEG "jpg", PNG "png",
-    // TIFF "tif", TGA "tga", BMP "bmp"; anything else or none as PNG under the path with
-    // ".png" appended. False without a backbuffer, else the toolkit's result; reports
-    // nothing itself.
+    // Writes the backbuffer to ImageFilePath(path) in the format its extension (any case)
+    // names: JPEG "jpg", PNG "png", TIFF "tif", TGA "tga", BMP "bmp". False without a
+    // backbuffer, else the toolkit's result; reports nothing itself.
     bool SaveImage(const wxString& path) const;
+    // The file SaveImage writes for path: path itself when its extension is one of those
+    // five, otherwise (another extension or none) path with ".png" appended.
+    static wxString ImageFilePath(const wxString& path);
 
     // The cursor line with a triangle under the plot area and one above it, in
     // CursorColour, 2 pixels wide; nothing without a usable dc or a shown cursor.

@@ -38,8 +38,8 @@ private:
 
 wxIMPLEMENT_CLASS(PathPanel, PlotPanel);
 
-PathPanel::PathPanel(wxWindow* parent)
-    : PlotPanel(parent), ColourTitle(PaletteColours[0]), ColourAxis(PaletteColours[22]), ColourTx(PaletteColours[1]),
+PathPanel::PathPanel(wxWindow* parent, long border)
+    : PlotPanel(parent, border), ColourTitle(PaletteColours[0]), ColourAxis(PaletteColours[22]), ColourTx(PaletteColours[1]),
       ColourRx(PaletteColours[11]), ColourBeam(PaletteColours[4]), ColourDiff(PaletteColours[24]),
       ColourTerrain(PaletteColours[18]), ColourBack(PaletteColours[16]), BackTop(PaletteColours[16]),
       BackBottom(PaletteColours[16])

@@ -33,8 +33,9 @@ enum class BackgroundType : int {
 
 class PathPanel : public PlotPanel {
 public:
-    // A plot panel with the view settings at their defaults.
-    explicit PathPanel(wxWindow* parent);
+    // A plot panel with the border style given (none by default) and the view settings
+    // at their defaults.
+    explicit PathPanel(wxWindow* parent, long border = wxBORDER_NONE);
 
     // Rebuilds the whole picture from the fields and the profile, then repaints. Stops
     // after a fresh empty backbuffer when none can be made; a path of length 0 or less

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "widgets/wxModalWindow.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -71,6 +73,29 @@ inline bool TypeInto(wxTextCtrl* field, const wxString& text)
     return TestSupport::WaitFor([&] { return field->GetValue() == text; }, 5000);
 }
 
+// Sends the press of the button of that id inside window as the toolkit sends a click
+// (no pointer involved, so the button need not be on screen or enabled).
+inline void PushButton(wxWindow& window, wxWindowID id)
+{
+    wxWindow* button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Selects the radio button of that id inside window and sends its event, as a click does.
+inline void ChooseRadio(wxWindow& window, wxWindowID id)
+{
+    auto* radio = wxDynamicCast(window.FindWindow(id), wxRadioButton);
+    ASSERT_NE(radio, nullptr) << id;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
 // Presses one key in the window that has the focus.
 inline void Press(int keyCode)
 {
@@ -79,29 +104,43 @@ inline void Press(int keyCode)
     TestSupport::PumpEvents(30);
 }
 
-// A frame standing in for the main window: counts the context-help commands it receives.
+// A frame standing in for the main window: counts the context-help commands it receives
+// and notes the number each carries.
 class HelpCountingFrame : public wxFrame {
 public:
     HelpCountingFrame() : wxFrame(nullptr, wxID_ANY, "main")
     {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++HelpRequests; }, wxID_HELP_CONTEXT);
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& event) {
+                ++HelpRequests;
+                HelpNumbers.push_back(event.GetInt());
+            },
+            wxID_HELP_CONTEXT);
     }
     int HelpRequests = 0;
+    std::vector<int> HelpNumbers;
 };
 
-// Drives a dialog while it runs modally: from its own timer, once the dialog is up, runs
-// the steps in order, one per tick; a step returning false is tried again at the next
-// tick (a wait). A script that has not finished after the time-out fails the test and
-// ends the dialog with wxID_ABORT, so the suite never hangs.
+// Drives a dialog, or a frame run modally, while it runs modally: from its own timer,
+// once the window is up, runs the steps in order, one per tick; a step returning false is
+// tried again at the next tick (a wait). A script that has not finished after the time-out
+// fails the test and ends the modal run with wxID_ABORT, so the suite never hangs.
 class ModalScript : public wxTimer {
 public:
     using Step = std::function<bool()>;
 
     ModalScript(wxDialog& dialog, std::vector<Step> steps, int timeoutMs = 10000)
-        : m_dialog(dialog), m_steps(std::move(steps)),
-          m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
+        : ModalScript(
+              dialog, [&dialog] { return dialog.IsModal(); }, [&dialog] { dialog.EndModal(wxID_ABORT); },
+              std::move(steps), timeoutMs)
     {
-        Start(50);
+    }
+    ModalScript(wxModalWindow& window, std::vector<Step> steps, int timeoutMs = 10000)
+        : ModalScript(
+              window, [&window] { return window.IsModal(); }, [&window] { window.EndModal(wxID_ABORT); },
+              std::move(steps), timeoutMs)
+    {
     }
     ~ModalScript() override { Stop(); }
 
@@ -111,21 +150,37 @@ public:
     {
         if (std::chrono::steady_clock::now() > m_deadline) {
             Stop();
-            ADD_FAILURE() << "the dialog script stopped at step " << m_next;
-            if (m_dialog.IsModal())
-                m_dialog.EndModal(wxID_ABORT);
+            ADD_FAILURE() << "the modal script stopped at step " << m_next;
+            if (m_isModal())
+                m_abort();
             return;
         }
-        if (!m_dialog.IsModal() || !m_dialog.IsShownOnScreen() || Finished())
+        // A step that runs the event loop (a wait, a chooser answered) lets this timer fire
+        // again before it returns: the next step waits for it.
+        if (m_inStep || !m_isModal() || !m_window.IsShownOnScreen() || Finished())
             return;
-        if (m_steps[m_next]())
+        m_inStep = true;
+        const bool done = m_steps[m_next]();
+        m_inStep = false;
+        if (done)
             ++m_next;
     }
 
 private:
-    wxDialog& m_dialog;
+    ModalScript(wxWindow& window, std::function<bool()> isModal, std::function<void()> abort, std::vector<Step> steps,
+                int timeoutMs)
+        : m_window(window), m_isModal(std::move(isModal)), m_abort(std::move(abort)), m_steps(std::move(steps)),
+          m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
+    {
+        Start(50);
+    }
+
+    wxWindow& m_window;
+    std::function<bool()> m_isModal;
+    std::function<void()> m_abort;
     std::vector<Step> m_steps;
     size_t m_next = 0;
+    bool m_inStep = false;
     std::chrono::steady_clock::time_point m_deadline;
 };
 

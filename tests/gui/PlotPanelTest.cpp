@@ -3,6 +3,7 @@
 // and the redraw request on a size change.
 #include "widgets/PlotPanel.h"
 
+#include "GuiTestSupport.h"
 #include "PixelProbe.h"
 #include "PlotProbe.h"
 #include "TestSupport.h"
@@ -97,13 +98,6 @@ wxSize Extent(Probe& panel, const wxString& text)
     wxMemoryDC dc(scratch);
     dc.SetFont(panel.Font);
     return dc.GetTextExtent(text);
-}
-
-// The program registers every image handler at start-up; the test application does not.
-void RegisterImageHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxInitAllImageHandlers();
 }
 
 } // namespace
@@ -428,7 +422,7 @@ TEST_F(PlotPanelTest, TickLabelsBesideTheAxes)
 
 TEST_F(PlotPanelTest, SaveImageChoosesTheFormatByExtension)
 {
-    RegisterImageHandlers();
+    TestSupport::RegisterImageHandlers();
     TestSupport::TempDir dir;
     Probe& panel = Sized(120, 80);
     panel.SetPlotArea(13, 120, 17, 89);
@@ -628,7 +622,7 @@ TEST_F(CursorTest, NothingHappensBeforeTheDrawingIsReady)
 
 TEST_F(CursorTest, TheCursorIsAnOverlayAndNeverSaved)
 {
-    RegisterImageHandlers();
+    TestSupport::RegisterImageHandlers();
     const int x = m_panel->XToPixel(25);
     const int y = (m_panel->AreaTop + m_panel->AreaBottom) / 2;
     Enter(x, y);

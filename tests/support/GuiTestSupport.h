@@ -1,7 +1,7 @@
-// Shared by the GUI suite: the hook that turns the toolkit's dialog expectations
-// (wx/testing.h) into test results, the expectations of the dialogs the program shows, and
-// stand-ins for the main window's help controller and desktop notifier that record what
-// they were asked. Main thread only.
+// Shared by the GUI suite: the image handlers the program registers, the hook that turns
+// the toolkit's dialog expectations (wx/testing.h) into test results, the expectations of
+// the dialogs the program shows, and stand-ins for the main window's help controller and
+// desktop notifier that record what they were asked. Main thread only.
 //
 // A dialog shown modally inside wxTEST_DIALOG is answered by the next expectation instead
 // of a user; one nobody expected, or an expectation left unmet, fails the test:
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -28,6 +29,13 @@
 #include <vector>
 
 namespace TestSupport {
+
+// The program registers every image handler at start-up; the test application does not.
+inline void RegisterImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+}
 
 // Unmet or unexpected dialogs become test failures instead of toolkit asserts, and an
 // unexpected dialog is cancelled rather than left waiting for a user.

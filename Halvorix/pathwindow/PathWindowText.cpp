@@ -1,0 +1,39 @@
+#include "pathwindow/PathWindowText.h"
+
+#include "base/Maths.h"
+#include "base/NumberText.h"
+#include "base/vowxFileCommon.h"
+
+namespace PathWindowText {
+
+namespace {
+
+// "name " (when named) and "(lat N, lon E)".
+wxString End(const wxString& name, double lat, double lon)
+{
+    const wxString named = name.empty() ? wxString() : name + " ";
+    return named + "(" + FormatDecimals(lat, 5) + " N, " + FormatDecimals(lon, 5) + " E)";
+}
+
+} // namespace
+
+wxString Subtitle(const wxString& txName, double txLat, double txLon, const wxString& rxName, double rxLat,
+                  double rxLon)
+{
+    return "From: " + End(txName, txLat, txLon) + "  -  To: " + End(rxName, rxLat, rxLon);
+}
+
+wxString Caption(const wxString& base, int width, int height)
+{
+    return base + CFormat(" (%i,%i) ", width, height);
+}
+
+wxString ExportFileName(DemKind dem, const wxString& subtitle)
+{
+    wxString compact = subtitle;
+    compact.Replace(" ", "");
+    return voFileCommon::MakeFileNameSafe(wxString("PathProfile-") + DemKindCodes[static_cast<int>(dem)] + "-"
+                                          + compact);
+}
+
+} // namespace PathWindowText

@@ -1,0 +1,25 @@
+// The texts the path window builds from its path: the plot's second title line, the
+// window caption and the name its exports propose. Pure functions; safe on any thread.
+#pragma once
+
+#include "propagation/PathProfile.h"
+
+#include <wx/string.h>
+
+namespace PathWindowText {
+
+// "From: ", the Tx name and a blank (when named), "(lat N, lon E)  -  To: ", the Rx name
+// and a blank (when named), "(lat N, lon E)"; coordinates as FormatDecimals with 5
+// decimals, "N" and "E" whatever the sign.
+wxString Subtitle(const wxString& txName, double txLat, double txLon, const wxString& rxName, double rxLat,
+                  double rxLon);
+
+// base, then " (width,height) " of the drawing in pixels.
+wxString Caption(const wxString& base, int width, int height);
+
+// "PathProfile-", the model's short code, "-" and the subtitle without its blanks, made
+// safe as a file name (voFileCommon::MakeFileNameSafe, which also cuts it to 200
+// characters).
+wxString ExportFileName(DemKind dem, const wxString& subtitle);
+
+} // namespace PathWindowText

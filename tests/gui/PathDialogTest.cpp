@@ -1,0 +1,778 @@
+// The path window under the virtual display, with a frame standing in for the main
+// window: the modal cycle (the main window hidden, then shown, enabled and focused again;
+// one window and event loop for every show), the curvature choice, the three exports with
+// scripted choosers, the view options copied in and out, the help it forwards, and its
+// preferences and size in a preferences file of the test's own.
+#include "pathwindow/PathDialog.h"
+
+#include "base/ComLog.h"
+#include "base/Maths.h"
+#include "base/Platform.h"
+#include "base/PreferencesFile.h"
+#include "DialogDriving.h"
+#include "GuiTestSupport.h"
+#include "pathwindow/OptionsDlg.h"
+#include "pathwindow/PathWindowText.h"
+#include "TerrainFixtures.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using DialogDriving::ModalScript;
+using TestSupport::CapturingLog;
+using TestSupport::ExpectDialog;
+using TestSupport::FileChoice;
+using TestSupport::PumpEvents;
+using TestSupport::TempDir;
+using TestSupport::WaitFor;
+
+namespace {
+
+const wxColour Beam(10, 20, 30);
+
+// The path window with its kept event loop visible to the test.
+class ProbePathDialog : public PathDialog {
+public:
+    using PathDialog::PathDialog;
+    const wxGUIEventLoop* Loop() const { return EventLoop; }
+};
+
+// Stands in for the main window: a status bar, a button that can take the focus, and the
+// help numbers it is sent. Painted once the X server has mapped it.
+class MainStandIn : public DialogDriving::HelpCountingFrame {
+public:
+    MainStandIn()
+    {
+        CreateStatusBar();
+        auto* panel = new wxPanel(this);
+        new wxButton(panel, wxID_ANY, "EXECUTE");
+        panel->Bind(wxEVT_PAINT, [this, panel](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            Painted = true;
+        });
+    }
+    bool Painted = false;
+};
+
+wxString ActivityLog()
+{
+    return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath()));
+}
+
+wxString PreferencesText()
+{
+    return wxString::FromUTF8(TestSupport::ReadBytes(PreferencesFile::GetPath()));
+}
+
+void WritePreferences(const std::string& text)
+{
+    Platform::MakeFolderWithParents(Platform::GetUserDataFolder());
+    TestSupport::WriteBytes(PreferencesFile::GetPath(), text);
+}
+
+// The pixels of two images of the same size are the same.
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize()
+        && std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+class PathDialogTest : public testing::Test {
+protected:
+    // Three points due north over flat SRTM ground at 123 m, ends at 10 m and 20 m.
+    static void SetUpTestSuite()
+    {
+        s_tiles = new TempDir;
+        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide,
+                                   TerrainFixtures::LinearField{123.0, 0.0, 0.0});
+        // No ITU-R maps or AusDEM library beside the test program: their messages are not
+        // under test.
+        wxLogNull quiet;
+        s_profile = new PathProfile;
+        ASSERT_TRUE(s_profile->SetSRTMFolder(s_tiles->Path()));
+        s_profile->SetStep(0.5);
+        s_profile->CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.49, 151.5, 10.0, 20.0);
+        ASSERT_EQ(s_profile->size(), 3u);
+        s_empty = new PathProfile;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_empty;
+        delete s_profile;
+        delete s_tiles;
+    }
+
+    PathDialogTest()
+    {
+        TestSupport::RegisterImageHandlers();
+        m_main = new MainStandIn;
+        m_main->Show();
+        // Hidden by the path window at once, before the X server reports the map, the
+        // toolkit would take the late report for a show.
+        EXPECT_TRUE(WaitFor([&] { return m_main->Painted; }, 5000));
+    }
+    ~PathDialogTest() override
+    {
+        if (m_window)
+            m_window->Destroy();
+        m_main->Destroy();
+        PumpEvents(20);
+    }
+
+    // The window as the path action fills it before a show.
+    ProbePathDialog& Make()
+    {
+        m_window = new ProbePathDialog(m_main, wxID_ANY, "Path Profile");
+        m_windowPainted = false;
+        m_window->GetPlotPanel()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            m_windowPainted = true;
+            event.Skip();
+        });
+        m_window->Notifier = &m_notifier;
+        m_window->Profile = s_profile;
+        m_window->LastPath = m_out.Path();
+        m_window->P1Lat = -33.5;
+        m_window->P1Lon = 151.5;
+        m_window->P1Ant = 10;
+        m_window->P1Name = "Alpha";
+        m_window->P2Lat = -33.49;
+        m_window->P2Lon = 151.5;
+        m_window->P2Ant = 5;
+        m_window->FreqGHz = 6.7;
+        m_window->DEMtype = DemKind::SRTM;
+        return *m_window;
+    }
+
+    // Shows the window modally, runs the steps once it is on screen, then closes it.
+    void WhileShown(std::vector<ModalScript::Step> steps)
+    {
+        steps.insert(steps.begin(), [&] { return m_windowPainted; });
+        steps.push_back([&] {
+            m_window->Close();
+            return true;
+        });
+        ModalScript script(*m_window, std::move(steps));
+        EXPECT_EQ(m_window->ShowModal(), wxID_OK);
+        EXPECT_TRUE(script.Finished());
+    }
+
+    static TempDir* s_tiles;
+    static PathProfile* s_profile;
+    static PathProfile* s_empty;
+
+    TestSupport::ScopedUserDataFolder m_data;
+    CapturingLog m_log;
+    TempDir m_out;
+    TestSupport::NotifierRecord m_notices;
+    TestSupport::RecordingNotifier m_notifier{m_notices};
+    MainStandIn* m_main = nullptr;
+    ProbePathDialog* m_window = nullptr;
+    // The window's picture has been painted: the X server has mapped the window.
+    bool m_windowPainted = false;
+};
+
+TempDir* PathDialogTest::s_tiles = nullptr;
+PathProfile* PathDialogTest::s_profile = nullptr;
+PathProfile* PathDialogTest::s_empty = nullptr;
+
+} // namespace
+
+TEST(PathDialogIds, AllocatedConsecutivelyInTableOrder)
+{
+    // The event table binds the curvature ids as one range; the others keep the order in
+    // which the window has always drawn them.
+    const wxWindowID ids[] = {
+        ID_PATH_STATUSBAR,  ID_SAVE_IMAGE_BUTTON, ID_SAVE_CSV_BUTTON,  ID_SAVE_GIS_BUTTON,  ID_RADIO_CURVATURE_0,
+        ID_RADIO_CURVATURE_1, ID_RADIO_CURVATURE_2, ID_SAVE_IMAGE_MENU, ID_SAVE_CSV_MENU,   ID_SAVE_GIS_MENU,
+        ID_SAVE_PREFERENCES, ID_LOAD_PREFERENCES, ID_DEFAULT_FONTS,    ID_DEFAULT_COLOURS, ID_OPTIONS,
+    };
+    ASSERT_EQ(std::size(ids), 15u);
+    for (size_t i = 1; i < std::size(ids); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(ids[i], ids[i - 1] + 1);
+    }
+    EXPECT_GT(ids[0], wxID_NONE);
+}
+
+TEST_F(PathDialogTest, ModalCycleHidesTheMainWindowAndGivesItBack)
+{
+    // The activity log's folder, where the size is kept.
+    Platform::MakeFolderWithParents(Platform::GetUserDataFolder());
+    ProbePathDialog& window = Make();
+    const wxGUIEventLoop* firstLoop = nullptr;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        bool mainShown = true;
+        bool modal = false;
+        wxString caption;
+        // Closed from a timer once up, as the close box does it.
+        m_windowPainted = false;
+        ModalScript script(window, {[&] { return m_windowPainted; }, [&] {
+            mainShown = m_main->IsShown();
+            modal = window.IsModal();
+            caption = window.GetTitle();
+            // Shown again by the close: painted once mapped.
+            m_main->Painted = false;
+            window.Close();
+            return true;
+        }});
+        EXPECT_EQ(window.ShowModal(), wxID_OK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(mainShown);
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(caption, PathWindowText::Caption("Path Profile", window.GetPlotPanel()->GetMaxX() + 1,
+                                                   window.GetPlotPanel()->GetMaxY() + 1));
+        if (run == 1) {
+            EXPECT_EQ(caption, "Path Profile (640,500) ") << "the layout's size";
+        }
+
+        EXPECT_TRUE(m_main->IsShown());
+        EXPECT_TRUE(m_main->IsEnabled());
+        EXPECT_TRUE(WaitFor([&] { return m_main->Painted; }, 5000));
+        EXPECT_TRUE(WaitFor([&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && wxGetTopLevelParent(focus) == m_main;
+        }, 5000));
+        EXPECT_FALSE(window.IsShown());
+        EXPECT_FALSE(window.IsModal());
+        EXPECT_FALSE(window.IsBeingDeleted());
+        if (run == 1)
+            firstLoop = window.Loop();
+        EXPECT_NE(window.Loop(), nullptr);
+        EXPECT_EQ(window.Loop(), firstLoop);
+
+        std::unique_ptr<wxFileConfig> stored = PreferencesFile::Open();
+        EXPECT_EQ(stored->Read("Profile/WinMax", "missing"), "0");
+        EXPECT_EQ(stored->ReadLong("Profile/XWin", -1), window.GetSize().GetWidth());
+        EXPECT_EQ(stored->ReadLong("Profile/YWin", -1), window.GetSize().GetHeight());
+    }
+    // The ends and the loss of the show.
+    EXPECT_EQ(window.Subtitle, "From: Alpha (-33.5 N, 151.5 E)  -  To: (-33.49 N, 151.5 E)");
+    EXPECT_EQ(window.Title, "Path Profile");
+    EXPECT_GT(window.PathLoss, 100);
+    EXPECT_EQ(window.FreeSpaceLoss, s_profile->Loss().Lbfsg);
+    EXPECT_EQ(s_profile->Loss().htg, 10);
+    EXPECT_EQ(s_profile->Loss().hrg, 5);
+}
+
+TEST_F(PathDialogTest, TheLossIsComputedAt4GHzWhenNoneIsAsked)
+{
+    ProbePathDialog& window = Make();
+    window.FreqGHz = -1;
+    WhileShown({});
+    const double at4GHz = window.FreeSpaceLoss;
+    window.FreqGHz = 4;
+    WhileShown({});
+    EXPECT_EQ(window.FreeSpaceLoss, at4GHz);
+    EXPECT_EQ(window.GetPlotPanel()->FreqGHz, 4) << "the picture shows the loss";
+    window.FreqGHz = 8;
+    WhileShown({});
+    EXPECT_GT(window.FreeSpaceLoss, at4GHz + 5);
+}
+
+TEST_F(PathDialogTest, ACurvatureChangeResetsTheLimitAndRedraws)
+{
+    ProbePathDialog& window = Make();
+    WhileShown({[&] {
+        window.AltitudeLimit = 5000;
+        window.Redraw();
+        EXPECT_EQ(window.GetPlotPanel()->GetScales().AltitudeMax, 5000);
+        for (CurvatureMode mode : {CurvatureMode::FourThirds, CurvatureMode::EarthRadius, CurvatureMode::Flat}) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            window.AltitudeLimit = 5000;
+            DialogDriving::ChooseRadio(window, window.GetCurvatureButton(mode)->GetId());
+            EXPECT_EQ(window.Curvature, mode);
+            EXPECT_EQ(window.AltitudeLimit, 0);
+            // Drawn again: the picture's scales follow the new earth and the automatic top.
+            const ProfileScales& scales = window.GetPlotPanel()->GetScales();
+            EXPECT_EQ(scales.Curvature, mode);
+            EXPECT_EQ(scales.AltitudeMax, scales.RoundedTop);
+            EXPECT_LT(scales.AltitudeMax, 5000);
+            EXPECT_EQ(window.GetTitle(), "Path Profile (640,500) ");
+        }
+        return true;
+    }});
+}
+
+TEST_F(PathDialogTest, AResizeRedrawsAtTheNewSize)
+{
+    ProbePathDialog& window = Make();
+    m_main->SetStatusText("Calculating...");
+    WhileShown({
+        [&] {
+            window.SetSize(window.GetSize() + wxSize(100, 60));
+            return true;
+        },
+        [&] { return window.GetTitle() == "Path Profile (740,560) "; },
+        [&] {
+            EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(), "") << "a redraw clears the main window's status";
+            EXPECT_EQ(window.GetPlotPanel()->GetMaxY(), 559);
+            return true;
+        },
+    });
+}
+
+TEST_F(PathDialogTest, TheImageExportWritesThePicture)
+{
+    ProbePathDialog& window = Make();
+    TestSupport::Offer offer;
+    TempDir chosen;
+    const wxString path = chosen.File("pic.png");
+    WhileShown({[&] {
+        wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_IMAGE_MENU), FileChoice(path, &offer));
+        return true;
+    }});
+    EXPECT_EQ(offer.title, "Save Image As ...");
+    EXPECT_EQ(offer.name, "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)");
+    EXPECT_EQ(offer.folder, m_out.Path());
+    EXPECT_EQ(window.LastPath, chosen.Path()) << "the next chooser opens where this one ended";
+    EXPECT_EQ(TestSupport::ReadBytes(path).substr(0, 4), "\x89PNG");
+    // Lossless: the very picture of the panel, which saves it as a bitmap too.
+    ASSERT_TRUE(window.GetPlotPanel()->SaveImage(chosen.File("reference.bmp")));
+    const wxImage saved(path);
+    EXPECT_EQ(saved.GetSize(), wxSize(640, 500));
+    EXPECT_TRUE(SamePixels(saved, wxImage(chosen.File("reference.bmp"))));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+}
+
+TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsAsksBeforeOverwritingItsPNG)
+{
+    ProbePathDialog& window = Make();
+    const wxString chosen = m_out.File("x.jpeg");
+    const wxString written = m_out.File("x.jpeg.png");
+    const struct {
+        const char* name;
+        int answer;
+        const char* expectedFile; // the file holding the new picture; nullptr: none written
+    } cases[] = {
+        {"Don't Save keeps the file", wxID_NO, nullptr},
+        {"RENAME writes a numbered file", wxID_HELP, "x.jpeg(1).png"},
+        {"OVERWRITE replaces it", wxID_YES, "x.jpeg.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::WriteBytes(written, "old picture");
+        TestSupport::SeenBox seen;
+        WhileShown({[&] {
+            wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
+                          TestSupport::ExpectMessageBox(c.answer, seen));
+            return true;
+        }});
+        EXPECT_NE(seen.message.find(written), wxString::npos) << seen.message;
+        EXPECT_FALSE(TestSupport::Exists(chosen));
+        if (!c.expectedFile) {
+            EXPECT_EQ(TestSupport::ReadBytes(written), "old picture");
+            EXPECT_FALSE(TestSupport::Exists(m_out.File("x.jpeg(1).png")));
+        } else {
+            EXPECT_EQ(TestSupport::ReadBytes(m_out.File(c.expectedFile)).substr(0, 4), "\x89PNG");
+        }
+    }
+    // No question for a file that is not there yet.
+    wxRemoveFile(written);
+    WhileShown({[&] {
+        wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_IMAGE_MENU), FileChoice(chosen));
+        return true;
+    }});
+    EXPECT_EQ(TestSupport::ReadBytes(written).substr(0, 4), "\x89PNG");
+}
+
+TEST_F(PathDialogTest, AFailedImageSaveIsReported)
+{
+    ProbePathDialog& window = Make();
+    // A folder standing where the picture should go: the chooser's write check passes on
+    // its parent, the picture cannot be written.
+    const wxString chosen = m_out.File("shot.gif");
+    ASSERT_TRUE(wxFileName::Mkdir(chosen + ".png"));
+    WhileShown({[&] {
+        wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_IMAGE_MENU), FileChoice(chosen));
+        return true;
+    }});
+    const std::vector<wxString> errors = m_log.Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "Error saving image to file: " + chosen + ".png");
+    EXPECT_NE(ActivityLog().find("Error saving image to file: "), wxString::npos);
+}
+
+TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
+{
+    ProbePathDialog& window = Make();
+    window.ColourBeam = Beam;
+    TestSupport::Offer csvOffer;
+    TestSupport::Offer gisOffer;
+    const wxString csv = m_out.File("profile.csv");
+    const wxString map = m_out.File("profile.maplist");
+    WhileShown({[&] {
+        wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_CSV_BUTTON), FileChoice(csv, &csvOffer));
+        wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_GIS_MENU), FileChoice(map, &gisOffer));
+        return true;
+    }});
+    const wxString name = "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)";
+    for (const TestSupport::Offer* offer : {&csvOffer, &gisOffer}) {
+        EXPECT_EQ(offer->title, "Select Path Profile Output File Name...");
+        EXPECT_EQ(offer->name, name);
+    }
+    const std::string csvBytes = TestSupport::ReadBytes(csv);
+    EXPECT_EQ(csvBytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(csvBytes.find("\"Distance(km)\",\"Height(m)\",\"Path Profile Between"), 3u) << csvBytes;
+    EXPECT_EQ(csvBytes.find("Type"), std::string::npos) << "without the zone column";
+    const std::string mapBytes = TestSupport::ReadBytes(map);
+    EXPECT_EQ(mapBytes.find("\xEF\xBB\xBF//\"Path Profile Between Alpha"), 0u) << mapBytes;
+    EXPECT_NE(mapBytes.find("C,255,0,0\r\n-33.5,151.5,10,\"Alpha\""), std::string::npos) << mapBytes;
+    EXPECT_NE(mapBytes.find("C,10,20,30\r\nW\r\n-33.5,151.5,10\r\n"), std::string::npos) << mapBytes;
+}
+
+TEST_F(PathDialogTest, AnEmptyProfileOpensNoChooser)
+{
+    ProbePathDialog& window = Make();
+    for (PathProfile* profile : {s_empty, static_cast<PathProfile*>(nullptr)}) {
+        window.Profile = profile;
+        WhileShown({[&] {
+            // Any dialog shown now fails the test.
+            TestSupport::GTestDialogHook hook(__FILE__, __LINE__, __func__);
+            DialogDriving::PushButton(window, ID_SAVE_CSV_BUTTON);
+            DialogDriving::PushButton(window, ID_SAVE_GIS_BUTTON);
+            window.ProcessCommand(ID_SAVE_CSV_MENU);
+            window.ProcessCommand(ID_SAVE_GIS_MENU);
+            return true;
+        }});
+    }
+    EXPECT_TRUE(TestSupport::FileNamesIn(m_out.Path()).empty());
+}
+
+TEST_F(PathDialogTest, OptionsOkAppliesFontsFactorsAndColours)
+{
+    ProbePathDialog& window = Make();
+    window.OptionsPage = 1;
+    const wxFont chosen(wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_ROMAN).FaceName("DejaVu Serif"));
+    const wxColour terrain(1, 2, 3);
+    const wxColour top(200, 210, 220);
+    WhileShown({[&] {
+        wxTEST_DIALOG(window.ProcessCommand(ID_OPTIONS), ExpectDialog<OptionsDlg>([&](OptionsDlg& dialog) {
+                          // Copied in, and opened at the page of the last OK.
+                          EXPECT_EQ(dialog.GetTitle(), "Path Profile View Options");
+                          EXPECT_EQ(dialog.GetNotebook()->GetSelection(), 1);
+                          EXPECT_EQ(dialog.Subtitle, window.Subtitle);
+                          EXPECT_EQ(dialog.ColourTerrain, window.ColourTerrain);
+                          EXPECT_EQ(dialog.FontAxis, window.FontAxis);
+                          dialog.GetNotebook()->ChangeSelection(2);
+                          dialog.Subtitle = "Link 7";
+                          dialog.AltitudeLimit = 3000;
+                          dialog.AltitudeLimitChanged = true;
+                          dialog.BackType = BackgroundType::Gradient;
+                          dialog.BackTop = top;
+                          dialog.FontTitle = chosen;
+                          dialog.FontsChanged = true;
+                          dialog.ColourTerrain = terrain;
+                          return wxID_OK;
+                      }));
+        return true;
+    }});
+    const double height = window.GetPlotPanel()->GetMaxY();
+    EXPECT_EQ(window.OptionsPage, 2);
+    EXPECT_EQ(window.Subtitle, "Link 7");
+    EXPECT_EQ(window.AltitudeLimit, 3000);
+    EXPECT_EQ(window.BackType, BackgroundType::Gradient);
+    EXPECT_EQ(window.BackTop, top);
+    EXPECT_EQ(window.ColourTerrain, terrain);
+    EXPECT_EQ(window.FontTitle.GetFaceName(), "DejaVu Serif");
+    // The chosen size keeps its proportion to the picture: pixel height x 50 / MaxY.
+    EXPECT_DOUBLE_EQ(window.FactorTitle, 30 * 50 / height);
+    EXPECT_DOUBLE_EQ(window.FactorAxis, window.FontAxis.GetPixelSize().GetHeight() * 50 / height);
+    // Drawn with them.
+    EXPECT_EQ(window.GetPlotPanel()->ColourTerrain, terrain);
+    EXPECT_EQ(window.GetPlotPanel()->FontTitle.GetFaceName(), "DejaVu Serif");
+    EXPECT_EQ(window.GetPlotPanel()->GetScales().AltitudeMax, 3000);
+}
+
+TEST_F(PathDialogTest, OptionsKeepWhatTheDialogDoesNotReportChanged)
+{
+    ProbePathDialog& window = Make();
+    window.AltitudeLimit = 2500;
+    wxFont titleBefore;
+    const double factorBefore = window.FactorTitle;
+    WhileShown({[&] {
+        titleBefore = window.FontTitle;
+        wxTEST_DIALOG(window.ProcessCommand(ID_OPTIONS), ExpectDialog<OptionsDlg>([&](OptionsDlg& dialog) {
+                          dialog.AltitudeLimit = 9000;
+                          dialog.FontTitle = wxFont(wxFontInfo(wxSize(0, 40)).FaceName("DejaVu Serif"));
+                          return wxID_OK;
+                      }));
+        return true;
+    }});
+    EXPECT_EQ(window.AltitudeLimit, 2500);
+    EXPECT_EQ(window.FontTitle, titleBefore);
+    EXPECT_EQ(window.FactorTitle, factorBefore);
+}
+
+TEST_F(PathDialogTest, OptionsCancelChangesNothingButRedraws)
+{
+    ProbePathDialog& window = Make();
+    window.OptionsPage = 3;
+    const wxColour terrain(9, 8, 7);
+    WhileShown({[&] {
+        // Set behind the picture's back: only a redraw carries it into the panel.
+        window.ColourTerrain = terrain;
+        wxTEST_DIALOG(window.ProcessCommand(ID_OPTIONS), ExpectDialog<OptionsDlg>([&](OptionsDlg& dialog) {
+                          dialog.GetNotebook()->ChangeSelection(0);
+                          dialog.Subtitle = "Link 7";
+                          dialog.ColourTerrain = wxColour(1, 1, 1);
+                          dialog.FontLegend = wxFont(wxFontInfo(wxSize(0, 40)).FaceName("DejaVu Serif"));
+                          dialog.FontsChanged = true;
+                          dialog.AltitudeLimit = 3000;
+                          dialog.AltitudeLimitChanged = true;
+                          return wxID_CANCEL;
+                      }));
+        return true;
+    }});
+    EXPECT_EQ(window.OptionsPage, 3);
+    EXPECT_EQ(window.Subtitle, "From: Alpha (-33.5 N, 151.5 E)  -  To: (-33.49 N, 151.5 E)");
+    EXPECT_EQ(window.ColourTerrain, terrain);
+    EXPECT_EQ(window.FontLegend.GetFaceName(), "Arial");
+    EXPECT_EQ(window.AltitudeLimit, 0);
+    EXPECT_EQ(window.GetPlotPanel()->ColourTerrain, terrain);
+}
+
+TEST_F(PathDialogTest, HelpGoesToTheMainWindow)
+{
+    ProbePathDialog& window = Make();
+    OptionsDlg* options = nullptr;
+    auto findOptions = [&] {
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (auto* dialog = wxDynamicCast(top, OptionsDlg); dialog && dialog->IsShownOnScreen())
+                options = dialog;
+        }
+        return options != nullptr;
+    };
+    WhileShown({
+        [&] {
+            DialogDriving::PointAt(&window);
+            DialogDriving::Press(WXK_F1);
+            return true;
+        },
+        [&] { return m_main->HelpRequests == 1; },
+        [&] {
+            window.ProcessCommand(wxID_HELP);
+            return true;
+        },
+        [&] { return m_main->HelpRequests == 2; },
+        // The options dialog runs its own modal loop: opened from a queued call, so these
+        // steps go on while it is up.
+        [&] {
+            window.CallAfter([&] { window.ProcessCommand(ID_OPTIONS); });
+            return true;
+        },
+        findOptions,
+        [&] {
+            options->GetNotebook()->SetSelection(2);
+            DialogDriving::PointAt(options);
+            DialogDriving::Press(WXK_F1);
+            return true;
+        },
+        [&] { return m_main->HelpRequests == 3; },
+        [&] {
+            DialogDriving::PushButton(*options, wxID_HELP);
+            return true;
+        },
+        [&] { return m_main->HelpRequests == 4; },
+        [&] {
+            DialogDriving::Press(WXK_ESCAPE);
+            return true;
+        },
+        // Ended and gone: it lived on the window's stack.
+        [&] {
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (wxDynamicCast(top, OptionsDlg))
+                    return false;
+            }
+            return true;
+        },
+    });
+    // The window's own help is 0, the options dialog's page 2 becomes 3.
+    EXPECT_EQ(m_main->HelpNumbers, (std::vector<int>{0, 0, 3, 3}));
+}
+
+TEST_F(PathDialogTest, SavePreferencesWritesTheViewSettingsAndKeepsTheMainWindowsKeys)
+{
+    WritePreferences("[INIT]\r\nRRL_PATH=/data/rrl\r\n[Profile]\r\nP1Lat=-34.000000\r\n");
+    ProbePathDialog& window = Make();
+    EXPECT_TRUE(window.SavePreferences());
+    const wxString text = PreferencesText();
+    TestSupport::ExpectInOrder(text, {"[INIT]\r\nRRL_PATH=/data/rrl\r\n", "[Profile]\r\nP1Lat=-34.000000\r\n",
+                                      "[Font]\r\nTitle=", "\r\nLabels=", "\r\nAxis=", "\r\nLegend=",
+                                      "[Colours]\r\nBack=16777215\r\nTitle=0\r\nAxis=8421504\r\nTx=255\r\n"
+                                      "Rx=11796480\r\nBeam=65280\r\nDiff=33023\r\nTerrain=3757689\r\n",
+                                      "[Background]\r\nBack-Top=16777215\r\nBack-Bottom=16777215\r\nBack-Type=0\r\n"});
+    ASSERT_EQ(m_notices.shown.size(), 1u);
+    EXPECT_EQ(m_notices.shown[0].text, "Saved Preferences");
+    EXPECT_EQ(m_notices.shown[0].flags, wxICON_INFORMATION);
+    EXPECT_EQ(m_notices.shown[0].timeoutSeconds, 5);
+    EXPECT_NE(ActivityLog().find("\"Saved Preferences\""), wxString::npos);
+}
+
+TEST_F(PathDialogTest, PreferencesRoundTrip)
+{
+    ProbePathDialog& saver = Make();
+    saver.ColourTerrain = wxColour(1, 2, 3);
+    saver.BackBottom = wxColour(250, 128, 7);
+    saver.BackType = BackgroundType::Gradient;
+    saver.FontLegend = wxFont(wxFontInfo(wxSize(0, 12)).FaceName("DejaVu Serif").Italic());
+    ASSERT_TRUE(saver.SavePreferences());
+    saver.Destroy();
+    m_window = nullptr;
+
+    // A new window loads them while it is made; the sizes follow its own factors.
+    ProbePathDialog& loaded = Make();
+    EXPECT_EQ(loaded.ColourTerrain, wxColour(1, 2, 3));
+    EXPECT_EQ(loaded.BackBottom, wxColour(250, 128, 7));
+    EXPECT_EQ(loaded.BackType, BackgroundType::Gradient);
+    EXPECT_EQ(loaded.FontLegend.GetFaceName(), "DejaVu Serif");
+    EXPECT_EQ(loaded.FontLegend.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(loaded.FontTitle.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(loaded.FactorLegend, 0.9);
+}
+
+TEST_F(PathDialogTest, LoadPreferencesNeedsTheTitleFont)
+{
+    const std::string colours = "[Colours]\r\nBack=255\r\nTitle=65280\r\nAxis=1\r\nTx=2\r\nRx=3\r\nBeam=4\r\n"
+                                "Diff=5\r\nTerrain=6\r\n[Background]\r\nBack-Top=7\r\nBack-Bottom=8\r\nBack-Type=1\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"no title font: nothing at all", colours, false},
+        {"an empty title font: nothing at all", "[Font]\r\nTitle=\r\n" + colours, false},
+        {"a title font: everything", "[Font]\r\nTitle=Sans Bold 10\r\n" + colours, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePreferences(c.file);
+        ProbePathDialog& window = Make();
+        EXPECT_EQ(window.ColourBack, c.loads ? wxColour(255, 0, 0) : wxColour(255, 255, 255));
+        EXPECT_EQ(window.ColourTitle, c.loads ? wxColour(0, 255, 0) : wxColour(0, 0, 0));
+        EXPECT_EQ(window.BackBottom, c.loads ? wxColour(8, 0, 0) : wxColour(255, 255, 255));
+        EXPECT_EQ(window.BackType, c.loads ? BackgroundType::Gradient : BackgroundType::SingleColour);
+        EXPECT_EQ(window.LoadPreferences(), c.loads);
+        window.Destroy();
+        m_window = nullptr;
+    }
+}
+
+TEST_F(PathDialogTest, LoadPreferencesKeepsWhatItCannotRead)
+{
+    WritePreferences("[Font]\r\nTitle=Sans Bold 10\r\n"
+                     // A font stored by another toolkit, and none for the axis.
+                     "Labels=0;-16;0;0;0;700;0;0;0;0;3;2;1;34;Arial\r\nLegend=DejaVu Serif 10\r\n"
+                     // No Rx colour; an unreadable beam colour; a kind the picture does not know.
+                     "[Colours]\r\nBack=255\r\nTx=2\r\nBeam=green\r\n[Background]\r\nBack-Type=5\r\n");
+    ProbePathDialog& window = Make();
+    EXPECT_EQ(window.ColourBack, wxColour(255, 0, 0));
+    EXPECT_EQ(window.ColourTx, wxColour(2, 0, 0));
+    EXPECT_EQ(window.ColourRx, wxColour(0, 0, 180));
+    EXPECT_EQ(window.ColourBeam, wxColour(0, 255, 0));
+    EXPECT_EQ(window.BackType, BackgroundType::SingleColour);
+    EXPECT_EQ(window.FontTitle.GetFaceName(), "Sans");
+    EXPECT_EQ(window.FontLabels.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLabels.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLegend.GetFaceName(), "DejaVu Serif");
+    // Sized by the factors, not by the stored description.
+    EXPECT_EQ(window.FontLegend.GetPixelSize().GetHeight(),
+              std::max(4, RoundToInt(window.GetPlotPanel()->GetMaxY() * 0.9 / 50)));
+    EXPECT_NE(ActivityLog().find("\"Loaded Preferences\""), wxString::npos);
+}
+
+TEST_F(PathDialogTest, LoadPreferencesWithoutAFileSaysSo)
+{
+    ProbePathDialog& window = Make();
+    m_log.Clear();
+    window.ProcessCommand(ID_LOAD_PREFERENCES);
+    const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].level, wxLOG_Message);
+    EXPECT_EQ(messages[0].text, "Saved Preferences not found!");
+}
+
+TEST_F(PathDialogTest, FailedSavesAreReported)
+{
+    const struct {
+        const char* name;
+        std::function<void()> block;
+        const char* notice;
+    } cases[] = {
+        {"a folder that cannot be made (its parent is a file)",
+         [] {
+             TestSupport::WriteBytes(Platform::GetUserDataFolder() + "-blocker", "x");
+             Platform::SetUserDataFolder(Platform::GetUserDataFolder() + "-blocker/Halvorix");
+         },
+         "Unable to save preferences. (E2)"},
+        {"a folder standing where the file should be",
+         [] { wxFileName::Mkdir(PreferencesFile::GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); },
+         "Unable to save preferences. (E5)"},
+    };
+    for (const auto& c : cases) {
+        for (bool notifierWorks : {true, false}) {
+            SCOPED_TRACE(c.name + std::string(notifierWorks ? "" : ", no notification service"));
+            TestSupport::ScopedUserDataFolder data;
+            ProbePathDialog& window = Make();
+            c.block();
+            m_notices.shown.clear();
+            m_notices.showFails = !notifierWorks;
+            m_log.Clear();
+            EXPECT_FALSE(window.SavePreferences());
+            ASSERT_EQ(m_notices.shown.size(), 1u);
+            EXPECT_EQ(m_notices.shown[0].text, c.notice);
+            EXPECT_EQ(m_notices.shown[0].flags, wxICON_WARNING);
+            // Without a notice on the desktop the warning reaches the user as a message.
+            std::vector<wxString> warnings;
+            for (const auto& message : m_log.Messages()) {
+                if (message.level == wxLOG_Warning)
+                    warnings.push_back(message.text);
+            }
+            EXPECT_EQ(warnings, notifierWorks ? std::vector<wxString>{} : std::vector<wxString>{c.notice});
+            window.Destroy();
+            m_window = nullptr;
+        }
+    }
+}
+
+TEST_F(PathDialogTest, TheStoredSizeIsRestored)
+{
+    WritePreferences("[Profile]\r\nWinMax=1\r\nXWin=1000\r\nYWin=760\r\n");
+    ProbePathDialog& window = Make();
+    EXPECT_EQ(window.GetSize(), wxSize(1000, 760));
+    EXPECT_TRUE(window.WinMax);
+}
+
+TEST_F(PathDialogTest, DefaultColoursAndFontsComeBack)
+{
+    ProbePathDialog& window = Make();
+    m_main->SetStatusText("Done.");
+    window.ColourAxis = wxColour(1, 1, 1);
+    window.BackType = BackgroundType::Gradient;
+    window.FontAxis = wxFont(wxFontInfo(wxSize(0, 40)).FaceName("DejaVu Serif"));
+    window.FactorAxis = 3;
+    window.ProcessCommand(ID_DEFAULT_COLOURS);
+    EXPECT_EQ(window.ColourAxis, wxColour(128, 128, 128));
+    EXPECT_EQ(window.BackType, BackgroundType::SingleColour);
+    EXPECT_EQ(window.GetPlotPanel()->ColourAxis, wxColour(128, 128, 128));
+    EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(), "");
+    window.ProcessCommand(ID_DEFAULT_FONTS);
+    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FactorAxis, 0.9);
+}
