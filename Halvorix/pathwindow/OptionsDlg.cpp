@@ -52,6 +52,22 @@ constexpr int FontsPageIndex = 3;
 // The text boxes of the limits: as wide as this text in the dialog's font.
 constexpr char LimitFieldSample[] = "X8,888.8X";
 
+// A group box filling the page, holding a two-column grid of buttons and their samples.
+struct SampleGroup {
+    wxStaticBoxSizer* Box;
+    wxFlexGridSizer* Grid;
+};
+
+SampleGroup AddSampleGroup(wxPanel* page, const wxString& title)
+{
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, page, title);
+    page->GetSizer()->Add(box, 1, wxEXPAND | wxALL, 10);
+    auto* grid = new wxFlexGridSizer(2);
+    grid->AddGrowableCol(1);
+    box->Add(grid, 1, wxEXPAND);
+    return {box, grid};
+}
+
 // Makes the group's title bold. The toolkit hands a box's font on to its children, so
 // they are set back to the font they had.
 void BoldTitleOnly(wxStaticBoxSizer* group)
@@ -206,11 +222,7 @@ wxTextCtrl* OptionsDlg::AddSampleRow(wxWindow* parent, wxSizer* sizer, wxWindowI
 wxPanel* OptionsDlg::CreateColoursPage()
 {
     wxPanel* page = NewPage();
-    wxStaticBoxSizer* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Colour Selection:"));
-    page->GetSizer()->Add(group, 1, wxEXPAND | wxALL, 10);
-    auto* grid = new wxFlexGridSizer(2);
-    grid->AddGrowableCol(1);
-    group->Add(grid, 1, wxEXPAND);
+    const SampleGroup group = AddSampleGroup(page, _("Colour Selection:"));
     const std::pair<wxWindowID, wxString> rows[] = {
         {ID_COLOUR_TITLE, _("Text")},           {ID_COLOUR_AXIS, _("Axes")},
         {ID_COLOUR_TX, _("Tx Antenna")},        {ID_COLOUR_RX, _("Rx Antenna")},
@@ -218,20 +230,18 @@ wxPanel* OptionsDlg::CreateColoursPage()
         {ID_COLOUR_TERRAIN, _("Terrain")},
     };
     for (const auto& [id, label] : rows)
-        ColourSamples[id - ID_COLOUR_TITLE] = AddSampleRow(group->GetStaticBox(), grid, id, label, "XXDiffraction PtXX");
-    BoldTitleOnly(group);
+        ColourSamples[id - ID_COLOUR_TITLE] =
+            AddSampleRow(group.Box->GetStaticBox(), group.Grid, id, label, "XXDiffraction PtXX");
+    BoldTitleOnly(group.Box);
     return page;
 }
 
 wxPanel* OptionsDlg::CreateBackgroundPage()
 {
     wxPanel* page = NewPage();
-    wxStaticBoxSizer* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Background Colours:"));
-    wxStaticBox* box = group->GetStaticBox();
-    page->GetSizer()->Add(group, 1, wxEXPAND | wxALL, 10);
-    auto* grid = new wxFlexGridSizer(2);
-    grid->AddGrowableCol(1);
-    group->Add(grid, 1, wxEXPAND);
+    const SampleGroup group = AddSampleGroup(page, _("Background Colours:"));
+    wxStaticBox* box = group.Box->GetStaticBox();
+    wxFlexGridSizer* grid = group.Grid;
     auto addRadio = [&](wxWindowID id, const wxString& label, long style) {
         auto* radio = new wxRadioButton(box, id, label, wxDefaultPosition, wxDefaultSize, style);
         grid->Add(radio, 0, wxALL, 5);
@@ -246,18 +256,14 @@ wxPanel* OptionsDlg::CreateBackgroundPage()
     GradientButton = addRadio(ID_RADIO_BACKTYPE_1, _("Gradient"), 0);
     addRow(ID_COLOUR_BACKTOP, _("Top Colour"));
     addRow(ID_COLOUR_BACKBOTTOM, _("Bottom"));
-    BoldTitleOnly(group);
+    BoldTitleOnly(group.Box);
     return page;
 }
 
 wxPanel* OptionsDlg::CreateFontsPage()
 {
     wxPanel* page = NewPage();
-    wxStaticBoxSizer* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Font Selection:"));
-    page->GetSizer()->Add(group, 1, wxEXPAND | wxALL, 10);
-    auto* grid = new wxFlexGridSizer(2);
-    grid->AddGrowableCol(1);
-    group->Add(grid, 1, wxEXPAND);
+    const SampleGroup group = AddSampleGroup(page, _("Font Selection:"));
     const struct {
         wxWindowID id;
         wxString label;
@@ -269,11 +275,11 @@ wxPanel* OptionsDlg::CreateFontsPage()
         {ID_FONT_LEGEND, _("Legend"), _("Legend text")},
     };
     for (const auto& row : rows) {
-        wxTextCtrl* sample = AddSampleRow(group->GetStaticBox(), grid, row.id, row.label, "XXAxis ScalesXX");
+        wxTextCtrl* sample = AddSampleRow(group.Box->GetStaticBox(), group.Grid, row.id, row.label, "XXAxis ScalesXX");
         sample->ChangeValue(row.sample);
         FontSamples[row.id - ID_FONT_TITLE] = sample;
     }
-    BoldTitleOnly(group);
+    BoldTitleOnly(group.Box);
     return page;
 }
 

@@ -453,6 +453,7 @@ TEST_F(PlotPanelTest, SaveImageChoosesTheFormatByExtension)
         SCOPED_TRACE(c.name);
         const wxString path = dir.File(c.file);
         const wxString written = dir.File(c.written);
+        EXPECT_EQ(PlotPanel::ImageFilePath(path), written);
         ASSERT_TRUE(panel.SaveImage(path));
         ASSERT_TRUE(TestSupport::Exists(written));
         if (path != written) {
