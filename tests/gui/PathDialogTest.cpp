@@ -739,12 +739,7 @@ TEST_F(PathDialogTest, FailedSavesAreReported)
             EXPECT_EQ(m_notices.shown[0].text, c.notice);
             EXPECT_EQ(m_notices.shown[0].flags, wxICON_WARNING);
             // Without a notice on the desktop the warning reaches the user as a message.
-            std::vector<wxString> warnings;
-            for (const auto& message : m_log.Messages()) {
-                if (message.level == wxLOG_Warning)
-                    warnings.push_back(message.text);
-            }
-            EXPECT_EQ(warnings, notifierWorks ? std::vector<wxString>{} : std::vector<wxString>{c.notice});
+            EXPECT_EQ(m_log.Warnings(), notifierWorks ? std::vector<wxString>{} : std::vector<wxString>{c.notice});
             window.Destroy();
             m_window = nullptr;
         }
