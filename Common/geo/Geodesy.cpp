@@ -109,26 +109,34 @@ inline double VincentyC(double cosSqAlpha)
     return WgsF / 16.0 * cosSqAlpha * (4.0 + WgsF * (4.0 - 3.0 * cosSqAlpha));
 }
 
-// Arc-length correction delta sigma of Vincenty's series.
-inline double DeltaSigma(double B, double sinSigma, double cosSigma, double cos2SigmaM)
-{
-    const double cos2SigmaMSq = cos2SigmaM * cos2SigmaM;
-    return B * sinSigma *
-           (cos2SigmaM + B / 4.0 *
-                             (cosSigma * (-1.0 + 2.0 * cos2SigmaMSq) -
-                              B / 6.0 * cos2SigmaM * (-3.0 + 4.0 * sinSigma * sinSigma) * (-3.0 + 4.0 * cos2SigmaMSq)));
-}
+// B of Vincenty's series with the quarter and the sixth of it that delta sigma takes, each
+// divided once: the same values as dividing in place.
+struct SeriesB {
+    double B;
+    double quarter;
+    double sixth;
+};
 
 struct SeriesAB {
     double A;
-    double B;
+    SeriesB B;
 };
 
 inline SeriesAB VincentyAB(double cosSqAlpha)
 {
     const double uSq = cosSqAlpha * WgsSecondEcc2;
-    return {1.0 + uSq / 16384.0 * (4096.0 + uSq * (-768.0 + uSq * (320.0 - 175.0 * uSq))),
-            uSq / 1024.0 * (256.0 + uSq * (-128.0 + uSq * (74.0 - 47.0 * uSq)))};
+    const double B = uSq / 1024.0 * (256.0 + uSq * (-128.0 + uSq * (74.0 - 47.0 * uSq)));
+    return {1.0 + uSq / 16384.0 * (4096.0 + uSq * (-768.0 + uSq * (320.0 - 175.0 * uSq))), {B, B / 4.0, B / 6.0}};
+}
+
+// Arc-length correction delta sigma of Vincenty's series.
+inline double DeltaSigma(const SeriesB& b, double sinSigma, double cosSigma, double cos2SigmaM)
+{
+    const double cos2SigmaMSq = cos2SigmaM * cos2SigmaM;
+    return b.B * sinSigma *
+           (cos2SigmaM + b.quarter * (cosSigma * (-1.0 + 2.0 * cos2SigmaMSq) -
+                                      b.sixth * cos2SigmaM * (-3.0 + 4.0 * sinSigma * sinSigma) *
+                                          (-3.0 + 4.0 * cos2SigmaMSq)));
 }
 
 // The initial bearing at point 2 toward point 1 on the sphere, in [0, 360).
@@ -157,6 +165,9 @@ struct InverseStart {
     double cosU = 0.0;
 };
 
+// Besides the start's own terms, the products and quotients of them that every point of
+// the line takes, each formed once in the order the formulas form them, so that every
+// point gets the same bits as from the formulas written out.
 struct DirectStart {
     double latDeg = std::numeric_limits<double>::quiet_NaN();
     double azimuthDeg = std::numeric_limits<double>::quiet_NaN();
@@ -164,11 +175,20 @@ struct DirectStart {
     double cosU1 = 0.0;
     double sinAlpha1 = 0.0;
     double cosAlpha1 = 0.0;
-    double sigma1 = 0.0;
+    double twoSigma1 = 0.0; // 2 sigma1
     double sinAlpha = 0.0;
-    double A = 0.0;
-    double B = 0.0;
+    double sinSqAlpha = 0.0;
+    double bA = 0.0; // b A, m
+    SeriesB B = {0.0, 0.0, 0.0};
     double C = 0.0;
+    double lambdaToL = 0.0; // (1 - C) f sin alpha
+};
+
+// What the direct solution gives at the far end.
+struct DirectEnd {
+    double latDeg;
+    double lonDeg;
+    double t; // sin U1 sin sigma - cos U1 cos sigma cos alpha1, for the back azimuth
 };
 
 thread_local InverseStart LastInverseStart;
@@ -247,8 +267,11 @@ void VincentyInverse(double lat1Deg, double lon1Deg, double lat2Deg, double lon2
     azimuth21Deg = ToFullCircle(FullCircleAngle(cosU1 * sinLambda, -sinU1 * cosU2 + cosU1 * sinU2 * cosLambda) - 180.0);
 }
 
-void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double distKm,
-                    double& lat2Deg, double& lon2Deg, double& azimuth21Deg)
+namespace {
+
+// The start's terms for lat1Deg and azimuth12Deg: derived anew unless this thread's last
+// direct call started from the same bits.
+const DirectStart& DirectStartFor(double lat1Deg, double azimuth12Deg)
 {
     DirectStart& start = LastDirectStart;
     if (!SameBits(lat1Deg, start.latDeg) || !SameBits(azimuth12Deg, start.azimuthDeg)) {
@@ -260,61 +283,80 @@ void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double 
         start.cosAlpha1 = CosD(azimuth12Deg);
         // atan rather than atan2: sigma1 only enters as cos(2 sigma1 + sigma), where the
         // half-turn ambiguity cancels.
-        start.sigma1 = std::atan(tanU1 / start.cosAlpha1);
+        start.twoSigma1 = 2.0 * std::atan(tanU1 / start.cosAlpha1);
         start.sinAlpha = start.cosU1 * start.sinAlpha1;
+        start.sinSqAlpha = start.sinAlpha * start.sinAlpha;
         const double cosAlpha = std::cos(ArcSinRad(start.sinAlpha));
         const double cosSqAlpha = cosAlpha * cosAlpha;
         const SeriesAB ab = VincentyAB(cosSqAlpha);
-        start.A = ab.A;
+        start.bA = WgsB * ab.A;
         start.B = ab.B;
         start.C = VincentyC(cosSqAlpha);
+        start.lambdaToL = (1.0 - start.C) * WgsF * start.sinAlpha;
         start.latDeg = lat1Deg;
         start.azimuthDeg = azimuth12Deg;
     }
-    const double sinU1 = start.sinU1;
-    const double cosU1 = start.cosU1;
-    const double sinAlpha1 = start.sinAlpha1;
-    const double cosAlpha1 = start.cosAlpha1;
-    const double sigma1 = start.sigma1;
-    const double sinAlpha = start.sinAlpha;
-    const double B = start.B;
-    const double C = start.C;
-    const double s = distKm * 1000.0;
+    return start;
+}
 
-    const double sigma0 = s / (WgsB * start.A);
+DirectEnd DirectDestination(const DirectStart& start, double lon1Deg, double distKm)
+{
+    const double s = distKm * 1000.0;
+    const double sigma0 = s / start.bA;
     double sigma = sigma0;
     double cos2SigmaM = 0.0;
     for (int pass = 1; pass <= MaxIterations; ++pass) {
-        cos2SigmaM = std::cos(2.0 * sigma1 + sigma);
+        cos2SigmaM = std::cos(start.twoSigma1 + sigma);
         const double previous = sigma;
-        sigma = sigma0 + DeltaSigma(B, std::sin(sigma), std::cos(sigma), cos2SigmaM);
+        sigma = sigma0 + DeltaSigma(start.B, std::sin(sigma), std::cos(sigma), cos2SigmaM);
         if (!(std::fabs(sigma - previous) > ConvergenceRad))
             break;
     }
 
+    const double sinU1 = start.sinU1;
+    const double cosU1 = start.cosU1;
+    const double cosAlpha1 = start.cosAlpha1;
+    const double C = start.C;
     const double sinSigma = std::sin(sigma);
     const double cosSigma = std::cos(sigma);
     const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
     const double lat2 = std::atan((sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1) /
-                                  (WgsOneMinusF * std::sqrt(sinAlpha * sinAlpha + t * t))) *
+                                  (WgsOneMinusF * std::sqrt(start.sinSqAlpha + t * t))) *
                         RadToDeg;
 
-    const double lambda = std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
-    const double L = lambda - (1.0 - C) * WgsF * sinAlpha *
-                                  (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1.0 + 2.0 * cos2SigmaM * cos2SigmaM)));
+    const double lambda = std::atan2(sinSigma * start.sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
+    const double L = lambda - start.lambdaToL * (sigma + C * sinSigma *
+                                                             (cos2SigmaM + C * cosSigma * (-1.0 + 2.0 * cos2SigmaM * cos2SigmaM)));
     double lon2 = lon1Deg + L * 180.0 / 3.14159265358979;
     if (lon2 <= -180.0)
         lon2 += 360.0;
     else if (lon2 >= 180.0)
         lon2 -= 360.0;
+    return {lat2, lon2, t};
+}
 
-    double back = std::atan2(sinAlpha, -t) * RadToDeg + 180.0;
+} // namespace
+
+void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double distKm,
+                    double& lat2Deg, double& lon2Deg, double& azimuth21Deg)
+{
+    const DirectStart& start = DirectStartFor(lat1Deg, azimuth12Deg);
+    const DirectEnd end = DirectDestination(start, lon1Deg, distKm);
+    double back = std::atan2(start.sinAlpha, -end.t) * RadToDeg + 180.0;
     if (back < 0.0)
         back += 360.0;
 
-    lat2Deg = lat2;
-    lon2Deg = lon2;
+    lat2Deg = end.latDeg;
+    lon2Deg = end.lonDeg;
     azimuth21Deg = back;
+}
+
+void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double distKm,
+                    double& lat2Deg, double& lon2Deg)
+{
+    const DirectEnd end = DirectDestination(DirectStartFor(lat1Deg, azimuth12Deg), lon1Deg, distKm);
+    lat2Deg = end.latDeg;
+    lon2Deg = end.lonDeg;
 }
 
 void SphericalDistance(double& bearing12Deg, double& bearing21Deg, double& distKm,

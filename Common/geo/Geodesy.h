@@ -56,6 +56,10 @@ void VincentyInverse(double lat1Deg, double lon1Deg, double lat2Deg, double lon2
 // in [0, 360]. The iteration stops at a change of at most 1e-8 rad or after 50 passes.
 void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double distKm,
                     double& lat2Deg, double& lon2Deg, double& azimuth21Deg);
+// The destination alone, bit for bit as above, without the work of the back azimuth: for
+// the many points of one line (profile samples), which share the start's terms.
+void VincentyDirect(double lat1Deg, double lon1Deg, double azimuth12Deg, double distKm,
+                    double& lat2Deg, double& lon2Deg);
 
 // Great-circle distance on a sphere of radius 6371 km by the haversine formula (R. W.
 // Sinnott, "Virtues of the haversine", Sky and Telescope 68 (2), 1984), with the initial

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -236,6 +237,105 @@ TEST(Geodesy, VincentyResultsDoNotDependOnThePreviousCall)
         Direct(p[0], p[1], p[2], p[3]);
         EXPECT_TRUE(SameBits(Direct(c[0], c[1], c[2], c[3]), fresh));
     }
+}
+
+namespace {
+
+// The direct solution as first written, every term derived in each call: the reference
+// that the faster forms must match bit for bit.
+GeodesicResult ReferenceDirect(double lat1, double lon1, double azimuth12, double distKm)
+{
+    const double f = 0.0033528106647474805;
+    const double oneMinusF = 0.9966471893352525;
+    const double b = 6356752.314245179;
+    const double ePrime2 = 0.006739496742276434;
+    const double rad = 0.017453292519943278;
+    const auto reduce = [](double deg) { return (deg > -360.0 && deg < 360.0) ? deg : std::fmod(deg, 360.0); };
+    const double tanU1 = oneMinusF * std::tan(reduce(lat1) * rad);
+    const double U1 = std::atan(tanU1);
+    const double sinU1 = std::sin(U1);
+    const double cosU1 = std::cos(U1);
+    const double sinAlpha1 = std::sin(reduce(azimuth12) * rad);
+    const double cosAlpha1 = std::cos(reduce(azimuth12) * rad);
+    const double sigma1 = std::atan(tanU1 / cosAlpha1);
+    const double sinAlpha = cosU1 * sinAlpha1;
+    const double arcSin = sinAlpha >= 1.0    ? 1.5707963267948966
+                          : sinAlpha <= -1.0 ? -1.5707963267948966
+                                             : std::atan(sinAlpha / std::sqrt(1.0 - sinAlpha * sinAlpha));
+    const double cosSqAlpha = std::cos(arcSin) * std::cos(arcSin);
+    const double uSq = cosSqAlpha * ePrime2;
+    const double A = 1.0 + uSq / 16384.0 * (4096.0 + uSq * (-768.0 + uSq * (320.0 - 175.0 * uSq)));
+    const double B = uSq / 1024.0 * (256.0 + uSq * (-128.0 + uSq * (74.0 - 47.0 * uSq)));
+    const double C = f / 16.0 * cosSqAlpha * (4.0 + f * (4.0 - 3.0 * cosSqAlpha));
+    const double sigma0 = distKm * 1000.0 / (b * A);
+    double sigma = sigma0;
+    double c2m = 0.0;
+    for (int pass = 1; pass <= 50; ++pass) {
+        c2m = std::cos(2.0 * sigma1 + sigma);
+        const double previous = sigma;
+        const double s = std::sin(sigma);
+        sigma = sigma0 + B * s *
+                             (c2m + B / 4.0 *
+                                        (std::cos(sigma) * (-1.0 + 2.0 * c2m * c2m) -
+                                         B / 6.0 * c2m * (-3.0 + 4.0 * s * s) * (-3.0 + 4.0 * c2m * c2m)));
+        if (!(std::fabs(sigma - previous) > 1e-8))
+            break;
+    }
+    const double sinSigma = std::sin(sigma);
+    const double cosSigma = std::cos(sigma);
+    const double t = sinU1 * sinSigma - cosU1 * cosSigma * cosAlpha1;
+    GeodesicResult r;
+    r.a = std::atan((sinU1 * cosSigma + cosU1 * sinSigma * cosAlpha1) /
+                    (oneMinusF * std::sqrt(sinAlpha * sinAlpha + t * t))) *
+          57.29577951308238;
+    const double lambda = std::atan2(sinSigma * sinAlpha1, cosU1 * cosSigma - sinU1 * sinSigma * cosAlpha1);
+    const double L =
+        lambda - (1.0 - C) * f * sinAlpha * (sigma + C * sinSigma * (c2m + C * cosSigma * (-1.0 + 2.0 * c2m * c2m)));
+    r.b = lon1 + L * 180.0 / 3.14159265358979;
+    if (r.b <= -180.0)
+        r.b += 360.0;
+    else if (r.b >= 180.0)
+        r.b -= 360.0;
+    r.c = std::atan2(sinAlpha, -t) * 57.29577951308238 + 180.0;
+    if (r.c < 0.0)
+        r.c += 360.0;
+    return r;
+}
+
+} // namespace
+
+TEST(Geodesy, VincentyDirectPlacesEveryPointOfALineAsTheFormulaWrittenOut)
+{
+    // Profile lines as a grid PFD builds them (a start, an azimuth, samples at whole
+    // multiples of a step), over the whole globe and every azimuth, with the quadrant
+    // azimuths and signed zeros where the terms are exactly 0 or 1, and a few long lines.
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0;
+    for (int line = 0; line < 3000; ++line) {
+        double lat1 = -89.9 + 179.8 * unit(random);
+        const double lon1 = -180.0 + 360.0 * unit(random);
+        double azimuth = 360.0 * unit(random);
+        if (line % 5 == 0)
+            azimuth = 90.0 * (line / 5 % 5);
+        if (line % 7 == 0)
+            lat1 = line % 14 == 0 ? 0.0 : -0.0;
+        const double step = line % 50 == 0 ? 100.0 : 0.01 + 0.99 * unit(random);
+        for (int i = 0; i <= 120; ++i) {
+            const double distKm = static_cast<float>(i) * step;
+            const GeodesicResult expected = ReferenceDirect(lat1, lon1, azimuth, distKm);
+            GeodesicResult position;
+            VincentyDirect(lat1, lon1, azimuth, distKm, position.a, position.b);
+            position.c = expected.c;
+            if (!SameBits(position, expected) || !SameBits(Direct(lat1, lon1, azimuth, distKm), expected)) {
+                ADD_FAILURE() << "line " << line << " point " << i << ": " << lat1 << ", " << lon1 << " toward "
+                              << azimuth << " for " << distKm << " km";
+                return;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 3000 * 121);
 }
 
 namespace {
