@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -34,8 +35,43 @@ wxString FormatTileName(int latDeg, int lonDeg)
 
 } // namespace
 
+class HGTList::TileStore {
+public:
+    // The tile of key: loaded before, by any set of the store, or now from the file that
+    // findPath() names. Null when that file is missing or does not load, whose reason the
+    // loader raises on this thread; a failed tile is not kept, so each other set that needs
+    // it tries it once more and raises the reason on its own thread.
+    template <typename FindPath>
+    const wxHGTFile* Tile(int key, FindPath findPath)
+    {
+        // Held while loading, so a tile is read once however many sets want it at once. The
+        // loader may raise a message: each thread's log target only stores it.
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_tiles.find(key);
+        if (found != m_tiles.end())
+            return found->second.get();
+        const wxString path = findPath();
+        auto tile = std::make_unique<wxHGTFile>();
+        // A missing file is an absent tile, reported only by the -32767 answer.
+        if (path.empty() || !tile->LoadFromFile(path, true))
+            return nullptr;
+        return m_tiles.emplace(key, std::move(tile)).first->second.get();
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<int, std::unique_ptr<wxHGTFile>> m_tiles;
+};
+
+HGTList::HGTList() : m_store(std::make_shared<TileStore>())
+{
+}
+
+HGTList::~HGTList() = default;
+
 HGTList::HGTList(HGTList&& other) noexcept
     : m_folder(std::move(other.m_folder)),
+      m_store(std::move(other.m_store)),
       m_tiles(std::move(other.m_tiles)),
       m_invalidFolder(std::exchange(other.m_invalidFolder, false)),
       m_folderState(std::exchange(other.m_folderState, FolderState::Unchecked)),
@@ -50,6 +86,7 @@ HGTList& HGTList::operator=(HGTList&& other) noexcept
 {
     if (this != &other) {
         m_folder = std::move(other.m_folder);
+        m_store = std::move(other.m_store);
         m_tiles = std::move(other.m_tiles);
         m_invalidFolder = std::exchange(other.m_invalidFolder, false);
         m_folderState = std::exchange(other.m_folderState, FolderState::Unchecked);
@@ -61,6 +98,15 @@ HGTList& HGTList::operator=(HGTList&& other) noexcept
     return *this;
 }
 
+HGTList HGTList::Share() const
+{
+    HGTList shared;
+    shared.m_folder = m_folder;
+    shared.m_store = m_store;
+    shared.m_folderState = m_folderState;
+    return shared;
+}
+
 void HGTList::SetFolder(const wxString& folder)
 {
     Clear();
@@ -69,6 +115,8 @@ void HGTList::SetFolder(const wxString& folder)
 
 void HGTList::Clear()
 {
+    // A store of its own: sets sharing the old one keep their tiles.
+    m_store = std::make_shared<TileStore>();
     m_tiles.clear();
     m_invalidFolder = false;
     m_folderState = FolderState::Unchecked;
@@ -112,15 +160,11 @@ std::int16_t HGTList::GetAltitude(double lat, double lon)
     if (key != m_lastKey) {
         auto found = m_tiles.find(key);
         if (found == m_tiles.end()) {
-            const wxString path = FindTileFile(FormatTileName(latDeg, lonDeg));
-            auto tile = std::make_unique<wxHGTFile>();
-            // A missing file is an absent tile, reported only by the -32767 answer.
-            if (path.empty() || !tile->LoadFromFile(path, true))
-                tile.reset();
-            found = m_tiles.emplace(key, std::move(tile)).first;
+            const wxHGTFile* tile = m_store->Tile(key, [&] { return FindTileFile(FormatTileName(latDeg, lonDeg)); });
+            found = m_tiles.emplace(key, tile).first;
         }
         m_lastKey = key;
-        m_lastTile = found->second.get();
+        m_lastTile = found->second;
     }
     return m_lastTile ? m_lastTile->GetAltitude(lat, lon) : TileAbsent;
 }

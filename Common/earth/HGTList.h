@@ -2,8 +2,13 @@
 // Clear. A tile that is missing or unreadable is remembered as absent and never tried
 // again before Clear. Tile files are found without regard to case ("s34e151.hgt" serves
 // S34E151).
-// Thread safety: one thread at a time, since GetAltitude fills the tile cache; the owner
-// hands it to a worker only while leaving it alone itself.
+// Sets made by Share read one store of tiles: each tile is read from disk once, by the
+// first set that needs it, and then served to all of them. A tile that failed for one set
+// is tried once more by each other set that needs it, so every set raises its reason
+// itself.
+// Thread safety: one thread at a time per set, since GetAltitude fills the set's own
+// lookup; sets sharing a store may run on different threads at once (the store loads
+// under its lock, and a loaded tile is read-only).
 #pragma once
 
 #include "earth/wxHGTFile.h"
@@ -21,12 +26,18 @@ public:
     // The tile that should cover the point is absent or unreadable.
     static constexpr std::int16_t TileAbsent = -32767;
 
-    HGTList() = default;
+    HGTList();
+    ~HGTList();
     HGTList(const HGTList&) = delete;
     HGTList& operator=(const HGTList&) = delete;
     // A moved-from set is empty, with no folder.
     HGTList(HGTList&& other) noexcept;
     HGTList& operator=(HGTList&& other) noexcept;
+
+    // A set of the same folder on this set's store, for another thread: it finds the tiles
+    // loaded so far and those any sharing set loads later. The sets are independent
+    // otherwise: SetFolder or Clear on one gives it a store of its own.
+    HGTList Share() const;
 
     // Sets the tile folder (empty = none) and drops every cached tile, so no tile of an
     // earlier folder is ever answered for the new one.
@@ -52,7 +63,8 @@ public:
     // empty when the folder holds none.
     wxString FindTileFile(const wxString& tileName) const;
 
-    // Deletes every cached tile and clears the invalid-folder flag; the folder stays.
+    // Lets go of every tile (deleted once no set made by Share holds them either), so that
+    // tiles are looked for afresh, and clears the invalid-folder flag; the folder stays.
     void Clear();
 
     // Set by the last GetAltitude when the folder was empty or did not exist.
@@ -66,10 +78,14 @@ private:
         Invalid,   // empty or missing
     };
     static constexpr int NoTile = -1;
+    class TileStore;
 
     wxString m_folder;
-    // Keyed by TileKey; a null entry records an absent or unreadable tile.
-    std::map<int, std::unique_ptr<wxHGTFile>> m_tiles;
+    // The loaded tiles, shared with the sets made by Share.
+    std::shared_ptr<TileStore> m_store;
+    // The tiles this set has looked up, keyed by TileKey, pointing into the store; a null
+    // entry records an absent or unreadable tile.
+    std::map<int, const wxHGTFile*> m_tiles;
     bool m_invalidFolder = false;
     FolderState m_folderState = FolderState::Unchecked;
     // The tile of the last query, so that a run of queries in one tile skips the lookup.

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using TerrainFixtures::CoarseTileSide;
@@ -189,4 +190,83 @@ TEST(HGTList, NewFolderDropsTilesOfTheOldOne)
     EXPECT_EQ(moved.GetAltitude(-33.75, 151.25), RoundToInt(otherField.At(900, 300)));
     CapturingLog log;
     EXPECT_EQ(tiles.GetAltitude(-33.75, 151.25), HGTList::NoValue);
+}
+
+TEST(HGTList, SharingSetsReadEachTileOnce)
+{
+    TempDir dir;
+    TerrainFixtures::WriteTile(dir.Path(), "S34E151", CoarseTileSide);
+    const wxString bad = TerrainFixtures::WriteFixtureFile(dir.Path(), "S35E151.hgt", "too short");
+    const int height = RoundToInt(TerrainFixtures::DefaultTileField().At(900, 300));
+    HGTList first;
+    first.SetFolder(dir.Path());
+    HGTList second = first.Share();
+    EXPECT_EQ(second.GetFolder(), dir.Path());
+    EXPECT_EQ(first.GetAltitude(-33.75, 151.25), height);
+    // The second set is served the tile the first one loaded: the file is gone by now.
+    ASSERT_TRUE(wxRemoveFile(dir.File("S34E151.hgt")));
+    EXPECT_EQ(second.GetAltitude(-33.75, 151.25), height);
+    HGTList third = second.Share();
+    EXPECT_EQ(third.GetAltitude(-33.75, 151.25), height);
+
+    // A tile that does not load is tried once by each set that needs it, each raising why.
+    CapturingLog log;
+    EXPECT_EQ(first.GetAltitude(-34.5, 151.25), HGTList::TileAbsent);
+    EXPECT_EQ(first.GetAltitude(-34.6, 151.25), HGTList::TileAbsent);
+    EXPECT_EQ(second.GetAltitude(-34.5, 151.25), HGTList::TileAbsent);
+    const wxString reason = "Error: Unsupported HGT file size: " + bad;
+    EXPECT_EQ(log.Errors(), (std::vector<wxString>{reason, reason}));
+
+    // Clear gives one set a store of its own; the others keep the tiles they share.
+    first.Clear();
+    EXPECT_EQ(first.GetAltitude(-33.75, 151.25), HGTList::TileAbsent);
+    EXPECT_EQ(second.GetAltitude(-33.75, 151.25), height);
+    EXPECT_EQ(third.GetAltitude(-33.75, 151.25), height);
+}
+
+TEST(HGTList, SharingSetsOnSeveralThreadsAtOnce)
+{
+    // Four tiles, each first asked for by whichever thread comes first: every thread gets
+    // the heights one set alone gives.
+    TempDir dir;
+    const LinearField fields[] = {{100.0, 1.0, 2.0}, {-50.0, 3.0, 1.0}, {700.0, -0.5, 0.5}, {0.0, 2.0, -1.0}};
+    const char* const names[] = {"S34E150", "S34E151", "S35E150", "S35E151"};
+    for (int t = 0; t < 4; ++t)
+        TerrainFixtures::WriteTile(dir.Path(), names[t], CoarseTileSide, fields[t]);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 400; ++i)
+        points.emplace_back(-34.9 + 1.8 * ((i * 37) % 400) / 400.0, 150.05 + 1.9 * ((i * 91) % 400) / 400.0);
+    std::vector<int> expected;
+    {
+        HGTList alone;
+        alone.SetFolder(dir.Path());
+        for (const auto& p : points)
+            expected.push_back(alone.GetAltitude(p.first, p.second));
+    }
+
+    HGTList model;
+    model.SetFolder(dir.Path());
+    std::vector<HGTList> sets;
+    for (int t = 0; t < 6; ++t)
+        sets.push_back(model.Share());
+    std::vector<std::vector<int>> heights(sets.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < sets.size(); ++t) {
+        threads.emplace_back([&, t] {
+            // Each thread walks the points from a place of its own.
+            for (size_t k = 0; k < points.size(); ++k) {
+                const auto& p = points[(k + 67 * t) % points.size()];
+                heights[t].push_back(sets[t].GetAltitude(p.first, p.second));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < sets.size(); ++t) {
+        SCOPED_TRACE(testing::Message() << "thread " << t);
+        for (size_t k = 0; k < points.size(); ++k)
+            EXPECT_EQ(heights[t][k], expected[(k + 67 * t) % points.size()]);
+    }
+    for (int i : expected)
+        EXPECT_GT(i, HGTList::TileAbsent);
 }
