@@ -41,6 +41,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/wxHGTFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/ITURPropagationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/PathProfileLossTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/PathProfileSharedModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/PathProfileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/carriers/CarrierListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/carriers/CarrierTest.cpp

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -66,6 +67,10 @@ wxColour PaletteColour(int index)
     return wxColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
 }
 
+// The regulator's AusDEM library is not known to be safe on several threads at once:
+// profiles sharing its data on several threads call it one at a time.
+std::mutex AusDEMCalls;
+
 } // namespace
 
 bool ComparePathPointDistance(const PathPoint& a, const PathPoint& b)
@@ -81,6 +86,21 @@ PathProfile::PathProfile() : m_programFolder(Platform::GetProgramFolder())
     if (!GlobalITURClimate.IsClimateLoaded())
         GlobalITURClimate.LoadClimate();
     m_loss = PathLossResults();
+}
+
+PathProfile::PathProfile(ShareModelOf source)
+{
+    const PathProfile& model = source.model;
+    m_step = model.m_step;
+    m_programFolder = model.m_programFolder;
+    m_demKind = model.m_demKind;
+    m_tiles = model.m_tiles.Share();
+    m_srtmFolderExists = model.m_srtmFolderExists;
+    m_contours = model.m_contours;
+    m_contourExtent = model.m_contourExtent;
+    m_demLinked = model.m_demLinked;
+    m_demInitialised = model.m_demInitialised;
+    m_getHeight = model.m_getHeight;
 }
 
 PathProfile::~PathProfile()
@@ -135,7 +155,7 @@ void PathProfile::ClearDEM()
     clear();
     m_tiles.SetFolder(wxString());
     m_srtmFolderExists = false;
-    m_contours.Clear();
+    m_contours = std::make_shared<MapList>();
     m_contourExtent = MapExtent();
     CloseAusDEM();
     m_demKind = DemKind::ITUR;
@@ -144,22 +164,29 @@ void PathProfile::ClearDEM()
 void PathProfile::CloseAusDEM()
 {
     if (m_demLinked && m_demInitialised) {
-        m_closeDEM();
+        if (m_demLibrary) {
+            std::lock_guard<std::mutex> lock(AusDEMCalls);
+            m_closeDEM();
+        }
         m_demInitialised = false;
     }
 }
 
 bool PathProfile::LoadDEM(const wxString& folder)
 {
-    if (m_demLinked && !m_demInitialised && !folder.empty()) {
+    if (m_demLibrary && m_demLinked && !m_demInitialised && !folder.empty()) {
         const wxString found = wxDirExists(folder) ? Platform::FindFileNoCase(folder, AusDEMFileName) : wxString();
-        if (found.empty()) {
-            voFileCommon::FileNotFoundMessage(wxFileName(folder, AusDEMFileName).GetFullPath());
-        } else if (m_initialiseDEM(ToAsciiPath(found).c_str()) == 1) {
-            m_demInitialised = true;
-        } else {
-            wxLogError("Error Initialising DEM File.\n%s", found);
+        int opened = 0;
+        if (!found.empty()) {
+            std::lock_guard<std::mutex> lock(AusDEMCalls);
+            opened = m_initialiseDEM(ToAsciiPath(found).c_str());
         }
+        if (found.empty())
+            voFileCommon::FileNotFoundMessage(wxFileName(folder, AusDEMFileName).GetFullPath());
+        else if (opened == 1)
+            m_demInitialised = true;
+        else
+            wxLogError("Error Initialising DEM File.\n%s", found);
     }
     m_demKind = DemKind::AusDEM;
     return m_demInitialised;
@@ -178,15 +205,16 @@ bool PathProfile::SetSRTMFolder(const wxString& folder)
 bool PathProfile::LoadContourFile(const wxString& path)
 {
     // A failed load must not leave an earlier contour map answering for this one.
-    m_contours.Clear();
-    const bool loaded = m_contours.LoadFile(path, false, false);
+    auto contours = std::make_shared<MapList>();
+    const bool loaded = contours->LoadFile(path, false, false);
     // Nor may the part a reader kept before its error answer as the model: the load
     // failed, so the model is not ready.
     if (!loaded)
-        m_contours.Clear();
-    m_contourExtent = m_contours.GetExtent();
+        contours->Clear();
+    m_contourExtent = contours->GetExtent();
+    m_contours = std::move(contours);
     m_demKind = DemKind::Contours;
-    return loaded && !m_contours.empty() && m_contours.HasAltitudes();
+    return loaded && !m_contours->empty() && m_contours->HasAltitudes();
 }
 
 bool PathProfile::SRTMFolderUsable() const
@@ -206,7 +234,7 @@ bool PathProfile::IsDEMReady(DemKind kind) const
     case DemKind::SRTM:
         return SRTMFolderUsable();
     case DemKind::Contours:
-        return !m_contours.empty() && m_contours.HasAltitudes();
+        return !m_contours->empty() && m_contours->HasAltitudes();
     }
     return false;
 }
@@ -218,11 +246,10 @@ double PathProfile::GetAltitude(double lat, double lon, DemKind kind)
     switch (kind) {
     case DemKind::ITUR:
         return GlobalITURTopo.HeightAt(lat, lon) * 1000.0;
-    case DemKind::AusDEM:
-        // The library covers Australia north of 44 S only and checks no range itself.
-        if (lat < -44.0)
-            return HeightNoCoverage;
-        return m_getHeight(lon, lat);
+    case DemKind::AusDEM: {
+        std::lock_guard<std::mutex> lock(AusDEMCalls);
+        return AusDEMHeight(lat, lon);
+    }
     case DemKind::SRTM: {
         const std::int16_t height = m_tiles.GetAltitude(lat, lon);
         if (height == HGTList::NoValue)
@@ -240,7 +267,7 @@ double PathProfile::GetAltitude(double lat, double lon, DemKind kind)
             return HeightNoCoverage;
         double nearestKm = 30000.0;
         double height = HeightNoCoverage;
-        for (const MapPoint& item : m_contours) {
+        for (const MapPoint& item : *m_contours) {
             if (!GivesHeight(item))
                 continue;
             double azimuth12;
@@ -356,17 +383,44 @@ void PathProfile::CalcProfile(double lat1, double lon1, DemKind kind, double lat
     const int count = IntPart(d / step + 1e-9);
     if (count > 1)
         reserve(static_cast<size_t>(count) + 1);
-    for (int i = 1; i < count && IsDEMReady(kind); ++i) {
+    for (int i = 1; i < count; ++i) {
         PathPoint point;
         point.distance = static_cast<float>(i) * step;
-        VincentyDirect(lat1, lon1, m_txAzimuth, point.distance, point.latitude, point.longitude, backAzimuth);
-        const double model = GetAltitude(point.latitude, point.longitude, kind);
-        point.modelHeight = static_cast<float>(model);
-        point.height = UsedHeight(model);
+        VincentyDirect(lat1, lon1, m_txAzimuth, point.distance, point.latitude, point.longitude);
         push_back(point);
     }
+    SampleHeights(kind);
 
     AppendRxPoint(kind, rxGroundHeight);
+}
+
+void PathProfile::SampleHeights(DemKind kind)
+{
+    // One hold of the AusDEM lock serves the whole profile rather than each sample: less
+    // work, and less waiting when profiles are built on several threads.
+    std::unique_lock<std::mutex> ausDEM(AusDEMCalls, std::defer_lock);
+    if (kind == DemKind::AusDEM)
+        ausDEM.lock();
+    for (size_t i = 1; i < size(); ++i) {
+        // A model that stops being ready (an SRTM folder found missing) ends the profile.
+        if (!IsDEMReady(kind)) {
+            resize(i);
+            break;
+        }
+        PathPoint& point = (*this)[i];
+        const double model = kind == DemKind::AusDEM ? AusDEMHeight(point.latitude, point.longitude)
+                                                     : GetAltitude(point.latitude, point.longitude, kind);
+        point.modelHeight = static_cast<float>(model);
+        point.height = UsedHeight(model);
+    }
+}
+
+double PathProfile::AusDEMHeight(double lat, double lon) const
+{
+    // The library covers Australia north of 44 S only and checks no range itself.
+    if (lat < -44.0)
+        return HeightNoCoverage;
+    return m_getHeight(lon, lat);
 }
 
 void PathProfile::AppendRxPoint(DemKind kind, double rxGroundHeight)
@@ -396,7 +450,7 @@ void PathProfile::AddContourPoint(double lat, double lon, const MapPoint& vertex
 
 void PathProfile::CalcContourProfile()
 {
-    if (m_contours.empty() || !m_contours.HasAltitudes())
+    if (m_contours->empty() || !m_contours->HasAltitudes())
         return;
     MapList line;
     line.AddGeodesicLine(m_txLat, m_txLon, m_rxLat, m_rxLon, wxColour(0, 0, 0));
@@ -409,14 +463,14 @@ void PathProfile::CalcContourProfile()
     for (MapPoint& vertex : line)
         vertex.longitude = nearTx(vertex.longitude);
     const MapPoint* c1 = nullptr;
-    for (size_t k = 0; k < m_contours.size(); ++k) {
-        const MapPoint& item = m_contours[k];
+    for (size_t k = 0; k < m_contours->size(); ++k) {
+        const MapPoint& item = (*m_contours)[k];
         if (item.kind == MapPointKind::Break) {
             c1 = nullptr;
             continue;
         }
         // A circle's radius item and its centre are no vertices of its perimeter.
-        if (item.kind == MapPointKind::Circle && (k == 0 || m_contours[k - 1].kind != MapPointKind::Circle)) {
+        if (item.kind == MapPointKind::Circle && (k == 0 || (*m_contours)[k - 1].kind != MapPointKind::Circle)) {
             ++k;
             c1 = nullptr;
             continue;

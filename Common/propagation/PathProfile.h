@@ -135,17 +135,32 @@ struct PathLossResults {
 // LoadContourFile (nothing for the ITU-R model), IsDEMReady, the work, ClearDEM again.
 // Constructing the first object loads the ITU-R topography and climate maps into their
 // file-scope objects (GlobalITURTopo, GlobalITURClimate); every object links the outside
-// AusDEM library from the program folder once.
+// AusDEM library from the program folder once. A profile made with ShareModelOf works on
+// the elevation model of another, for another thread.
 //
 // Thread safety: one thread at a time. Height queries and profile builds fill the SRTM
 // tile cache, so the owner hands the object to the grid PFD worker only while it leaves it
-// alone itself. The ITU-R maps are shared read-only, and the AusDEM library's height query
-// may run on any thread.
+// alone itself. Profiles sharing one model may each run on a thread of their own: the
+// SRTM tiles load once under their store's lock, the contour map and the ITU-R maps are
+// read-only, and the AusDEM library, which is not known to be safe on several threads at
+// once, is called by one thread at a time, process-wide.
 class PathProfile : public std::vector<PathPoint> {
 public:
     // Every field at its default, the program folder from Platform::GetProgramFolder; links
     // the AusDEM library and loads the ITU-R maps that are not loaded yet.
     PathProfile();
+    // Names the profile whose elevation model a new one shares.
+    struct ShareModelOf {
+        const PathProfile& model;
+    };
+    // A profile of its own (points and loss results empty) on the elevation model of
+    // source.model as it stands: the same selection, step, program folder, SRTM tile store
+    // (tiles loaded by either profile serve both), contour map and open AusDEM data. It
+    // links no library and loads no map, reports nothing, and neither opens nor closes the
+    // AusDEM data (its LoadDEM only selects the model). The model must stay loaded, and
+    // its owner must not change it, while the new profile works; it is made on the
+    // model's thread and may then be handed to another.
+    explicit PathProfile(ShareModelOf source);
     // Closes the AusDEM data when it is open, then unloads the library.
     virtual ~PathProfile();
     PathProfile(const PathProfile&) = delete;
@@ -170,8 +185,8 @@ public:
     // loaded with some altitude. The loader reports its own failures; after one the map
     // is empty, whatever the reader kept, so the model is not ready.
     bool LoadContourFile(const wxString& path);
-    // Closes the AusDEM data when the library is linked and they are open; otherwise
-    // nothing. The model selection stays.
+    // Closes the AusDEM data when the library is linked and they are open (a profile sharing
+    // another's model only stops using them); otherwise nothing. The model selection stays.
     void CloseAusDEM();
     // Whether kind is the selected model and usable: ITU-R when the topography is loaded;
     // AusDEM when the library is linked and its data open; SRTM when the tile folder is
@@ -269,7 +284,7 @@ public:
 
     const wxString& GetProgramFolder() const { return m_programFolder; }
     const wxString& GetSRTMFolder() const { return m_tiles.GetFolder(); }
-    const MapList& ContourMap() const { return m_contours; }
+    const MapList& ContourMap() const { return *m_contours; }
     bool SRTMFolderInvalid() const { return m_tiles.InvalidFolder(); }
     bool IsAusDEMLinked() const { return m_demLinked; }
 
@@ -298,6 +313,12 @@ private:
     PathPoint EndPoint(double lat, double lon, double distance, DemKind kind, double groundHeight);
     // Appends the Rx point at d and sets the Rx ground height.
     void AppendRxPoint(DemKind kind, double rxGroundHeight);
+    // The model heights of the samples placed after the Tx point; the samples from the
+    // first one that finds the model no longer ready are dropped.
+    void SampleHeights(DemKind kind);
+    // The AusDEM height at lat, lon, -7777 south of 44 S; the caller holds the library's
+    // lock and has found the model ready.
+    double AusDEMHeight(double lat, double lon) const;
 
     // The steps of CalcPathLoss, in its order (PathProfileLoss.cpp). Each reads the profile
     // and the results of the steps before it.
@@ -349,12 +370,14 @@ private:
     HGTList m_tiles;
     // The tile folder is set and existed when it was set.
     bool m_srtmFolderExists = false;
-    MapList m_contours;
+    // Never null; replaced whole by a load, so a profile sharing the old map keeps it.
+    std::shared_ptr<const MapList> m_contours = std::make_shared<MapList>();
     // The contour map's extent, taken when it is loaded.
     MapExtent m_contourExtent;
 
     // The outside library: linked once all three entry points were found; initialised
-    // while its data file is open.
+    // while its data file is open. Only the profile that linked it holds m_demLibrary; a
+    // profile sharing the model calls the owner's entry points.
     bool m_demInitialised = false;
     bool m_demLinked = false;
     std::unique_ptr<wxDynamicLibrary> m_demLibrary;
