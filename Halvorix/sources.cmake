@@ -23,6 +23,9 @@ set(HALVORIX_APP_SOURCES
   Halvorix/register/ServiceTable.cpp
   Halvorix/register/StateCodes.cpp
   Halvorix/pfd/GridPFDThread.cpp
+  Halvorix/pfd/GridPointCalculator.cpp
+  Halvorix/pfd/GridPointQueue.cpp
+  Halvorix/pfd/GridPointThread.cpp
   Halvorix/pfd/PFDCalcs.cpp
   Halvorix/pathwindow/OptionsDlg.cpp
   Halvorix/pathwindow/PathDialog.cpp

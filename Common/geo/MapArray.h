@@ -44,6 +44,9 @@ public:
     virtual void Free();
 
     bool HasData() const { return Data != nullptr; }
+    // The latitude of a row and the longitude of a column as the header places them.
+    double RowLatitude(int row) const { return TopLat - row * LatStep; }
+    double ColumnLongitude(int column) const { return column * LonStep + LeftLon; }
 
     // Writes the map-array text to a file the caller has opened (the caller writes the
     // byte-order mark before and its own lines after): "TopLat,LeftLon", "BotLat,RightLon",

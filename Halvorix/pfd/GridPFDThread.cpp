@@ -6,14 +6,20 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "pfd/GridPointCalculator.h"
+#include "pfd/GridPointQueue.h"
+#include "pfd/GridPointThread.h"
 #include "base/TextFileWriter.h"
 #include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerHost.h"
 #include "base/vowxFileCommon.h"
 
+#include <wx/log.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -22,6 +28,25 @@ const char* DemKindName(DemKind kind)
 {
     const int index = static_cast<int>(kind);
     return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
+}
+
+// The messages the calculators kept with their points, in point order, each text once.
+std::vector<wxString> MessagesInPointOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
+{
+    std::vector<GridPointCalculator::PointMessage> raised;
+    for (const auto& calculator : calculators)
+        raised.insert(raised.end(), calculator->Messages().begin(), calculator->Messages().end());
+    // Each point was computed by one thread, which kept its messages in the order raised.
+    std::stable_sort(raised.begin(), raised.end(), [](const auto& a, const auto& b) { return a.point < b.point; });
+    // What a one-thread run raises once (a run's warning, a tile that does not load), each
+    // thread raises once: the first, at the earliest point, stands for all.
+    std::set<wxString> seen;
+    std::vector<wxString> messages;
+    for (auto& message : raised) {
+        if (seen.insert(message.text).second)
+            messages.push_back(std::move(message.text));
+    }
+    return messages;
 }
 
 } // namespace
@@ -139,32 +164,81 @@ bool GridPFDThread::StopRequested()
     return Frame->IsCancelled() || TestDestroy();
 }
 
+int GridPFDThread::ThreadCount() const
+{
+    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
+    return std::min(wanted, TotalPoints);
+}
+
 void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
     ReportProgress(PointsDone, TopLat, LeftLon);
-    const PFDCalcs calcs = MakeCalcs();
-
-    for (int i = 0; i < Grid->NumRows; ++i) {
-        if (StopRequested())
-            break;
-        const double lat = TopLat - i * LatStep;
-        for (int j = 0; j < Grid->NumCols; ++j) {
-            if (StopRequested())
-                break;
-            const double lon = j * LonStep + LeftLon;
-            // -9999: every profile takes the grid point's ground from the elevation model.
-            Grid->Data[j][i] = calcs.CalcListPFD(Assignments, Type, HeightNoData, lat, lon);
-            ReportProgress(PointsDone, lat, lon);
-            ++PointsDone;
-        }
-    }
+    for (const wxString& message : ComputePoints())
+        wxLogError("%s", message);
 
     ComLog().LogMessage("Write to output file.");
     WriteOutput();
 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Report += CFormat("Total elapsed time: %4.1f seconds.\n", elapsed.count());
+}
+
+std::vector<wxString> GridPFDThread::ComputePoints()
+{
+    GridPointQueue queue(TotalPoints);
+    const PFDCalcs settings = MakeCalcs();
+    std::vector<std::unique_ptr<GridPointCalculator>> calculators;
+    std::vector<std::unique_ptr<GridPointThread>> helpers;
+    const int threads = ThreadCount();
+    for (int t = 0; t < threads; ++t) {
+        calculators.push_back(std::make_unique<GridPointCalculator>(settings, Assignments, Type, *Grid, queue));
+        if (t == 0)
+            continue;
+        queue.ThreadStarts();
+        auto helper = std::make_unique<GridPointThread>(*calculators.back(), queue);
+        // A thread the system refuses (reported) leaves its share to the others.
+        if (helper->Create() != wxTHREAD_NO_ERROR || helper->Run() != wxTHREAD_NO_ERROR) {
+            queue.ThreadEnds();
+            continue;
+        }
+        helpers.push_back(std::move(helper));
+    }
+
+    {
+        // What this thread raises at its points, apart from the rest of the run.
+        ThreadLogBuffer pointLog;
+        GridPointCalculator& own = *calculators.front();
+        for (int point = queue.Take(); point >= 0; point = queue.Take()) {
+            // The host is asked before every row and every point, as a run on one thread
+            // always asked it; the other threads stop at their next point.
+            const bool rowStart = point % Grid->NumCols == 0;
+            if ((rowStart && StopRequested()) || StopRequested()) {
+                queue.Stop();
+                break;
+            }
+            own.Compute(point, pointLog);
+            ReportComputed(queue);
+        }
+    }
+    while (queue.WaitWhileComputing(100)) {
+        ReportComputed(queue);
+        if (StopRequested())
+            queue.Stop();
+    }
+    for (const auto& helper : helpers)
+        helper->Wait();
+    ReportComputed(queue);
+    return MessagesInPointOrder(calculators);
+}
+
+void GridPFDThread::ReportComputed(GridPointQueue& queue)
+{
+    for (const int point : queue.TakeDone()) {
+        ReportProgress(PointsDone, Grid->RowLatitude(point / Grid->NumCols),
+                       Grid->ColumnLongitude(point % Grid->NumCols));
+        ++PointsDone;
+    }
 }
 
 void GridPFDThread::ReportProgress(int pointsDone, double lat, double lon)

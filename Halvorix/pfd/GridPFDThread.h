@@ -4,9 +4,19 @@
 // empty lines and a block of quoted parameter lines, UTF-8 with byte-order mark, CR LF.
 // A detached thread that deletes itself when it ends (WorkerThread).
 //
-// The run reports its progress after every grid point, stops at the next point when the
-// user cancels and still writes the file (cells not computed stay -999), and clears the
-// elevation model of the profile it was given once the file is written. Final reports:
+// The grid points are computed on Threads threads at once, the worker's own among them
+// (GridPointCalculator, GridPointThread), each on a profile of its own that shares the
+// elevation model of the profile given. The worker's own thread alone supervises: it
+// reports progress after every point computed (on any thread), asks the host whether to
+// stop before every row and point of its own and while it waits for the other threads,
+// writes the file and the report, and queues the end event. Each cell is computed by the
+// same arithmetic whichever thread takes it, so the file is the same, byte for byte, on
+// any number of threads; the messages raised at the points are reported once each, in
+// the order of the points, as on one thread.
+//
+// The run stops at the next point on every thread when the user cancels and still writes
+// the file (cells not computed stay -999), and clears the elevation model of the profile
+// it was given once the file is written. Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\nTotal elapsed time: <t> seconds.\n" (information: no empty line), or
 //   "Calculation terminated before completion.\n\n..." after a cancel or a failed write,
@@ -14,7 +24,8 @@
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
-// the profile, afterwards; everything else runs on the worker's own thread.
+// the profile, afterwards; everything else runs on the worker's own thread, which joins
+// every computing thread it starts before it writes the file.
 #pragma once
 
 #include "assignments/AssignList.h"
@@ -26,7 +37,9 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
+class GridPointQueue;
 class MapArray;
 class WorkerHost;
 
@@ -56,6 +69,9 @@ public:
     double RightLon = 0.0;
     double LatStep = 0.0;
     double LonStep = 0.0;
+    // Computing threads, the worker's own included; 0 or less: one per processor. Never
+    // more than the grid has points.
+    int Threads = 0;
 
 protected:
     ExitCode Entry() override;
@@ -67,9 +83,15 @@ private:
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
     // sets Failed on any failure (reported).
     void Prepare();
-    // Every grid point, row by row from the north, until done or cancelled; then
-    // WriteOutput, then the elapsed time.
+    // Every grid point, handed out row by row from the north, until done or cancelled;
+    // then WriteOutput, then the elapsed time.
     void DoCalculation();
+    // Computes the points on every thread and reports their progress; returns the messages
+    // raised at the points, each once, in point order.
+    std::vector<wxString> ComputePoints();
+    // Reports each point the queue has handed back since the last call.
+    void ReportComputed(GridPointQueue& queue);
+    int ThreadCount() const;
     // The point last calculated (the grid's first before any) and the share done.
     void ReportProgress(int pointsDone, double lat, double lon);
     // Writes the file, releases the grid and the list, clears the elevation model and

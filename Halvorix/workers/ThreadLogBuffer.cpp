@@ -3,6 +3,8 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
+#include <utility>
+
 class ThreadLogBuffer::Target : public wxLog {
 public:
     std::vector<wxString> Lines;
@@ -48,6 +50,11 @@ bool ThreadLogBuffer::HasText() const
 std::vector<wxString> ThreadLogBuffer::Lines() const
 {
     return m_target->Lines;
+}
+
+std::vector<wxString> ThreadLogBuffer::TakeLines()
+{
+    return std::exchange(m_target->Lines, {});
 }
 
 wxString ThreadLogBuffer::Text() const

@@ -30,6 +30,8 @@ public:
     bool HasText() const;
     // The collected messages, oldest first.
     std::vector<wxString> Lines() const;
+    // Hands over the collected messages, oldest first, and forgets them.
+    std::vector<wxString> TakeLines();
     // The collected messages joined by "\n" (no line feed after the last).
     wxString Text() const;
 

@@ -4,6 +4,7 @@
 // cleared at the end.
 #include "pfd/GridPFDThread.h"
 
+#include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
 #include "base/ComLog.h"
 #include "FakeWorkerHost.h"
@@ -19,6 +20,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using PFDFixtures::WithoutTime;
 using TestSupport::FakeWorkerHost;
@@ -114,7 +119,8 @@ std::unique_ptr<TestSupport::TempDir> GridPFDThreadTest::s_tiles;
 
 TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
 {
-    RunGrid();
+    // One thread: the points are computed, and reported, in grid order.
+    RunGrid([](GridPFDThread& w) { w.Threads = 1; });
     const PFDFixtures::GridBox box{-33.40, 151.40, 3, 4, 0.05, 0.05};
     const std::string rows = ExpectedRows(box);
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
@@ -203,9 +209,10 @@ TEST_F(GridPFDThreadTest, ParameterLines)
 
 TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
 {
-    // Polls: before row 0, before each of its 4 points, before row 1, before its first point.
+    // One thread polls before row 0, before each of its 4 points, before row 1 and before
+    // its first point.
     m_host->CancelAfterPolls(7);
-    RunGrid();
+    RunGrid([](GridPFDThread& w) { w.Threads = 1; });
     const std::string rows = ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05});
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
@@ -324,4 +331,185 @@ TEST_F(GridPFDThreadTest, EachProblemOfATransmitterIsReportedOnce)
     // The good transmitter alone fills the grid.
     const std::string bytes = TestSupport::ReadBytes(m_output);
     EXPECT_EQ(bytes.find("-999"), std::string::npos);
+}
+
+namespace {
+
+// The cells of a grid file, row by row, as written.
+std::vector<std::string> GridCells(const std::string& bytes)
+{
+    std::vector<std::string> cells;
+    std::istringstream lines(bytes);
+    std::string line;
+    for (int header = 0; header < 3 && std::getline(lines, line); ++header) {
+    }
+    while (std::getline(lines, line) && line != "\r") {
+        line.pop_back();
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+size_t Occurrences(const wxString& text, const wxString& fragment)
+{
+    size_t count = 0;
+    for (size_t at = text.find(fragment); at != wxString::npos; at = text.find(fragment, at + 1))
+        ++count;
+    return count;
+}
+
+// SRTM heights of 8.9 to 11.9 km over the tile, rising to the east: the mean ground of most
+// paths lies above the reference atmospheres' 10 km, which raises a warning naming that
+// mean, to a tenth of a km. A run raises each such warning once, first at a point of its
+// own: several warnings, each first met at another grid point.
+const TerrainFixtures::LinearField HighTileField{9500.0, -0.5, 2.0};
+
+// A contour map over the sites and the grid: lines along meridians, rising to the east.
+const char* const GridContours = "W\n"
+                                 "-33.2,151.25,40\n-33.8,151.25,40\n\n"
+                                 "-33.2,151.35,120\n-33.8,151.35,120\n\n"
+                                 "-33.2,151.45,90\n-33.8,151.45,90\n\n"
+                                 "-33.2,151.52,300\n-33.8,151.52,300\n\n"
+                                 "-33.2,151.58,180\n-33.8,151.58,180\n\n"
+                                 "-33.2,152.02,60\n-33.8,152.02,60\n";
+
+} // namespace
+
+TEST_F(GridPFDThreadTest, AnyNumberOfThreadsGivesTheFileAndReportOfOne)
+{
+    // SRTM: the high tile, and east of it a tile that does not load, which every profile
+    // from the east site meets.
+    TestSupport::TempDir high;
+    TerrainFixtures::WriteTile(high.Path(), Tile, TerrainFixtures::CoarseTileSide, HighTileField);
+    const wxString badTile = TerrainFixtures::WriteFixtureFile(high.Path(), "S34E152.hgt", "too short");
+    const wxString contours = TerrainFixtures::WriteFixtureFile(m_dir.Path(), "contours.maplist", GridContours);
+    TestSupport::TempDir ausdem;
+    const AusDemFixtures::GridShape shape{21, 25, -33.0, 151.0, 0.05, 0.05};
+    AusDemFixtures::WriteGridFile(ausdem.Path(), AusDemFixtures::GridBytes(shape, [](double lat, double lon) {
+                                      return 50.0 + 400.0 * (lon - 151.0) + 150.0 * (lat + 34.0);
+                                  }));
+    std::vector<Assignment> records = PFDFixtures::SiteRecords();
+    Assignment east = PFDFixtures::Transmitter(-33.45, 152.05);
+    east.access_id = 4001;
+    east.location = "East Site";
+    records.push_back(east);
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), records);
+
+    const struct {
+        const char* name;
+        DemKind kind;
+        std::function<bool(PathProfile&)> load;
+    } models[] = {
+        {"SRTM tiles", DemKind::SRTM, [&](PathProfile& p) { return p.SetSRTMFolder(high.Path()); }},
+        {"ITU-R topography", DemKind::ITUR,
+         [](PathProfile& p) {
+             p.ClearDEM();
+             return p.IsDEMReady(DemKind::ITUR);
+         }},
+        {"contours", DemKind::Contours, [&](PathProfile& p) { return p.LoadContourFile(contours); }},
+        {"AusDEM", DemKind::AusDEM,
+         [&](PathProfile& p) {
+             p.ClearDEM();
+             return p.LoadDEM(ausdem.Path());
+         }},
+    };
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.name);
+        std::string oneThreadFile;
+        wxString oneThreadReport;
+        for (const int threads : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            m_host = std::make_unique<FakeWorkerHost>();
+            ASSERT_TRUE(model.load(*m_profile));
+            // 6 rows of 8 points.
+            RunGrid([&](GridPFDThread& w) {
+                w.Threads = threads;
+                w.DEMtype = model.kind;
+                w.RightLon = 151.54;
+                w.LatStep = 0.02;
+                w.LonStep = 0.02;
+            });
+            const std::string file = TestSupport::ReadBytes(m_output);
+            const wxString report = WithoutTime(m_host->FinalReport());
+            EXPECT_TRUE(ModelCleared());
+            if (threads == 1) {
+                oneThreadFile = file;
+                oneThreadReport = report;
+                EXPECT_EQ(GridCells(file).size(), 48u);
+                EXPECT_EQ(file.find("-999"), std::string::npos);
+                EXPECT_TRUE(report.StartsWith("Calculation completed succesfully.\n \n"
+                                              "Calculated PFD from 4 transmitters at 48 grid points.\n"))
+                    << report;
+            } else {
+                EXPECT_EQ(file, oneThreadFile);
+                EXPECT_EQ(report, oneThreadReport);
+            }
+        }
+        if (model.kind == DemKind::SRTM) {
+            // The warnings the comparison stands on: the tile's, once, and several heights.
+            EXPECT_EQ(Occurrences(oneThreadReport, "Error: Unsupported HGT file size: " + badTile), 1u);
+            EXPECT_GE(Occurrences(oneThreadReport, "Function was called for altitude"), 4u) << oneThreadReport;
+        }
+    }
+}
+
+TEST_F(GridPFDThreadTest, ProgressOnSeveralThreadsNamesEveryPointOnceAndRises)
+{
+    RunGrid([](GridPFDThread& w) { w.Threads = 4; });
+    const auto messages = m_host->Messages();
+    ASSERT_EQ(messages.size(), 1u + 12u + 1u);
+    EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
+    std::set<wxString> named;
+    for (size_t i = 1; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        const wxString lead = CFormat("Grid point %i of 12\n", static_cast<int>(i - 1));
+        ASSERT_TRUE(messages[i].text.StartsWith(lead)) << messages[i].text;
+        named.insert(messages[i].text.Mid(lead.length()));
+        EXPECT_GE(messages[i].percent, messages[i - 1].percent);
+    }
+    // Each grid point once: the three rows by the four columns.
+    EXPECT_EQ(named.size(), 12u);
+    for (const char* lat : {"-33.4000", "-33.4500", "-33.5000"}) {
+        for (const char* lon : {"151.4000", "151.4500", "151.5000", "151.5500"})
+            EXPECT_EQ(named.count(wxString("Latitude: ") + lat + "\nLongitude: " + lon + "\n"), 1u) << lat << lon;
+    }
+}
+
+TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
+{
+    // 10,000 points: the worker's own thread stops before its third point, and the others
+    // at their next, long before the end.
+    m_host->CancelAfterPolls(4);
+    const PFDFixtures::GridBox box{-33.40, 151.40, 100, 100, 0.001, 0.001};
+    RunGrid([&](GridPFDThread& w) {
+        w.Threads = 4;
+        w.BotLat = box.top - (box.rows - 1) * box.latStep;
+        w.RightLon = box.left + (box.columns - 1) * box.lonStep;
+        w.LatStep = box.latStep;
+        w.LonStep = box.lonStep;
+    });
+    const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
+    ASSERT_EQ(cells.size(), 10000u);
+    int computed = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == "-999")
+            continue;
+        ++computed;
+        SCOPED_TRACE(testing::Message() << "cell " << i);
+        const int row = static_cast<int>(i) / box.columns;
+        const int column = static_cast<int>(i) % box.columns;
+        const PFDFixtures::GridBox cell{box.top - row * box.latStep, column * box.lonStep + box.left, 1, 1,
+                                        box.latStep, box.lonStep};
+        EXPECT_EQ(cells[i] + "\n", ExpectedRows(cell));
+    }
+    EXPECT_GE(computed, 2);
+    EXPECT_LT(computed, 10000);
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              CFormat("Calculation terminated before completion.\n\n"
+                      "Calculated PFD from 3 transmitters at %i grid points.\n"
+                      "Total elapsed time: T seconds.\n",
+                      computed));
+    EXPECT_TRUE(ModelCleared());
 }

@@ -140,3 +140,33 @@ TEST(ThreadLogBuffer, OnTheMainThreadStandsInForTheMainTargetAndRestoresIt)
     wxLog::FlushActive();
     EXPECT_EQ(capture.Errors(), std::vector<wxString>{"shown again"});
 }
+
+TEST(ThreadLogBuffer, NestedBufferTakesItsMessagesApart)
+{
+    // The grid worker collects its points' messages apart from the rest of its run and
+    // takes them point by point.
+    std::vector<wxString> outer;
+    std::vector<wxString> firstPoint;
+    std::vector<wxString> secondPoint;
+    bool emptyAfterTaking = false;
+    std::thread worker([&] {
+        ThreadLogBuffer run;
+        wxLogError("before the points");
+        {
+            ThreadLogBuffer points;
+            wxLogError("point 0: a");
+            wxLogError("point 0: b");
+            firstPoint = points.TakeLines();
+            emptyAfterTaking = !points.HasText();
+            wxLogError("point 1");
+            secondPoint = points.TakeLines();
+        }
+        wxLogError("after the points");
+        outer = run.Lines();
+    });
+    worker.join();
+    EXPECT_EQ(firstPoint, (std::vector<wxString>{"point 0: a", "point 0: b"}));
+    EXPECT_TRUE(emptyAfterTaking);
+    EXPECT_EQ(secondPoint, std::vector<wxString>{"point 1"});
+    EXPECT_EQ(outer, (std::vector<wxString>{"before the points", "after the points"}));
+}

@@ -1,0 +1,61 @@
+// One computing thread's part of a grid PFD run: the PFD of the transmitters
+// (PFDCalcs::CalcListPFD, receive ground from the elevation model) at the grid points the
+// run's queue hands it, each written into its cell of the grid. What a calculation changes
+// is its own: a profile on the run's elevation model (PathProfile::ShareModelOf), a copy
+// of the transmitters (whose results each PFD overwrites) and a copy of the run's warnings
+// so far. The messages raised while it computes a point are kept with that point, so the
+// run can list them in grid order, as a run on one thread raises them.
+//
+// Thread safety: made on the thread that owns the model, then used by one computing thread
+// at a time; the grid cells it writes are its points' alone. Messages is read once that
+// thread has finished.
+#pragma once
+
+#include "assignments/AssignList.h"
+#include "base/RunWarnings.h"
+#include "pfd/PFDCalcs.h"
+#include "propagation/PathProfile.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+class GridPointQueue;
+class MapArray;
+class ThreadLogBuffer;
+
+class GridPointCalculator {
+public:
+    // A message raised during the calculation of a point.
+    struct PointMessage {
+        int point = 0;
+        wxString text;
+    };
+
+    // settings: the run's calculator, whose profile is the model and whose warnings (when
+    // set) are the run's so far; transmitters sorted by location. grid and queue are the
+    // run's and must outlive the calculator.
+    GridPointCalculator(const PFDCalcs& settings, const AssignList& transmitters, PfdResultType type, MapArray& grid,
+                        GridPointQueue& queue);
+    GridPointCalculator(const GridPointCalculator&) = delete;
+    GridPointCalculator& operator=(const GridPointCalculator&) = delete;
+
+    // Computes one point into its cell, keeps what log collected meanwhile as that point's
+    // messages and hands the point back to the queue. log is the calling thread's.
+    void Compute(int point, ThreadLogBuffer& log);
+    // Computes the points the queue hands out until it hands out none.
+    void ComputeAll(ThreadLogBuffer& log);
+
+    // The messages of the points computed, in the order raised (so in point order).
+    const std::vector<PointMessage>& Messages() const { return m_messages; }
+
+private:
+    PathProfile m_profile;
+    AssignList m_transmitters;
+    RunWarnings m_warnings;
+    PFDCalcs m_calcs;
+    PfdResultType m_type;
+    MapArray& m_grid;
+    GridPointQueue& m_queue;
+    std::vector<PointMessage> m_messages;
+};
