@@ -89,6 +89,22 @@ static void BM_VincentyDirect(benchmark::State& state)
 }
 BENCHMARK(BM_VincentyDirect);
 
+// The same samples as a profile places them: the destination alone, no back azimuth.
+static void BM_VincentyDirectPosition(benchmark::State& state)
+{
+    int sample = 0;
+    double lat = 0.0;
+    double lon = 0.0;
+    for (auto _ : state) {
+        VincentyDirect(-33.8688, 151.2093, 237.5, (sample % 3333) * 0.03, lat, lon);
+        benchmark::DoNotOptimize(lat);
+        benchmark::DoNotOptimize(lon);
+        ++sample;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VincentyDirectPosition);
+
 // A circle or a sampled line from many starts: the start and azimuth change every call.
 static void BM_VincentyDirectNewStart(benchmark::State& state)
 {

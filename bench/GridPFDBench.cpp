@@ -2,8 +2,11 @@
 // synthetic 3 arc-second SRTM tiles, with 20 transmitter sites of 1 to 3 assignments each
 // (40 in all, omni and directional, 400 MHz to 8 GHz) scattered up to some 40 km around
 // it. Two measures:
-//   BM_GridPFDWorker: the whole worker run on its thread (extraction file read, every
-//     grid point, progress after each, grid file written, model cleared);
+//   BM_GridPFDWorker/threads: the whole worker run (extraction file read, every grid
+//     point, progress after each, grid file written, model cleared) on 1, 2, 4 and all
+//     (0) computing threads, wall time; speedup is the one-thread time over this one, and
+//     peak_growth the most the resident memory rose above its level at the start of a
+//     run (Linux; 0 elsewhere);
 //   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile.
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
@@ -22,9 +25,12 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -173,6 +179,24 @@ bool ReadyProfile(benchmark::State& state, PathProfile& profile)
     return true;
 }
 
+// A "Vm...: <n> kB" line of this process's status; 0 where there is none.
+double StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string lead = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, lead.size(), lead) == 0)
+            return std::stod(line.substr(lead.size()));
+    }
+    return 0.0;
+}
+
+// Sets the peak resident size back to the present one, so VmHWM then holds this run's peak.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void Counters(benchmark::State& state)
 {
     const double points = static_cast<double>(GridSide) * GridSide;
@@ -191,8 +215,9 @@ static void BM_GridPFDWorker(benchmark::State& state)
     // The bench folder holds no AusDEM library; its link message is not wanted here.
     wxLogNull quiet;
     PathProfile profile;
+    double peakGrowthKiB = 0.0;
+    double totalSeconds = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
         if (!ReadyProfile(state, profile))
             return;
         BenchHost host;
@@ -209,22 +234,43 @@ static void BM_GridPFDWorker(benchmark::State& state)
         worker->RightLon = GridLeft + (GridSide - 1) * GridStep;
         worker->LatStep = GridStep;
         worker->LonStep = GridStep;
+        worker->Threads = static_cast<int>(state.range(0));
         if (worker->Create() != wxTHREAD_NO_ERROR) {
             delete worker;
             state.SkipWithError("thread not created");
             return;
         }
-        state.ResumeTiming();
+        ResetPeakMemory();
+        const double startKiB = StatusKiB("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
         worker->Run();
         host.WaitForEnd();
-        state.PauseTiming();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        peakGrowthKiB = std::max(peakGrowthKiB, StatusKiB("VmHWM") - startKiB);
         // The worker may still be unwinding after its end event.
         WorkerThread::WaitForAllToExit(10000);
-        state.ResumeTiming();
     }
     Counters(state);
+    // Registered in this order, the one-thread run comes first.
+    static double oneThreadSeconds = 0.0;
+    const double perRun = totalSeconds / static_cast<double>(state.iterations());
+    if (state.range(0) == 1)
+        oneThreadSeconds = perRun;
+    if (oneThreadSeconds > 0.0)
+        state.counters["speedup"] = oneThreadSeconds / perRun;
+    state.counters["peak_growth_kB"] = peakGrowthKiB;
 }
-BENCHMARK(BM_GridPFDWorker)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridPFDWorker)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 static void BM_GridPFDPoints(benchmark::State& state)
 {

@@ -128,12 +128,10 @@ inline std::string ExpectedGridRows(const PFDCalcs& calcs, const wxString& extra
     return rows;
 }
 
-// ExpectedGridRows for the grid suites' inputs (Rx antenna 2 m, 10 % of the time, 1.5 dB
-// extra losses) on a profile of its own over the SRTM tiles in tileFolder.
-inline std::string ExpectedSRTMGridRows(const wxString& tileFolder, const wxString& extractionFile,
-                                        PfdResultType type, const GridBox& box)
+// The grid suites' inputs (Rx antenna 2 m, 10 % of the time, 1.5 dB extra losses) on
+// profile, which must hold the SRTM tiles of tileFolder for as long as the result is used.
+inline PFDCalcs SRTMGridCalcs(PathProfile& profile, const wxString& tileFolder)
 {
-    PathProfile profile;
     if (!profile.SetSRTMFolder(tileFolder))
         throw std::runtime_error("the SRTM tile fixture is not usable");
     PFDCalcs calcs;
@@ -142,7 +140,16 @@ inline std::string ExpectedSRTMGridRows(const wxString& tileFolder, const wxStri
     calcs.Extra = 1.5;
     calcs.ProfileDem = DemKind::SRTM;
     calcs.Profile = &profile;
-    return ExpectedGridRows(calcs, extractionFile, type, box);
+    return calcs;
+}
+
+// ExpectedGridRows for the grid suites' inputs on a profile of its own over the SRTM
+// tiles in tileFolder.
+inline std::string ExpectedSRTMGridRows(const wxString& tileFolder, const wxString& extractionFile,
+                                        PfdResultType type, const GridBox& box)
+{
+    PathProfile profile;
+    return ExpectedGridRows(SRTMGridCalcs(profile, tileFolder), extractionFile, type, box);
 }
 
 // The parameter lines after a grid's rows for the grid suites' inputs: the grid

@@ -492,6 +492,9 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
     });
     const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
     ASSERT_EQ(cells.size(), 10000u);
+    // Each computed cell as one thread computes it, on one profile for them all.
+    PathProfile profile;
+    const PFDCalcs calcs = PFDFixtures::SRTMGridCalcs(profile, s_tiles->Path());
     int computed = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i] == "-999")
@@ -502,7 +505,7 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
         const int column = static_cast<int>(i) % box.columns;
         const PFDFixtures::GridBox cell{box.top - row * box.latStep, column * box.lonStep + box.left, 1, 1,
                                         box.latStep, box.lonStep};
-        EXPECT_EQ(cells[i] + "\n", ExpectedRows(cell));
+        EXPECT_EQ(cells[i] + "\n", PFDFixtures::ExpectedGridRows(calcs, m_input, PfdResultType::Largest, cell));
     }
     EXPECT_GE(computed, 2);
     EXPECT_LT(computed, 10000);
