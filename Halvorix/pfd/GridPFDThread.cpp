@@ -209,14 +209,18 @@ std::vector<wxString> GridPFDThread::ComputePoints()
         // What this thread raises at its points, apart from the rest of the run.
         ThreadLogBuffer pointLog;
         GridPointCalculator& own = *calculators.front();
-        for (int point = queue.Take(); point >= 0; point = queue.Take()) {
+        while (queue.PointsLeft()) {
             // The host is asked before every row and every point, as a run on one thread
-            // always asked it; the other threads stop at their next point.
-            const bool rowStart = point % Grid->NumCols == 0;
-            if ((rowStart && StopRequested()) || StopRequested()) {
+            // always asked it, and before a point is taken: every point taken is computed,
+            // so the points computed are the first ones in grid order. The other threads
+            // stop at their next point.
+            if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
                 queue.Stop();
                 break;
             }
+            const int point = queue.Take();
+            if (point < 0)
+                break;
             own.Compute(point, pointLog);
             ReportComputed(queue);
         }

@@ -16,6 +16,16 @@ int GridPointQueue::Take()
     return point < m_points ? point : -1;
 }
 
+bool GridPointQueue::PointsLeft() const
+{
+    return !m_stopped.load() && m_next.load() < m_points;
+}
+
+bool GridPointQueue::NextStartsRow(int columns) const
+{
+    return m_next.load() % columns == 0;
+}
+
 void GridPointQueue::Stop()
 {
     m_stopped.store(true);

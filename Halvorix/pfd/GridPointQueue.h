@@ -25,6 +25,10 @@ public:
     // The next point to compute, in grid order; -1 once every point is handed out or the
     // run is stopped.
     int Take();
+    // Whether a point is left to hand out, and whether it starts a row of columns points;
+    // while other threads take points too, only an indication.
+    bool PointsLeft() const;
+    bool NextStartsRow(int columns) const;
     // Hands out no further point; points being computed still come back.
     void Stop();
     // Hands back a computed point and wakes the supervisor.

@@ -112,13 +112,13 @@ TEST_F(MainFrameGrid, InputsReachTheWorkerAndTheReportIsShown)
 
 TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
 {
-    // 61 x 61 points: long enough to be cancelled part-way.
+    // 151 x 151 points: long enough to be cancelled part-way, on every core.
     m_frame->TopLat = -33.20;
     m_frame->BotLat = -33.80;
     m_frame->LeftLon = 151.20;
     m_frame->RightLon = 151.80;
-    m_frame->LatStep = 0.01;
-    m_frame->LonStep = 0.01;
+    m_frame->LatStep = 0.004;
+    m_frame->LonStep = 0.004;
     wxBeginBusyCursor();
     m_frame->StartGridThread(m_input, m_output);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
@@ -143,7 +143,7 @@ TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
     ASSERT_TRUE(count.BeforeFirst(' ').ToLong(&computed)) << errors[0];
     EXPECT_EQ(errors[0], wxString::Format("Calculated PFD from 3 transmitters at %ld grid points.", computed));
     EXPECT_GT(computed, 0);
-    EXPECT_LT(computed, 61 * 61);
+    EXPECT_LT(computed, 151 * 151);
     EXPECT_EQ(WithoutTime(errors[1]), "Total elapsed time: T seconds.");
     EXPECT_TRUE(ModelCleared());
 
@@ -151,7 +151,7 @@ TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
     const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3));
     const wxString grid = text.BeforeFirst('"');
     wxArrayString lines = wxStringTokenize(grid, "\r\n", wxTOKEN_STRTOK);
-    ASSERT_EQ(lines.size(), 3u + 61u);
+    ASSERT_EQ(lines.size(), 3u + 151u);
     long cell = 0;
     for (size_t r = 3; r < lines.size(); ++r) {
         for (const wxString& value : wxStringTokenize(lines[r], ",", wxTOKEN_RET_EMPTY_ALL)) {
@@ -160,7 +160,7 @@ TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
             ++cell;
         }
     }
-    EXPECT_EQ(cell, 61 * 61);
+    EXPECT_EQ(cell, 151 * 151);
     EXPECT_TRUE(text.Contains("\"Generator:\",\"Halvorix version 2.7\"\r\n"));
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -495,11 +496,14 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
     // Each computed cell as one thread computes it, on one profile for them all.
     PathProfile profile;
     const PFDCalcs calcs = PFDFixtures::SRTMGridCalcs(profile, s_tiles->Path());
-    int computed = 0;
+    // The points computed are the first ones in grid order.
+    const int computed =
+        static_cast<int>(std::find(cells.begin(), cells.end(), "-999") - cells.begin());
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] == "-999")
+        if (static_cast<int>(i) >= computed) {
+            EXPECT_EQ(cells[i], "-999") << "cell " << i;
             continue;
-        ++computed;
+        }
         SCOPED_TRACE(testing::Message() << "cell " << i);
         const int row = static_cast<int>(i) / box.columns;
         const int column = static_cast<int>(i) % box.columns;
