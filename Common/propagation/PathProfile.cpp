@@ -89,18 +89,17 @@ PathProfile::PathProfile() : m_programFolder(Platform::GetProgramFolder())
 }
 
 PathProfile::PathProfile(ShareModelOf source)
+    : m_step(source.model.m_step),
+      m_programFolder(source.model.m_programFolder),
+      m_demKind(source.model.m_demKind),
+      m_tiles(source.model.m_tiles.Share()),
+      m_srtmFolderExists(source.model.m_srtmFolderExists),
+      m_contours(source.model.m_contours),
+      m_contourExtent(source.model.m_contourExtent),
+      m_demInitialised(source.model.m_demInitialised),
+      m_demLinked(source.model.m_demLinked),
+      m_getHeight(source.model.m_getHeight)
 {
-    const PathProfile& model = source.model;
-    m_step = model.m_step;
-    m_programFolder = model.m_programFolder;
-    m_demKind = model.m_demKind;
-    m_tiles = model.m_tiles.Share();
-    m_srtmFolderExists = model.m_srtmFolderExists;
-    m_contours = model.m_contours;
-    m_contourExtent = model.m_contourExtent;
-    m_demLinked = model.m_demLinked;
-    m_demInitialised = model.m_demInitialised;
-    m_getHeight = model.m_getHeight;
 }
 
 PathProfile::~PathProfile()

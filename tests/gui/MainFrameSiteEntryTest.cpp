@@ -156,15 +156,7 @@ AMGConversion SydneyGridPoint()
 
 class MainFrameSiteEntry : public MainFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestSupport::TempDir maps;
-        TerrainFixtures::WriteTopoFile(maps.Path(), {TopoHeightM, 0.0, 0.0});
-        TerrainFixtures::WriteClimateFile(maps.Path());
-        TerrainFixtures::ScopedProgramFolder program(maps.Path());
-        ASSERT_TRUE(GlobalITURTopo.LoadTopo());
-        ASSERT_TRUE(GlobalITURClimate.LoadClimate());
-    }
+    static void SetUpTestSuite() { TerrainFixtures::LoadGlobalMaps({TopoHeightM, 0.0, 0.0}); }
     // The other suites find the flat sea they load for themselves.
     static void TearDownTestSuite() { PFDFixtures::LoadFlatSeaMaps(); }
 

@@ -5,8 +5,6 @@
 
 #include "assignments/AssignList.h"
 #include "assignments/Assignment.h"
-#include "earth/ITURClimate.h"
-#include "earth/ITURTopo.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "pfd/PFDCalcs.h"
@@ -25,15 +23,10 @@ namespace PFDFixtures {
 // made afterwards loads others.
 inline void LoadFlatSeaMaps()
 {
-    TestSupport::TempDir dir;
     TerrainFixtures::ClimateFields climate = TerrainFixtures::DefaultClimateFields();
     climate.n0ThousandthsN = {330000.0, 0.0, 0.0};
     climate.dNThousandthsN = {45000.0, 0.0, 0.0};
-    TerrainFixtures::WriteTopoFile(dir.Path(), {0.0, 0.0, 0.0});
-    TerrainFixtures::WriteClimateFile(dir.Path(), climate);
-    TerrainFixtures::ScopedProgramFolder program(dir.Path());
-    if (!GlobalITURTopo.LoadTopo() || !GlobalITURClimate.LoadClimate())
-        throw std::runtime_error("the ITU-R fixture maps did not load");
+    TerrainFixtures::LoadGlobalMaps({0.0, 0.0, 0.0}, climate);
 }
 
 // An omnidirectional transmitter at lat, lon: 10 W EIRP at 1 GHz, 1 MHz wide ("1M00G7W"),

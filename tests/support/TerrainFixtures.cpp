@@ -1,15 +1,20 @@
 #include "TerrainFixtures.h"
 
+#include "earth/ITURClimate.h"
+#include "earth/ITURTopo.h"
 #include "geo/Geodesy.h"
 #include "base/Platform.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -189,6 +194,27 @@ wxString WriteVapourFile(const wxString& folder, const VapourField& field)
 wxString WriteTile(const wxString& folder, const wxString& tileName, int side, const LinearField& metres)
 {
     return WriteFixtureFile(folder, tileName + ".hgt", TileBytes(side, metres));
+}
+
+void LoadGlobalMaps(const LinearField& topo, const ClimateFields& climate)
+{
+    static std::atomic<int> loads{0};
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("halvorix-global-maps-" + std::to_string(wxGetProcessId()) + "-" +
+                                       std::to_string(++loads));
+    std::filesystem::create_directories(dir);
+    const wxString folder(dir.string());
+    WriteTopoFile(folder, topo);
+    WriteClimateFile(folder, climate);
+    bool loaded = false;
+    {
+        ScopedProgramFolder program(folder);
+        loaded = GlobalITURTopo.LoadTopo() && GlobalITURClimate.LoadClimate();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (!loaded)
+        throw std::runtime_error("the ITU-R fixture maps did not load");
 }
 
 GeoPoint Destination(GeoPoint from, double azimuthDeg, double distKm)

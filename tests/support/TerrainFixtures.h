@@ -102,6 +102,12 @@ wxString WriteVapourFile(const wxString& folder, const VapourField& field = Defa
 wxString WriteTile(const wxString& folder, const wxString& tileName, int side,
                    const LinearField& metres = DefaultTileField());
 
+// Loads the program's global ITU-R maps (GlobalITURTopo, GlobalITURClimate) from files of
+// these fields, whatever an earlier suite left in them; they stay until the next load.
+// Throws std::runtime_error when either does not load.
+void LoadGlobalMaps(const LinearField& topo = DefaultTopoField(),
+                    const ClimateFields& climate = DefaultClimateFields());
+
 // Path ends placed over these data.
 struct GeoPoint {
     double lat;

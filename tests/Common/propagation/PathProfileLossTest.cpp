@@ -10,7 +10,6 @@
 #include "geo/Geodesy.h"
 #include "earth/ITURClimate.h"
 #include "propagation/ITURPropagation.h"
-#include "earth/ITURTopo.h"
 #include "base/RunWarnings.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
@@ -436,15 +435,10 @@ protected:
     static void SetUpTestSuite()
     {
         // The default topography is sea west of about 53.7 E at 33.5 S and land east of it.
-        TempDir dir;
         TerrainFixtures::ClimateFields climate = TerrainFixtures::DefaultClimateFields();
         climate.n0ThousandthsN = {SuiteN0 * 1000.0, 0.0, 0.0};
         climate.dNThousandthsN = {SuiteDN * 1000.0, 0.0, 0.0};
-        TerrainFixtures::WriteTopoFile(dir.Path());
-        TerrainFixtures::WriteClimateFile(dir.Path(), climate);
-        TerrainFixtures::ScopedProgramFolder program(dir.Path());
-        ASSERT_TRUE(GlobalITURTopo.LoadTopo());
-        ASSERT_TRUE(GlobalITURClimate.LoadClimate());
+        TerrainFixtures::LoadGlobalMaps(TerrainFixtures::DefaultTopoField(), climate);
     }
 
     AusDemProgramFolder m_program{HALVORIX_ESHEIGHT_FILE};

@@ -5,8 +5,6 @@
 
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
-#include "earth/ITURClimate.h"
-#include "earth/ITURTopo.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
@@ -37,15 +35,7 @@ const Path Paths[] = {
 
 class PathProfileSharedModel : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        TempDir dir;
-        TerrainFixtures::WriteTopoFile(dir.Path());
-        TerrainFixtures::WriteClimateFile(dir.Path());
-        TerrainFixtures::ScopedProgramFolder program(dir.Path());
-        ASSERT_TRUE(GlobalITURTopo.LoadTopo());
-        ASSERT_TRUE(GlobalITURClimate.LoadClimate());
-    }
+    static void SetUpTestSuite() { TerrainFixtures::LoadGlobalMaps(); }
 
     void SetUp() override
     {

@@ -2,8 +2,6 @@
 
 #include "AusDemFixtures.h"
 #include "geo/Geodesy.h"
-#include "earth/ITURClimate.h"
-#include "earth/ITURTopo.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 #include "base/NumberText.h"
@@ -104,16 +102,8 @@ private:
 
 class PathProfileTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Reloaded from the default fields, whatever an earlier suite left in the globals.
-        TempDir dir;
-        TerrainFixtures::WriteTopoFile(dir.Path());
-        TerrainFixtures::WriteClimateFile(dir.Path());
-        TerrainFixtures::ScopedProgramFolder program(dir.Path());
-        ASSERT_TRUE(GlobalITURTopo.LoadTopo());
-        ASSERT_TRUE(GlobalITURClimate.LoadClimate());
-    }
+    // Reloaded from the default fields, whatever an earlier suite left in the globals.
+    static void SetUpTestSuite() { TerrainFixtures::LoadGlobalMaps(); }
 };
 
 // The point lies on the geodesic from the Tx, at its own distance.
