@@ -1,4 +1,5 @@
 set(HALVORIX_COMMON_SOURCES
+  Common/base/AppClock.cpp
   Common/base/ComLog.cpp
   Common/base/Maths.cpp
   Common/base/NumberText.cpp

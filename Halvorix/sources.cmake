@@ -40,6 +40,8 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
   Halvorix/mainframe/MainFrameElevation.cpp
+  Halvorix/mainframe/MainFrameExecute.cpp
+  Halvorix/mainframe/MainFrameFields.cpp
   Halvorix/mainframe/MainFrameExtract.cpp
   Halvorix/mainframe/MainFrameExtractionPage.cpp
   Halvorix/mainframe/MainFrameFilterControls.cpp

@@ -12,6 +12,7 @@ set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
 set(HALVORIX_PLAIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/AppClockTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/NumberTextTest.cpp

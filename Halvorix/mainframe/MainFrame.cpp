@@ -106,6 +106,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(wxID_HELP_CONTEXT,        MainFrame::OnHelpContext)
     EVT_MENU(ID_LICENCE,               MainFrame::OnLicence)
     EVT_BUTTON(wxID_CANCEL,            MainFrame::OnQuit)
+    EVT_BUTTON(wxID_OK,                MainFrame::OnExecute)
+    EVT_UPDATE_UI(wxID_OK,             MainFrame::OnUpdateExecute)
     EVT_UPDATE_UI(ID_STATUSBAR,        MainFrame::OnUpdateStatusBar)
     EVT_CLOSE(                         MainFrame::OnClose)
     EVT_CHAR_HOOK(                     MainFrame::OnCharHook)
@@ -126,6 +128,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_COMMAND_RANGE(ID_AMG_EXTRACT,  ID_AMG_PFD,     wxEVT_BUTTON, MainFrame::OnAMGButton)
     EVT_BUTTON(ID_SELECT_AREA,         MainFrame::OnSelectArea)
     EVT_BUTTON(ID_SELECT_SERVICE,      MainFrame::OnSelectService)
+    EVT_COMMAND_RANGE(ID_CHECK_FREQSEARCH, ID_CHECK_SERVICESEARCH, wxEVT_CHECKBOX, MainFrame::OnFilterCheckbox)
     EVT_COMMAND_RANGE(ID_RADIO_DBTYPE_1, ID_RADIO_CONVERSIONTYPE_3, wxEVT_RADIOBUTTON, MainFrame::OnChangeRadio)
 wxEND_EVENT_TABLE()
 
@@ -314,6 +317,7 @@ void MainFrame::OnShow(wxShowEvent& event)
 {
     if (event.IsShown()) {
         TransferDataToWindow();
+        UpdateFilterControls();
         Raise();
         WasShown = true;
         Refresh(true);

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class HelpController;
 class PathProfile;
@@ -166,6 +167,20 @@ public:
     // longitudes (either order) are missing, names them and asks whether to proceed
     // (Help shows help section 13 and stops). wxID_OK to go on, wxID_CANCEL to stop.
     int ConfirmMissingTiles(double latA, double latB, double lonA, double lonB);
+
+    // The notebook's pages, by index.
+    enum NotebookPage : int {
+        DataSourcesPageIndex,
+        ExtractionPageIndex,
+        PathProfilePageIndex,
+        DataMapGridPageIndex,
+        PFDSingleSitePageIndex,
+        PFDMapGridPageIndex,
+        ConversionPageIndex
+    };
+
+    // The main window's own chooser text for single-site PFD files.
+    static constexpr const char* PfdFileFilter = "PFD File (*.pfd.csv)|*.pfd.csv|Comma Separated (*.csv)|*.csv||";
 
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
@@ -323,6 +338,12 @@ private:
     wxPanel* CreatePFDSingleSitePage(wxNotebook* parent);
     wxPanel* CreatePFDMapGridPage(wxNotebook* parent);
     wxPanel* CreateConversionPage(wxNotebook* parent);
+    // A box of a page with its title in bold.
+    static wxStaticBoxSizer* NewTitledBox(wxWindow* page, const wxString& title, int orient = wxVERTICAL);
+    // A number field of NumericFieldWidth bound to value: at most precision decimals shown
+    // and typed, no trailing zeros, digits, one point and a leading minus only, no range
+    // limit. An empty field fails its transfer and leaves value as it was.
+    wxTextCtrl* NewNumberField(wxWindow* parent, double& value, int precision = 6);
     // An empty page: a panel on the notebook (tab traversal, no border, name "panel")
     // holding a vertical sizer.
     static wxPanel* NewPage(wxNotebook* parent);
@@ -386,6 +407,19 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnMessage(wxCommandEvent& event);
     void OnChangeRadio(wxCommandEvent& event);
+    void OnFilterCheckbox(wxCommandEvent& event);
+    // Enables each registered control exactly when its rule's condition holds.
+    void UpdateFilterControls();
+    // The page builders register here which controls a check box's member enables
+    // (enabled while the member equals enabledWhen), and which radio buttons choose an
+    // int member (button i sets i; a value outside selects buttons[fallback]).
+    void AddEnableRule(const bool& condition, bool enabledWhen, std::vector<wxWindow*> controls);
+    void AddRadioGroup(int& member, std::vector<wxRadioButton*> buttons, int fallback = 0);
+    // EXECUTE's rule on the given notebook page; moves the page's controls into the
+    // inputs first where the rule reads them.
+    bool CanExecute(int page);
+    void OnUpdateExecute(wxUpdateUIEvent& event);
+    void OnExecute(wxCommandEvent& event);
     void OnBrowseOld(wxCommandEvent& event);
     void OnBrowseNew(wxCommandEvent& event);
     void OnBrowseAusDEM(wxCommandEvent& event);
@@ -435,6 +469,18 @@ private:
     wxPanel* PFDSingleSitePage = nullptr;
     wxPanel* PFDMapGridPage = nullptr;
     wxPanel* ConversionPage = nullptr;
+    struct EnableRule {
+        const bool* Condition = nullptr;
+        bool EnabledWhen = true;
+        std::vector<wxWindow*> Controls;
+    };
+    std::vector<EnableRule> EnableRules;
+    struct RadioGroup {
+        int* Member = nullptr;
+        std::vector<wxRadioButton*> Buttons;
+        int Fallback = 0;
+    };
+    std::vector<RadioGroup> RadioGroups;
     wxStdDialogButtonSizer* ButtonSizer = nullptr;
     wxButton* ExecuteButton = nullptr;
     wxButton* QuitButton = nullptr;
