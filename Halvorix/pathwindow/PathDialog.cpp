@@ -217,6 +217,8 @@ void PathDialog::RestoreSize()
     if (!PreferencesFile::Exists())
         return;
     std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
+    if (!config)
+        return;
     long width = wxDefaultCoord;
     long height = wxDefaultCoord;
     config->Read(KeyXWin, &width);
@@ -332,6 +334,11 @@ std::array<std::pair<const char*, wxColour*>, 10> PathDialog::StoredColours()
 bool PathDialog::SavePreferences()
 {
     std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
+    // An unreadable file is not saved over: it holds the main window's entries too.
+    if (!config) {
+        DoNotify(SaveFailedText(4), wxICON_WARNING, NoticeSeconds);
+        return false;
+    }
     const auto fonts = StoredFonts();
     if (!config->Write(fonts[0].first, fonts[0].second->GetNativeFontInfoDesc())) {
         DoNotify(SaveFailedText(1), wxICON_WARNING, NoticeSeconds);
@@ -365,7 +372,7 @@ bool PathDialog::LoadPreferences()
     if (!PreferencesFile::Exists())
         return false;
     std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
-    if (config->Read(StoredFonts()[0].first, wxString()).empty())
+    if (!config || config->Read(StoredFonts()[0].first, wxString()).empty())
         return false;
     for (const auto& [key, font] : StoredFonts())
         ApplyFontDescription(config->Read(key, wxString()), *font);
@@ -615,11 +622,12 @@ void PathDialog::OnClose(wxCloseEvent&)
     if (wxFileName::DirExists(Platform::GetUserDataFolder())) {
         std::unique_ptr<wxFileConfig> config = PreferencesFile::Open();
         const bool maximised = IsMaximized();
-        if (config->Write(KeyWinMax, maximised) && !maximised) {
+        if (config && config->Write(KeyWinMax, maximised) && !maximised) {
             config->Write(KeyXWin, static_cast<long>(GetSize().GetWidth()));
             config->Write(KeyYWin, static_cast<long>(GetSize().GetHeight()));
         }
-        PreferencesFile::Save(*config);
+        if (config)
+            PreferencesFile::Save(*config);
     }
     Panel->HideCursor();
     Panel->Refresh();

@@ -746,6 +746,27 @@ TEST_F(PathDialogTest, FailedSavesAreReported)
     }
 }
 
+// A preferences file that cannot be read holds the main window's entries too: the window
+// opens with its defaults, and neither its save nor its close writes over the file.
+TEST_F(PathDialogTest, AnUnreadablePreferencesFileIsNeitherReadNorSavedOver)
+{
+    const std::string stored = "[INIT]\r\nRRL_PATH=/data/rrl\r\n[Colours]\r\nBack=255\r\n";
+    WritePreferences(stored);
+    wxChmod(PreferencesFile::GetPath(), 0);
+    if (wxFileName::IsFileReadable(PreferencesFile::GetPath()))
+        GTEST_SKIP() << "file permissions do not apply to this user";
+    ProbePathDialog& window = Make();
+    EXPECT_EQ(window.ColourBack, wxColour(255, 255, 255));
+    EXPECT_FALSE(window.LoadPreferences());
+    EXPECT_FALSE(window.SavePreferences());
+    ASSERT_EQ(m_notices.shown.size(), 1u);
+    EXPECT_EQ(m_notices.shown[0].text, "Unable to save preferences. (E4)");
+    window.Close();
+    m_window = nullptr;
+    wxChmod(PreferencesFile::GetPath(), 0600);
+    EXPECT_EQ(TestSupport::ReadBytes(PreferencesFile::GetPath()), stored);
+}
+
 TEST_F(PathDialogTest, TheStoredSizeIsRestored)
 {
     WritePreferences("[Profile]\r\nWinMax=1\r\nXWin=1000\r\nYWin=760\r\n");
