@@ -27,6 +27,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pfd/GridPointQueue.cpp
   Halvorix/pfd/GridPointThread.cpp
   Halvorix/pfd/PFDCalcs.cpp
+  Halvorix/pfd/SitePFDFile.cpp
   Halvorix/pathwindow/OptionsDlg.cpp
   Halvorix/pathwindow/PathDialog.cpp
   Halvorix/pathwindow/PathPanel.cpp
@@ -50,6 +51,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameLookups.cpp
   Halvorix/mainframe/MainFramePathProfilePage.cpp
   Halvorix/mainframe/MainFramePFDMapGridPage.cpp
+  Halvorix/mainframe/MainFramePFDSingleSite.cpp
   Halvorix/mainframe/MainFramePFDSingleSitePage.cpp
   Halvorix/mainframe/MainFramePreferences.cpp
   Halvorix/mainframe/MainFrameSiteEntry.cpp

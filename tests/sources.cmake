@@ -69,6 +69,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPointQueueTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/PFDCalcsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/SitePFDFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/PathWindowTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/ProfileScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp

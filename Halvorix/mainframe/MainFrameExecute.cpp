@@ -7,6 +7,9 @@
 bool MainFrame::CanExecute(int page)
 {
     switch (page) {
+    case PFDSingleSitePageIndex:
+        TransferDataFromWindow();
+        return IsDEMConfigured();
     default:
         return false;
     }
@@ -23,6 +26,9 @@ void MainFrame::OnExecute(wxCommandEvent&)
     SetStatus(wxString());
     TransferDataFromWindow();
     switch (Notebook->GetSelection()) {
+    case PFDSingleSitePageIndex:
+        DoPFDSingleSite();
+        break;
     default:
         break;
     }

@@ -1,0 +1,286 @@
+// The single-site PFD file byte for byte: the header, the receive-site row with and without
+// a result, the transmitter rows (receivers skipped, "N/A", an unpositioned transmitter,
+// quotes doubled), the parameter block for each result type and frequency choice, the
+// magnetic azimuth, the epoch capped at the model's last year, the write failures and the
+// proposed output names.
+#include "pfd/SitePFDFile.h"
+
+#include "assignments/AssignList.h"
+#include "base/AppClock.h"
+#include "PFDFixtures.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using TestSupport::CapturingLog;
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+
+namespace {
+
+// The receive site of the fixtures, in Sydney.
+SitePFDFile::ReceiveSite Sydney()
+{
+    return {-33.8688, 151.2093, 25, "Rx Site"};
+}
+
+SitePFDFile Settings(PfdResultType type, bool useExtract)
+{
+    SitePFDFile file;
+    file.Ant = 2;
+    file.Percent = 10;
+    file.Extra = 1.5;
+    file.FreqMHz = 1500.25;
+    file.UseExtract = useExtract;
+    file.Type = type;
+    file.Model = DemKind::SRTM;
+    return file;
+}
+
+Assignment Record(const char* mode, double lat, double lon, const char* location)
+{
+    Assignment a = PFDFixtures::Transmitter(lat, lon);
+    a.mode = mode;
+    a.location = location;
+    return a;
+}
+
+// The list as the PFD run leaves it: a transmitter whose location holds a quote and a
+// comma, a receiver, a transmit-receive entry without a PFD and a transmitter without a
+// position.
+AssignList ResultList()
+{
+    Assignment top = Record("T", -33.45, 151.3, "Mount \"Top\", North");
+    top.altitude = 120;
+    top.ant_hgt = 30;
+    top.licensee = "Acme Radio Pty Ltd";
+    top.lic_type = "Fixed";
+    top.lic_category = "Point to Point";
+    top.freq_ass = 1e9;
+    top.emission_bandwidth = 1e6;
+    top.distance = 12.3456;
+    top.azimuth = 45;
+    top.pfd = -123.4567;
+    Assignment receiver = Record("R", -33.5, 151.4, "Receiver");
+    receiver.pfd = -100;
+    Assignment far = Record("T/R", -33.6, 151.6, "Far Site");
+    far.altitude = -9999;
+    far.ant_hgt = 20;
+    far.licensee = "Far Licensee";
+    far.lic_type = "Land Mobile";
+    far.lic_category = "Base";
+    far.freq_ass = 450e6;
+    far.emission_bandwidth = 25e3;
+    far.distance = 30.1;
+    far.azimuth = 135.5;
+    far.pfd = -999;
+    Assignment wide = Record("T", 0, 0, "Australia Wide");
+    wide.altitude = -9999;
+    wide.ant_hgt = 0;
+    wide.licensee = "Sat Co";
+    wide.lic_type = "Space";
+    wide.lic_category = "Earth Station";
+    wide.freq_ass = 1500.25e6;
+    wide.emission_bandwidth = 36e6;
+    wide.distance = 0;
+    wide.azimuth = 0;
+    wide.pfd = -140.25;
+    AssignList list;
+    list.assign({top, receiver, far, wide});
+    return list;
+}
+
+// The WMM-2020 declination at the Sydney fixture site in 2025 is 12.844 degrees east (the
+// model's suite checks it against the published test values), so the magnetic azimuths
+// are 45 - 12.844, 135.5 - 12.844 and 0 - 12.844.
+const std::string Header = "\"Latitude\",\"Longitude\",\"Altitude\",\"Antenna Height\",\"Location\",\"Licensee\","
+                           "\"Licence Type\",\"Category\",\"Frequency(MHz)\",\"Bandwidth(MHz)\",\"Distance(km)\","
+                           "\"Azimuth(True)\",\"Azimuth(magnetic)\","
+                           "\"PFD at receive site from each transmitter (dBW/Hz/m2)).\"\n";
+const std::string SiteRowStart = "-33.86880,151.20930,25,2,\"Rx Site\",\"RECEIVE SITE\",\"-\",\"-\",1500.250000,"
+                                 "\"-\",\"-\",\"-\",\"-\",";
+const std::string TransmitterRows =
+    "-33.45000,151.30000,120,30,\"Mount \"\"Top\"\", North\",\"Acme Radio Pty Ltd\",\"Fixed\",\"Point to Point\","
+    "1000.000000,1.000000,12.346,45.0,32.2,-123.457\n"
+    "-33.60000,151.60000,-9999,20,\"Far Site\",\"Far Licensee\",\"Land Mobile\",\"Base\","
+    "450.000000,0.025000,30.100,135.5,122.7,\"N/A\"\n"
+    "0.00000,0.00000,-9999,0,\"Australia Wide\",\"Sat Co\",\"Space\",\"Earth Station\","
+    "1500.250000,36.000000,0.000,0.0,-12.8,-140.250\n";
+
+std::string ParameterLines(const std::string& frequencyLine, const std::string& typeLine)
+{
+    return "\"out.pfd.csv\"\n"
+           "\"Single Site PFD Calculation (dBW/m2.Hz).\"\n"
+           "\"Input Extraction File:\",\"in.extraction.csv\"\n"
+           "\"Percent Time:\",10.000,\"%\"\n"
+           "\"Rx Antenna Height:\",2.000,\"m\"\n"
+           "\"Rx Site Magnetic Declination:\",12.8,\"Epoch:\",2025,\"(WMM-2020)\"\n" +
+           frequencyLine + "\"Extra Losses:\",1.500,\"dB\"\n" + "\"Calculation Type:\"," + typeLine +
+           "\"Digital Elevation Model:\",\"SRTM .hgt DEM Files.\"\n"
+           "\"Generator:\",\"Halvorix version 2.7\"\n";
+}
+
+const std::string UsingAssignments = "\"Frequency:\",\"Using Assignment frequencies.\"\n";
+// The entered frequency in MHz: three decimals keep its kHz.
+const std::string Entered = "\"Frequency:\",1500.250,\"MHz\"\n";
+const std::string LargestLine = "\"Maximum Single PFD level.\"\n";
+const std::string PowerSumLine = "\"Aggregate Sum of all PFD levels.\"\n";
+
+class SitePFDFileTest : public testing::Test {
+protected:
+    TestSupport::ScopedUserDataFolder m_data;
+    TempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SitePFDFileTest, GoldenBytes)
+{
+    struct Case {
+        const char* name;
+        PfdResultType type;
+        bool useExtract;
+        double combined;
+        std::string siteResult;
+        std::string frequencyLine;
+        std::string typeLine;
+    };
+    const Case cases[] = {
+        {"largest, assignment frequencies", PfdResultType::Largest, true, -120.1234,
+         "-120.123,\"Maximum Single PFD level\"", UsingAssignments, LargestLine},
+        {"power sum, assignment frequencies", PfdResultType::PowerSum, true, -118.5,
+         "-118.500,\"Aggregate Sum of all PFD levels\"", UsingAssignments, PowerSumLine},
+        {"largest, entered frequency", PfdResultType::Largest, false, -120.1234,
+         "-120.123,\"Maximum Single PFD level\"", Entered, LargestLine},
+        {"power sum, entered frequency", PfdResultType::PowerSum, false, -118.5,
+         "-118.500,\"Aggregate Sum of all PFD levels\"", Entered, PowerSumLine},
+        // No result: "N/A" without a result-type title, for either type.
+        {"largest, no result", PfdResultType::Largest, true, -999, "\"N/A\"", UsingAssignments, LargestLine},
+        {"power sum, below no result", PfdResultType::PowerSum, false, -1200, "\"N/A\"", Entered, PowerSumLine},
+    };
+    // Years after the model's last one evaluate it, and date it, at 2025.
+    const AppClock::FixedScope in2030(wxDateTime(15, wxDateTime::Jun, 2030, 12));
+    const AssignList list = ResultList();
+    const wxString output = m_dir.File("out.pfd.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingLog log;
+        ASSERT_TRUE(Settings(c.type, c.useExtract)
+                        .Write(Sydney(), c.combined, list, "/data/in.extraction.csv", output));
+        EXPECT_EQ(ReadBytes(output),
+                  PFDFixtures::FileBytes(Header + SiteRowStart + c.siteResult + "\n" + TransmitterRows + "\n\n" +
+                                         ParameterLines(c.frequencyLine, c.typeLine)));
+        EXPECT_TRUE(log.Messages().empty());
+    }
+}
+
+TEST_F(SitePFDFileTest, NumbersIgnoreTheUserLocale)
+{
+    const TestSupport::ScopedLocale german("de_DE.UTF-8");
+    if (!german.Active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const AppClock::FixedScope in2030(wxDateTime(15, wxDateTime::Jun, 2030, 12));
+    const wxString output = m_dir.File("out.pfd.csv");
+    ASSERT_TRUE(Settings(PfdResultType::Largest, false).Write(Sydney(), -120.1234, ResultList(), "/d/in.extraction.csv",
+                                                               output));
+    EXPECT_EQ(ReadBytes(output),
+              PFDFixtures::FileBytes(Header + SiteRowStart + "-120.123,\"Maximum Single PFD level\"\n" +
+                                     TransmitterRows + "\n\n" + ParameterLines(Entered, LargestLine)));
+}
+
+TEST_F(SitePFDFileTest, MagneticAzimuthIsTrueAzimuthMinusTheDeclination)
+{
+    // Not brought back into 0..360.
+    struct Case {
+        double azimuth;
+        double declination;
+        const char* magnetic;
+    };
+    const Case cases[] = {
+        {5.0, 12.0, "-7.0"},
+        {358.0, -3.0, "361.0"},
+        {180.0, 0.0, "180.0"},
+        // An unpositioned transmitter (azimuth 0) gets the negated declination.
+        {0.0, 12.3, "-12.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.magnetic);
+        Assignment a = Record("T", -33.45, 151.3, "Site");
+        a.azimuth = c.azimuth;
+        AssignList list;
+        list.push_back(a);
+        const wxString text = Settings(PfdResultType::Largest, true)
+                                  .Text(Sydney(), -120, list, "/d/in.extraction.csv", "/d/out.pfd.csv",
+                                        c.declination, 2025);
+        const wxString row = text.AfterFirst('\n').AfterFirst('\n').BeforeFirst('\n');
+        const wxArrayString fields = wxSplit(row, ',', 0);
+        ASSERT_EQ(fields.size(), 14u) << row;
+        EXPECT_EQ(fields[11], wxString::Format("%.1f", c.azimuth));
+        EXPECT_EQ(fields[12], c.magnetic);
+        EXPECT_TRUE(text.Contains(wxString::Format("\"Rx Site Magnetic Declination:\",%.1f,", c.declination)));
+    }
+}
+
+TEST_F(SitePFDFileTest, DeclinationYearIsCappedAtTheModelsLastYear)
+{
+    struct Case {
+        int year;
+        int evaluated;
+    };
+    const Case cases[] = {{2021, 2021}, {2024, 2024}, {2025, 2025}, {2026, 2025}, {2030, 2025}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(SitePFDFile::DeclinationYear(wxDateTime(31, wxDateTime::Dec, c.year, 23, 59)), c.evaluated);
+    }
+    EXPECT_EQ(SitePFDFile::MagneticModelName(), "WMM-2020");
+    // The fixture's declination, as the golden file prints it.
+    EXPECT_NEAR(SitePFDFile::DeclinationAt(Sydney(), 2025), 12.844, 0.001);
+}
+
+TEST_F(SitePFDFileTest, WriteFailuresAreReportedWithThePath)
+{
+    struct Case {
+        const char* name;
+        wxString path;
+        wxString error;
+    };
+    const wxString missingFolder = m_dir.File("no-such-folder/out.pfd.csv");
+    const Case cases[] = {
+        {"cannot be opened", missingFolder, "Error - Failed to open file: " + missingFolder},
+        // A full disk shows only when the buffered text is flushed.
+        {"full device", "/dev/full", "Error Writing to File: /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturingLog log;
+        EXPECT_FALSE(Settings(PfdResultType::Largest, true).Write(Sydney(), -120, ResultList(), "/d/in.extraction.csv",
+                                                                  c.path));
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{c.error});
+    }
+}
+
+TEST_F(SitePFDFileTest, SiteNameAndProposedOutputName)
+{
+    EXPECT_EQ(SitePFDFile::SiteName(""), "Test Site");
+    EXPECT_EQ(SitePFDFile::SiteName("Rx \"A\", B"), "Rx \"A\", B");
+
+    struct Case {
+        wxString site;
+        DemKind model;
+        wxString input;
+        wxString proposed;
+    };
+    const Case cases[] = {
+        {"Test Site", DemKind::SRTM, "/data/sites.extraction.csv", "Test_Site-SRTM-sites"},
+        {"Test Site", DemKind::ITUR, "/data/sites.extraction", "Test_Site-ITUR-sites"},
+        {"Mt. Foo", DemKind::AusDEM, "/data/run.csv", "Mt__Foo-AusDEM-run_csv"},
+        // The whole name is made safe, the site name's separators and quotes included.
+        {"North/South \"A\"", DemKind::Contours, "/data/a b.extraction.csv", "North-South_-A--Contours-a_b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(SitePFDFile::ProposedName(c.site, c.model, c.input), c.proposed);
+    }
+}
