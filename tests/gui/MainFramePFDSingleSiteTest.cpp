@@ -1,0 +1,446 @@
+// The PFD Single Site page and its run for real: the page's fields with their decimals,
+// the check box and the result-type radios; EXECUTE on a synthetic SRTM tile with the
+// choosers answered as a user would, the file against the PFD computed headless, the
+// report and the saved preferences; and the runs that end early (no transmitters, missing
+// tiles, a full disk, cancelled choosers) with their messages and no "Done.".
+#include "mainframe/MainFrame.h"
+
+#include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
+#include "PFDFixtures.h"
+#include "TestSupport.h"
+#include "base/AppClock.h"
+#include "base/PreferencesFile.h"
+#include "pfd/SitePFDFile.h"
+#include "propagation/PathProfile.h"
+#include "workers/MainFrameIds.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+#include <wx/validate.h>
+
+#include <memory>
+#include <vector>
+
+using TestSupport::ExpectMessageBox;
+using TestSupport::FileChoice;
+using TestSupport::Offer;
+using TestSupport::SeenBox;
+using TestSupport::WaitFor;
+
+namespace {
+
+// The page's text fields in page order.
+enum Field { SLatField, SLonField, SAltField, SNameField, AntField, PercentField, FreqField, ExtraField, FieldCount };
+
+class MainFramePFDSingleSite : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        PFDFixtures::LoadFlatSeaMaps();
+        s_tiles = std::make_unique<TestSupport::TempDir>();
+        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide);
+    }
+    static void TearDownTestSuite() { s_tiles.reset(); }
+
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        // A first start writes the file; these tests see whether the run saves it.
+        if (PreferencesFile::Exists()) {
+            ASSERT_TRUE(wxRemoveFile(PreferencesFile::GetPath()));
+        }
+        {
+            // No AusDEM library beside this test program; its message is not wanted here.
+            wxLogNull quiet;
+            m_frame->GetPathProfile();
+        }
+        m_frame->DEMtype = 2;
+        m_frame->SRTM_PATH = s_tiles->Path();
+        m_frame->LAST_PATH = m_dir.Path();
+        m_frame->SLat = -33.5;
+        m_frame->SLon = 151.45;
+        m_frame->SAlt = 40;
+        m_frame->SName = "Rx Site";
+        m_frame->Ant = 4.25;
+        m_frame->Percent = 10;
+        m_frame->Extra = 1.5;
+        m_frame->Freq = 0;
+        m_frame->UseExtract = true;
+        m_frame->Type = 0;
+        m_frame->TransferDataToWindow();
+        m_frame->SyncRadioControls();
+        Notebook()->ChangeSelection(MainFrame::PFDSingleSitePageIndex);
+
+        // Two transmitters and a receiver, south first: the run puts them north first.
+        Assignment far = PFDFixtures::Transmitter(-33.60, 151.60);
+        far.access_id = 2001;
+        far.location = "Far Site";
+        far.freq_ass = 450e6;
+        far.emission = "25K0F3E";
+        far.emission_bandwidth = 25e3;
+        far.eirp = 50;
+        Assignment receiver = PFDFixtures::Transmitter(-33.45, 151.30);
+        receiver.access_id = 1003;
+        receiver.mode = "R";
+        const Assignment omni = PFDFixtures::Transmitter(-33.45, 151.30);
+        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), {far, receiver, omni});
+        m_output = m_dir.File("result.pfd.csv");
+    }
+
+    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
+
+    std::vector<wxStaticBox*> Boxes() const
+    {
+        std::vector<wxStaticBox*> boxes;
+        for (wxWindow* child : Notebook()->GetPage(MainFrame::PFDSingleSitePageIndex)->GetChildren()) {
+            if (auto* box = wxDynamicCast(child, wxStaticBox))
+                boxes.push_back(box);
+        }
+        return boxes;
+    }
+
+    std::vector<wxTextCtrl*> Fields() const
+    {
+        std::vector<wxTextCtrl*> fields;
+        for (wxStaticBox* box : Boxes()) {
+            for (wxWindow* child : box->GetChildren()) {
+                if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                    fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+
+    wxTextCtrl* FieldAt(Field field) const { return Fields().at(field); }
+
+    // Presses EXECUTE as a click does; the controls show the inputs the test set.
+    void Execute()
+    {
+        m_frame->TransferDataToWindow();
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        m_frame->ProcessWindowEvent(click);
+    }
+
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    bool ModelCleared() const
+    {
+        PathProfile& profile = m_frame->GetPathProfile();
+        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty();
+    }
+
+    // The file the run should write for m_input: the transmitters computed headless on a
+    // profile of the test's own, in location order, with the year fixed in the test.
+    std::string ExpectedFile(const wxString& siteName) const
+    {
+        AssignList list;
+        EXPECT_TRUE(list.LoadFromFile(m_input));
+        list.RemoveReceivers();
+        list.sort(CompareByLocation);
+        PathProfile profile;
+        PFDCalcs calcs;
+        {
+            wxLogNull quiet;
+            calcs = PFDFixtures::SRTMGridCalcs(profile, s_tiles->Path());
+        }
+        calcs.Ant = m_frame->Ant;
+        const double combined = calcs.CalcListPFD(list, PfdResultType::Largest, m_frame->SAlt, m_frame->SLat,
+                                                  m_frame->SLon);
+        SitePFDFile file;
+        file.Ant = m_frame->Ant;
+        file.Percent = m_frame->Percent;
+        file.Extra = m_frame->Extra;
+        file.FreqMHz = m_frame->Freq;
+        file.UseExtract = m_frame->UseExtract;
+        file.Model = DemKind::SRTM;
+        const SitePFDFile::ReceiveSite site{m_frame->SLat, m_frame->SLon, m_frame->SAlt, siteName};
+        const wxString text = file.Text(site, combined, list, m_input, m_output,
+                                        SitePFDFile::DeclinationAt(site, 2025), 2025);
+        return PFDFixtures::FileBytes(text.utf8_string());
+    }
+
+    static std::unique_ptr<TestSupport::TempDir> s_tiles;
+    TestSupport::TempDir m_dir;
+    wxString m_input;
+    wxString m_output;
+    // The epoch of every file written here is 2025.
+    AppClock::FixedScope m_clock{wxDateTime(1, wxDateTime::Mar, 2030, 12)};
+};
+
+std::unique_ptr<TestSupport::TempDir> MainFramePFDSingleSite::s_tiles;
+
+// Whether the field's validator lets the character be typed at the end of text.
+bool Accepts(wxTextCtrl* field, const wxString& text, wxChar ch)
+{
+    field->ChangeValue(text);
+    field->SetInsertionPointEnd();
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = ch;
+    key.m_uniChar = ch;
+    key.SetEventObject(field);
+    key.SetId(field->GetId());
+    // A refused character is handled by the validator; an accepted one goes on to the field.
+    return !field->GetEventHandler()->ProcessEvent(key);
+}
+
+} // namespace
+
+TEST_F(MainFramePFDSingleSite, PageShowsItsThreeBoxesBoundToTheInputs)
+{
+    std::vector<wxString> titles;
+    for (wxStaticBox* box : Boxes()) {
+        titles.push_back(box->GetLabel());
+        EXPECT_EQ(box->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"Location:", "Parameters:", "Result Type:"}));
+    ASSERT_EQ(Fields().size(), size_t(FieldCount));
+
+    m_frame->SLat = -33.123456;
+    m_frame->SLon = 151.5;
+    m_frame->SAlt = 12.25;
+    m_frame->SName = "Site \"A\", North";
+    m_frame->Ant = 30;
+    m_frame->Percent = 0.5;
+    m_frame->Freq = 1500.125;
+    m_frame->Extra = 3.25;
+    m_frame->TransferDataToWindow();
+    const std::vector<wxString> shown = {"-33.123456", "151.5", "12.25", "Site \"A\", North",
+                                         "30",         "0.5",   "1500.125", "3.25"};
+    for (int f = 0; f < FieldCount; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(FieldAt(Field(f))->GetValue(), shown[f]);
+    }
+    // The other way, with a name holding commas and quotes.
+    FieldAt(SNameField)->ChangeValue("Hill, \"B\"");
+    FieldAt(PercentField)->ChangeValue("50");
+    ASSERT_TRUE(m_frame->TransferDataFromWindow());
+    EXPECT_EQ(m_frame->SName, "Hill, \"B\"");
+    EXPECT_EQ(m_frame->Percent, 50);
+
+    // The site buttons reach the site handlers through their ids.
+    for (int id : {ID_LOC_PFD, ID_AMG_PFD, ID_CHECKDEM_PFD}) {
+        auto* button = wxDynamicCast(m_frame->FindWindow(id), wxButton);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(wxGetTopLevelParent(button), m_frame);
+    }
+    EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_LOC_PFD), wxButton)->GetLabel(), "From File...");
+    EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_AMG_PFD), wxButton)->GetLabel(), "AMG...");
+    EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_CHECKDEM_PFD), wxButton)->GetLabel(), "Check DEM");
+}
+
+TEST_F(MainFramePFDSingleSite, NumberFieldsRefuseADecimalBeyondTheirPrecision)
+{
+    wxValidator::SuppressBellOnError(true);
+    struct Case {
+        Field field;
+        int decimals;
+    };
+    const Case cases[] = {{SLatField, 6}, {SLonField, 6}, {SAltField, 6}, {AntField, 6},
+                          {PercentField, 2}, {FreqField, 6}, {ExtraField, 2}};
+    m_frame->UseExtract = false;
+    m_frame->TransferDataToWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        wxTextCtrl* field = FieldAt(c.field);
+        const wxString almost = "12." + wxString('3', c.decimals - 1);
+        EXPECT_TRUE(Accepts(field, almost, '4'));
+        EXPECT_FALSE(Accepts(field, almost + "4", '5'));
+        // Only digits, one point and a leading minus.
+        EXPECT_FALSE(Accepts(field, "12", 'x'));
+        EXPECT_FALSE(Accepts(field, "1.2", '.'));
+        EXPECT_TRUE(Accepts(field, "", '-'));
+    }
+    wxValidator::SuppressBellOnError(false);
+}
+
+TEST_F(MainFramePFDSingleSite, UseExtractDisablesTheFrequencyAndIsShared)
+{
+    auto* box = wxDynamicCast(m_frame->FindWindow(ID_CHECK_USEEXTRACT), wxCheckBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetLabel(), "Use extraction frequencies");
+    for (bool tick : {false, true, false}) {
+        SCOPED_TRACE(tick);
+        FieldAt(FreqField)->ChangeValue("1234.5");
+        box->SetValue(tick);
+        wxCommandEvent click(wxEVT_CHECKBOX, ID_CHECK_USEEXTRACT);
+        click.SetEventObject(box);
+        click.SetInt(tick);
+        box->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(m_frame->UseExtract, tick);
+        EXPECT_EQ(m_frame->GridUseExtract, tick);
+        EXPECT_EQ(FieldAt(FreqField)->IsEnabled(), !tick);
+        // Disabled, the field keeps its value.
+        EXPECT_EQ(m_frame->Freq, 1234.5);
+    }
+}
+
+TEST_F(MainFramePFDSingleSite, TypeRadiosSetTheMemberAndFollowIt)
+{
+    const auto selected = [&](int id) { return wxDynamicCast(m_frame->FindWindow(id), wxRadioButton)->GetValue(); };
+    EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_RADIO_TYPE_0), wxRadioButton)->GetLabel(), "Max Single PFD");
+    EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_RADIO_TYPE_1), wxRadioButton)->GetLabel(), "Aggregate Sum PFD");
+    for (int id : {ID_RADIO_TYPE_1, ID_RADIO_TYPE_0}) {
+        auto* radio = wxDynamicCast(m_frame->FindWindow(id), wxRadioButton);
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+        click.SetEventObject(radio);
+        click.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(m_frame->Type, id == ID_RADIO_TYPE_1 ? 1 : 0);
+    }
+    struct Case {
+        int type;
+        bool largest;
+    };
+    // Type 0 selects the largest value, any other value the power sum.
+    const Case cases[] = {{1, false}, {0, true}, {5, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_frame->Type = c.type;
+        m_frame->SyncRadioControls();
+        EXPECT_EQ(selected(ID_RADIO_TYPE_0), c.largest);
+        EXPECT_EQ(selected(ID_RADIO_TYPE_1), !c.largest);
+        EXPECT_EQ(m_frame->Type, c.type);
+    }
+}
+
+TEST_F(MainFramePFDSingleSite, ExecuteIsEnabledWhileTheModelIsConfigured)
+{
+    auto* execute = wxDynamicCast(m_frame->FindWindow(wxID_OK), wxButton);
+    struct Case {
+        int demType;
+        wxString srtmFolder;
+        bool enabled;
+    };
+    const Case cases[] = {{2, s_tiles->Path(), true}, {2, "", false}, {0, "", true}, {9, s_tiles->Path(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.demType);
+        m_frame->DEMtype = c.demType;
+        m_frame->SRTM_PATH = c.srtmFolder;
+        m_frame->TransferDataToWindow();
+        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_EQ(execute->IsEnabled(), c.enabled);
+    }
+}
+
+TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
+{
+    ASSERT_FALSE(PreferencesFile::Exists());
+    Offer in;
+    Offer out;
+    wxTEST_DIALOG(Execute(), FileChoice(m_input, &in), FileChoice(m_output, &out));
+
+    EXPECT_EQ(in.title, "Select Extraction Input File...");
+    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(out.title, "PFD Output File Name...");
+    EXPECT_EQ(out.wildcard, MainFrame::PfdFileFilter);
+    EXPECT_EQ(out.name, "Rx_Site-SRTM-sites");
+    EXPECT_EQ(out.folder, m_dir.Path());
+
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n"});
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ModelCleared());
+
+    const std::string bytes = TestSupport::ReadBytes(m_output);
+    EXPECT_EQ(bytes, ExpectedFile("Rx Site"));
+    // North first, then south; the receiver has no row; every transmitter has a PFD.
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes.substr(3)), '\n', 0);
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_TRUE(lines[1].StartsWith("-33.50000,151.45000,40,4,\"Rx Site\",\"RECEIVE SITE\"")) << lines[1];
+    EXPECT_TRUE(lines[1].EndsWith(",\"Maximum Single PFD level\"\r")) << lines[1];
+    EXPECT_TRUE(lines[2].StartsWith("-33.45000,151.30000,")) << lines[2];
+    EXPECT_TRUE(lines[3].StartsWith("-33.60000,151.60000,")) << lines[3];
+    EXPECT_EQ(lines[4], "\r");
+    for (int row : {2, 3})
+        EXPECT_FALSE(lines[row].Contains("N/A")) << lines[row];
+
+    // The preferences were saved before the run, with the inputs of the run.
+    ASSERT_TRUE(PreferencesFile::Exists());
+    EXPECT_NE(TestSupport::ReadBytes(PreferencesFile::GetPath()).find("Ant=4.250"), std::string::npos);
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"PFD Single Site (Rx Site), Input file: " + m_input + "\"",
+                                               "\"Saved preferences.\""});
+}
+
+TEST_F(MainFramePFDSingleSite, EmptySiteNameIsTestSite)
+{
+    m_frame->SName = "";
+    Offer out;
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output, &out));
+    EXPECT_TRUE(out.name.StartsWith("Test_Site-")) << out.name;
+    EXPECT_EQ(out.name, "Test_Site-SRTM-sites");
+    EXPECT_EQ(TestSupport::ReadBytes(m_output), ExpectedFile("Test Site"));
+    EXPECT_TRUE(ActivityLog().Contains("\"PFD Single Site (), Input file: "));
+}
+
+TEST_F(MainFramePFDSingleSite, ReceiversOnlyFileEndsBeforeTheOutputChooser)
+{
+    Assignment receiver = PFDFixtures::Transmitter(-33.45, 151.30);
+    receiver.mode = "R";
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("receivers.extraction.csv"), {receiver});
+    // Only the input chooser: an output chooser would fail the test.
+    wxTEST_DIALOG(Execute(), FileChoice(input));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Extraction file contains no transmitters:\n " + input});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+              (std::vector<wxString>{"receivers.extraction.csv", "sites.extraction.csv"}));
+    EXPECT_FALSE(PreferencesFile::Exists());
+    EXPECT_NE(Status(), "Done.");
+}
+
+TEST_F(MainFramePFDSingleSite, FullDiskIsAnErrorAndNotDone)
+{
+    // A device is no regular file, so the chooser does not ask about overwriting it.
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice("/dev/full"));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: /dev/full"}) << m_log.AllText();
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ModelCleared());
+}
+
+TEST_F(MainFramePFDSingleSite, MissingTilesQuestionCanStopTheRun)
+{
+    // The receive site lies north of the only tile.
+    m_frame->SLat = -32.5;
+    SeenBox question;
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output), ExpectMessageBox(wxID_CANCEL, question));
+    EXPECT_EQ(question.caption, "Please confirm");
+    EXPECT_TRUE(question.message.StartsWith("Missing HGT files:\n\nS33E151.hgt\n")) << question.message;
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_EQ(Status(), "");
+    EXPECT_TRUE(ModelCleared());
+}
+
+TEST_F(MainFramePFDSingleSite, CancelledChoosersEndWithoutAMessage)
+{
+    struct Case {
+        const char* name;
+        bool cancelInput;
+    };
+    const Case cases[] = {{"input chooser", true}, {"output chooser", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cancelInput) {
+            wxTEST_DIALOG(Execute(), FileChoice(m_input, nullptr, wxID_CANCEL));
+        } else {
+            wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output, nullptr, wxID_CANCEL));
+        }
+        EXPECT_TRUE(m_log.Messages().empty());
+        EXPECT_FALSE(TestSupport::Exists(m_output));
+        EXPECT_FALSE(PreferencesFile::Exists());
+    }
+}
