@@ -11,6 +11,7 @@ set(HALVORIX_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathProfileBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathProfileLossBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterSearchBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SitePFDBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerrainBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vowxFileCommonBench.cpp
 )
