@@ -154,5 +154,7 @@ wxString SitePFDFile::ProposedName(const wxString& siteName, DemKind model, cons
     const wxString base = voFileCommon::StripExtension(file, ".extraction");
     const int index = static_cast<int>(model);
     const wxString code = index >= 0 && index < DemKindCount ? DemKindCodes[index] : "";
-    return voFileCommon::MakeFileNameSafe(siteName + "-" + code + "-" + base);
+    // Without an extension the toolkit's chooser would add only the filter's last one,
+    // ".csv", and the carrier conversion's chooser would not list the file at first.
+    return voFileCommon::MakeFileNameSafe(siteName + "-" + code + "-" + base) + ".pfd.csv";
 }

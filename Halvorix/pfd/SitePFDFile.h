@@ -67,7 +67,8 @@ public:
     static wxString SiteName(const wxString& entered);
     // The output name proposed for an extraction file: site name, "-", the model's code,
     // "-" and the extraction's base name (its file name without ".extraction.csv" or
-    // ".extraction"), made file-name safe as a whole, without extension.
+    // ".extraction"), made file-name safe as a whole, then ".pfd.csv", the extension under
+    // which the program's own choosers list these files.
     static wxString ProposedName(const wxString& siteName, DemKind model, const wxString& inputPath);
 
 private:

@@ -344,7 +344,7 @@ TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
     EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
     EXPECT_EQ(out.title, "PFD Output File Name...");
     EXPECT_EQ(out.wildcard, MainFrame::PfdFileFilter);
-    EXPECT_EQ(out.name, "Rx_Site-SRTM-sites");
+    EXPECT_EQ(out.name, "Rx_Site-SRTM-sites.pfd.csv");
     EXPECT_EQ(out.folder, m_dir.Path());
 
     EXPECT_TRUE(m_log.Errors().empty());
@@ -376,10 +376,12 @@ TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
 TEST_F(MainFramePFDSingleSite, EmptySiteNameIsTestSite)
 {
     m_frame->SName = "";
+    // The user takes the proposed name.
+    m_output = m_dir.File("Test_Site-SRTM-sites.pfd.csv");
     Offer out;
     wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output, &out));
     EXPECT_TRUE(out.name.StartsWith("Test_Site-")) << out.name;
-    EXPECT_EQ(out.name, "Test_Site-SRTM-sites");
+    EXPECT_EQ(out.name, "Test_Site-SRTM-sites.pfd.csv");
     EXPECT_EQ(TestSupport::ReadBytes(m_output), ExpectedFile("Test Site"));
     EXPECT_TRUE(ActivityLog().Contains("\"PFD Single Site (), Input file: "));
 }

@@ -273,11 +273,11 @@ TEST_F(SitePFDFileTest, SiteNameAndProposedOutputName)
         wxString proposed;
     };
     const Case cases[] = {
-        {"Test Site", DemKind::SRTM, "/data/sites.extraction.csv", "Test_Site-SRTM-sites"},
-        {"Test Site", DemKind::ITUR, "/data/sites.extraction", "Test_Site-ITUR-sites"},
-        {"Mt. Foo", DemKind::AusDEM, "/data/run.csv", "Mt__Foo-AusDEM-run_csv"},
+        {"Test Site", DemKind::SRTM, "/data/sites.extraction.csv", "Test_Site-SRTM-sites.pfd.csv"},
+        {"Test Site", DemKind::ITUR, "/data/sites.extraction", "Test_Site-ITUR-sites.pfd.csv"},
+        {"Mt. Foo", DemKind::AusDEM, "/data/run.csv", "Mt__Foo-AusDEM-run_csv.pfd.csv"},
         // The whole name is made safe, the site name's separators and quotes included.
-        {"North/South \"A\"", DemKind::Contours, "/data/a b.extraction.csv", "North-South_-A--Contours-a_b"},
+        {"North/South \"A\"", DemKind::Contours, "/data/a b.extraction.csv", "North-South_-A--Contours-a_b.pfd.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
