@@ -169,18 +169,6 @@ public:
     // (Help shows help section 13 and stops). wxID_OK to go on, wxID_CANCEL to stop.
     int ConfirmMissingTiles(double latA, double latB, double lonA, double lonB);
 
-    // EXECUTE on the PFD Single Site page: asks for an extraction file, computes on this
-    // thread the PFD its transmitters produce at the receive site (SLat, SLon, SAlt) over the
-    // selected elevation model, asks for the output file and writes it (OutputSitePFDFile).
-    // A cancelled chooser ends it without a message; it ends with "Done." and the count of
-    // assignments only when the file was written.
-    void DoPFDSingleSite();
-    // Writes the single-site PFD file for the list, whose entries hold their results, with
-    // the PFD settings of this window. True when written; otherwise the status text is
-    // cleared and the error has been raised.
-    bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
-                           const AssignList& list, const wxString& inputPath, const wxString& outputPath);
-
     // The notebook's pages, by index.
     enum NotebookPage : int {
         DataSourcesPageIndex,
@@ -465,6 +453,18 @@ private:
     // "(missing: <tile>)\n" when the SRTM model lacks the first tile from lat, lon to 0.1
     // degree north and east of it; empty for any other kind.
     wxString MissingTileNoteAt(DemKind kind, double lat, double lon);
+
+    // EXECUTE on the PFD Single Site page: asks for an extraction file, computes on this
+    // thread the PFD its transmitters produce at the receive site (SLat, SLon, SAlt) over the
+    // selected elevation model, asks for the output file and writes it (OutputSitePFDFile).
+    // A cancelled chooser ends it without a message; it ends with "Done." and the count of
+    // assignments only when the file was written.
+    void DoPFDSingleSite();
+    // Writes the single-site PFD file for the list, whose entries hold their results, with
+    // the PFD settings of this window. True when written; otherwise the status text is
+    // cleared and the error has been raised.
+    bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
+                           const AssignList& list, const wxString& inputPath, const wxString& outputPath);
 
     wxPanel* MainPanel = nullptr;
     wxNotebook* Notebook = nullptr;

@@ -7,8 +7,8 @@
 // UTF-8 after the byte-order mark, CR LF, numbers in the C locale, quoted texts with their
 // double quotes doubled.
 //
-// Thread safety: one object belongs to one thread (the magnetic model it evaluates is
-// guarded by its own lock).
+// Thread safety: Write reads the program's clock and so runs on the main thread; Text and
+// the static functions run on any thread (the magnetic model is guarded by its own lock).
 #pragma once
 
 #include "pfd/PFDCalcs.h"
