@@ -14,6 +14,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/vowxJSON.cpp
   Common/net/CheckUpdatesCurl.cpp
   Common/net/EasyCurl.cpp
+  Common/net/VersionCompare.cpp
   Common/geo/AMGEntry.cpp
   Common/geo/Geodesy.cpp
   Common/geo/MagneticDeclination.cpp
@@ -44,6 +45,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
   Common/widgets/PlotPanel.cpp
+  Common/widgets/ToolkitBrowserLauncher.cpp
   Common/widgets/ToolkitNotifier.cpp
   Common/widgets/TransparentStaticText.cpp
   Common/widgets/ValidatorTransfer.cpp

@@ -33,10 +33,14 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pathwindow/PathPanel.cpp
   Halvorix/pathwindow/PathWindowText.cpp
   Halvorix/pathwindow/ProfileScales.cpp
+  Halvorix/conversions/CarrierConversion.cpp
+  Halvorix/conversions/ConversionNames.cpp
+  Halvorix/conversions/ExtractionMap.cpp
   Halvorix/mainframe/DemMessages.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp
+  Halvorix/mainframe/MainFrameConversions.cpp
   Halvorix/mainframe/MainFrameDataMapGridPage.cpp
   Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
@@ -55,6 +59,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFramePFDSingleSitePage.cpp
   Halvorix/mainframe/MainFramePreferences.cpp
   Halvorix/mainframe/MainFrameSiteEntry.cpp
+  Halvorix/mainframe/MainFrameTools.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp

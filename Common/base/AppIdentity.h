@@ -22,6 +22,8 @@ inline constexpr const wchar_t* ElevationLibraryCredit =
 
 // The product's web page, opened from the update prompt.
 inline constexpr const wchar_t* ProductPageUrl = L"https://www.tesmora.example/halvorix/";
+// The regulator's licence-data page, opened from the Tools menu.
+inline constexpr const wchar_t* RrlLicenceDataUrl = L"https://www.acma.gov.au/radiocomms-licence-data";
 
 // The two download hosts are settings held here only: the regulator's web server, from
 // which the register zip is downloaded, and the maker's web server, which lists the

@@ -18,8 +18,11 @@
 // progress, cancel), held only to copy a value, and never across a toolkit or log call.
 #pragma once
 
+#include "base/AppIdentity.h"
 #include "register/StateCodes.h"
+#include "widgets/BrowserLauncher.h"
 #include "widgets/DesktopNotifier.h"
+#include "widgets/ToolkitBrowserLauncher.h"
 #include "workers/WorkerHost.h"
 
 #include <wx/frame.h>
@@ -32,7 +35,9 @@
 #include <vector>
 
 class AssignList;
+class CCarrierList;
 class HelpController;
+class MapList;
 class PathProfile;
 enum class DemKind : int;
 enum class DemLoadLog : int;
@@ -309,6 +314,43 @@ public:
     // The Conversion page's choice, 0..3; not stored.
     int ConversionType = 0;
 
+    // The web addresses the tools use; tests point them at a local server.
+    wxString ProductPageUrl = AppIdentity::ProductPageUrl;       // the product's page, from the update prompt
+    wxString RrlLicenceDataUrl = AppIdentity::RrlLicenceDataUrl; // the regulator's licence-data page
+    wxString RrlDownloadUrl = AppIdentity::RrlDownloadUrl;       // the register zip
+    wxString VersionListUrl = AppIdentity::VersionListUrl;       // the maker's version list
+    // Opens those pages; tests put in a stand-in.
+    std::unique_ptr<BrowserLauncher> Browser = std::make_unique<ToolkitBrowserLauncher>();
+
+    // The Conversion page's run: the conversion ConversionType chooses (0 map file with
+    // labels, 1 without, 2 carriers of an extraction file, 3 carriers of a single-site PFD
+    // file); any other value runs nothing.
+    void DoConversion();
+    // Turns an extraction file the user picks into a map file (maplist text, KML or
+    // GeoJSON by the chosen extension): points and link lines, circles for assignments
+    // without a position.
+    void DoMaplist(bool withLabels);
+    // Turns an extraction file the user picks into a carrier file.
+    void DoExtractCarrList();
+    // Turns a single-site PFD file the user picks (the file the program writes, or one of
+    // the three older layouts) into a carrier file.
+    void DoPFDCarrList();
+    // How a conversion's output ended.
+    enum class SaveOutcome : int {
+        Written = 0,   // the file was written; status "Done."
+        Cancelled = 1, // the user chose no file; status "Done."
+        Failed = 2,    // nothing to save, or the writer failed (and said why); status cleared
+    };
+    // Asks for the map output file, proposing proposedName with the maplist extension, and
+    // saves list there (the format by the chosen extension); nothing for an empty list.
+    SaveOutcome SaveSiteList(MapList& list, const wxString& proposedName);
+    // Asks for the carrier output file, proposing proposedName with the carriers
+    // extension, and saves list there with comment; nothing for an empty list.
+    SaveOutcome SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment);
+    // The folder the register download's chooser opens in: the desktop's downloads folder,
+    // or the documents folder when there is none.
+    static wxString DownloadsFolder();
+
     // The Data Map Grid page: its quantity (0..7) and its copy of the grid box; not stored.
     int DataSource = 0;
     double DataTopLat = -33;
@@ -431,6 +473,10 @@ private:
     void OnCheckDEM(wxCommandEvent& event);
     void OnSelectArea(wxCommandEvent& event);
     void OnSelectService(wxCommandEvent& event);
+    void OnCheckUpdate(wxCommandEvent& event);
+    void OnACMA(wxCommandEvent& event);
+    void OnEmission(wxCommandEvent& event);
+    void OnDownloadRRL(wxCommandEvent& event);
 
     // The inputs of the site a site button fills; Alt and Name are null for the
     // Extraction page's range centre.

@@ -3,6 +3,7 @@
 
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/utils.h>
 
 bool MainFrame::CanExecute(int page)
 {
@@ -10,6 +11,8 @@ bool MainFrame::CanExecute(int page)
     case PFDSingleSitePageIndex:
         TransferDataFromWindow();
         return IsDEMConfigured();
+    case ConversionPageIndex:
+        return true;
     default:
         return false;
     }
@@ -28,6 +31,11 @@ void MainFrame::OnExecute(wxCommandEvent&)
     switch (Notebook->GetSelection()) {
     case PFDSingleSitePageIndex:
         DoPFDSingleSite();
+        break;
+    case ConversionPageIndex:
+        DoConversion();
+        // Also after a cancelled conversion: the press is always answered.
+        wxBell();
         break;
     default:
         break;

@@ -1,0 +1,64 @@
+// Carrier lists for the outside program Plovex, made from an extraction file (one carrier
+// per assignment, receivers included) or from a single-site PFD file (one carrier per
+// transmitter row, with the EIRP its PFD stands for). Every carrier is bandwidth-defined
+// with roll-off 1. Inputs are read with TextFileReader (UTF-8 with or without byte-order
+// mark, else Windows-1252 line by line); numbers are parsed in the C locale. Pure
+// functions; safe on any thread for lists of its own.
+#pragma once
+
+#include "carriers/CarrierList.h"
+
+#include <wx/string.h>
+
+struct Assignment;
+
+class CarrierConversion {
+public:
+    CarrierConversion() = delete;
+
+    // How reading an input ended.
+    enum class ReadStatus : int {
+        Read = 0,       // the whole file was read (the list may still be empty)
+        OpenFailed = 1, // the file could not be opened; nothing was read
+        ReadFailed = 2, // a read failed part-way; the list is emptied
+    };
+
+    // The columns a single-site PFD file has beside the four always there (location,
+    // licensee, licence type, category), as its header tells: the file the program writes
+    // has both, older ones lack one or both.
+    struct PfdLayout {
+        // "Altitude" and "Antenna Height" after the longitude (the third title is not
+        // "Location").
+        bool AltitudeColumns = true;
+        // "Azimuth(True)" and "Azimuth(magnetic)" after the distance (the titles after the
+        // third hold "Azimuth").
+        bool AzimuthColumns = true;
+    };
+
+    // The carrier of an extraction row: frequency and bandwidth in MHz, no EIRP (-999),
+    // label "location\tlicensee", blue for a receiver ("R"), else red.
+    static CCarrier FromAssignment(const Assignment& assignment);
+    // A bandwidth-defined carrier (roll-off 1, symbol rate derived) of freqMHz and
+    // bandwidthMHz with eirpDb and label; the colour stays unset.
+    static CCarrier BandwidthCarrier(double freqMHz, double bandwidthMHz, double eirpDb, const wxString& label);
+    // The EIRP over the whole bandwidth, dB, of a PFD in dBW/m²/Hz: pfd + 10 log10(bandwidth
+    // in Hz). -999 (none) for a bandwidth of 0 or less, whose logarithm is not finite.
+    static double EirpFromPfd(double pfdDbWPerM2Hz, double bandwidthMHz);
+
+    // The layout of a single-site PFD file from its header line.
+    static PfdLayout LayoutOf(const wxString& header);
+    // A location or licensee field of a PFD row as a label part: each tab a blank, then
+    // each pair of blanks one blank (one pass, so three blanks become two).
+    static wxString CleanPfdText(const wxString& text);
+    // The carrier of one transmitter row of a PFD file in that layout. A PFD that is not a
+    // number ("N/A": none was computed) gives no EIRP (-999).
+    static CCarrier FromPfdRow(const wxString& row, const PfdLayout& layout);
+
+    // Appends a carrier per row of an extraction file (the header line skipped, empty
+    // lines passed over) to list, with its frequency span and level range updated.
+    static ReadStatus ReadExtraction(const wxString& path, CCarrierList& list);
+    // Appends a carrier per transmitter row of a single-site PFD file: the header decides
+    // the layout, the receive-site row after it is dropped, as are empty lines and the
+    // quoted parameter lines. Frequency span and level range updated.
+    static ReadStatus ReadPfd(const wxString& path, CCarrierList& list);
+};

@@ -1,0 +1,37 @@
+// The map of an extraction file: its assignments as a map list for GIS tools. Positioned
+// assignments become red points, joined into one line per link (consecutive assignments
+// with the same access_id and the same non-zero link_id); each assignment without a
+// position becomes a circle around the middle of Australia, 2100 km for a transmitter in
+// red, 2200 km for a receiver ("R") in blue. The receivers (blue) and the other positioned
+// assignments (red) follow as lists of separate points. Pure functions, safe on any
+// thread for lists of its own.
+#pragma once
+
+#include "maps/MapList.h"
+
+#include <wx/string.h>
+
+class AssignList;
+struct Assignment;
+
+class ExtractionMap {
+public:
+    ExtractionMap() = delete;
+
+    // Centre and radii of the circles of assignments without a position (km).
+    static constexpr double AustraliaLatitude = -27.5;
+    static constexpr double AustraliaLongitude = 134.0;
+    static constexpr double TransmitterRadiusKm = 2100;
+    static constexpr double ReceiverRadiusKm = 2200;
+
+    // Sorts list by link (CompareByLink) and builds the map described above. A longitude
+    // of 5 or less means no position. Points carry ant_hgt above ground when it is above
+    // 0, else no altitude. Without labels every label is empty.
+    static MapList Build(AssignList& list, bool withLabels);
+    // The label of an assignment: its location, blanks and control characters collapsed;
+    // the licensee the same way when that is empty; empty without labels.
+    static wxString Label(const Assignment& assignment, bool withLabels);
+    // The comment that heads a saved map: "//File created by <version line>, from ACMA RRL
+    // Assignments".
+    static wxString FileHeader();
+};

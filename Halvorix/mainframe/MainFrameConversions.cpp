@@ -1,0 +1,199 @@
+// The Conversion page's runs: an extraction file to a map file or a carrier file, a
+// single-site PFD file to a carrier file. The lists are built by the conversion classes;
+// here the files are chosen, the progress words shown and the outcome reported.
+#include "mainframe/MainFrame.h"
+
+#include "app/MainApp.h"
+#include "assignments/AssignList.h"
+#include "base/AppIdentity.h"
+#include "base/ComLog.h"
+#include "base/vowxFileCommon.h"
+#include "carriers/CarrierList.h"
+#include "conversions/CarrierConversion.h"
+#include "conversions/ConversionNames.h"
+#include "conversions/ExtractionMap.h"
+#include "maps/MapList.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+namespace {
+
+// Ends the busy cursor it began on every way out of a conversion.
+class ConversionBusyCursor {
+public:
+    ConversionBusyCursor() { wxBeginBusyCursor(MainApp::BusyCursor()); }
+    ~ConversionBusyCursor() { wxEndBusyCursor(); }
+    ConversionBusyCursor(const ConversionBusyCursor&) = delete;
+    ConversionBusyCursor& operator=(const ConversionBusyCursor&) = delete;
+};
+
+// The name the output chooser proposes: GTK's chooser adds no default extension of its
+// own, so the proposal carries it.
+wxString WithExtension(const wxString& name, const char* extension)
+{
+    return name + "." + extension;
+}
+
+// True when the input was read; otherwise clears the status and reports why.
+bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input)
+{
+    switch (status) {
+    case CarrierConversion::ReadStatus::Read:
+        return true;
+    case CarrierConversion::ReadStatus::OpenFailed:
+        frame.SetStatus(wxString());
+        ComLog().LogError("Error - Failed to open file: " + input);
+        return false;
+    case CarrierConversion::ReadStatus::ReadFailed:
+        frame.SetStatus(wxString());
+        ComLog().LogError("Error Reading from File: " + input);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void MainFrame::DoConversion()
+{
+    switch (ConversionType) {
+    case 0:
+        DoMaplist(true);
+        break;
+    case 1:
+        DoMaplist(false);
+        break;
+    case 2:
+        DoExtractCarrList();
+        break;
+    case 3:
+        DoPFDCarrList();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::DoMaplist(bool withLabels)
+{
+    wxString input;
+    wxString extension;
+    if (voFileCommon::ChooseInFile(this, LAST_PATH, input, extension, ExtractionOpenFilter, ExtractionOpenTitle) !=
+        wxID_OK)
+        return;
+    SetStatus("Loading...");
+    ComLog().LogMessage("Read GIS data from Extraction file: " + input);
+    ConversionBusyCursor busy;
+    MapList map;
+    {
+        AssignList list;
+        // It has said why it failed.
+        if (!list.LoadFromFile(input))
+            return;
+        map = ExtractionMap::Build(list, withLabels);
+    }
+    if (map.empty()) {
+        SetStatus(wxString());
+        ComLog().LogError("No map data found in extraction file: " + input);
+        return;
+    }
+    SetStatus("Saving...");
+    const wxString proposed = voFileCommon::MakeFileNameSafe("SiteList-" + ConversionBaseName(input, ".extraction"));
+    SaveSiteList(map, proposed);
+}
+
+MainFrame::SaveOutcome MainFrame::SaveSiteList(MapList& list, const wxString& proposedName)
+{
+    if (list.empty())
+        return SaveOutcome::Failed;
+    wxString output = WithExtension(proposedName, MapListExt);
+    wxString extension;
+    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, MapListSaveFilter, MapListSaveTitle) !=
+            wxID_OK ||
+        output.empty()) {
+        SetStatus("Done.");
+        return SaveOutcome::Cancelled;
+    }
+    ComLog().LogMessage("Site list to GIS map data: " + output);
+    ConversionBusyCursor busy;
+    SetStatus("Saving...");
+    // The writer has reported a failure itself.
+    const bool written = list.SaveData(output, ExtractionMap::FileHeader());
+    SetStatus(written ? "Done." : "");
+    return written ? SaveOutcome::Written : SaveOutcome::Failed;
+}
+
+void MainFrame::DoExtractCarrList()
+{
+    wxString input;
+    wxString extension;
+    if (voFileCommon::ChooseInFile(this, LAST_PATH, input, extension, ExtractionOpenFilter, ExtractionOpenTitle) !=
+        wxID_OK)
+        return;
+    SetStatus("Loading...");
+    ComLog().LogMessage("Read Carrier data from Extraction file: " + input);
+    CCarrierList list;
+    ConversionBusyCursor busy;
+    if (!ReportRead(*this, CarrierConversion::ReadExtraction(input, list), input))
+        return;
+    if (list.empty()) {
+        SetStatus(wxString());
+        ComLog().LogError("No carrier data found in file: " + input);
+        return;
+    }
+    const wxString baseName = ConversionBaseName(input, ".extraction");
+    list.Title = "Extraction Carrier List - " + baseName;
+    SetStatus("Saving...");
+    SaveCarrList(list, baseName,
+                 wxString("Created from ") + AppIdentity::AppName + " extraction file: " +
+                     wxFileName(input).GetFullName());
+}
+
+void MainFrame::DoPFDCarrList()
+{
+    wxString input;
+    wxString extension;
+    if (voFileCommon::ChooseInFile(this, LAST_PATH, input, extension, PfdFileFilter, "PFD Input File Name...") !=
+        wxID_OK)
+        return;
+    ComLog().LogMessage("Read Carrier data from single PFD file: " + input);
+    SetStatus("Loading...");
+    CCarrierList list;
+    ConversionBusyCursor busy;
+    if (!ReportRead(*this, CarrierConversion::ReadPfd(input, list), input))
+        return;
+    if (list.empty()) {
+        SetStatus(wxString());
+        ComLog().LogError("No carrier data found in file: " + input);
+        return;
+    }
+    const wxString baseName = ConversionBaseName(input, ".pfd");
+    list.Title = "PFD Carrier List - " + baseName;
+    SetStatus("Saving...");
+    SaveCarrList(list, baseName,
+                 wxString("Created from ") + AppIdentity::AppName + " single site PFD calculation file: " +
+                     wxFileName(input).GetFullName());
+}
+
+MainFrame::SaveOutcome MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName,
+                                               const wxString& comment)
+{
+    if (list.empty())
+        return SaveOutcome::Failed;
+    wxString output = WithExtension(proposedName, CarriersExt);
+    wxString extension;
+    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, CarriersSaveFilter, CarriersSaveTitle) !=
+            wxID_OK ||
+        output.empty()) {
+        SetStatus("Done.");
+        return SaveOutcome::Cancelled;
+    }
+    ConversionBusyCursor busy;
+    SetStatus("Saving...");
+    ComLog().LogMessage("Save to Carrier file: " + output);
+    // The writer has reported a failure itself.
+    const bool written = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
+    SetStatus(written ? "Done." : "");
+    return written ? SaveOutcome::Written : SaveOutcome::Failed;
+}
