@@ -24,6 +24,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxJSONTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/net/CheckUpdatesCurlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/net/EasyCurlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/net/VersionCompareTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/geo/AMGEntryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/geo/GeodesyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/geo/MagneticDeclinationTest.cpp
@@ -72,6 +73,9 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/SitePFDFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/PathWindowTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pathwindow/ProfileScalesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/CarrierConversionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/ConversionNamesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/ExtractionMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
