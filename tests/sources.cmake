@@ -86,6 +86,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EmissionDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameConversionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDataSourcesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp

@@ -1,0 +1,307 @@
+// The Conversion page under a display: its four radios, EXECUTE always enabled, and each
+// conversion run through EXECUTE with the choosers answered as a user would.
+#include "mainframe/MainFrame.h"
+
+#include "assignments/AssignList.h"
+#include "carriers/CarrierList.h"
+#include "ConversionFixtures.h"
+#include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
+#include "maps/MapList.h"
+#include "TestSupport.h"
+#include "workers/MainFrameIds.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/statusbr.h>
+
+#include <cstdlib>
+
+using ConversionFixtures::PfdLayoutKind;
+using TestSupport::FileChoice;
+using TestSupport::Offer;
+
+namespace {
+
+// Read when called: the ids are set while the program's statics are initialised.
+wxWindowID ConversionRadio(int choice)
+{
+    const wxWindowID ids[] = {ID_RADIO_CONVERSIONTYPE_0, ID_RADIO_CONVERSIONTYPE_1, ID_RADIO_CONVERSIONTYPE_2,
+                              ID_RADIO_CONVERSIONTYPE_3};
+    return ids[choice];
+}
+
+wxString GoldenFile(const char* name)
+{
+    const char* root = std::getenv("HALVORIX_SOURCE_DIR");
+    return wxString::FromUTF8(root ? root : ".") + "/tests/data/conversions/" + name;
+}
+
+class MainFrameConversion : public MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        Notebook()->ChangeSelection(MainFrame::ConversionPageIndex);
+    }
+
+    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
+    wxRadioButton* Radio(int choice) const
+    {
+        return wxDynamicCast(m_frame->FindWindow(ConversionRadio(choice)), wxRadioButton);
+    }
+    wxButton* Execute() const { return wxDynamicCast(m_frame->FindWindow(wxID_OK), wxButton); }
+
+    // A click on the radio: it becomes selected, then sends its command.
+    void ClickRadio(int choice)
+    {
+        wxRadioButton* radio = Radio(choice);
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+        click.SetEventObject(radio);
+        click.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void PressExecute()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(Execute());
+        Execute()->GetEventHandler()->ProcessEvent(click);
+    }
+
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    // Writes the map fixture as "Perth north.extraction.csv".
+    wxString WriteMapExtraction()
+    {
+        const wxString path = m_dir.File("Perth north.extraction.csv");
+        EXPECT_TRUE(ConversionFixtures::WriteExtraction(path, ConversionFixtures::MapRows()));
+        return path;
+    }
+
+    TestSupport::TempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(MainFrameConversion, PageOffersTheFourConversionsAsOneChoice)
+{
+    const wxString labels[] = {
+        "Convert Extraction to GIS map data file, with Labels (MapList, KML, GeoJSON)",
+        "Convert Extraction to GIS map data file, without Labels (MapList, KML, GeoJSON)",
+        "Convert Extraction to Plovex Carrier File",
+        "Convert Single Site PFD Calculation to Plovex Carrier File",
+    };
+    EXPECT_EQ(m_frame->ConversionType, 0);
+    for (int choice = 0; choice < 4; ++choice) {
+        SCOPED_TRACE(choice);
+        wxRadioButton* radio = Radio(choice);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(radio->GetLabel(), labels[choice]);
+        EXPECT_EQ(radio->GetValue(), choice == 0);
+        EXPECT_EQ(radio->HasFlag(wxRB_GROUP), choice == 0);
+        EXPECT_EQ(radio->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+        EXPECT_TRUE(radio->IsShownOnScreen());
+        // Inside the bold "File Conversion:" box of the page.
+        auto* box = wxDynamicCast(radio->GetParent(), wxStaticBox);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetLabel(), "File Conversion:");
+        EXPECT_EQ(box->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+        // Not cut off: the page is as wide as the longest label needs.
+        EXPECT_GE(radio->GetSize().GetWidth(), radio->GetBestSize().GetWidth());
+        EXPECT_TRUE(box->GetScreenRect().Contains(radio->GetScreenRect()));
+    }
+}
+
+TEST_F(MainFrameConversion, EachRadioSetsTheChoiceAndTheChoiceSelectsItsRadio)
+{
+    for (int choice : {2, 1, 3, 0}) {
+        SCOPED_TRACE(choice);
+        m_frame->SetStatus("Done.");
+        ClickRadio(choice);
+        EXPECT_EQ(m_frame->ConversionType, choice);
+        EXPECT_EQ(Status(), "");
+    }
+    for (int value : {3, 1, 7, -1}) {
+        SCOPED_TRACE(value);
+        m_frame->ConversionType = value;
+        m_frame->SyncRadioControls();
+        const int selected = value >= 1 && value <= 3 ? value : 0;
+        for (int choice = 0; choice < 4; ++choice)
+            EXPECT_EQ(Radio(choice)->GetValue(), choice == selected);
+        // Selecting from code changes no member.
+        EXPECT_EQ(m_frame->ConversionType, value);
+    }
+}
+
+TEST_F(MainFrameConversion, AFreshFrameStartsWithTheFirstChoice)
+{
+    ClickRadio(3);
+    m_frame->Close(true);
+    m_frame = nullptr;
+    TestSupport::PumpEvents(20);
+    m_frame = new MainFrame;
+    m_frame->Show();
+    EXPECT_EQ(m_frame->ConversionType, 0);
+    EXPECT_TRUE(Radio(0)->GetValue());
+}
+
+TEST_F(MainFrameConversion, ExecuteIsAlwaysEnabledOnThisPage)
+{
+    m_frame->DEMtype = 9;
+    m_frame->RRL_PATH.clear();
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(Execute()->IsEnabled());
+    Notebook()->ChangeSelection(MainFrame::DataSourcesPageIndex);
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(Execute()->IsEnabled());
+}
+
+TEST_F(MainFrameConversion, MapWithLabelsThroughExecuteEqualsTheGoldenFile)
+{
+    const wxString input = WriteMapExtraction();
+    const wxString output = m_dir.File("out.maplist");
+    Offer in;
+    Offer out;
+    wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
+    EXPECT_EQ(in.title, ExtractionOpenTitle);
+    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(out.title, "Select GIS Map Data Output File...");
+    EXPECT_EQ(out.wildcard, MapListSaveFilter);
+    EXPECT_EQ(out.name, "SiteList-Perth_north.maplist");
+    EXPECT_EQ(out.folder, m_dir.Path());
+    EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(GoldenFile("extraction-map.maplist")));
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(m_log.Errors().empty());
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"Read GIS data from Extraction file: " + input + "\"",
+                                               "\"Site list to GIS map data: " + output + "\""});
+}
+
+TEST_F(MainFrameConversion, MapWithoutLabelsAsGeoJSON)
+{
+    const wxString input = WriteMapExtraction();
+    const wxString output = m_dir.File("plain.geojson");
+    ClickRadio(1);
+    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output));
+    const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
+    EXPECT_TRUE(text.Contains("\"FeatureCollection\"")) << text.Left(300);
+    EXPECT_FALSE(text.Contains("\"name\""));
+    EXPECT_FALSE(text.Contains("Perth"));
+    EXPECT_EQ(Status(), "Done.");
+}
+
+TEST_F(MainFrameConversion, MapOfAnEmptyExtractionIsReportedWithoutOutputChooser)
+{
+    const wxString input = m_dir.File("empty.extraction.csv");
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, AssignList()));
+    wxTEST_DIALOG(PressExecute(), FileChoice(input));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"No data found in file:\n" + input});
+    EXPECT_FALSE(wxIsBusy());
+}
+
+TEST_F(MainFrameConversion, CancelledChoosersWriteNothing)
+{
+    const wxString input = WriteMapExtraction();
+    for (int choice = 0; choice < 4; ++choice) {
+        SCOPED_TRACE(choice);
+        ClickRadio(choice);
+        m_frame->SetStatus("Done.");
+        wxTEST_DIALOG(PressExecute(), FileChoice(wxString(), nullptr, wxID_CANCEL));
+        EXPECT_EQ(Status(), "");
+    }
+    // A cancelled output chooser ends as done, with nothing written.
+    for (int choice : {0, 2}) {
+        SCOPED_TRACE(choice);
+        ClickRadio(choice);
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(wxString(), nullptr, wxID_CANCEL));
+        EXPECT_EQ(Status(), "Done.");
+        EXPECT_FALSE(wxIsBusy());
+    }
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"Perth north.extraction.csv"});
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(MainFrameConversion, ExtractionToCarriersThroughExecute)
+{
+    const wxString input = m_dir.File("Perth north.extraction.csv");
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(1, 0, "T", 7250e6, -33.8, 151.2, "Mt Tx", "Acme"));
+    rows.push_back(ConversionFixtures::Row(1, 0, "R", 7100e6, -34.0, 150.9, "Mt Rx", "Acme"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
+    const wxString output = m_dir.File("out.carriers");
+    ClickRadio(2);
+    Offer in;
+    Offer out;
+    wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
+    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(out.title, "Select Carriers Output File...");
+    EXPECT_EQ(out.wildcard, CarriersSaveFilter);
+    EXPECT_EQ(out.name, "Perth_north.carriers");
+
+    const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
+    TestSupport::ExpectInOrder(text, {"\"Extraction Carrier List - Perth_north\"",
+                                      "//Carrier file created by Halvorix version 2.7",
+                                      "//Created from Halvorix extraction file: Perth north.extraction.csv",
+                                      "X255,0,0", "7250.000000,25.000,\"Mt Tx\tAcme\"", "X0,0,255",
+                                      "7100.000000,25.000,\"Mt Rx\tAcme\""});
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(m_log.Errors().empty());
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"Read Carrier data from Extraction file: " + input + "\"",
+                                               "\"Save to Carrier file: " + output + "\""});
+}
+
+TEST_F(MainFrameConversion, PFDFileToCarriersThroughExecute)
+{
+    const wxString input = m_dir.File("Perth north.pfd.csv");
+    TestSupport::WriteBytes(input, ConversionFixtures::PfdFile(PfdLayoutKind::Current));
+    const wxString output = m_dir.File("pfd.carrierjson");
+    ClickRadio(3);
+    Offer in;
+    Offer out;
+    wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
+    EXPECT_EQ(in.title, "PFD Input File Name...");
+    EXPECT_EQ(in.wildcard, MainFrame::PfdFileFilter);
+    EXPECT_EQ(out.name, "Perth_north.carriers");
+    const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
+    TestSupport::ExpectInOrder(text, {"PFD Carrier List - Perth_north",
+                                      "Created from Halvorix single site PFD calculation file: Perth north.pfd.csv",
+                                      "7250", "-106.02", "North Ridge Hill", "Acme \\\"Radio\\\", Pty", "7300",
+                                      "7400"});
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_TRUE(ActivityLog().Contains("\"Read Carrier data from single PFD file: " + input + "\""));
+}
+
+TEST_F(MainFrameConversion, InputsWithoutCarriersAreReportedWithoutOutputChooser)
+{
+    const wxString extraction = m_dir.File("empty.extraction.csv");
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, AssignList()));
+    const wxString pfd = m_dir.File("empty.pfd.csv");
+    const std::string full = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    // Header and receive-site row only.
+    size_t end = full.find("\r\n");
+    end = full.find("\r\n", end + 2) + 2;
+    TestSupport::WriteBytes(pfd, full.substr(0, end));
+    const struct {
+        int choice;
+        wxString input;
+    } cases[] = {{2, extraction}, {3, pfd}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        m_log.Clear();
+        ClickRadio(c.choice);
+        m_frame->SetStatus("Done.");
+        wxTEST_DIALOG(PressExecute(), FileChoice(c.input));
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"No carrier data found in file: " + c.input});
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ActivityLog().Contains("No carrier data found in file: " + c.input));
+    }
+}
