@@ -96,6 +96,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePreferencesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameSiteEntryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameToolsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameWorkersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MyLogGuiTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/OptionsDlgTest.cpp
