@@ -88,6 +88,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameConversionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDataSourcesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadCommandTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp

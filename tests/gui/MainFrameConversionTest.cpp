@@ -12,6 +12,7 @@
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -39,6 +40,17 @@ wxString GoldenFile(const char* name)
     const char* root = std::getenv("HALVORIX_SOURCE_DIR");
     return wxString::FromUTF8(root ? root : ".") + "/tests/data/conversions/" + name;
 }
+
+// The choosers move the working folder into the test's temporary folders, which go
+// with the test: the folder the test began in comes back after it.
+class ScopedWorkingFolder {
+public:
+    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
+    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
+
+private:
+    wxString m_previous;
+};
 
 class MainFrameConversion : public MainFrameFixture {
 protected:
@@ -84,6 +96,7 @@ protected:
         return path;
     }
 
+    ScopedWorkingFolder m_workingFolder;
     TestSupport::TempDir m_dir;
 };
 
