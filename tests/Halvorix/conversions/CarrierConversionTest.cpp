@@ -3,6 +3,7 @@
 
 #include "assignments/Assignment.h"
 #include "ConversionFixtures.h"
+#include "pfd/SitePFDFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(CarrierConversion, PfdFilesOfAllFourLayouts)
         bool altitude;
         bool azimuth;
     } layouts[] = {
-        {"written by the program", PfdLayoutKind::Current, true, true},
+        {"the program's layout", PfdLayoutKind::Current, true, true},
         {"no altitude", PfdLayoutKind::NoAltitude, false, true},
         {"no azimuth", PfdLayoutKind::NoAzimuth, true, false},
         {"neither (oldest)", PfdLayoutKind::NoAltitudeAzimuth, false, false},
@@ -161,6 +162,54 @@ TEST(CarrierConversion, PfdFilesOfAllFourLayouts)
         }
         EXPECT_NEAR(list.front().ActualEIRP, -106.021, 0.0005);
         EXPECT_TRUE(list.EIRPDensityValid);
+    }
+}
+
+TEST(CarrierConversion, PfdFileOfTheProgramsOwnWriterRoundTrips)
+{
+    AssignList list;
+    const auto transmitter = [&](const char* mode, const char* location, const char* licensee, double freqMHz,
+                                 double bandwidthMHz, double pfd) {
+        Assignment a = ConversionFixtures::Row(1, 0, mode, freqMHz * 1e6, -33.8, 151.1, location, licensee, 30);
+        a.emission_bandwidth = bandwidthMHz * 1e6;
+        a.pfd = pfd;
+        a.distance = 12.5;
+        a.azimuth = 45;
+        a.altitude = 120;
+        list.push_back(a);
+    };
+    transmitter("T", "North\tRidge  Hill", "Acme \"Radio\", Pty", 7250, 0.025, -150);
+    transmitter("R", "Receiver only", "Nobody", 7260, 0.025, -140); // a receiver has no row
+    transmitter("T/R", "Mt Nowhere", "Nation Net", 7300, 0.025, -999); // no PFD computed
+    transmitter("T", "Zero Width", "Nation Net", 7400, 0, -140);
+
+    TestSupport::TempDir folder;
+    const wxString path = folder.File("Perth north.pfd.csv");
+    SitePFDFile writer;
+    ASSERT_TRUE(writer.Write({-33.8688, 151.2093, 50, "Test Site"}, -150, list, folder.File("in.extraction.csv"),
+                             path));
+    CCarrierList carriers;
+    ASSERT_EQ(CarrierConversion::ReadPfd(path, carriers), CarrierConversion::ReadStatus::Read);
+    ASSERT_EQ(carriers.size(), 3u);
+    const struct {
+        double freqMHz;
+        double bandwidthMHz;
+        double eirp;
+        const char* label;
+    } expected[] = {
+        {7250, 0.025, -150 + 10 * std::log10(25000.0), "North Ridge Hill\tAcme \"Radio\", Pty"},
+        {7300, 0.025, -999, "Mt Nowhere\tNation Net"},
+        {7400, 0, -999, "Zero Width\tNation Net"},
+    };
+    auto carrier = carriers.begin();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.label);
+        EXPECT_DOUBLE_EQ(carrier->FrequencyMHz, e.freqMHz);
+        EXPECT_DOUBLE_EQ(carrier->BandwidthMHz, e.bandwidthMHz);
+        // The file holds the PFD with three decimals.
+        EXPECT_NEAR(carrier->ActualEIRP, e.eirp, 0.0005);
+        EXPECT_EQ(carrier->Label, e.label);
+        ++carrier;
     }
 }
 
