@@ -141,6 +141,16 @@ public:
     // Hz). Logs "Extraction to: " and the file first; an empty file name only ends the
     // busy cursor. Called with the busy cursor on, after the output file was chosen.
     void StartExtractThread(wxString outputFile);
+    // Whether the Extraction page's filters make a search, after moving the controls into
+    // the inputs: the chosen register form has its folder, at least one filter is ticked,
+    // and each ticked filter has what it needs (a frequency range from 0 up with the low
+    // end not above the high one and the high one above 0, a range above 0 around a
+    // latitude within +-90, a site or licensee text, a state, a chosen area or service).
+    bool IsExtractionValid();
+    // EXECUTE on the Extraction page: when the filters are valid, asks for the output file
+    // (no proposed name) and, once one is chosen, saves the preferences and starts the
+    // search under the busy cursor.
+    void DoExtract();
 
     // Downloads url to file on a DownloadThread behind the "Download Progress" dialog.
     // Logs "Download: <url> ==> <file>"; with an empty url or file only ends the busy

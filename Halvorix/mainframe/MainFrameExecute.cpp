@@ -5,9 +5,16 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
+
 bool MainFrame::CanExecute(int page)
 {
     switch (page) {
+    case DataSourcesPageIndex:
+        return false;
+    case ExtractionPageIndex:
+        return IsExtractionValid();
     case PFDSingleSitePageIndex:
         TransferDataFromWindow();
         return IsDEMConfigured();
@@ -16,6 +23,29 @@ bool MainFrame::CanExecute(int page)
     default:
         return false;
     }
+}
+
+bool MainFrame::IsExtractionValid()
+{
+    TransferDataFromWindow();
+    const wxString* folder = DBtype == 0 ? &BREVAN_PATH : DBtype == 1 ? &RRL_PATH : nullptr;
+    if (!folder || folder->empty())
+        return false;
+    if (!Freqsearch && !Locsearch && !Sitesearch && !Clientsearch && !Statesearch && !Areasearch && !Servicesearch)
+        return false;
+    if (Freqsearch && !(Hifreq > 0 && Lofreq >= 0 && Lofreq <= Hifreq))
+        return false;
+    if (Locsearch && !(Range > 0 && std::fabs(Lat) <= 90))
+        return false;
+    if (Sitesearch && Site.empty())
+        return false;
+    if (Clientsearch && Client.empty())
+        return false;
+    if (Statesearch && std::none_of(StatesList.begin(), StatesList.end(), [](bool flag) { return flag; }))
+        return false;
+    if (Areasearch && AreaId == 0)
+        return false;
+    return !(Servicesearch && ServiceTypeId == 0);
 }
 
 void MainFrame::OnUpdateExecute(wxUpdateUIEvent& event)
@@ -29,6 +59,11 @@ void MainFrame::OnExecute(wxCommandEvent&)
     SetStatus(wxString());
     TransferDataFromWindow();
     switch (Notebook->GetSelection()) {
+    case DataSourcesPageIndex:
+        break;
+    case ExtractionPageIndex:
+        DoExtract();
+        break;
     case PFDSingleSitePageIndex:
         DoPFDSingleSite();
         break;

@@ -1,8 +1,31 @@
-// The main window's start of the register search.
+// The main window's register search: EXECUTE on the Extraction page asks for the output
+// file, then starts the search on its worker.
 #include "mainframe/MainFrame.h"
 
+#include "app/MainApp.h"
+#include "assignments/AssignList.h"
 #include "base/ComLog.h"
+#include "base/vowxFileCommon.h"
 #include "register/ExtractThread.h"
+
+#include <wx/utils.h>
+
+void MainFrame::DoExtract()
+{
+    if (!IsExtractionValid())
+        return;
+    // No proposed name: the user names each extraction.
+    wxString file;
+    wxString extension = ExtractionExt;
+    if (voFileCommon::ChooseOutFile(this, LAST_PATH, file, extension, ExtractionSaveFilter, ExtractionSaveTitle) !=
+        wxID_OK)
+        return;
+    SavePreferences();
+    SetStatus("Extracting...");
+    // Ended by the worker's end event, or by a start that fails.
+    wxBeginBusyCursor(MainApp::BusyCursor());
+    StartExtractThread(file);
+}
 
 void MainFrame::StartExtractThread(wxString outputFile)
 {
