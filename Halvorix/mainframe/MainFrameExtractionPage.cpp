@@ -27,6 +27,7 @@ namespace {
 // Narrowest filter check box of the one-line boxes and narrowest frequency field, in pixels.
 constexpr int FilterCheckMinWidth = 110;
 constexpr int FrequencyFieldMinWidth = 90;
+const char* const WidestFrequency = "88888.888888";
 // Columns of the state boxes' grid.
 constexpr int StateColumns = 7;
 // Pixels between a label and the control it names, and between the groups of a line.
@@ -80,19 +81,22 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     wxStaticBox* in = frequencyBox->GetStaticBox();
     wxCheckBox* freqCheck = NewCheck(in, ID_CHECK_FREQSEARCH, _("Filter Frequencies"), Freqsearch);
     lineChecks.push_back(freqCheck);
-    wxTextCtrl* lofreqField = NewNumberField(in, Lofreq);
-    wxTextCtrl* hifreqField = NewNumberField(in, Hifreq);
-    for (wxTextCtrl* field : {lofreqField, hifreqField})
-        field->SetMinSize(wxSize(std::max(FrequencyFieldMinWidth, NumericFieldWidth), -1));
     frequencyBox->Add(freqCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
     frequencyBox->AddSpacer(GroupGap);
-    for (const auto& [label, field] : {std::make_pair(_("Low Freq:"), lofreqField),
-                                       std::make_pair(_("High Freq:"), hifreqField)}) {
+    // Made in the order shown, which is the order of tab traversal.
+    std::vector<wxWindow*> frequencyFields;
+    for (const auto& [label, value] : {std::make_pair(_("Low Freq:"), &Lofreq), std::make_pair(_("High Freq:"), &Hifreq)}) {
         frequencyBox->Add(NewLabel(in, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, GroupGap);
+        wxTextCtrl* field = NewNumberField(in, *value);
+        // Wide enough, with the field's own borders, for a frequency up to 99 GHz at full
+        // precision.
+        const int fullWidth = field->GetSizeFromTextSize(field->GetTextExtent(WidestFrequency).GetWidth()).GetWidth();
+        field->SetMinSize(wxSize(std::max({FrequencyFieldMinWidth, NumericFieldWidth, fullWidth}), -1));
         frequencyBox->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
         frequencyBox->Add(NewLabel(in, _("MHz")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
+        frequencyFields.push_back(field);
     }
-    AddEnableRule(Freqsearch, true, {lofreqField, hifreqField});
+    AddEnableRule(Freqsearch, true, frequencyFields);
 
     wxStaticBoxSizer* locationBox = addBox(_("Location:"));
     in = locationBox->GetStaticBox();
