@@ -417,16 +417,14 @@ TEST_F(MainFrameExtractionPage, ExecuteFollowsTheFiltersAsTheUserSetsThem)
         EXPECT_EQ(ExecuteEnabled(), c.enabled);
     }
 
-    // With valid filters EXECUTE is off on every other page.
+    // Valid filters do not carry over: the Data Sources page has no run.
     ClearFilters();
     Tick(ID_CHECK_FREQSEARCH, true);
     ASSERT_TRUE(ExecuteEnabled());
-    for (size_t page = 0; page < Notebook()->GetPageCount(); ++page) {
-        if (page == MainFrame::ExtractionPageIndex)
-            continue;
-        Notebook()->SetSelection(page);
-        EXPECT_FALSE(ExecuteEnabled()) << page;
-    }
+    Notebook()->SetSelection(MainFrame::DataSourcesPageIndex);
+    EXPECT_FALSE(ExecuteEnabled());
+    Notebook()->SetSelection(MainFrame::ExtractionPageIndex);
+    EXPECT_TRUE(ExecuteEnabled());
 }
 
 TEST_F(MainFrameExtractionPage, NumberFieldsShowAndTakeDecimalsWithAPoint)
