@@ -36,11 +36,16 @@ set(HALVORIX_APP_SOURCES
   Halvorix/conversions/CarrierConversion.cpp
   Halvorix/conversions/ConversionNames.cpp
   Halvorix/conversions/ExtractionMap.cpp
+  Halvorix/mainframe/DataGridFile.cpp
+  Halvorix/mainframe/DataGridFiller.cpp
+  Halvorix/mainframe/DataGridGeometry.cpp
   Halvorix/mainframe/DemMessages.cpp
+  Halvorix/mainframe/GridRunNames.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp
   Halvorix/mainframe/MainFrameConversions.cpp
+  Halvorix/mainframe/MainFrameDataGrid.cpp
   Halvorix/mainframe/MainFrameDataMapGridPage.cpp
   Halvorix/mainframe/MainFrameDataSourcesPage.cpp
   Halvorix/mainframe/MainFrameDownload.cpp
@@ -51,9 +56,12 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameExtractionPage.cpp
   Halvorix/mainframe/MainFrameFilterControls.cpp
   Halvorix/mainframe/MainFrameGrid.cpp
+  Halvorix/mainframe/MainFrameGridBoxes.cpp
   Halvorix/mainframe/MainFrameHelp.cpp
   Halvorix/mainframe/MainFrameLookups.cpp
+  Halvorix/mainframe/MainFramePageChange.cpp
   Halvorix/mainframe/MainFramePathProfilePage.cpp
+  Halvorix/mainframe/MainFramePFDGrid.cpp
   Halvorix/mainframe/MainFramePFDMapGridPage.cpp
   Halvorix/mainframe/MainFramePFDSingleSite.cpp
   Halvorix/mainframe/MainFramePFDSingleSitePage.cpp

@@ -76,7 +76,10 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/CarrierConversionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/ConversionNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/conversions/ExtractionMapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DataGridFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DataGridGeometryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/GridRunNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
@@ -87,6 +90,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainAppTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameConversionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDataGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDataSourcesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadCommandTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp

@@ -134,6 +134,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON(ID_SELECT_SERVICE,      MainFrame::OnSelectService)
     EVT_COMMAND_RANGE(ID_CHECK_FREQSEARCH, ID_CHECK_SERVICESEARCH, wxEVT_CHECKBOX, MainFrame::OnFilterCheckbox)
     EVT_COMMAND_RANGE(ID_RADIO_DBTYPE_1, ID_RADIO_CONVERSIONTYPE_3, wxEVT_RADIOBUTTON, MainFrame::OnChangeRadio)
+    EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, MainFrame::OnPageChange)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxConfigBase* olderVersionStore)
@@ -350,6 +351,12 @@ void MainFrame::OnClose(wxCloseEvent& event)
         }
         WaitForWorkerEnd();
     }
+    // What the pages show is kept: the edits since the last page change are read, and the
+    // current page hands its twins over as leaving it would.
+    if (WasShown)
+        TransferDataFromWindow();
+    if (Notebook)
+        CopyTwinsLeaving(Notebook->GetSelection());
     // The notifier goes first: a failed save then becomes a warning box, shown before the
     // frame goes, instead of a notice closed at once.
     if (Notifier) {

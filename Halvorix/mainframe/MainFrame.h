@@ -37,11 +37,14 @@
 class AssignList;
 class CCarrierList;
 class HelpController;
+class MapArray;
 class MapList;
 class PathProfile;
 enum class DemKind : int;
 enum class DemLoadLog : int;
+class wxBookCtrlEvent;
 class wxButton;
+class wxCheckBox;
 class wxConfigBase;
 class wxGUIEventLoop;
 class wxGenericProgressDialog;
@@ -161,8 +164,8 @@ public:
     // behind the "Grid PFD Calculation Progress" dialog, with the PFD settings and the grid
     // box below and this window's path profile. Called with the busy cursor on, after the
     // elevation model was loaded into GetPathProfile() and found ready and the output file
-    // chosen; the worker clears the model when it ends. An empty output name only ends
-    // the busy cursor.
+    // chosen; this window clears the model when it handles the worker's end event, however
+    // the run ended. An empty output name only ends the busy cursor.
     void StartGridThread(wxString inputFile, wxString outputFile);
 
     // The window's path profile, made on first use (that loads the ITU-R maps). While a
@@ -488,6 +491,33 @@ private:
     void OnEmission(wxCommandEvent& event);
     void OnDownloadRRL(wxCommandEvent& event);
 
+    // The grid pages. The three boxes both pages show (top-left corner, bottom-right corner,
+    // steps), each a row of two number fields of precision 6, added to page's sizer; fields
+    // receives the six fields in the order of the values.
+    void AddGridBoxes(wxWindow* page, double& top, double& left, double& bottom, double& right, double& latStep,
+                      double& lonStep, wxTextCtrl* (&fields)[6]);
+    // Leaving a page hands its twin inputs over: the PFD settings between the PFD Single
+    // Site and PFD Map Grid pages, the grid box between the PFD Map Grid and Data Map Grid
+    // pages (see CopyTwinsLeaving), with the controls read before and filled after.
+    void OnPageChange(wxBookCtrlEvent& event);
+    // The copies made when page is left; after either PFD page the radios follow.
+    void CopyTwinsLeaving(int page);
+    // EXECUTE on the Data Map Grid page: the data grid of DataSource over the Data box,
+    // written to a file the user chooses. Computed on this thread under the busy cursor.
+    void DoDataGrid();
+    // Makes the models the source needs ready and computes every cell; false, after the
+    // loaders' or the missing-tile prompt's messages, when the run must stop. heightKind
+    // is the elevation model the heights came from (the ITU-R topography when a pressure
+    // grid could not have the chosen one). The model is cleared again before returning.
+    bool FillDataGrid(MapArray& grid, DemKind& heightKind);
+    // Writes the data grid file with title as its title line, naming the model demType;
+    // reports its failures. True when the file was written whole.
+    bool SaveGridFile(const MapArray& grid, const wxString& path, const wxString& title, int demType);
+    // EXECUTE on the PFD Map Grid page, after the page's settings became the PFD inputs:
+    // asks for the extraction file, loads the elevation model, asks about missing tiles
+    // and for the output file, then starts the grid worker.
+    void DoPFDGrid();
+
     // The inputs of the site a site button fills; Alt and Name are null for the
     // Extraction page's range centre.
     struct SiteInputs {
@@ -537,6 +567,16 @@ private:
     wxPanel* DataMapGridPage = nullptr;
     wxPanel* PFDSingleSitePage = nullptr;
     wxPanel* PFDMapGridPage = nullptr;
+    // The controls of the two grid pages.
+    wxTextCtrl* PFDGridBoxFields[6] = {};  // TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep
+    wxTextCtrl* GridAntField = nullptr;
+    wxTextCtrl* GridPercentField = nullptr;
+    wxTextCtrl* GridFreqField = nullptr;
+    wxCheckBox* GridUseExtractBox = nullptr;
+    wxTextCtrl* GridExtraField = nullptr;
+    wxRadioButton* GridTypeRadios[2] = {}; // indexed by GridType
+    wxTextCtrl* DataGridBoxFields[6] = {}; // DataTopLat .. DataLonStep
+    wxRadioButton* DataSourceRadios[8] = {}; // indexed by DataSource
     wxPanel* ConversionPage = nullptr;
     struct EnableRule {
         const bool* Condition = nullptr;

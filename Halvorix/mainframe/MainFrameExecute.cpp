@@ -15,9 +15,17 @@ bool MainFrame::CanExecute(int page)
         return false;
     case ExtractionPageIndex:
         return IsExtractionValid();
+    case DataMapGridPageIndex:
+        TransferDataFromWindow();
+        // Only the altitude needs the elevation model.
+        return (DataSource != 0 || IsDEMConfigured()) && DataTopLat > DataBotLat && DataRightLon > DataLeftLon &&
+               DataLatStep > 0 && DataLonStep > 0;
     case PFDSingleSitePageIndex:
         TransferDataFromWindow();
         return IsDEMConfigured();
+    case PFDMapGridPageIndex:
+        TransferDataFromWindow();
+        return IsDEMConfigured() && TopLat > BotLat && RightLon > LeftLon && LatStep > 0 && LonStep > 0;
     case ConversionPageIndex:
         return true;
     default:
@@ -64,8 +72,22 @@ void MainFrame::OnExecute(wxCommandEvent&)
     case ExtractionPageIndex:
         DoExtract();
         break;
+    case DataMapGridPageIndex:
+        DoDataGrid();
+        break;
     case PFDSingleSitePageIndex:
         DoPFDSingleSite();
+        break;
+    case PFDMapGridPageIndex:
+        // The run, and the preferences it saves, take the settings this page shows.
+        Ant = GridAnt;
+        Percent = GridPercent;
+        Extra = GridExtra;
+        Freq = GridFreq;
+        UseExtract = GridUseExtract;
+        Type = GridType;
+        TransferDataToWindow();
+        DoPFDGrid();
         break;
     case ConversionPageIndex:
         DoConversion();

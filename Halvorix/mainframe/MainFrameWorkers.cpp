@@ -4,6 +4,7 @@
 
 #include "widgets/AppResources.h"
 #include "base/ComLog.h"
+#include "propagation/PathProfile.h"
 #include "workers/MainFrameIds.h"
 #include "workers/WorkerReport.h"
 
@@ -148,6 +149,10 @@ void MainFrame::OnWorkerEvent(wxThreadEvent& event)
     }
     ActiveWorker = WorkerMode::None;
     CloseProgress();
+    // The grid worker ran on this window's profile and no longer touches it: its model is
+    // cleared however the run ended, a failed preparation included.
+    if (event.GetId() == ID_GRIDPFD_THREAD && Profile)
+        Profile->ClearDEM();
     ComLog().LogMessage("Thread ends.");
     SetStatus(wxString());
     EndBusyCursor();

@@ -579,6 +579,8 @@ TEST_F(MainFramePreferences, ClosingSavesAndShowsAFailedSaveAsAWarningBox)
     MainFrame* frame = Make();
     frame->Show();
     frame->Site = "Saved at close";
+    // Closing saves what the pages show.
+    frame->TransferDataToWindow();
     NotifierRecord record;
     frame->Notifier = std::make_unique<RecordingNotifier>(record);
     ASSERT_TRUE(frame->Close(true));

@@ -1,0 +1,32 @@
+#include "mainframe/DataGridFile.h"
+
+#include "base/AppIdentity.h"
+#include "base/TextFileWriter.h"
+#include "base/vowxFileCommon.h"
+#include "geo/MapArray.h"
+#include "propagation/PathProfile.h"
+
+wxString DataGridFile::ParameterBlock(const wxString& path, const wxString& title, int demType)
+{
+    const bool knownModel = demType >= 0 && demType < DemKindCount;
+    wxString block;
+    block << "\"" << voFileCommon::GetFileNamePart(path) << "\"\n";
+    block << "\"" << title << "\"\n";
+    block << "\"Digital Elevation Model:\",\"" << (knownModel ? DemKindNames[demType] : "") << ".\"\n";
+    block << "\"Generator:\",\"" << AppIdentity::VersionLine << "\"\n";
+    return block;
+}
+
+DataGridFile::Result DataGridFile::Write(const MapArray& grid, const wxString& path, const wxString& title,
+                                         int demType)
+{
+    TextFileWriter file;
+    if (!file.Open(path))
+        return Result::OpenFailed;
+    if (!grid.WriteText(file)) {
+        file.Close();
+        return Result::GridFailed;
+    }
+    file.Write("\n\n" + ParameterBlock(path, title, demType));
+    return file.Close() ? Result::Written : Result::WriteFailed;
+}

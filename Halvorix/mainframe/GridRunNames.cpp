@@ -1,0 +1,39 @@
+#include "mainframe/GridRunNames.h"
+
+#include "assignments/AssignList.h"
+#include "base/vowxFileCommon.h"
+#include "mainframe/DataGridSource.h"
+#include "propagation/PathProfile.h"
+
+namespace {
+
+const char* DemCode(int demType)
+{
+    return demType >= 0 && demType < DemKindCount ? DemKindCodes[demType] : "";
+}
+
+} // namespace
+
+namespace GridRunNames {
+
+wxString DataGridRunName(int source, int demType)
+{
+    wxString name = DataGridSourceKeys[source];
+    if (source == static_cast<int>(DataGridSource::AltitudeAMSL))
+        name += DemCode(demType);
+    return name;
+}
+
+wxString DataGridProposedName(const wxString& runName)
+{
+    return voFileCommon::MakeFileNameSafe("DataGrid-" + runName);
+}
+
+wxString PFDGridProposedName(const wxString& extractionFile, int demType)
+{
+    const wxString base = voFileCommon::GetFileNamePart(voFileCommon::StripExtension(extractionFile, ExtractionExt));
+    const wxString name = wxString("PFDGrid-") + DemCode(demType) + "-" + base;
+    return voFileCommon::MakeFileNameSafe(voFileCommon::StripExtension(name, ".extraction"));
+}
+
+} // namespace GridRunNames

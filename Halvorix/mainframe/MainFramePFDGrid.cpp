@@ -1,0 +1,74 @@
+// The grid PFD run of the PFD Map Grid page: the extraction file and the elevation model
+// are made ready here, the grid itself is computed by the grid worker.
+#include "mainframe/MainFrame.h"
+
+#include "assignments/AssignList.h"
+#include "base/ComLog.h"
+#include "base/vowxFileCommon.h"
+#include "geo/MapArray.h"
+#include "mainframe/DemMessages.h"
+#include "mainframe/GridRunNames.h"
+#include "propagation/PathProfile.h"
+
+#include <wx/utils.h>
+
+void MainFrame::DoPFDGrid()
+{
+    if (!IsDEMConfigured()) {
+        ComLog().LogError("DEM Error - PFD Grid.");
+        return;
+    }
+    if (!(TopLat > BotLat) || !(RightLon > LeftLon) || !(LatStep > 0) || !(LonStep > 0))
+        return;
+    wxString inputFile;
+    wxString extension = ExtractionExt;
+    if (voFileCommon::ChooseInFile(this, LAST_PATH, inputFile, extension, ExtractionOpenFilter,
+                                   ExtractionOpenTitle) != wxID_OK)
+        return;
+
+    SetStatus("Loading...");
+    wxBeginBusyCursor();
+    ComLog().LogMessage("PFD Grid, Input file: " + inputFile);
+    // Read here only for the tile check; the worker reads the file again.
+    AssignList assignments;
+    if (!assignments.LoadFromFile(inputFile)) {
+        EndBusyCursor();
+        SetStatus(wxString());
+        return;
+    }
+    const bool ready = LoadElevationModel(DemLoadLog::GridAction);
+    EndBusyCursor();
+    SetStatus(wxString());
+    // From here the model stays loaded only for a worker that starts.
+    PathProfile& profile = GetPathProfile();
+    if (!ready) {
+        profile.ClearDEM();
+        ComLog().LogError("Path Profile Error.");
+        return;
+    }
+    if (DEMtype == static_cast<int>(DemKind::SRTM)) {
+        // Every transmitter's path crosses tiles between it and the grid.
+        const MapExtent box = assignments.WidenBox({LeftLon, RightLon, BotLat, TopLat});
+        if (ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) != wxID_OK) {
+            profile.ClearDEM();
+            return;
+        }
+    }
+    assignments.clear();
+
+    wxString outputFile = GridRunNames::PFDGridProposedName(inputFile, DEMtype);
+    wxString outputExtension = MapArrayExt;
+    if (voFileCommon::ChooseOutFile(this, LAST_PATH, outputFile, outputExtension, MapArraySaveFilter,
+                                    MapArraySaveTitle) != wxID_OK) {
+        profile.ClearDEM();
+        return;
+    }
+    SetStatus("Calculating...");
+    SavePreferences();
+    // Ended by the worker's end event.
+    wxBeginBusyCursor();
+    StartGridThread(inputFile, outputFile);
+    // A worker that could not start sends no end event.
+    if (GetWorkerMode() == WorkerMode::None)
+        profile.ClearDEM();
+}

@@ -1,0 +1,458 @@
+// The data grid of the Data Map Grid page for real: EXECUTE's rule, the save chooser, the
+// cells of every kind of quantity on synthetic SRTM tiles and ITU-R climate files, the
+// missing-tile prompt, the file and the messages of each failure.
+#include "mainframe/MainFrame.h"
+
+#include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
+#include "PFDFixtures.h"
+#include "TerrainFixtures.h"
+#include "TestSupport.h"
+#include "base/AppClock.h"
+#include "base/NumberText.h"
+#include "earth/ITURClimate.h"
+#include "geo/MagneticDeclination.h"
+#include "workers/MainFrameIds.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using TestSupport::ExpectMessageBox;
+using TestSupport::FileChoice;
+using TestSupport::Offer;
+using TestSupport::SeenBox;
+
+namespace {
+
+// The tile S34E151: 100 m at its north-west corner, 1 m more per row south and 2 m more
+// per column east, so a height tells where it was read.
+const TerrainFixtures::LinearField TileField{100.0, 1.0, 2.0};
+
+class MainFrameDataGrid : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        PFDFixtures::LoadFlatSeaMaps();
+        s_tiles = std::make_unique<TestSupport::TempDir>();
+        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide, TileField);
+        // Climate maps of zeros, of the exact sizes.
+        s_program = std::make_unique<TestSupport::TempDir>();
+        TerrainFixtures::WriteFixtureFile(s_program->Path(), TerrainFixtures::ClimateFileName,
+                                          std::string(ITURClimate::ClimateFileBytes, '\0'));
+        TerrainFixtures::WriteFixtureFile(s_program->Path(), TerrainFixtures::VapourFileName,
+                                          std::string(ITURClimate::VapourFileBytes, '\0'));
+    }
+    static void TearDownTestSuite()
+    {
+        s_tiles.reset();
+        s_program.reset();
+    }
+
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        {
+            // Made before the program folder moves; no AusDEM library beside this test program.
+            wxLogNull quiet;
+            m_frame->GetPathProfile();
+        }
+        m_programFolder = std::make_unique<TerrainFixtures::ScopedProgramFolder>(s_program->Path());
+        m_frame->LAST_PATH = m_dir.Path();
+        Notebook()->ChangeSelection(MainFrame::DataMapGridPageIndex);
+        m_output = m_dir.File("grid.warray");
+    }
+
+    void TearDown() override
+    {
+        m_programFolder.reset();
+        MainFrameFixture::TearDown();
+    }
+
+    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
+
+    // The box and the quantity, as if typed and chosen on the page.
+    void SetGrid(int source, double top, double left, double bottom, double right, double latStep, double lonStep)
+    {
+        m_frame->DataSource = source;
+        m_frame->DataTopLat = top;
+        m_frame->DataLeftLon = left;
+        m_frame->DataBotLat = bottom;
+        m_frame->DataRightLon = right;
+        m_frame->DataLatStep = latStep;
+        m_frame->DataLonStep = lonStep;
+        m_frame->TransferDataToWindow();
+    }
+
+    void UseSRTM(const wxString& folder)
+    {
+        m_frame->DEMtype = 2;
+        m_frame->SRTM_PATH = folder;
+    }
+
+    bool ExecuteEnabled()
+    {
+        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->FindWindow(wxID_OK)->IsEnabled();
+    }
+
+    void Execute()
+    {
+        wxWindow* button = m_frame->FindWindow(wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    // The file's text after the byte-order mark, with LF line ends.
+    wxString FileText() const
+    {
+        const std::string bytes = TestSupport::ReadBytes(m_output);
+        EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+        wxString text = wxString::FromUTF8(bytes.substr(3));
+        EXPECT_FALSE(text.Contains("\n\n\n")) << "bare line feeds";
+        text.Replace("\r\n", "\n");
+        return text;
+    }
+
+    // The cell values of the file, row by row.
+    std::vector<std::vector<double>> Cells() const
+    {
+        const wxString grid = FileText().BeforeFirst('"');
+        std::vector<std::vector<double>> rows;
+        wxArrayString lines = wxStringTokenize(grid, "\n", wxTOKEN_STRTOK);
+        for (size_t i = 3; i < lines.size(); ++i) {
+            rows.emplace_back();
+            for (const wxString& field : wxStringTokenize(lines[i], ",", wxTOKEN_RET_EMPTY_ALL)) {
+                double value = 0;
+                EXPECT_TRUE(ParseDecimal(field, value)) << field;
+                rows.back().push_back(value);
+            }
+        }
+        return rows;
+    }
+
+    wxString ParameterBlock() const { return "\"" + FileText().AfterFirst('"'); }
+
+    static std::unique_ptr<TestSupport::TempDir> s_tiles;
+    static std::unique_ptr<TestSupport::TempDir> s_program;
+    std::unique_ptr<TerrainFixtures::ScopedProgramFolder> m_programFolder;
+    TestSupport::TempDir m_dir;
+    wxString m_output;
+};
+
+std::unique_ptr<TestSupport::TempDir> MainFrameDataGrid::s_tiles;
+std::unique_ptr<TestSupport::TempDir> MainFrameDataGrid::s_program;
+
+} // namespace
+
+TEST_F(MainFrameDataGrid, ExecuteNeedsAValidBoxAndTheModelOnlyForTheAltitude)
+{
+    SetGrid(0, -33, 150, -35, 152, 0.1, 0.1);
+    EXPECT_TRUE(ExecuteEnabled());
+    const struct {
+        const char* name;
+        std::function<void(MainFrame&)> change;
+    } disabling[] = {
+        {"equal latitudes", [](MainFrame& f) { f.DataBotLat = f.DataTopLat; }},
+        {"bottom north of top", [](MainFrame& f) { f.DataBotLat = -32; }},
+        {"equal longitudes", [](MainFrame& f) { f.DataRightLon = f.DataLeftLon; }},
+        {"a latitude step of 0", [](MainFrame& f) { f.DataLatStep = 0; }},
+        {"a negative longitude step", [](MainFrame& f) { f.DataLonStep = -0.1; }},
+        {"SRTM without a folder", [](MainFrame& f) { f.DEMtype = 2; }},
+        {"AusDEM without a folder", [](MainFrame& f) { f.DEMtype = 1; }},
+        {"contours without a file", [](MainFrame& f) { f.DEMtype = 3; }},
+        {"a model outside the table", [](MainFrame& f) { f.DEMtype = 7; }},
+    };
+    for (const auto& c : disabling) {
+        SCOPED_TRACE(c.name);
+        SetGrid(0, -33, 150, -35, 152, 0.1, 0.1);
+        m_frame->DEMtype = 0;
+        c.change(*m_frame);
+        m_frame->TransferDataToWindow();
+        EXPECT_FALSE(ExecuteEnabled());
+    }
+    // The rule reads the page's fields, not only the inputs.
+    SetGrid(0, -33, 150, -35, 152, 0.1, 0.1);
+    m_frame->DEMtype = 0;
+    EXPECT_TRUE(ExecuteEnabled());
+    wxWindow* page = Notebook()->GetPage(MainFrame::DataMapGridPageIndex);
+    std::vector<wxTextCtrl*> fields;
+    for (wxWindow* box : page->GetChildren()) {
+        for (wxWindow* child : box->GetChildren()) {
+            if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                fields.push_back(field);
+        }
+    }
+    ASSERT_EQ(fields.size(), 6u);
+    fields[2]->ChangeValue("-33");
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(m_frame->DataBotLat, -33);
+    fields[2]->ChangeValue("-35");
+    EXPECT_TRUE(ExecuteEnabled());
+}
+
+TEST_F(MainFrameDataGrid, TheContourModelWithoutAFileStopsOnlyTheAltitude)
+{
+    m_frame->DEMtype = 3;
+    m_frame->ContourFile.clear();
+    SetGrid(0, -33, 150, -35, 152, 1, 1);
+    EXPECT_FALSE(ExecuteEnabled());
+    // Pressed anyway, it does nothing at all.
+    TestSupport::ExpectNoDialog([&] { Execute(); });
+    EXPECT_FALSE(ActivityLog().Contains("Data Grid:"));
+
+    SetGrid(1, -33, 150, -35, 152, 1, 1);
+    EXPECT_TRUE(ExecuteEnabled());
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_EQ(Status(), "Done.");
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (const auto& row : cells) {
+        ASSERT_EQ(row.size(), 3u);
+        for (double value : row)
+            EXPECT_NEAR(value, -273.15, 1e-9);
+    }
+    EXPECT_TRUE(ParameterBlock().Contains("\"Digital Elevation Model:\",\"User Supplied Contour File.\"\n"));
+}
+
+TEST_F(MainFrameDataGrid, DeclinationGridWithItsFileAndLogLines)
+{
+    // In 2030 the model is still evaluated for its last year.
+    AppClock::FixedScope in2030(wxDateTime(1, wxDateTime::Jul, 2030, 12));
+    SetGrid(7, -33, 150, -35, 152, 1, 1);
+    TestSupport::WriteBytes(ComLog().GetFullPath(), "");
+    Offer offer;
+    wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer));
+    EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
+    EXPECT_EQ(offer.name, "DataGrid-MagneticDec");
+    EXPECT_EQ(offer.folder, m_dir.Path());
+    EXPECT_EQ(offer.wildcard, "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated "
+                              "(*.csv)|*.csv||");
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+
+    CMagneticDeclination model;
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_EQ(cells[r].size(), 3u);
+        for (int c = 0; c < 3; ++c) {
+            const double expected = model.GetDeclination(0, -33.0 - r, 150.0 + c, 2025);
+            EXPECT_TRUE(std::isfinite(cells[r][c]));
+            EXPECT_NEAR(cells[r][c], expected, 1e-6) << r << "," << c;
+        }
+    }
+    EXPECT_TRUE(FileText().StartsWith("-33,150\n-35,152\n1,1\n"));
+    EXPECT_EQ(ParameterBlock(), wxString::FromUTF8("\"grid.warray\"\n"
+                                                   "\"Magnetic Declination (\xC2\xB0) (WMM-2020)\"\n"
+                                                   "\"Digital Elevation Model:\",\"ITU-R Rec. P.1511-2 (2019).\"\n"
+                                                   "\"Generator:\",\"Halvorix version 2.7\"\n"));
+    TestSupport::ExpectInOrder(ActivityLog(),
+                               {"\"Data Grid: MagneticDec\"", "\"Saved preferences.\"",
+                                wxString::FromUTF8("\"Save Grid Data: Magnetic Declination (\xC2\xB0) (WMM-2020) ==> ") +
+                                    m_output + "\""});
+}
+
+TEST_F(MainFrameDataGrid, AltitudesAreReadNorthToSouthAndWestToEast)
+{
+    UseSRTM(s_tiles->Path());
+    SetGrid(0, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+    Offer offer;
+    wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer));
+    EXPECT_EQ(offer.name, "DataGrid-AltitudeAMSLSRTM");
+    EXPECT_EQ(Status(), "Done.");
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_EQ(cells[r].size(), 3u);
+        for (int c = 0; c < 3; ++c) {
+            // 1200 samples a degree, from the tile's north-west corner at -33, 151.
+            const double tileRow = (0.1 + 0.2 * r) * 1200;
+            const double tileColumn = (0.1 + 0.2 * c) * 1200;
+            EXPECT_NEAR(cells[r][c], TileField.At(tileRow, tileColumn), 1e-3) << r << "," << c;
+        }
+    }
+    EXPECT_TRUE(ParameterBlock().Contains("\"DEM Altitude AMSL (m)\"\n\"Digital Elevation Model:\",\"SRTM .hgt DEM "
+                                          "Files.\"\n"));
+    // The model is cleared after the run.
+    EXPECT_TRUE(m_frame->GetPathProfile().GetSRTMFolder().empty());
+}
+
+TEST_F(MainFrameDataGrid, AMissingTileIsAskedAbout)
+{
+    UseSRTM(s_tiles->Path());
+    // Columns at 151.5, 152 and 152.5: the last two lie in the missing tile S34E152.
+    SetGrid(0, -33.5, 151.5, -33.5, 152.5, 1, 0.5);
+    m_frame->DataBotLat = -33.6;
+    m_frame->TransferDataToWindow();
+    SeenBox seen;
+    wxTEST_DIALOG(Execute(), FileChoice(m_output), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_TRUE(seen.message.StartsWith("Missing HGT files:\n\nS34E152.hgt")) << seen.message;
+    EXPECT_EQ(Status(), "Done.");
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_EQ(cells[0].size(), 3u);
+    EXPECT_NEAR(cells[0][0], TileField.At(600, 600), 1e-3);
+    EXPECT_EQ(cells[0][1], -999);
+    EXPECT_EQ(cells[0][2], -999);
+
+    ASSERT_TRUE(wxRemoveFile(m_output));
+    wxTEST_DIALOG(Execute(), FileChoice(m_output), ExpectMessageBox(wxID_CANCEL, seen));
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+    EXPECT_TRUE(m_frame->GetPathProfile().GetSRTMFolder().empty());
+}
+
+TEST_F(MainFrameDataGrid, RowsBeyondTheBoxAreAskedAboutToo)
+{
+    UseSRTM(s_tiles->Path());
+    // 0.6 in steps of 0.4 rounds to 2 steps: the last row, at -34.1, lies in S35E151 while
+    // the box ends in S34E151.
+    SetGrid(0, -33.3, 151.5, -33.9, 151.6, 0.4, 1);
+    SeenBox seen;
+    wxTEST_DIALOG(Execute(), FileChoice(m_output), ExpectMessageBox(wxID_CANCEL, seen));
+    EXPECT_TRUE(seen.message.StartsWith("Missing HGT files:\n\nS35E151.hgt")) << seen.message;
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+}
+
+TEST_F(MainFrameDataGrid, ClimateQuantitiesOnMapsOfZeros)
+{
+    const struct {
+        int source;
+        const char* title;
+        double expected;
+    } cases[] = {
+        {1, "\"Annual Mean Surface Temperature (C) (ITU-R Rec. P.1510-1 2017)\"", -273.15},
+        {2, "\"Annual Mean Atmospheric Pressure (hPa) (ITU-R Rec. P.835-6 2017)\"",
+         ITURClimate::AtmosphericPressure(-20, 0)},
+        {3, "\"0.01% Rain Rate (mm/hr) (ITU-R Rec. P.837-7 2017)\"", 0},
+        {4, "\"Mean Surface Water Vapour Density (g/m3) (ITU-R Rec. P.836-6 2017)\"", 0},
+        {5, "\"Average Sea-Level Surface Refractivity, N0 (N-units) (ITU-R Rec. P.452-17 2021)\"", 0},
+        {6,
+         "\"Average Annual Delta Refractivity, Surface to 1000m, \xCE\x94N (N-units/km) (ITU-R Rec. P.452-17 "
+         "2021)\"",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        // One row at -20 degrees, where the pressure is the same at every longitude.
+        SetGrid(c.source, -20, 100, -20.5, 102, 1, 1);
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        EXPECT_EQ(Status(), "Done.");
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 2u);
+        ASSERT_EQ(cells[0].size(), 3u);
+        for (double value : cells[0])
+            EXPECT_NEAR(value, c.expected, 1e-6);
+        EXPECT_TRUE(ParameterBlock().Contains(wxString::FromUTF8(c.title) + "\n")) << ParameterBlock();
+        ASSERT_TRUE(wxRemoveFile(m_output));
+    }
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+}
+
+TEST_F(MainFrameDataGrid, AClimateFileOfTheWrongSizeStopsTheRun)
+{
+    TestSupport::TempDir program;
+    TerrainFixtures::WriteFixtureFile(program.Path(), TerrainFixtures::ClimateFileName, std::string(1000, '\0'));
+    TerrainFixtures::WriteFixtureFile(program.Path(), TerrainFixtures::VapourFileName,
+                                      std::string(ITURClimate::VapourFileBytes, '\0'));
+    TerrainFixtures::ScopedProgramFolder shortClimate(program.Path());
+    SetGrid(1, -20, 100, -21, 101, 1, 1);
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    ASSERT_EQ(m_log.Errors().size(), 1u);
+    EXPECT_TRUE(m_log.Errors()[0].Contains("Climate2018.dat")) << m_log.Errors()[0];
+}
+
+TEST_F(MainFrameDataGrid, PressureWithAVanishedTileFolderUsesTheITURTopography)
+{
+    UseSRTM(m_dir.File("gone"));
+    SetGrid(2, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_EQ(Status(), "Done.");
+    // The ITU-R topography of the suite is 0 m everywhere.
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (int r = 0; r < 3; ++r) {
+        for (double value : cells[r])
+            EXPECT_NEAR(value, ITURClimate::AtmosphericPressure(-33.1 - 0.2 * r, 0), 1e-6);
+    }
+    EXPECT_TRUE(ParameterBlock().Contains("\"Digital Elevation Model:\",\"ITU-R Rec. P.1511-2 (2019).\"\n"));
+
+    // The altitude cannot do without it: no file, the status cleared.
+    ASSERT_TRUE(wxRemoveFile(m_output));
+    SetGrid(0, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(MainFrameDataGrid, LongitudesBeyond180AreComputed)
+{
+    for (int source : {1, 7}) {
+        SCOPED_TRACE(source);
+        SetGrid(source, -40, 170, -41, 190, 1, 10);
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 2u);
+        for (const auto& row : cells) {
+            ASSERT_EQ(row.size(), 3u);
+            for (double value : row) {
+                EXPECT_TRUE(std::isfinite(value));
+                EXPECT_NE(value, -999);
+            }
+        }
+        ASSERT_TRUE(wxRemoveFile(m_output));
+    }
+}
+
+TEST_F(MainFrameDataGrid, AGridTooLargeIsRefusedWithoutAFile)
+{
+    SetGrid(7, 0, 0, -2, 2, 0.000001, 0.000001);
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error!\nFailed to reserve memory for 4.000e+12 grid points.\n"});
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+}
+
+TEST_F(MainFrameDataGrid, CancellingTheChooserLeavesOnlyTheLogLine)
+{
+    SetGrid(3, -33, 150, -35, 152, 1, 1);
+    TestSupport::WriteBytes(ComLog().GetFullPath(), "");
+    Offer offer;
+    wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer, wxID_CANCEL));
+    EXPECT_EQ(offer.name, "DataGrid-0_01RainRate");
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_TRUE(ActivityLog().Contains("\"Data Grid: 0.01RainRate\""));
+    EXPECT_FALSE(ActivityLog().Contains("Saved preferences."));
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(MainFrameDataGrid, AFullDiskIsToldAndNotDone)
+{
+    if (!wxFileName::Exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    SetGrid(7, -33, 150, -35, 152, 1, 1);
+    // A device is no file the chooser offers to overwrite.
+    wxTEST_DIALOG(Execute(), FileChoice("/dev/full"));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: /dev/full"});
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ActivityLog().Contains("\"Error Writing to File: /dev/full\""));
+}
