@@ -96,6 +96,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractionPageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridPagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameLookupsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePFDSingleSiteTest.cpp

@@ -4,12 +4,18 @@
 // of the file at -999, and the elevation model is cleared afterwards.
 #include "mainframe/MainFrame.h"
 
+#include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
@@ -18,6 +24,10 @@
 #include <memory>
 
 using PFDFixtures::WithoutTime;
+using TestSupport::ExpectMessageBox;
+using TestSupport::FileChoice;
+using TestSupport::Offer;
+using TestSupport::SeenBox;
 using TestSupport::WaitFor;
 
 namespace {
@@ -61,6 +71,47 @@ protected:
     {
         PathProfile& profile = m_frame->GetPathProfile();
         return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty();
+    }
+
+    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
+
+    // The PFD Map Grid page's number fields in page order: the six of the box, then
+    // antenna height, percentage, frequency and extra loss.
+    std::vector<wxTextCtrl*> PageFields() const
+    {
+        std::vector<wxTextCtrl*> fields;
+        for (wxWindow* box : Notebook()->GetPage(MainFrame::PFDMapGridPageIndex)->GetChildren()) {
+            for (wxWindow* child : box->GetChildren()) {
+                if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                    fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+
+    // EXECUTE on the PFD Map Grid page, with the model configured as the suite's.
+    void ExecuteOnThePage()
+    {
+        Notebook()->ChangeSelection(MainFrame::PFDMapGridPageIndex);
+        wxWindow* button = m_frame->FindWindow(wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void ConfigureTheRun()
+    {
+        m_frame->SRTM_PATH = s_tiles->Path();
+        m_frame->LAST_PATH = m_dir.Path();
+        // The page shows the suite's settings, as the page change after a preference load
+        // would.
+        m_frame->GridAnt = m_frame->Ant;
+        m_frame->GridPercent = m_frame->Percent;
+        m_frame->GridExtra = m_frame->Extra;
+        m_frame->GridFreq = m_frame->Freq;
+        m_frame->GridUseExtract = m_frame->UseExtract;
+        m_frame->GridType = m_frame->Type;
+        m_frame->TransferDataToWindow();
     }
 
     static std::unique_ptr<TestSupport::TempDir> s_tiles;
@@ -174,4 +225,168 @@ TEST_F(MainFrameGrid, EmptyOutputNameStartsNothing)
     EXPECT_FALSE(ActivityLog().Contains("PFD Grid Thread..."));
     // The model stays loaded for the caller to clear.
     EXPECT_FALSE(m_frame->GetPathProfile().GetSRTMFolder().empty());
+}
+
+TEST_F(MainFrameGrid, ExecuteTakesThePagesSettingsAsThePFDInputs)
+{
+    ConfigureTheRun();
+    const std::vector<wxTextCtrl*> fields = PageFields();
+    ASSERT_EQ(fields.size(), 10u);
+    fields[6]->ChangeValue("12.5");
+    fields[7]->ChangeValue("1.25");
+    fields[8]->ChangeValue("3625");
+    fields[9]->ChangeValue("-2.5");
+    auto* useExtract = wxDynamicCast(m_frame->FindWindow(ID_CHECK_GRIDUSEEXTRACT), wxCheckBox);
+    ASSERT_NE(useExtract, nullptr);
+    useExtract->SetValue(false);
+    auto* sum = wxDynamicCast(m_frame->FindWindow(ID_RADIO_GRIDTYPE_1), wxRadioButton);
+    sum->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, ID_RADIO_GRIDTYPE_1);
+    click.SetEventObject(sum);
+    sum->GetEventHandler()->ProcessEvent(click);
+
+    // The extraction chooser is cancelled: the copies are made all the same.
+    Offer offer;
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input, &offer, wxID_CANCEL));
+    EXPECT_EQ(offer.title, "Select Extraction Input File...");
+    EXPECT_EQ(offer.folder, m_dir.Path());
+    EXPECT_EQ(m_frame->Ant, 12.5);
+    EXPECT_EQ(m_frame->Percent, 1.25);
+    EXPECT_EQ(m_frame->Freq, 3625);
+    EXPECT_EQ(m_frame->Extra, -2.5);
+    EXPECT_FALSE(m_frame->UseExtract);
+    EXPECT_EQ(m_frame->Type, 1);
+    // The controls show the inputs.
+    EXPECT_EQ(fields[6]->GetValue(), "12.5");
+    EXPECT_EQ(fields[8]->GetValue(), "3625");
+    EXPECT_FALSE(useExtract->GetValue());
+    EXPECT_TRUE(sum->GetValue());
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+}
+
+TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
+{
+    ConfigureTheRun();
+    // A name with a blank, as Linux paths may have.
+    const wxString input = m_dir.File("Perth north.extraction.csv");
+    ASSERT_TRUE(wxRenameFile(m_input, input));
+    m_frame->GetPathProfile().ClearDEM();
+    Offer offer;
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_output, &offer));
+    EXPECT_EQ(offer.name, "PFDGrid-SRTM-Perth_north");
+    EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
+    ASSERT_NE(m_frame->GetProgressDialog(), nullptr);
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::GridPFD);
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    const auto shown = Shown(wxLOG_Message);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].StartsWith("Calculation completed succesfully.")) << shown[0];
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_FALSE(wxIsBusy());
+    wxString lines = PFDFixtures::GridParameterLines;
+    lines.Replace("sites.extraction.csv", "Perth north.extraction.csv");
+    // The parameter lines end the file (the byte-order mark stands only at its start).
+    const std::string tail = PFDFixtures::FileBytes(lines.utf8_string()).substr(3);
+    const std::string bytes = TestSupport::ReadBytes(m_output);
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"PFD Grid, Input file: " + input + "\"",
+                                               "\"DEM: SRTM: " + s_tiles->Path() + "\"", "\"Saved preferences.\"",
+                                               "\"PFD Grid Thread...\"", "\"Thread ends.\""});
+}
+
+TEST_F(MainFrameGrid, ARunThatDoesNotStartLeavesTheModelCleared)
+{
+    ConfigureTheRun();
+    // The output chooser cancelled after the model was loaded.
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input), FileChoice(m_output, nullptr, wxID_CANCEL));
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_FALSE(wxIsBusy());
+
+    // Tiles of the grid widened to a transmitter far away are missing: the question, then
+    // Cancel.
+    PFDFixtures::WriteExtraction(m_input, {PFDFixtures::Transmitter(-33.45, 151.30),
+                                           PFDFixtures::Transmitter(-35.5, 151.30)});
+    SeenBox seen;
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input), ExpectMessageBox(wxID_CANCEL, seen));
+    EXPECT_EQ(seen.message, "Missing HGT files:\n\nS35E151.hgt, S36E151.hgt\n\n"
+                            " Click Proceed, if missing files are all sea level tiles.\n"
+                            " Click Cancel to stop and locate the missing files.");
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_TRUE(ModelCleared());
+
+    // An extraction file that is not there.
+    m_log.Clear();
+    ASSERT_TRUE(wxRemoveFile(m_input));
+    TestSupport::WriteBytes(m_input, "");
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input));
+    EXPECT_FALSE(m_log.Errors().empty());
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+}
+
+TEST_F(MainFrameGrid, ExecuteNeedsTheModelAndAValidBox)
+{
+    ConfigureTheRun();
+    Notebook()->ChangeSelection(MainFrame::PFDMapGridPageIndex);
+    const auto enabled = [&] {
+        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->FindWindow(wxID_OK)->IsEnabled();
+    };
+    EXPECT_TRUE(enabled());
+    const struct {
+        const char* name;
+        std::function<void(MainFrame&)> change;
+    } cases[] = {
+        {"equal latitudes", [](MainFrame& f) { f.BotLat = f.TopLat; }},
+        {"equal longitudes", [](MainFrame& f) { f.RightLon = f.LeftLon; }},
+        {"a latitude step of 0", [](MainFrame& f) { f.LatStep = 0; }},
+        {"a longitude step of 0", [](MainFrame& f) { f.LonStep = 0; }},
+        {"the SRTM folder not set", [](MainFrame& f) { f.SRTM_PATH.clear(); }},
+        {"contours without a file", [](MainFrame& f) { f.DEMtype = 3; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double bottom = m_frame->BotLat, right = m_frame->RightLon;
+        c.change(*m_frame);
+        m_frame->TransferDataToWindow();
+        EXPECT_FALSE(enabled());
+        if (m_frame->SRTM_PATH.empty())
+            m_frame->SRTM_PATH = s_tiles->Path();
+        m_frame->DEMtype = 2;
+        m_frame->BotLat = bottom;
+        m_frame->RightLon = right;
+        m_frame->LatStep = m_frame->LonStep = 0.05;
+        m_frame->TransferDataToWindow();
+        EXPECT_TRUE(enabled()) << "restored";
+    }
+    // The model not configured, pressed anyway: told.
+    m_frame->SRTM_PATH.clear();
+    m_frame->TransferDataToWindow();
+    TestSupport::ExpectNoDialog([&] { ExecuteOnThePage(); });
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"DEM Error - PFD Grid."});
+    // A box that is not valid, pressed anyway: nothing at all.
+    m_log.Clear();
+    m_frame->SRTM_PATH = s_tiles->Path();
+    m_frame->LatStep = 0;
+    m_frame->TransferDataToWindow();
+    TestSupport::ExpectNoDialog([&] { ExecuteOnThePage(); });
+    EXPECT_TRUE(m_log.Messages().empty());
+}
+
+TEST_F(MainFrameGrid, TheModelIsClearedAfterARunWhosePreparationFails)
+{
+    wxBeginBusyCursor();
+    m_frame->StartGridThread(m_dir.File("missing.extraction.csv"), m_output);
+    ASSERT_NE(m_frame->GetProgressDialog(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Errors().empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_FALSE(wxIsBusy());
 }
