@@ -1,0 +1,144 @@
+// The data grid of the Data Map Grid page runs on the main thread and blocks the window
+// until its file is written, so its cost per cell is what the user waits for. Two grids of
+// 400 x 400 cells:
+//   BM_DataGridAltitude: terrain heights over four synthetic 3 arc-second SRTM tiles
+//     (0.005 degree steps, about two degrees square), the tiles read before timing;
+//   BM_DataGridDeclination: the magnetic declination over Australia (0.1 degree steps),
+//     the model loaded afresh each run as the command does.
+// BM_DataGridFile writes the altitude grid's file. Reported per cell. Data are generated
+// once, outside the timed loops.
+#include "BenchToolkit.h"
+#include "base/Platform.h"
+#include "geo/MapArray.h"
+#include "mainframe/DataGridFile.h"
+#include "mainframe/DataGridFiller.h"
+#include "mainframe/DataGridGeometry.h"
+#include "propagation/PathProfile.h"
+#include "TerrainFixtures.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int GridSide = 400;
+
+class BenchData {
+public:
+    BenchData()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("halvorix-bench-datagrid-" + std::to_string(wxGetProcessId())))
+    {
+        std::filesystem::create_directories(m_path / "data");
+        Platform::SetUserDataFolder(File("data"));
+        Platform::SetProgramFolder(Folder());
+        TerrainFixtures::WriteTopoFile(Folder());
+        TerrainFixtures::WriteClimateFile(Folder());
+        for (const char* tile : {"S34E150", "S34E151", "S35E150", "S35E151"})
+            TerrainFixtures::WriteTile(Folder(), tile, TerrainFixtures::CoarseTileSide, {100.0, 1.0, 2.0});
+    }
+    ~BenchData()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    wxString Folder() const { return wxString(m_path.string()); }
+    wxString File(const char* name) const { return wxString((m_path / name).string()); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const BenchData& Data()
+{
+    BenchToolkit::Start();
+    static const BenchData data;
+    return data;
+}
+
+void PerCell(benchmark::State& state)
+{
+    const double cells = static_cast<double>(GridSide) * GridSide;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells));
+    state.counters["per_cell"] =
+        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The altitude grid: from -33.0025, 150.0025 south and east in 0.005 degree steps.
+const DataGridGeometry AltitudeBox(-33.0025, 150.0025, -33.0025 - 399 * 0.005, 150.0025 + 399 * 0.005, 0.005, 0.005);
+
+} // namespace
+
+static void BM_DataGridAltitude(benchmark::State& state)
+{
+    Data();
+    // The bench folder holds no AusDEM library; its link message is not wanted here.
+    wxLogNull quiet;
+    PathProfile profile;
+    if (!profile.SetSRTMFolder(Data().Folder()) || !profile.IsDEMReady(DemKind::SRTM)) {
+        state.SkipWithError("tile folder not usable");
+        return;
+    }
+    DataGridFiller filler;
+    filler.Source = DataGridSource::AltitudeAMSL;
+    filler.Profile = &profile;
+    filler.HeightKind = DemKind::SRTM;
+    MapArray grid = AltitudeBox.MakeGrid();
+    // Every tile read once before timing.
+    filler.Fill(grid);
+    for (auto _ : state) {
+        filler.Fill(grid);
+        benchmark::DoNotOptimize(grid.Data[GridSide - 1][GridSide - 1]);
+    }
+    if (grid.Data[GridSide - 1][GridSide - 1] <= -999)
+        state.SkipWithError("no height in the last cell");
+    PerCell(state);
+}
+BENCHMARK(BM_DataGridAltitude)->Unit(benchmark::kMillisecond);
+
+static void BM_DataGridDeclination(benchmark::State& state)
+{
+    Data();
+    const DataGridGeometry box(-5, 110, -5 - 399 * 0.1, 110 + 399 * 0.1, 0.1, 0.1);
+    DataGridFiller filler;
+    filler.Source = DataGridSource::MagneticDeclination;
+    filler.Epoch = 2025;
+    MapArray grid = box.MakeGrid();
+    for (auto _ : state) {
+        filler.Fill(grid);
+        benchmark::DoNotOptimize(grid.Data[GridSide - 1][GridSide - 1]);
+    }
+    PerCell(state);
+}
+BENCHMARK(BM_DataGridDeclination)->Unit(benchmark::kMillisecond);
+
+static void BM_DataGridFile(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    PathProfile profile;
+    if (!profile.SetSRTMFolder(data.Folder())) {
+        state.SkipWithError("tile folder not usable");
+        return;
+    }
+    DataGridFiller filler;
+    filler.Profile = &profile;
+    filler.HeightKind = DemKind::SRTM;
+    MapArray grid = AltitudeBox.MakeGrid();
+    filler.Fill(grid);
+    const wxString path = data.File("grid.warray");
+    for (auto _ : state) {
+        if (DataGridFile::Write(grid, path, "DEM Altitude AMSL (m)", 2) != DataGridFile::Result::Written) {
+            state.SkipWithError("file not written");
+            return;
+        }
+    }
+    PerCell(state);
+}
+BENCHMARK(BM_DataGridFile)->Unit(benchmark::kMillisecond);
