@@ -77,8 +77,11 @@ bool MainFrame::FillDataGrid(MapArray& grid, DemKind& heightKind)
         climate.LoadVapour();
     }
     heightKind = static_cast<DemKind>(DEMtype);
-    PathProfile& profile = GetPathProfile();
-    profile.ClearDEM();
+    // The profile is made (which loads the ITU-R maps) only for the quantities that read
+    // heights; any other run only leaves an existing one empty.
+    PathProfile* profile = usesHeights ? &GetPathProfile() : Profile.get();
+    if (profile)
+        profile->ClearDEM();
 
     bool ready = true;
     if (usesHeights) {
@@ -103,13 +106,14 @@ bool MainFrame::FillDataGrid(MapArray& grid, DemKind& heightKind)
     if (ready) {
         DataGridFiller filler;
         filler.Source = source;
-        filler.Profile = &profile;
+        filler.Profile = profile;
         filler.HeightKind = heightKind;
         filler.Climate = &climate;
         filler.Epoch = DataGridFiller::EpochFor(AppClock::Now());
         filler.Fill(grid);
     }
-    profile.ClearDEM();
+    if (profile)
+        profile->ClearDEM();
     return ready;
 }
 
