@@ -35,7 +35,7 @@ void MainFrame::AddGridBoxes(wxWindow* page, double& top, double& left, double& 
         const auto addPart = [&](const wxString& label, double& value) {
             box->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
             fields[next] = NewNumberField(parent, value);
-            box->Add(fields[next++], 0, wxALIGN_CENTER_VERTICAL | wxBOTTOM | wxTOP, 3);
+            box->Add(fields[next++], 0, wxALIGN_CENTER_VERTICAL | wxBOTTOM | wxTOP, 6);
             box->Add(new wxStaticText(parent, wxID_ANY, _("deg.")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
         };
         addPart(_("Latitude:"), *row.lat);
