@@ -87,6 +87,7 @@ void MainFrame::OnExecute(wxCommandEvent&)
         UseExtract = GridUseExtract;
         Type = GridType;
         TransferDataToWindow();
+        SyncRadioControls();
         DoPFDGrid();
         break;
     case ConversionPageIndex:

@@ -51,6 +51,30 @@ protected:
         return fields;
     }
 
+    // The PFD Single Site page's parameter fields, in page order.
+    std::vector<wxTextCtrl*> SingleSiteParameters() const
+    {
+        std::vector<wxTextCtrl*> fields;
+        for (wxStaticBox* box : Boxes(MainFrame::PFDSingleSitePageIndex)) {
+            if (box->GetLabel() != "Parameters:")
+                continue;
+            for (wxWindow* child : box->GetChildren()) {
+                if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                    fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+
+    void Click(wxRadioButton& radio)
+    {
+        radio.SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radio.GetId());
+        click.SetEventObject(&radio);
+        click.SetInt(1);
+        radio.GetEventHandler()->ProcessEvent(click);
+    }
+
     wxRadioButton* Radio(int id) const { return wxDynamicCast(m_frame->FindWindow(id), wxRadioButton); }
     wxCheckBox* GridUseExtractBox() const
     {
@@ -91,6 +115,8 @@ protected:
 
 // The six box fields of either page, then (PFD Map Grid) the four parameter fields.
 enum Field { Top, Left, Bottom, Right, LatStep, LonStep, GridAnt, GridPercent, GridFreq, GridExtra };
+// The PFD Single Site page's parameter fields.
+enum SingleField { Ant, Percent, Freq, Extra };
 
 } // namespace
 
@@ -164,7 +190,8 @@ TEST_F(MainFrameGridPages, ThePFDMapGridPageHoldsTheBoxAndTheSettings)
 TEST_F(MainFrameGridPages, TheSixPFDSettingsFollowThePageLeft)
 {
     // Typed on the PFD Map Grid page, read by the PFD Single Site page's inputs; set on
-    // those inputs, shown on the PFD Map Grid page.
+    // those inputs, shown on the PFD Map Grid page. The pages' own controls are driven in
+    // AnEditOnEitherPFDPageShowsOnTheOther.
     const struct {
         const char* name;
         Field field;
@@ -192,7 +219,9 @@ TEST_F(MainFrameGridPages, TheSixPFDSettingsFollowThePageLeft)
         EXPECT_EQ((*m_frame).*c.single, typed);
         EXPECT_EQ((*m_frame).*c.twin, typed);
 
+        // Shown on the PFD Single Site page, as after an edit there.
         (*m_frame).*c.single = c.fromSingle;
+        m_frame->TransferDataToWindow();
         GoTo(MainFrame::PFDMapGridPageIndex);
         EXPECT_EQ((*m_frame).*c.twin, c.fromSingle);
         EXPECT_EQ(field->GetValue(), c.shown);
@@ -240,17 +269,6 @@ TEST_F(MainFrameGridPages, UseExtractionFrequenciesIsOneStateOnBothPages)
     // Its value stays while it is off.
     EXPECT_EQ(gridFreq->GetValue(), "0");
 
-    // The PFD Single Site page's box, unticked there.
-    GoTo(MainFrame::PFDSingleSitePageIndex);
-    m_frame->UseExtract = false;
-    wxCommandEvent untick(wxEVT_CHECKBOX, ID_CHECK_USEEXTRACT);
-    untick.SetInt(0);
-    m_frame->GetEventHandler()->ProcessEvent(untick);
-    EXPECT_FALSE(m_frame->GridUseExtract);
-    EXPECT_TRUE(gridFreq->IsEnabled());
-    // The page shows it once its controls are filled again.
-    GoTo(MainFrame::PFDMapGridPageIndex);
-    EXPECT_FALSE(box->GetValue());
 }
 
 TEST_F(MainFrameGridPages, TheGridBoxIsOneBoxOnBothGridPages)
@@ -336,4 +354,72 @@ TEST_F(MainFrameGridPages, AQuantityOutsideTheEightShowsTheFirst)
     GoTo(MainFrame::DataMapGridPageIndex);
     EXPECT_TRUE(Radio(ID_RADIO_DATASOURCE_0)->GetValue());
     EXPECT_EQ(m_frame->DataSource, 9);
+}
+
+TEST_F(MainFrameGridPages, AnEditOnEitherPFDPageShowsOnTheOther)
+{
+    m_frame->UseExtract = m_frame->GridUseExtract = false;
+    m_frame->TransferDataToWindow();
+    const std::vector<wxTextCtrl*> single = SingleSiteParameters();
+    ASSERT_EQ(single.size(), 4u);
+    const std::vector<wxTextCtrl*> grid = Fields(MainFrame::PFDMapGridPageIndex);
+    const struct {
+        const char* name;
+        SingleField singleField;
+        Field gridField;
+        const char* onSingle;
+        const char* onGrid;
+    } cases[] = {
+        {"antenna height", Ant, GridAnt, "12.5", "30.125"},
+        {"percentage of time", Percent, GridPercent, "0.01", "99.5"},
+        {"frequency", Freq, GridFreq, "3625.5", "4200"},
+        {"extra loss", Extra, GridExtra, "-3.25", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(MainFrame::PFDSingleSitePageIndex);
+        single[c.singleField]->ChangeValue(c.onSingle);
+        GoTo(MainFrame::PFDMapGridPageIndex);
+        EXPECT_EQ(grid[c.gridField]->GetValue(), c.onSingle);
+        grid[c.gridField]->ChangeValue(c.onGrid);
+        GoTo(MainFrame::PFDSingleSitePageIndex);
+        EXPECT_EQ(single[c.singleField]->GetValue(), c.onGrid);
+    }
+
+    // The result type, through the radios of each page.
+    Click(*Radio(ID_RADIO_TYPE_1));
+    GoTo(MainFrame::PFDMapGridPageIndex);
+    EXPECT_TRUE(Radio(ID_RADIO_GRIDTYPE_1)->GetValue());
+    EXPECT_FALSE(Radio(ID_RADIO_GRIDTYPE_0)->GetValue());
+    Click(*Radio(ID_RADIO_GRIDTYPE_0));
+    GoTo(MainFrame::PFDSingleSitePageIndex);
+    EXPECT_TRUE(Radio(ID_RADIO_TYPE_0)->GetValue());
+    EXPECT_EQ(m_frame->Type, 0);
+}
+
+TEST_F(MainFrameGridPages, EitherUseExtractionBoxSetsBothAndBothFrequencyFields)
+{
+    const std::vector<wxTextCtrl*> single = SingleSiteParameters();
+    ASSERT_EQ(single.size(), 4u);
+    wxTextCtrl* gridFreq = Fields(MainFrame::PFDMapGridPageIndex)[GridFreq];
+    auto* singleBox = wxDynamicCast(m_frame->FindWindow(ID_CHECK_USEEXTRACT), wxCheckBox);
+    ASSERT_NE(singleBox, nullptr);
+    EXPECT_FALSE(single[Freq]->IsEnabled());
+    EXPECT_FALSE(gridFreq->IsEnabled());
+
+    GoTo(MainFrame::PFDSingleSitePageIndex);
+    Click(*singleBox, false);
+    EXPECT_FALSE(m_frame->UseExtract);
+    EXPECT_FALSE(m_frame->GridUseExtract);
+    EXPECT_TRUE(single[Freq]->IsEnabled());
+    EXPECT_TRUE(gridFreq->IsEnabled());
+    GoTo(MainFrame::PFDMapGridPageIndex);
+    EXPECT_FALSE(GridUseExtractBox()->GetValue());
+
+    Click(*GridUseExtractBox(), true);
+    EXPECT_TRUE(m_frame->UseExtract);
+    EXPECT_FALSE(single[Freq]->IsEnabled());
+    EXPECT_FALSE(gridFreq->IsEnabled());
+    GoTo(MainFrame::PFDSingleSitePageIndex);
+    EXPECT_TRUE(singleBox->GetValue());
 }

@@ -256,11 +256,23 @@ TEST_F(MainFrameGrid, ExecuteTakesThePagesSettingsAsThePFDInputs)
     EXPECT_EQ(m_frame->Extra, -2.5);
     EXPECT_FALSE(m_frame->UseExtract);
     EXPECT_EQ(m_frame->Type, 1);
-    // The controls show the inputs.
+    // The controls show the inputs, the PFD Single Site page's among them.
     EXPECT_EQ(fields[6]->GetValue(), "12.5");
     EXPECT_EQ(fields[8]->GetValue(), "3625");
     EXPECT_FALSE(useExtract->GetValue());
     EXPECT_TRUE(sum->GetValue());
+    std::vector<wxString> singleSite;
+    for (wxWindow* box : Notebook()->GetPage(MainFrame::PFDSingleSitePageIndex)->GetChildren()) {
+        if (box->GetLabel() != "Parameters:")
+            continue;
+        for (wxWindow* child : box->GetChildren()) {
+            if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                singleSite.push_back(field->GetValue());
+        }
+    }
+    EXPECT_EQ(singleSite, (std::vector<wxString>{"12.5", "1.25", "3625", "-2.5"}));
+    EXPECT_FALSE(wxDynamicCast(m_frame->FindWindow(ID_CHECK_USEEXTRACT), wxCheckBox)->GetValue());
+    EXPECT_TRUE(wxDynamicCast(m_frame->FindWindow(ID_RADIO_TYPE_1), wxRadioButton)->GetValue());
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
 }
 
