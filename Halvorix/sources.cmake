@@ -60,6 +60,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameHelp.cpp
   Halvorix/mainframe/MainFrameLookups.cpp
   Halvorix/mainframe/MainFramePageChange.cpp
+  Halvorix/mainframe/MainFramePath.cpp
   Halvorix/mainframe/MainFramePathProfilePage.cpp
   Halvorix/mainframe/MainFramePFDGrid.cpp
   Halvorix/mainframe/MainFramePFDMapGridPage.cpp

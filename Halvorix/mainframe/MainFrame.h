@@ -518,6 +518,48 @@ private:
     // and for the output file, then starts the grid worker.
     void DoPFDGrid();
 
+    // The Path Profile page and its run.
+    // Exchanges the five inputs of the two path ends (Calcloss and PFreq stay), through the
+    // controls.
+    void OnSwapProfSites(wxCommandEvent& event);
+    // Whether the path ends lie at least 1 m apart along the WGS84 geodesic: ends that the
+    // coordinates alone tell apart (longitudes 151 and -209, two points at a pole) can
+    // still be one place, which has no profile to draw.
+    bool PathEndsApart() const;
+    // EXECUTE on the Path Profile page: builds the profile between the ends on the selected
+    // model and shows it in the path window (made on the first run, reused), modally, with
+    // the main window hidden; takes the window's last export folder back into LAST_PATH.
+    // Reports identical ends, an unconfigured or unready model; stops quietly when the user
+    // cancels the missing-tile prompt. Clears the model afterwards.
+    void DoPath();
+    // The controls of one site box of the Path Profile page.
+    struct PathSiteControls {
+        wxTextCtrl* Lat = nullptr;
+        wxTextCtrl* Lon = nullptr;
+        wxTextCtrl* Alt = nullptr;
+        wxTextCtrl* Name = nullptr;
+        wxTextCtrl* Ant = nullptr;
+        wxButton* FromFile = nullptr;
+        wxButton* AMG = nullptr;
+        wxButton* CheckDEM = nullptr;
+        std::vector<wxStaticText*> Labels; // in grid order
+    };
+    // The inputs of one path end and the ids of its "From File...", "AMG..." and "Check DEM"
+    // buttons.
+    struct PathSiteInputs {
+        double& Lat;
+        double& Lon;
+        double& Alt;
+        wxString& Name;
+        double& Ant;
+        wxWindowID LocId;
+        wxWindowID AmgId;
+        wxWindowID CheckDemId;
+    };
+    // The site box of one path end: the grid of its inputs and its three buttons.
+    wxStaticBoxSizer* NewPathSiteBox(wxWindow* page, const wxString& title, const PathSiteInputs& inputs,
+                                     PathSiteControls& controls);
+
     // The inputs of the site a site button fills; Alt and Name are null for the
     // Extraction page's range centre.
     struct SiteInputs {
@@ -564,6 +606,13 @@ private:
     SourceRow ContourRow;
     wxPanel* ExtractionPage = nullptr;
     wxPanel* PathProfilePage = nullptr;
+    PathSiteControls PathTxControls; // transmit site, the P1 inputs
+    PathSiteControls PathRxControls; // receive site, the P2 inputs
+    wxButton* SwapSitesButton = nullptr;
+    wxCheckBox* CalclossCheck = nullptr;
+    wxStaticText* PFreqLabel = nullptr;
+    wxTextCtrl* PFreqField = nullptr;
+    wxStaticText* PFreqUnit = nullptr;
     wxPanel* DataMapGridPage = nullptr;
     wxPanel* PFDSingleSitePage = nullptr;
     wxPanel* PFDMapGridPage = nullptr;

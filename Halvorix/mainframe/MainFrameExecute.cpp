@@ -15,6 +15,9 @@ bool MainFrame::CanExecute(int page)
         return false;
     case ExtractionPageIndex:
         return IsExtractionValid();
+    case PathProfilePageIndex:
+        TransferDataFromWindow();
+        return PathEndsApart() && IsDEMConfigured();
     case DataMapGridPageIndex:
         TransferDataFromWindow();
         // Only the altitude needs the elevation model.
@@ -71,6 +74,9 @@ void MainFrame::OnExecute(wxCommandEvent&)
         break;
     case ExtractionPageIndex:
         DoExtract();
+        break;
+    case PathProfilePageIndex:
+        DoPath();
         break;
     case DataMapGridPageIndex:
         DoDataGrid();

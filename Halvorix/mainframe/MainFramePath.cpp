@@ -1,0 +1,91 @@
+// The main window's path run: the terrain profile between the Path Profile page's two
+// ends on the selected elevation model, shown in the path window.
+#include "mainframe/MainFrame.h"
+
+#include "app/MainApp.h"
+#include "base/ComLog.h"
+#include "geo/Geodesy.h"
+#include "mainframe/DemMessages.h"
+#include "pathwindow/PathDialog.h"
+#include "propagation/PathProfile.h"
+
+#include <wx/utils.h>
+
+namespace {
+
+// Help topic while the path window is up; its own commands add to it.
+constexpr int PathWindowTopic = 14;
+// Ends closer than this along the geodesic are one place, km.
+constexpr double ShortestPathKm = 0.001;
+// The path window's frequency when no path loss is asked for.
+constexpr double NoLossFrequency = -1;
+
+} // namespace
+
+bool MainFrame::PathEndsApart() const
+{
+    double azimuth12 = 0;
+    double azimuth21 = 0;
+    double distKm = 0;
+    VincentyInverse(P1Lat, P1Lon, P2Lat, P2Lon, azimuth12, azimuth21, distKm);
+    // Coincident ends give exactly 0; a length that is not a number counts as none too.
+    return distKm >= ShortestPathKm;
+}
+
+void MainFrame::DoPath()
+{
+    if (!PathEndsApart()) {
+        ComLog().LogError("No path between identical points!");
+        return;
+    }
+    if (!IsDEMConfigured()) {
+        ComLog().LogError("DEM Error - Path Profile.");
+        return;
+    }
+    SetStatus("Calculating...");
+    wxBeginBusyCursor(MainApp::BusyCursor());
+    bool busy = true;
+    PathProfile& profile = GetPathProfile();
+    if (!LoadElevationModel(DemLoadLog::PathAction)) {
+        ComLog().LogError("Path Profile Error.");
+    } else if (DEMtype != static_cast<int>(DemKind::SRTM) ||
+               ConfirmMissingTiles(P1Lat, P2Lat, P1Lon, P2Lon) == wxID_OK) {
+        const auto kind = static_cast<DemKind>(DEMtype);
+        profile.CalcProfile(P1Lat, P1Lon, kind, P2Lat, P2Lon, P1Alt, P2Alt);
+        wxEndBusyCursor();
+        busy = false;
+        SetStatus(wxString());
+
+        HelpTopic = PathWindowTopic;
+        if (!PathWindow)
+            PathWindow = new PathDialog(this, wxID_ANY, "Path Profile");
+        // Only this run makes the window, always as a PathDialog.
+        auto* window = static_cast<PathDialog*>(PathWindow);
+        window->Notifier = Notifier.get();
+        window->Profile = &profile;
+        window->LastPath = LAST_PATH;
+        window->P1Lat = P1Lat;
+        window->P1Lon = P1Lon;
+        window->P1Alt = P1Alt;
+        window->P1Ant = P1Ant;
+        window->P1Name = P1Name;
+        window->P2Lat = P2Lat;
+        window->P2Lon = P2Lon;
+        window->P2Alt = P2Alt;
+        window->P2Ant = P2Ant;
+        window->P2Name = P2Name;
+        // Another model keeps the file the window last named.
+        if (kind == DemKind::Contours)
+            window->ContourFile = ContourFile;
+        window->FreqGHz = Calcloss ? PFreq / 1000 : NoLossFrequency;
+        window->DEMtype = kind;
+        SetStatus("Path Profile...");
+        window->ShowModal();
+        LAST_PATH = window->LastPath;
+        SetStatus(wxString());
+        HelpTopic = -1;
+    }
+    profile.ClearDEM();
+    if (busy)
+        wxEndBusyCursor();
+}
