@@ -99,6 +99,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridPagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameLookupsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePathTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePFDSingleSiteTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePreferencesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameSiteEntryTest.cpp
