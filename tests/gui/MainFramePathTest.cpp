@@ -31,6 +31,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -415,6 +416,25 @@ TEST_F(MainFramePathPage, NumbersShowAsEnteredWithoutTrailingZeros)
     EXPECT_EQ(m_frame->P2Alt, 152);
     EXPECT_EQ(m_frame->P2Name, "Typed, \"name\"");
     EXPECT_EQ(m_frame->PFreq, 3625.5);
+}
+
+TEST_F(MainFramePathPage, ASeventhDecimalIsRefusedInEveryNumberField)
+{
+    std::vector<wxTextCtrl*> fields;
+    for (int b = 0; b < 2; ++b) {
+        for (SiteField f : {LatField, LonField, AltField, AntField})
+            fields.push_back(Field(b, f));
+    }
+    fields.push_back(FrequencyField());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(DialogDriving::Focus(fields[i]));
+        fields[i]->SelectAll();
+        wxUIActionSimulator().Text("-1.1234567");
+        EXPECT_TRUE(WaitFor([&] { return fields[i]->GetValue() == "-1.123456"; }, 5000)) << fields[i]->GetValue();
+        TestSupport::PumpEvents(30);
+        EXPECT_EQ(fields[i]->GetValue(), "-1.123456");
+    }
 }
 
 TEST_F(MainFramePathPage, SwappingExchangesTheEndsAndTwiceRestoresThem)
