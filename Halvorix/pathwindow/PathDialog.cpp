@@ -28,6 +28,8 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 // Allocated in this order, one after another, before the event table below copies them
 // (both are statics of this one file).
 const wxWindowID ID_PATH_STATUSBAR = wxNewId();
@@ -186,13 +188,19 @@ void PathDialog::CreateControls()
     }
     auto addButton = [&](wxWindowID id, const wxString& label) {
         auto* button = new wxButton(ControlPanel, id, label);
-        button->SetMinSize(wxSize(90, -1));
         column->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
         return button;
     };
     SaveImageButton = addButton(ID_SAVE_IMAGE_BUTTON, _("Save Image..."));
     SaveCSVButton = addButton(ID_SAVE_CSV_BUTTON, _("Save CSV..."));
     SaveGISButton = addButton(ID_SAVE_GIS_BUTTON, _("Save GIS..."));
+    // One width for the three, at least 90 pixels, and never narrower than a label: GTK's
+    // font makes "Save Image..." wider than 90.
+    int exportWidth = 90;
+    for (wxButton* button : {SaveImageButton, SaveCSVButton, SaveGISButton})
+        exportWidth = std::max(exportWidth, button->GetBestSize().GetWidth());
+    for (wxButton* button : {SaveImageButton, SaveCSVButton, SaveGISButton})
+        button->SetMinSize(wxSize(exportWidth, -1));
     column->AddStretchSpacer();
     CloseButton = new wxButton(ControlPanel, wxID_EXIT, _("Cancel"));
     column->Add(CloseButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -209,6 +209,20 @@ TEST(PathDialogIds, AllocatedConsecutivelyInTableOrder)
     EXPECT_GT(ids[0], wxID_NONE);
 }
 
+TEST_F(PathDialogTest, TheExportButtonsShareOneWidthThatShowsEveryLabel)
+{
+    ProbePathDialog& window = Make();
+    const wxWindowID ids[] = {ID_SAVE_IMAGE_BUTTON, ID_SAVE_CSV_BUTTON, ID_SAVE_GIS_BUTTON};
+    const int width = window.FindWindow(ids[0])->GetSize().GetWidth();
+    EXPECT_GE(width, 90);
+    for (wxWindowID id : ids) {
+        wxWindow* button = window.FindWindow(id);
+        SCOPED_TRACE(button->GetLabel());
+        EXPECT_EQ(button->GetSize().GetWidth(), width);
+        EXPECT_GE(button->GetSize().GetWidth(), button->GetBestSize().GetWidth());
+    }
+}
+
 TEST_F(PathDialogTest, ModalCycleHidesTheMainWindowAndGivesItBack)
 {
     // The activity log's folder, where the size is kept.
