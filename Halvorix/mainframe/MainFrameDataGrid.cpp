@@ -2,6 +2,7 @@
 // cell by cell on this thread under the busy cursor and written as a data grid file.
 #include "mainframe/MainFrame.h"
 
+#include "app/MainApp.h"
 #include "base/AppClock.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
@@ -45,7 +46,7 @@ void MainFrame::DoDataGrid()
         ComLog().LogError(geometry.MemoryErrorText());
         return;
     }
-    wxBeginBusyCursor();
+    wxBeginBusyCursor(MainApp::BusyCursor());
     SetStatus("Calculating...");
     DemKind heightKind = static_cast<DemKind>(DEMtype);
     if (FillDataGrid(grid, heightKind)) {

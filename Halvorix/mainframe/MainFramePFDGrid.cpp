@@ -2,6 +2,7 @@
 // are made ready here, the grid itself is computed by the grid worker.
 #include "mainframe/MainFrame.h"
 
+#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
@@ -27,7 +28,7 @@ void MainFrame::DoPFDGrid()
         return;
 
     SetStatus("Loading...");
-    wxBeginBusyCursor();
+    wxBeginBusyCursor(MainApp::BusyCursor());
     ComLog().LogMessage("PFD Grid, Input file: " + inputFile);
     // Read here only for the tile check; the worker reads the file again.
     AssignList assignments;
@@ -66,7 +67,7 @@ void MainFrame::DoPFDGrid()
     SetStatus("Calculating...");
     SavePreferences();
     // Ended by the worker's end event.
-    wxBeginBusyCursor();
+    wxBeginBusyCursor(MainApp::BusyCursor());
     StartGridThread(inputFile, outputFile);
     // A worker that could not start sends no end event.
     if (GetWorkerMode() == WorkerMode::None)

@@ -3,6 +3,7 @@
 // cursor and written as a single-site PFD file.
 #include "mainframe/MainFrame.h"
 
+#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/NumberText.h"
@@ -52,7 +53,7 @@ void MainFrame::DoPFDSingleSite()
     SavePreferences();
     bool written = false;
     {
-        wxBusyCursor busy;
+        wxBusyCursor busy(MainApp::BusyCursor());
         PathProfile& profile = GetPathProfile();
         profile.ClearDEM();
         bool ready = false;

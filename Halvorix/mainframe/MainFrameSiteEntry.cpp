@@ -3,6 +3,7 @@
 // ("AMG..."), and the ground altitude looked up in the elevation model ("Check DEM").
 #include "mainframe/MainFrame.h"
 
+#include "app/MainApp.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
@@ -49,7 +50,7 @@ void MainFrame::OnLocButton(wxCommandEvent& event)
         wxID_OK) {
         bool loaded = false;
         {
-            wxBusyCursor busy;
+            wxBusyCursor busy(MainApp::BusyCursor());
             loaded = sites.LoadFile(file, false, false);
         }
         if (loaded) {
@@ -208,7 +209,7 @@ DemKind MainFrame::PrepareContourCheck()
     SetStatus("Loading contour file, please wait...");
     bool loaded = false;
     {
-        wxBusyCursor busy;
+        wxBusyCursor busy(MainApp::BusyCursor());
         loaded = GetPathProfile().LoadContourFile(ContourFile);
     }
     SetStatus(wxString());
