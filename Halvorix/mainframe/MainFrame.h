@@ -348,6 +348,10 @@ public:
     // Turns a single-site PFD file the user picks (the file the program writes, or one of
     // the three older layouts) into a carrier file.
     void DoPFDCarrList();
+    // Reads input, an extraction file or else a single-site PFD file, and saves its
+    // carriers as a carrier file titled and commented after the input; a failed read or an
+    // input without carriers is reported instead.
+    void ConvertToCarrierFile(const wxString& input, bool fromExtraction);
     // How a conversion's output ended.
     enum class SaveOutcome : int {
         Written = 0,   // the file was written; status "Done."
@@ -502,6 +506,8 @@ private:
     void OnPageChange(wxBookCtrlEvent& event);
     // The copies made when page is left; after either PFD page the radios follow.
     void CopyTwinsLeaving(int page);
+    // The PFD inputs take the PFD Map Grid page's copies of them.
+    void TakeGridPfdParameters();
     // EXECUTE on the Data Map Grid page: the data grid of DataSource over the Data box,
     // written to a file the user chooses. Computed on this thread under the busy cursor.
     void DoDataGrid();

@@ -19,15 +19,6 @@
 
 namespace {
 
-// Ends the busy cursor it began on every way out of a conversion.
-class ConversionBusyCursor {
-public:
-    ConversionBusyCursor() { wxBeginBusyCursor(MainApp::BusyCursor()); }
-    ~ConversionBusyCursor() { wxEndBusyCursor(); }
-    ConversionBusyCursor(const ConversionBusyCursor&) = delete;
-    ConversionBusyCursor& operator=(const ConversionBusyCursor&) = delete;
-};
-
 // The name the output chooser proposes: GTK's chooser adds no default extension of its
 // own, so the proposal carries it.
 wxString WithExtension(const wxString& name, const char* extension)
@@ -84,7 +75,7 @@ void MainFrame::DoMaplist(bool withLabels)
         return;
     SetStatus("Loading...");
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
-    ConversionBusyCursor busy;
+    wxBusyCursor busy(MainApp::BusyCursor());
     MapList map;
     {
         AssignList list;
@@ -116,7 +107,7 @@ MainFrame::SaveOutcome MainFrame::SaveSiteList(MapList& list, const wxString& pr
         return SaveOutcome::Cancelled;
     }
     ComLog().LogMessage("Site list to GIS map data: " + output);
-    ConversionBusyCursor busy;
+    wxBusyCursor busy(MainApp::BusyCursor());
     SetStatus("Saving...");
     // The writer has reported a failure itself.
     const bool written = list.SaveData(output, ExtractionMap::FileHeader());
@@ -133,21 +124,7 @@ void MainFrame::DoExtractCarrList()
         return;
     SetStatus("Loading...");
     ComLog().LogMessage("Read Carrier data from Extraction file: " + input);
-    CCarrierList list;
-    ConversionBusyCursor busy;
-    if (!ReportRead(*this, CarrierConversion::ReadExtraction(input, list), input))
-        return;
-    if (list.empty()) {
-        SetStatus(wxString());
-        ComLog().LogError("No carrier data found in file: " + input);
-        return;
-    }
-    const wxString baseName = ConversionBaseName(input, ".extraction");
-    list.Title = "Extraction Carrier List - " + baseName;
-    SetStatus("Saving...");
-    SaveCarrList(list, baseName,
-                 wxString("Created from ") + AppIdentity::AppName + " extraction file: " +
-                     wxFileName(input).GetFullName());
+    ConvertToCarrierFile(input, true);
 }
 
 void MainFrame::DoPFDCarrList()
@@ -159,20 +136,28 @@ void MainFrame::DoPFDCarrList()
         return;
     ComLog().LogMessage("Read Carrier data from single PFD file: " + input);
     SetStatus("Loading...");
+    ConvertToCarrierFile(input, false);
+}
+
+void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
+{
     CCarrierList list;
-    ConversionBusyCursor busy;
-    if (!ReportRead(*this, CarrierConversion::ReadPfd(input, list), input))
+    wxBusyCursor busy(MainApp::BusyCursor());
+    const CarrierConversion::ReadStatus status =
+        fromExtraction ? CarrierConversion::ReadExtraction(input, list) : CarrierConversion::ReadPfd(input, list);
+    if (!ReportRead(*this, status, input))
         return;
     if (list.empty()) {
         SetStatus(wxString());
         ComLog().LogError("No carrier data found in file: " + input);
         return;
     }
-    const wxString baseName = ConversionBaseName(input, ".pfd");
-    list.Title = "PFD Carrier List - " + baseName;
+    const wxString baseName = ConversionBaseName(input, fromExtraction ? ".extraction" : ".pfd");
+    list.Title = (fromExtraction ? "Extraction Carrier List - " : "PFD Carrier List - ") + baseName;
     SetStatus("Saving...");
     SaveCarrList(list, baseName,
-                 wxString("Created from ") + AppIdentity::AppName + " single site PFD calculation file: " +
+                 wxString("Created from ") + AppIdentity::AppName +
+                     (fromExtraction ? " extraction file: " : " single site PFD calculation file: ") +
                      wxFileName(input).GetFullName());
 }
 
@@ -189,7 +174,7 @@ MainFrame::SaveOutcome MainFrame::SaveCarrList(CCarrierList& list, const wxStrin
         SetStatus("Done.");
         return SaveOutcome::Cancelled;
     }
-    ConversionBusyCursor busy;
+    wxBusyCursor busy(MainApp::BusyCursor());
     SetStatus("Saving...");
     ComLog().LogMessage("Save to Carrier file: " + output);
     // The writer has reported a failure itself.

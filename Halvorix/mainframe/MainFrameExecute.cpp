@@ -86,12 +86,7 @@ void MainFrame::OnExecute(wxCommandEvent&)
         break;
     case PFDMapGridPageIndex:
         // The run, and the preferences it saves, take the settings this page shows.
-        Ant = GridAnt;
-        Percent = GridPercent;
-        Extra = GridExtra;
-        Freq = GridFreq;
-        UseExtract = GridUseExtract;
-        Type = GridType;
+        TakeGridPfdParameters();
         TransferDataToWindow();
         SyncRadioControls();
         DoPFDGrid();

@@ -29,12 +29,7 @@ void MainFrame::CopyTwinsLeaving(int page)
         SyncRadioControls();
         break;
     case PFDMapGridPageIndex:
-        Ant = GridAnt;
-        Percent = GridPercent;
-        Extra = GridExtra;
-        Freq = GridFreq;
-        UseExtract = GridUseExtract;
-        Type = GridType;
+        TakeGridPfdParameters();
         DataTopLat = TopLat;
         DataLeftLon = LeftLon;
         DataBotLat = BotLat;
@@ -54,4 +49,14 @@ void MainFrame::CopyTwinsLeaving(int page)
     default:
         break;
     }
+}
+
+void MainFrame::TakeGridPfdParameters()
+{
+    Ant = GridAnt;
+    Percent = GridPercent;
+    Extra = GridExtra;
+    Freq = GridFreq;
+    UseExtract = GridUseExtract;
+    Type = GridType;
 }
