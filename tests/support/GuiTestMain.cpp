@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 namespace {
@@ -17,11 +18,22 @@ public:
     bool OnInit() override { return true; }
 };
 
+// The file choosers move the working folder into a test's temporary folder, which is gone
+// when the test ends; every test starts in the folder the suite started in.
+class WorkingFolderRestorer : public testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const testing::TestInfo&) override { wxSetWorkingDirectory(m_folder); }
+
+private:
+    const wxString m_folder = wxGetCwd();
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new WorkingFolderRestorer);
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "Cannot start the toolkit (no display?)\n");
