@@ -7,58 +7,29 @@
 //     the model loaded afresh each run as the command does.
 // BM_DataGridFile writes the altitude grid's file. Reported per cell. Data are generated
 // once, outside the timed loops.
+#include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
-#include "base/Platform.h"
 #include "geo/MapArray.h"
 #include "mainframe/DataGridFile.h"
 #include "mainframe/DataGridFiller.h"
 #include "mainframe/DataGridGeometry.h"
 #include "propagation/PathProfile.h"
-#include "TerrainFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int GridSide = 400;
 
-class BenchData {
-public:
-    BenchData()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("halvorix-bench-datagrid-" + std::to_string(wxGetProcessId())))
-    {
-        std::filesystem::create_directories(m_path / "data");
-        Platform::SetUserDataFolder(File("data"));
-        Platform::SetProgramFolder(Folder());
-        TerrainFixtures::WriteTopoFile(Folder());
-        TerrainFixtures::WriteClimateFile(Folder());
-        for (const char* tile : {"S34E150", "S34E151", "S35E150", "S35E151"})
-            TerrainFixtures::WriteTile(Folder(), tile, TerrainFixtures::CoarseTileSide, {100.0, 1.0, 2.0});
-    }
-    ~BenchData()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    wxString Folder() const { return wxString(m_path.string()); }
-    wxString File(const char* name) const { return wxString((m_path / name).string()); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-const BenchData& Data()
+const BenchTerrainFolder& Data()
 {
     BenchToolkit::Start();
-    static const BenchData data;
+    static const BenchTerrainFolder data("datagrid", {"S34E150", "S34E151", "S35E150", "S35E151"},
+                                         {100.0, 1.0, 2.0});
     return data;
 }
 
@@ -120,7 +91,7 @@ BENCHMARK(BM_DataGridDeclination)->Unit(benchmark::kMillisecond);
 
 static void BM_DataGridFile(benchmark::State& state)
 {
-    const BenchData& data = Data();
+    const BenchTerrainFolder& data = Data();
     wxLogNull quiet;
     PathProfile profile;
     if (!profile.SetSRTMFolder(data.Folder())) {

@@ -11,25 +11,22 @@
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
+#include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
 #include "assignments/AssignList.h"
 #include "pfd/GridPFDThread.h"
 #include "pfd/PFDCalcs.h"
-#include "base/Platform.h"
-#include "TerrainFixtures.h"
 #include "workers/WorkerHost.h"
 #include "workers/WorkerThread.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/event.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -126,37 +123,17 @@ std::vector<Assignment> Sites()
     return records;
 }
 
-class BenchData {
+class BenchData : public BenchTerrainFolder {
 public:
-    BenchData()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("halvorix-bench-gridpfd-" + std::to_string(wxGetProcessId())))
+    BenchData() : BenchTerrainFolder("gridpfd", {"S34E150", "S34E151"})
     {
-        std::filesystem::create_directories(m_path / "data");
-        // The worker writes activity-log lines; keep them out of the user's folder.
-        Platform::SetUserDataFolder(File("data"));
-        Platform::SetProgramFolder(Folder());
-        TerrainFixtures::WriteTopoFile(Folder());
-        TerrainFixtures::WriteClimateFile(Folder());
-        for (const char* tile : {"S34E150", "S34E151"})
-            TerrainFixtures::WriteTile(Folder(), tile, TerrainFixtures::CoarseTileSide);
         AssignList list;
         const std::vector<Assignment> records = Sites();
         list.assign(records.begin(), records.end());
         list.SaveToFile(Extraction());
     }
-    ~BenchData()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
 
-    wxString Folder() const { return wxString(m_path.string()); }
-    wxString File(const char* name) const { return wxString((m_path / name).string()); }
     wxString Extraction() const { return File("sites.extraction.csv"); }
-
-private:
-    std::filesystem::path m_path;
 };
 
 const BenchData& Data()
@@ -164,19 +141,6 @@ const BenchData& Data()
     BenchToolkit::Start();
     static const BenchData data;
     return data;
-}
-
-// A profile on the bench tiles with every tile read once; false (benchmark skipped) when
-// the model is not ready.
-bool ReadyProfile(benchmark::State& state, PathProfile& profile)
-{
-    if (!profile.SetSRTMFolder(Data().Folder()) || !profile.IsDEMReady(DemKind::SRTM)) {
-        state.SkipWithError("tile folder not usable");
-        return false;
-    }
-    for (double lon : {150.5, 151.5})
-        profile.GetAltitude(-33.5, lon, DemKind::SRTM);
-    return true;
 }
 
 // A "Vm...: <n> kB" line of this process's status; 0 where there is none.
@@ -218,7 +182,7 @@ static void BM_GridPFDWorker(benchmark::State& state)
     double peakGrowthKiB = 0.0;
     double totalSeconds = 0.0;
     for (auto _ : state) {
-        if (!ReadyProfile(state, profile))
+        if (!Data().ReadyProfile(state, profile))
             return;
         BenchHost host;
         auto* worker = new GridPFDThread(&host);
@@ -277,7 +241,7 @@ static void BM_GridPFDPoints(benchmark::State& state)
     const BenchData& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    if (!ReadyProfile(state, profile))
+    if (!Data().ReadyProfile(state, profile))
         return;
     AssignList list;
     list.LoadFromFile(data.Extraction());

@@ -7,19 +7,16 @@
 //   BM_SitePFDFile: the single-site PFD file written for the computed list (declination,
 //     rows, parameter lines, byte-order mark, CR LF).
 // Data are generated once, outside the timed loops; the tiles are read before timing.
+#include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
 #include "assignments/AssignList.h"
-#include "base/Platform.h"
 #include "pfd/PFDCalcs.h"
 #include "pfd/SitePFDFile.h"
-#include "TerrainFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -80,52 +77,12 @@ AssignList Transmitters()
     return list;
 }
 
-class BenchData {
-public:
-    BenchData()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("halvorix-bench-sitepfd-" + std::to_string(wxGetProcessId())))
-    {
-        std::filesystem::create_directories(m_path / "data");
-        // Messages go to the activity log; keep them out of the user's folder.
-        Platform::SetUserDataFolder(File("data"));
-        Platform::SetProgramFolder(Folder());
-        TerrainFixtures::WriteTopoFile(Folder());
-        TerrainFixtures::WriteClimateFile(Folder());
-        for (const char* tile : {"S34E150", "S34E151"})
-            TerrainFixtures::WriteTile(Folder(), tile, TerrainFixtures::CoarseTileSide);
-    }
-    ~BenchData()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
 
-    wxString Folder() const { return wxString(m_path.string()); }
-    wxString File(const char* name) const { return wxString((m_path / name).string()); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-const BenchData& Data()
+const BenchTerrainFolder& Data()
 {
     BenchToolkit::Start();
-    static const BenchData data;
+    static const BenchTerrainFolder data("sitepfd", {"S34E150", "S34E151"});
     return data;
-}
-
-// A profile on the bench tiles with every tile read once; false (benchmark skipped) when
-// the model is not ready.
-bool ReadyProfile(benchmark::State& state, PathProfile& profile)
-{
-    if (!profile.SetSRTMFolder(Data().Folder()) || !profile.IsDEMReady(DemKind::SRTM)) {
-        state.SkipWithError("tile folder not usable");
-        return false;
-    }
-    for (double lon : {150.5, 151.5})
-        profile.GetAltitude(-33.5, lon, DemKind::SRTM);
-    return true;
 }
 
 PFDCalcs Calcs(PathProfile& profile)
@@ -154,7 +111,7 @@ static void BM_SitePFDCalculation(benchmark::State& state)
     // The bench folder holds no AusDEM library; its link message is not wanted here.
     wxLogNull quiet;
     PathProfile profile;
-    if (!ReadyProfile(state, profile))
+    if (!Data().ReadyProfile(state, profile))
         return;
     AssignList list = Transmitters();
     const PFDCalcs calcs = Calcs(profile);
@@ -170,10 +127,10 @@ BENCHMARK(BM_SitePFDCalculation)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 static void BM_SitePFDFile(benchmark::State& state)
 {
-    const BenchData& data = Data();
+    const BenchTerrainFolder& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    if (!ReadyProfile(state, profile))
+    if (!Data().ReadyProfile(state, profile))
         return;
     AssignList list = Transmitters();
     const double combined = Calcs(profile).CalcListPFD(list, PfdResultType::PowerSum, 0, RxLat, RxLon);
