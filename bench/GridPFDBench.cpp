@@ -13,6 +13,7 @@
 // outside the timed loops; the tiles are read before timing.
 #include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
+#include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
 #include "pfd/GridPFDThread.h"
 #include "pfd/PFDCalcs.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -74,22 +74,9 @@ private:
     Target m_target{*this};
 };
 
-// Deterministic scatter: the same sites in every run.
-class Scatter {
-public:
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    std::uint64_t m_state = 20240601;
-};
-
 std::vector<Assignment> Sites()
 {
-    Scatter scatter;
+    BenchTransmitters::Scatter scatter(20240601ULL);
     std::vector<Assignment> records;
     for (int s = 0; s < SiteCount; ++s) {
         const double lat = -33.10 - 0.80 * scatter.Next();
@@ -105,18 +92,7 @@ std::vector<Assignment> Sites()
             a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
             a.emission = "10M0G7W";
             a.ant_hgt = 10 + 40 * scatter.Next();
-            if (k == 1) {
-                a.ant_bw = 2;
-                a.ant_az = std::to_string(static_cast<int>(360 * scatter.Next()));
-                a.ant_tilt = "0";
-                a.ant_gain = 35;
-                a.ant_size = "1.2";
-                a.tx_power = 1;
-            } else {
-                a.ant_az = "ND";
-                a.ant_gain = 8;
-                a.eirp = 100;
-            }
+            BenchTransmitters::SetAntenna(a, k == 1, scatter);
             records.push_back(a);
         }
     }

@@ -9,6 +9,7 @@
 // Data are generated once, outside the timed loops; the tiles are read before timing.
 #include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
+#include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
 #include "pfd/PFDCalcs.h"
 #include "pfd/SitePFDFile.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/log.h>
 
-#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,22 +26,9 @@ constexpr int TransmitterCount = 2 * SiteCount;
 constexpr double RxLat = -33.50;
 constexpr double RxLon = 151.00;
 
-// Deterministic scatter: the same sites in every run.
-class Scatter {
-public:
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    std::uint64_t m_state = 20261215;
-};
-
 AssignList Transmitters()
 {
-    Scatter scatter;
+    BenchTransmitters::Scatter scatter(20261215ULL);
     AssignList list;
     for (int s = 0; s < SiteCount; ++s) {
         const double lat = RxLat - 0.40 + 0.80 * scatter.Next();
@@ -58,18 +45,7 @@ AssignList Transmitters()
             a.emission = "10M0G7W";
             a.emission_bandwidth = 10e6;
             a.ant_hgt = 10 + 40 * scatter.Next();
-            if (k == 1) {
-                a.ant_bw = 2;
-                a.ant_az = std::to_string(static_cast<int>(360 * scatter.Next()));
-                a.ant_tilt = "0";
-                a.ant_gain = 35;
-                a.ant_size = "1.2";
-                a.tx_power = 1;
-            } else {
-                a.ant_az = "ND";
-                a.ant_gain = 8;
-                a.eirp = 100;
-            }
+            BenchTransmitters::SetAntenna(a, k == 1, scatter);
             list.push_back(a);
         }
     }

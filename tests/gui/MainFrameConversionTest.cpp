@@ -24,6 +24,7 @@
 using ConversionFixtures::PfdLayoutKind;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
+using TestSupport::ScopedWorkingFolder;
 
 namespace {
 
@@ -41,17 +42,6 @@ wxString GoldenFile(const char* name)
     return wxString::FromUTF8(root ? root : ".") + "/tests/data/conversions/" + name;
 }
 
-// The choosers move the working folder into the test's temporary folders, which go
-// with the test: the folder the test began in comes back after it.
-class ScopedWorkingFolder {
-public:
-    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
-    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
-
-private:
-    wxString m_previous;
-};
-
 class MainFrameConversion : public MainFrameFixture {
 protected:
     void SetUp() override
@@ -60,7 +50,6 @@ protected:
         Notebook()->ChangeSelection(MainFrame::ConversionPageIndex);
     }
 
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
     wxRadioButton* Radio(int choice) const
     {
         return wxDynamicCast(m_frame->FindWindow(ConversionRadio(choice)), wxRadioButton);

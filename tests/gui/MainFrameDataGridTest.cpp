@@ -76,8 +76,6 @@ protected:
         MainFrameFixture::TearDown();
     }
 
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
-
     // The box and the quantity, as if typed and chosen on the page.
     void SetGrid(int source, double top, double left, double bottom, double right, double latStep, double lonStep)
     {

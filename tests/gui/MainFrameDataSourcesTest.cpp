@@ -46,16 +46,7 @@ class MainFrameDataSources : public MainFrameFixture {
 protected:
     static void SetUpTestSuite() { PFDFixtures::LoadFlatSeaMaps(); }
 
-    std::vector<wxStaticBox*> Boxes() const
-    {
-        std::vector<wxStaticBox*> boxes;
-        auto* notebook = wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook);
-        for (wxWindow* child : notebook->GetPage(0)->GetChildren()) {
-            if (auto* box = wxDynamicCast(child, wxStaticBox))
-                boxes.push_back(box);
-        }
-        return boxes;
-    }
+    std::vector<wxStaticBox*> Boxes() const { return BoxesOn(Notebook()->GetPage(0)); }
 
     // The caption, field and button of each row, in page order.
     std::vector<std::vector<wxWindow*>> Rows() const

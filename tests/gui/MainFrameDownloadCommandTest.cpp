@@ -22,19 +22,13 @@ using TestSupport::ExpectMessageBox;
 using TestSupport::FileChoice;
 using TestSupport::LocalHttpServer;
 using TestSupport::Offer;
+using TestSupport::RegisterDownloadPath;
 using TestSupport::SeenBox;
+using TestSupport::ScopedWorkingFolder;
 using TestSupport::WaitFor;
+using TestSupport::ZipBody;
 
 namespace {
-
-const std::string RegisterPath = "/rrl-updates/spectra_rrl.zip";
-
-std::string ZipBody(size_t size)
-{
-    std::string body("PK\x03\x04", 4);
-    body.resize(size, 'z');
-    return body;
-}
 
 // Points the desktop's downloads folder at a folder "Downloads" in a temporary folder,
 // through the user-dirs file the toolkit reads, for its lifetime.
@@ -64,23 +58,12 @@ private:
     wxString m_previousConfig;
 };
 
-// The choosers move the working folder into the test's temporary folders, which go
-// with the test: the folder the test began in comes back after it.
-class ScopedWorkingFolder {
-public:
-    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
-    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
-
-private:
-    wxString m_previous;
-};
-
 class MainFrameDownloadCommand : public MainFrameFixture {
 protected:
     void SetUp() override
     {
         MainFrameFixture::SetUp();
-        m_frame->RrlDownloadUrl = m_server.Url(RegisterPath);
+        m_frame->RrlDownloadUrl = m_server.Url(RegisterDownloadPath);
     }
     void TearDown() override
     {
@@ -109,7 +92,7 @@ TEST_F(MainFrameDownloadCommand, ConfirmedSizeStartsTheDownloadIntoTheChosenFile
 {
     // One byte short of a MB: shown as 0 MB, the remainder dropped.
     const std::string body = ZipBody(1048575);
-    m_server.Serve(RegisterPath, {200, body});
+    m_server.Serve(RegisterDownloadPath, {200, body});
     const wxString target = m_folder.File("register.zip");
     Offer offer;
     SeenBox seen;
@@ -138,7 +121,7 @@ TEST_F(MainFrameDownloadCommand, ConfirmedSizeStartsTheDownloadIntoTheChosenFile
 
 TEST_F(MainFrameDownloadCommand, SizeIsShownInWholeMegabytes)
 {
-    m_server.Serve(RegisterPath, {200, ZipBody(3 * 1048576 + 1048575)});
+    m_server.Serve(RegisterDownloadPath, {200, ZipBody(3 * 1048576 + 1048575)});
     SeenBox seen;
     wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(m_folder.File("r.zip")),
                   ExpectMessageBox(wxID_CANCEL, seen));
@@ -153,7 +136,7 @@ TEST_F(MainFrameDownloadCommand, SizeIsShownInWholeMegabytes)
 
 TEST_F(MainFrameDownloadCommand, CancelInTheChooserMakesNoRequest)
 {
-    m_server.Serve(RegisterPath, {200, ZipBody(1000)});
+    m_server.Serve(RegisterDownloadPath, {200, ZipBody(1000)});
     wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(wxString(), nullptr, wxID_CANCEL));
     EXPECT_TRUE(m_server.Requests().empty());
     EXPECT_TRUE(RunEnded());
@@ -180,8 +163,8 @@ TEST_F(MainFrameDownloadCommand, AFailedSizeQueryIsReported)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_log.Clear();
-        m_server.Serve(RegisterPath, c.reply);
-        m_frame->RrlDownloadUrl = c.refusedUrl ? refused : wxString(m_server.Url(RegisterPath));
+        m_server.Serve(RegisterDownloadPath, c.reply);
+        m_frame->RrlDownloadUrl = c.refusedUrl ? refused : wxString(m_server.Url(RegisterDownloadPath));
         wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(m_folder.File("r.zip")));
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), std::string(c.libraryText).empty() ? 1u : 2u);

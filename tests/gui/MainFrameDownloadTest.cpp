@@ -15,18 +15,11 @@
 #include <wx/utils.h>
 
 using TestSupport::LocalHttpServer;
+using TestSupport::RegisterDownloadPath;
 using TestSupport::WaitFor;
+using TestSupport::ZipBody;
 
 namespace {
-
-const std::string RegisterPath = "/rrl-updates/spectra_rrl.zip";
-
-std::string ZipBody(size_t size)
-{
-    std::string body("PK\x03\x04", 4);
-    body.resize(size, 'z');
-    return body;
-}
 
 class MainFrameDownload : public MainFrameFixture {
 protected:
@@ -45,8 +38,8 @@ protected:
 TEST_F(MainFrameDownload, DialogShowsTheBytesAndTheRunEndsWithTheReport)
 {
     const std::string body = ZipBody(200000);
-    m_server.Serve(RegisterPath, {200, body, {}, true, 100000});
-    const wxString url = m_server.Url(RegisterPath);
+    m_server.Serve(RegisterDownloadPath, {200, body, {}, true, 100000});
+    const wxString url = m_server.Url(RegisterDownloadPath);
     const wxString target = m_folder.File("spectra_rrl-2026-03-01.zip");
 
     wxBeginBusyCursor();
@@ -82,11 +75,11 @@ TEST_F(MainFrameDownload, DialogShowsTheBytesAndTheRunEndsWithTheReport)
 
 TEST_F(MainFrameDownload, CancelInTheDialogLeavesTheFileAsItWas)
 {
-    m_server.Serve(RegisterPath, {200, ZipBody(200000), {}, true, 100000});
+    m_server.Serve(RegisterDownloadPath, {200, ZipBody(200000), {}, true, 100000});
     const wxString target = m_folder.File("spectra_rrl.zip");
     TestSupport::WriteBytes(target, "previous register");
 
-    m_frame->StartDownloadThread(m_server.Url(RegisterPath), target);
+    m_frame->StartDownloadThread(m_server.Url(RegisterDownloadPath), target);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(m_server.WaitUntilHeld());

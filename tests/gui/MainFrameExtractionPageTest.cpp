@@ -75,18 +75,9 @@ protected:
         Notebook()->SetSelection(MainFrame::ExtractionPageIndex);
     }
 
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
     wxWindow* Page() const { return Notebook()->GetPage(MainFrame::ExtractionPageIndex); }
 
-    std::vector<wxStaticBox*> Boxes() const
-    {
-        std::vector<wxStaticBox*> boxes;
-        for (wxWindow* child : Page()->GetChildren()) {
-            if (auto* box = wxDynamicCast(child, wxStaticBox))
-                boxes.push_back(box);
-        }
-        return boxes;
-    }
+    std::vector<wxStaticBox*> Boxes() const { return BoxesOn(Page()); }
 
     // The controls of the page of class T, in page order.
     template <class T>

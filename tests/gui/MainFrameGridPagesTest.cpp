@@ -26,17 +26,7 @@ namespace {
 
 class MainFrameGridPages : public MainFrameFixture {
 protected:
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
-
-    std::vector<wxStaticBox*> Boxes(int page) const
-    {
-        std::vector<wxStaticBox*> boxes;
-        for (wxWindow* child : Notebook()->GetPage(page)->GetChildren()) {
-            if (auto* box = wxDynamicCast(child, wxStaticBox))
-                boxes.push_back(box);
-        }
-        return boxes;
-    }
+    std::vector<wxStaticBox*> Boxes(int page) const { return BoxesOn(Notebook()->GetPage(page)); }
 
     // The page's number fields in page order.
     std::vector<wxTextCtrl*> Fields(int page) const

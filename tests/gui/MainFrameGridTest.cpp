@@ -32,19 +32,11 @@ using TestSupport::WaitFor;
 
 namespace {
 
-class MainFrameGrid : public MainFrameFixture {
+class MainFrameGrid : public MainFrameTileFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        PFDFixtures::LoadFlatSeaMaps();
-        s_tiles = std::make_unique<TestSupport::TempDir>();
-        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide);
-    }
-    static void TearDownTestSuite() { s_tiles.reset(); }
-
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
+        MainFrameTileFixture::SetUp();
         {
             // No AusDEM library beside this test program; its message is not wanted here.
             wxLogNull quiet;
@@ -72,8 +64,6 @@ protected:
         PathProfile& profile = m_frame->GetPathProfile();
         return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty();
     }
-
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
 
     // The PFD Map Grid page's number fields in page order: the six of the box, then
     // antenna height, percentage, frequency and extra loss.
@@ -113,14 +103,7 @@ protected:
         m_frame->GridType = m_frame->Type;
         m_frame->TransferDataToWindow();
     }
-
-    static std::unique_ptr<TestSupport::TempDir> s_tiles;
-    TestSupport::TempDir m_dir;
-    wxString m_input;
-    wxString m_output;
 };
-
-std::unique_ptr<TestSupport::TempDir> MainFrameGrid::s_tiles;
 
 } // namespace
 

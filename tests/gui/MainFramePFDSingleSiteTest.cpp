@@ -42,19 +42,11 @@ namespace {
 // The page's text fields in page order.
 enum Field { SLatField, SLonField, SAltField, SNameField, AntField, PercentField, FreqField, ExtraField, FieldCount };
 
-class MainFramePFDSingleSite : public MainFrameFixture {
+class MainFramePFDSingleSite : public MainFrameTileFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        PFDFixtures::LoadFlatSeaMaps();
-        s_tiles = std::make_unique<TestSupport::TempDir>();
-        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide);
-    }
-    static void TearDownTestSuite() { s_tiles.reset(); }
-
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
+        MainFrameTileFixture::SetUp();
         // A first start writes the file; these tests see whether the run saves it.
         if (PreferencesFile::Exists()) {
             ASSERT_TRUE(wxRemoveFile(PreferencesFile::GetPath()));
@@ -97,16 +89,9 @@ protected:
         m_output = m_dir.File("result.pfd.csv");
     }
 
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
-
     std::vector<wxStaticBox*> Boxes() const
     {
-        std::vector<wxStaticBox*> boxes;
-        for (wxWindow* child : Notebook()->GetPage(MainFrame::PFDSingleSitePageIndex)->GetChildren()) {
-            if (auto* box = wxDynamicCast(child, wxStaticBox))
-                boxes.push_back(box);
-        }
-        return boxes;
+        return BoxesOn(Notebook()->GetPage(MainFrame::PFDSingleSitePageIndex));
     }
 
     std::vector<wxTextCtrl*> Fields() const
@@ -169,15 +154,9 @@ protected:
         return PFDFixtures::FileBytes(text.utf8_string());
     }
 
-    static std::unique_ptr<TestSupport::TempDir> s_tiles;
-    TestSupport::TempDir m_dir;
-    wxString m_input;
-    wxString m_output;
     // The epoch of every file written here is 2025.
     AppClock::FixedScope m_clock{wxDateTime(1, wxDateTime::Mar, 2030, 12)};
 };
-
-std::unique_ptr<TestSupport::TempDir> MainFramePFDSingleSite::s_tiles;
 
 // Whether the field's validator lets the character be typed at the end of text.
 bool Accepts(wxTextCtrl* field, const wxString& text, wxChar ch)

@@ -130,18 +130,9 @@ protected:
         Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);
     }
 
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
     wxWindow* Page() const { return Notebook()->GetPage(MainFrame::PathProfilePageIndex); }
 
-    std::vector<wxStaticBox*> Boxes() const
-    {
-        std::vector<wxStaticBox*> boxes;
-        for (wxWindow* child : Page()->GetChildren()) {
-            if (auto* box = wxDynamicCast(child, wxStaticBox))
-                boxes.push_back(box);
-        }
-        return boxes;
-    }
+    std::vector<wxStaticBox*> Boxes() const { return BoxesOn(Page()); }
 
     template <class Control>
     static std::vector<Control*> ControlsIn(const wxWindow* parent)

@@ -38,8 +38,6 @@ namespace {
 
 class MainFrameShell : public MainFrameFixture {
 protected:
-    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
-
     // F1 (with modifiers wxMOD_CONTROL, wxMOD_SHIFT) as the keyboard delivers it to the
     // frame; true when the frame let it through.
     bool PressF1(int modifiers = wxMOD_NONE)

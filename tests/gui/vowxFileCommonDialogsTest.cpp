@@ -24,6 +24,7 @@ using TestSupport::CapturingLog;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
 using TestSupport::ScopedDocumentsFolder;
+using TestSupport::ScopedWorkingFolder;
 using TestSupport::TempDir;
 using TestSupport::WaitFor;
 
@@ -67,15 +68,6 @@ protected:
 
 private:
     Offer* m_offer;
-};
-
-class ScopedWorkingFolder {
-public:
-    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
-    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
-
-private:
-    wxString m_previous;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -36,6 +37,19 @@ inline void RegisterImageHandlers()
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
 }
+
+// The choosers move the working folder into the test's temporary folders, which go
+// with the test: the folder current at construction comes back at destruction.
+class ScopedWorkingFolder {
+public:
+    ScopedWorkingFolder() : m_previous(wxGetCwd()) {}
+    ~ScopedWorkingFolder() { wxSetWorkingDirectory(m_previous); }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    wxString m_previous;
+};
 
 // Unmet or unexpected dialogs become test failures instead of toolkit asserts, and an
 // unexpected dialog is cancelled rather than left waiting for a user.

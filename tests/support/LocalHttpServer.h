@@ -26,6 +26,17 @@
 
 namespace TestSupport {
 
+// Where the main window's register download asks for the register, and a body of size
+// bytes (at least 4) that starts as a zip file does, for the server to answer it with.
+inline const std::string RegisterDownloadPath = "/rrl-updates/spectra_rrl.zip";
+
+inline std::string ZipBody(size_t size)
+{
+    std::string body("PK\x03\x04", 4);
+    body.resize(size, 'z');
+    return body;
+}
+
 class LocalHttpServer {
 public:
     struct Reply {

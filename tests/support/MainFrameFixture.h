@@ -6,13 +6,18 @@
 
 #include "base/ComLog.h"
 #include "mainframe/MainFrame.h"
+#include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/notebook.h>
 #include <wx/progdlg.h>
+#include <wx/statbox.h>
 #include <wx/utils.h>
 
+#include <memory>
 #include <vector>
 
 class MainFrameFixture : public testing::Test {
@@ -32,6 +37,19 @@ protected:
         if (m_frame)
             m_frame->Destroy();
         TestSupport::PumpEvents(20);
+    }
+
+    wxNotebook* Notebook() const { return wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook); }
+
+    // The static boxes on the page, in the order they were made.
+    static std::vector<wxStaticBox*> BoxesOn(const wxWindow* page)
+    {
+        std::vector<wxStaticBox*> boxes;
+        for (wxWindow* child : page->GetChildren()) {
+            if (auto* box = wxDynamicCast(child, wxStaticBox))
+                boxes.push_back(box);
+        }
+        return boxes;
     }
 
     static wxString ActivityLog() { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
@@ -66,4 +84,23 @@ protected:
     TestSupport::ScopedUserDataFolder m_data;
     TestSupport::CapturingLog m_log;
     MainFrame* m_frame = nullptr;
+};
+
+// The main window for runs on terrain: the flat-sea ITU-R maps and one synthetic SRTM tile,
+// S34E151 (TerrainFixtures::CoarseTileSide, the default field), in a folder made once for
+// the suite; and a temporary folder of the test's own for the run's input and output files.
+class MainFrameTileFixture : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        PFDFixtures::LoadFlatSeaMaps();
+        s_tiles = std::make_unique<TestSupport::TempDir>();
+        TerrainFixtures::WriteTile(s_tiles->Path(), "S34E151", TerrainFixtures::CoarseTileSide);
+    }
+    static void TearDownTestSuite() { s_tiles.reset(); }
+
+    static inline std::unique_ptr<TestSupport::TempDir> s_tiles;
+    TestSupport::TempDir m_dir;
+    wxString m_input;
+    wxString m_output;
 };

@@ -27,6 +27,36 @@ void ExpectBandwidthCarrier(const CCarrier& carrier)
     EXPECT_DOUBLE_EQ(carrier.SymbolRateMsps, carrier.BandwidthMHz);
 }
 
+// The three carriers of a single-site PFD file of the fixture's transmitters, in file
+// order, whether the file is a fixture's or the program's own; levels within eirpTolerance.
+void ExpectPfdCarriers(const CCarrierList& list, double eirpTolerance)
+{
+    ASSERT_EQ(list.size(), 3u);
+    const struct {
+        double freqMHz;
+        double bandwidthMHz;
+        double eirp;
+        const char* label;
+    } expected[] = {
+        // -150 dBW/m²/Hz over 25 kHz; the tab and the double blank become one blank
+        // each; the quote and the comma of the licensee survive.
+        {7250, 0.025, -150 + 10 * std::log10(25000.0), "North Ridge Hill\tAcme \"Radio\", Pty"},
+        // "N/A" or -999: no PFD was computed, so no level.
+        {7300, 0.025, -999, "Mt Nowhere\tNation Net"},
+        // No bandwidth: no finite level.
+        {7400, 0, -999, "Zero Width\tNation Net"},
+    };
+    auto carrier = list.begin();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.label);
+        EXPECT_DOUBLE_EQ(carrier->FrequencyMHz, e.freqMHz);
+        EXPECT_DOUBLE_EQ(carrier->BandwidthMHz, e.bandwidthMHz);
+        EXPECT_NEAR(carrier->ActualEIRP, e.eirp, eirpTolerance);
+        EXPECT_EQ(carrier->Label, wxString::FromUTF8(e.label));
+        ++carrier;
+    }
+}
+
 } // namespace
 
 TEST(CarrierConversion, ExtractionRowsBecomeColouredCarriersWithoutLevel)
@@ -134,31 +164,12 @@ TEST(CarrierConversion, PfdFilesOfAllFourLayouts)
         // The receive-site row and the parameter block give none; the last row counts
         // also without its line end.
         ASSERT_EQ(list.size(), 3u);
-        const struct {
-            double freqMHz;
-            double bandwidthMHz;
-            double eirp;
-            const char* label;
-        } expected[] = {
-            // -150 dBW/m²/Hz over 25 kHz; the tab and the double blank become one blank
-            // each; the quote and the comma of the licensee survive.
-            {7250, 0.025, -150 + 10 * std::log10(25000.0), "North Ridge Hill\tAcme \"Radio\", Pty"},
-            // "N/A": no PFD was computed, so no level.
-            {7300, 0.025, -999, "Mt Nowhere\tNation Net"},
-            // No bandwidth: no finite level.
-            {7400, 0, -999, "Zero Width\tNation Net"},
-        };
-        auto carrier = list.begin();
-        for (const auto& e : expected) {
-            SCOPED_TRACE(e.label);
-            EXPECT_DOUBLE_EQ(carrier->FrequencyMHz, e.freqMHz);
-            EXPECT_DOUBLE_EQ(carrier->BandwidthMHz, e.bandwidthMHz);
-            EXPECT_NEAR(carrier->ActualEIRP, e.eirp, 1e-9);
-            EXPECT_EQ(carrier->Label, wxString::FromUTF8(e.label));
-            EXPECT_FALSE(carrier->ColourSet);
-            EXPECT_FALSE(carrier->Colour.IsOk());
-            ExpectBandwidthCarrier(*carrier);
-            ++carrier;
+        ExpectPfdCarriers(list, 1e-9);
+        for (const auto& carrier : list) {
+            SCOPED_TRACE(carrier.Label.utf8_string());
+            EXPECT_FALSE(carrier.ColourSet);
+            EXPECT_FALSE(carrier.Colour.IsOk());
+            ExpectBandwidthCarrier(carrier);
         }
         EXPECT_NEAR(list.front().ActualEIRP, -106.021, 0.0005);
         EXPECT_TRUE(list.EIRPDensityValid);
@@ -191,26 +202,8 @@ TEST(CarrierConversion, PfdFileOfTheProgramsOwnWriterRoundTrips)
     CCarrierList carriers;
     ASSERT_EQ(CarrierConversion::ReadPfd(path, carriers), CarrierConversion::ReadStatus::Read);
     ASSERT_EQ(carriers.size(), 3u);
-    const struct {
-        double freqMHz;
-        double bandwidthMHz;
-        double eirp;
-        const char* label;
-    } expected[] = {
-        {7250, 0.025, -150 + 10 * std::log10(25000.0), "North Ridge Hill\tAcme \"Radio\", Pty"},
-        {7300, 0.025, -999, "Mt Nowhere\tNation Net"},
-        {7400, 0, -999, "Zero Width\tNation Net"},
-    };
-    auto carrier = carriers.begin();
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.label);
-        EXPECT_DOUBLE_EQ(carrier->FrequencyMHz, e.freqMHz);
-        EXPECT_DOUBLE_EQ(carrier->BandwidthMHz, e.bandwidthMHz);
-        // The file holds the PFD with three decimals.
-        EXPECT_NEAR(carrier->ActualEIRP, e.eirp, 0.0005);
-        EXPECT_EQ(carrier->Label, e.label);
-        ++carrier;
-    }
+    // The file holds the PFD with three decimals.
+    ExpectPfdCarriers(carriers, 0.0005);
 }
 
 TEST(CarrierConversion, PfdTextCleaningIsOnePass)
