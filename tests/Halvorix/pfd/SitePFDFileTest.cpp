@@ -52,43 +52,38 @@ Assignment Record(const char* mode, double lat, double lon, const char* location
 // position.
 AssignList ResultList()
 {
-    Assignment top = Record("T", -33.45, 151.3, "Mount \"Top\", North");
-    top.altitude = 120;
-    top.ant_hgt = 30;
-    top.licensee = "Acme Radio Pty Ltd";
-    top.lic_type = "Fixed";
-    top.lic_category = "Point to Point";
-    top.freq_ass = 1e9;
-    top.emission_bandwidth = 1e6;
-    top.distance = 12.3456;
-    top.azimuth = 45;
-    top.pfd = -123.4567;
-    Assignment receiver = Record("R", -33.5, 151.4, "Receiver");
-    receiver.pfd = -100;
-    Assignment far = Record("T/R", -33.6, 151.6, "Far Site");
-    far.altitude = -9999;
-    far.ant_hgt = 20;
-    far.licensee = "Far Licensee";
-    far.lic_type = "Land Mobile";
-    far.lic_category = "Base";
-    far.freq_ass = 450e6;
-    far.emission_bandwidth = 25e3;
-    far.distance = 30.1;
-    far.azimuth = 135.5;
-    far.pfd = -999;
-    Assignment wide = Record("T", 0, 0, "Australia Wide");
-    wide.altitude = -9999;
-    wide.ant_hgt = 0;
-    wide.licensee = "Sat Co";
-    wide.lic_type = "Space";
-    wide.lic_category = "Earth Station";
-    wide.freq_ass = 1500.25e6;
-    wide.emission_bandwidth = 36e6;
-    wide.distance = 0;
-    wide.azimuth = 0;
-    wide.pfd = -140.25;
+    const struct {
+        const char* mode;
+        double lat, lon;
+        const char* location;
+        int altitude, antennaHeight;
+        const char* licensee;
+        const char* type;
+        const char* category;
+        double frequency, bandwidth, distance, azimuth, pfd;
+    } rows[] = {
+        {"T", -33.45, 151.3, "Mount \"Top\", North", 120, 30, "Acme Radio Pty Ltd", "Fixed", "Point to Point", 1e9,
+         1e6, 12.3456, 45, -123.4567},
+        {"R", -33.5, 151.4, "Receiver", -9999, 30, "", "", "", 1e9, 1e6, 0, 0, -100},
+        {"T/R", -33.6, 151.6, "Far Site", -9999, 20, "Far Licensee", "Land Mobile", "Base", 450e6, 25e3, 30.1, 135.5,
+         -999},
+        {"T", 0, 0, "Australia Wide", -9999, 0, "Sat Co", "Space", "Earth Station", 1500.25e6, 36e6, 0, 0, -140.25},
+    };
     AssignList list;
-    list.assign({top, receiver, far, wide});
+    for (const auto& row : rows) {
+        Assignment a = Record(row.mode, row.lat, row.lon, row.location);
+        a.altitude = row.altitude;
+        a.ant_hgt = row.antennaHeight;
+        a.licensee = row.licensee;
+        a.lic_type = row.type;
+        a.lic_category = row.category;
+        a.freq_ass = row.frequency;
+        a.emission_bandwidth = row.bandwidth;
+        a.distance = row.distance;
+        a.azimuth = row.azimuth;
+        a.pfd = row.pfd;
+        list.push_back(a);
+    }
     return list;
 }
 
