@@ -48,14 +48,12 @@ const DataGridGeometry AltitudeBox(-33.0025, 150.0025, -33.0025 - 399 * 0.005, 1
 
 static void BM_DataGridAltitude(benchmark::State& state)
 {
-    Data();
+    const BenchTerrainFolder& data = Data();
     // The bench folder holds no AusDEM library; its link message is not wanted here.
     wxLogNull quiet;
     PathProfile profile;
-    if (!profile.SetSRTMFolder(Data().Folder()) || !profile.IsDEMReady(DemKind::SRTM)) {
-        state.SkipWithError("tile folder not usable");
+    if (!data.ReadyProfile(state, profile))
         return;
-    }
     DataGridFiller filler;
     filler.Source = DataGridSource::AltitudeAMSL;
     filler.Profile = &profile;
@@ -94,10 +92,8 @@ static void BM_DataGridFile(benchmark::State& state)
     const BenchTerrainFolder& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    if (!profile.SetSRTMFolder(data.Folder())) {
-        state.SkipWithError("tile folder not usable");
+    if (!data.ReadyProfile(state, profile))
         return;
-    }
     DataGridFiller filler;
     filler.Profile = &profile;
     filler.HeightKind = DemKind::SRTM;

@@ -158,7 +158,7 @@ static void BM_GridPFDWorker(benchmark::State& state)
     double peakGrowthKiB = 0.0;
     double totalSeconds = 0.0;
     for (auto _ : state) {
-        if (!Data().ReadyProfile(state, profile))
+        if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
         auto* worker = new GridPFDThread(&host);
@@ -217,7 +217,7 @@ static void BM_GridPFDPoints(benchmark::State& state)
     const BenchData& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    if (!Data().ReadyProfile(state, profile))
+    if (!data.ReadyProfile(state, profile))
         return;
     AssignList list;
     list.LoadFromFile(data.Extraction());

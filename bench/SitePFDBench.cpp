@@ -53,7 +53,6 @@ AssignList Transmitters()
     return list;
 }
 
-
 const BenchTerrainFolder& Data()
 {
     BenchToolkit::Start();
@@ -83,11 +82,11 @@ void Counters(benchmark::State& state)
 
 static void BM_SitePFDCalculation(benchmark::State& state)
 {
-    Data();
+    const BenchTerrainFolder& data = Data();
     // The bench folder holds no AusDEM library; its link message is not wanted here.
     wxLogNull quiet;
     PathProfile profile;
-    if (!Data().ReadyProfile(state, profile))
+    if (!data.ReadyProfile(state, profile))
         return;
     AssignList list = Transmitters();
     const PFDCalcs calcs = Calcs(profile);
@@ -106,7 +105,7 @@ static void BM_SitePFDFile(benchmark::State& state)
     const BenchTerrainFolder& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    if (!Data().ReadyProfile(state, profile))
+    if (!data.ReadyProfile(state, profile))
         return;
     AssignList list = Transmitters();
     const double combined = Calcs(profile).CalcListPFD(list, PfdResultType::PowerSum, 0, RxLat, RxLon);
