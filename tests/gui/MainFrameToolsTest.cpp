@@ -191,11 +191,13 @@ TEST_F(MainFrameTools, TheRegulatorsPageOpensInTheBrowser)
 
 TEST_F(MainFrameTools, TheFramesAddressesStartAsTheProgramsOwn)
 {
+    // The addresses themselves: a frame that starts with another one (or an empty one)
+    // sends the user, the download or the update check elsewhere.
     auto* frame = new MainFrame;
-    EXPECT_EQ(frame->ProductPageUrl, AppIdentity::ProductPageUrl);
-    EXPECT_EQ(frame->RrlLicenceDataUrl, AppIdentity::RrlLicenceDataUrl);
-    EXPECT_EQ(frame->RrlDownloadUrl, AppIdentity::RrlDownloadUrl);
-    EXPECT_EQ(frame->VersionListUrl, AppIdentity::VersionListUrl);
+    EXPECT_EQ(frame->ProductPageUrl, "https://www.tesmora.example/halvorix/");
+    EXPECT_EQ(frame->RrlLicenceDataUrl, "https://www.acma.gov.au/radiocomms-licence-data");
+    EXPECT_EQ(frame->RrlDownloadUrl, "https://web.acma.gov.au/rrl-updates/spectra_rrl.zip");
+    EXPECT_EQ(frame->VersionListUrl, "https://www.tesmora.example/soft/versions.txt");
     EXPECT_NE(frame->Browser, nullptr);
     frame->Destroy();
 }
