@@ -59,12 +59,6 @@ protected:
         m_output = m_dir.File("grid.warray");
     }
 
-    bool ModelCleared() const
-    {
-        PathProfile& profile = m_frame->GetPathProfile();
-        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty();
-    }
-
     // The PFD Map Grid page's number fields in page order: the six of the box, then
     // antenna height, percentage, frequency and extra loss.
     std::vector<wxTextCtrl*> PageFields() const

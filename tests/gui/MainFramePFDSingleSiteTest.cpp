@@ -118,12 +118,6 @@ protected:
 
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
 
-    bool ModelCleared() const
-    {
-        PathProfile& profile = m_frame->GetPathProfile();
-        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty();
-    }
-
     // The file the run should write for m_input: the transmitters computed headless on a
     // profile of the test's own, in location order, with the year fixed in the test.
     std::string ExpectedFile(const wxString& siteName) const

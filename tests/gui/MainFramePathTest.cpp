@@ -290,13 +290,6 @@ protected:
         return seen;
     }
 
-    bool ModelCleared() const
-    {
-        PathProfile& profile = m_frame->GetPathProfile();
-        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty() &&
-               profile.ContourMap().empty();
-    }
-
     static std::unique_ptr<TempDir> s_tiles;
     // A program folder without the AusDEM library, so the library is never there.
     TempDir m_programDir;

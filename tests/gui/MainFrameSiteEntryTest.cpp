@@ -217,13 +217,6 @@ protected:
         m_frame->ProcessWindowEvent(click);
     }
 
-    bool ModelCleared() const
-    {
-        PathProfile& profile = m_frame->GetPathProfile();
-        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty() &&
-               profile.ContourMap().empty();
-    }
-
     // Answers the AMG entry dialog with Sydney's grid point and OK.
     ExpectDialog<AMGEntryDlg> EnterSydney()
     {

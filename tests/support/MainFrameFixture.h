@@ -7,6 +7,7 @@
 #include "base/ComLog.h"
 #include "mainframe/MainFrame.h"
 #include "PFDFixtures.h"
+#include "propagation/PathProfile.h"
 #include "TestSupport.h"
 #include "workers/MainFrameIds.h"
 
@@ -79,6 +80,15 @@ protected:
     bool RunEnded() const
     {
         return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    // The elevation model let go, as every run leaves it: back on the ITU-R topography with
+    // no SRTM folder, no profile and no contour map.
+    bool ModelCleared() const
+    {
+        PathProfile& profile = m_frame->GetPathProfile();
+        return profile.GetDemKind() == DemKind::ITUR && profile.GetSRTMFolder().empty() && profile.empty() &&
+               profile.ContourMap().empty();
     }
 
     TestSupport::ScopedUserDataFolder m_data;
