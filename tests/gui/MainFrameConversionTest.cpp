@@ -5,6 +5,7 @@
 #include "assignments/AssignList.h"
 #include "carriers/CarrierList.h"
 #include "ConversionFixtures.h"
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "maps/MapList.h"
@@ -56,26 +57,8 @@ protected:
     }
     wxButton* Execute() const { return wxDynamicCast(m_frame->FindWindow(wxID_OK), wxButton); }
 
-    // A click on the radio: it becomes selected, then sends its command.
-    void ClickRadio(int choice)
-    {
-        wxRadioButton* radio = Radio(choice);
-        ASSERT_NE(radio, nullptr);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
-        click.SetEventObject(radio);
-        click.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(click);
-    }
-
-    void PressExecute()
-    {
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(Execute());
-        Execute()->GetEventHandler()->ProcessEvent(click);
-    }
-
-    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+    void ClickRadio(int choice) { DialogDriving::ChooseRadio(*m_frame, ConversionRadio(choice)); }
+    void PressExecute() { DialogDriving::PushButton(*m_frame, wxID_OK); }
 
     // Writes the map fixture as "Perth north.extraction.csv".
     wxString WriteMapExtraction()
@@ -157,11 +140,9 @@ TEST_F(MainFrameConversion, ExecuteIsAlwaysEnabledOnThisPage)
 {
     m_frame->DEMtype = 9;
     m_frame->RRL_PATH.clear();
-    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_TRUE(Execute()->IsEnabled());
+    EXPECT_TRUE(ExecuteEnabled());
     Notebook()->ChangeSelection(MainFrame::DataSourcesPageIndex);
-    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(Execute()->IsEnabled());
+    EXPECT_FALSE(ExecuteEnabled());
 }
 
 TEST_F(MainFrameConversion, MapWithLabelsThroughExecuteEqualsTheGoldenFile)

@@ -3,6 +3,7 @@
 // missing-tile prompt, the file and the messages of each failure.
 #include "mainframe/MainFrame.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -95,21 +96,7 @@ protected:
         m_frame->SRTM_PATH = folder;
     }
 
-    bool ExecuteEnabled()
-    {
-        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return m_frame->FindWindow(wxID_OK)->IsEnabled();
-    }
-
-    void Execute()
-    {
-        wxWindow* button = m_frame->FindWindow(wxID_OK);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
-    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+    void Execute() { DialogDriving::PushButton(*m_frame, wxID_OK); }
 
     // The file's text after the byte-order mark, with LF line ends.
     wxString FileText() const

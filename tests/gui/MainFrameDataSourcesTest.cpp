@@ -66,16 +66,7 @@ protected:
     wxTextCtrl* Field(Row row) const { return wxDynamicCast(Rows().at(row).at(1), wxTextCtrl); }
 
     // A click on the radio: it becomes selected, then sends its command.
-    void ClickRadio(int id)
-    {
-        auto* radio = wxDynamicCast(m_frame->FindWindow(id), wxRadioButton);
-        ASSERT_NE(radio, nullptr);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-        click.SetEventObject(radio);
-        click.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(click);
-    }
+    void ClickRadio(int id) { DialogDriving::ChooseRadio(*m_frame, id); }
 
     bool Selected(int id) const { return wxDynamicCast(m_frame->FindWindow(id), wxRadioButton)->GetValue(); }
 
@@ -90,14 +81,7 @@ protected:
         }
     }
 
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_frame->FindWindow(id));
-        m_frame->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-    }
-
-    wxString Status(int field = 0) const { return m_frame->GetStatusBar()->GetStatusText(field); }
+    void Press(int id) { DialogDriving::PushButton(*m_frame, id); }
 
     TempDir m_dir;
 };

@@ -5,6 +5,7 @@
 // the report.
 #include "mainframe/MainFrame.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "RegisterFixtures.h"
@@ -124,29 +125,8 @@ protected:
     }
     void Tick(int id, bool tick) { Click(ById<wxCheckBox>(id), tick); }
 
-    void ClickRadio(int id)
-    {
-        auto* radio = ById<wxRadioButton>(id);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-        click.SetEventObject(radio);
-        click.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(click);
-    }
-
-    void Press(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(m_frame->FindWindow(id));
-        m_frame->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-    }
-
-    // Runs the update-UI pass and reads EXECUTE's state.
-    bool ExecuteEnabled() const
-    {
-        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return ById<wxButton>(wxID_OK)->IsEnabled();
-    }
+    void ClickRadio(int id) { DialogDriving::ChooseRadio(*m_frame, id); }
+    void Press(int id) { DialogDriving::PushButton(*m_frame, id); }
 
     // Every filter unticked with valid values behind it, the current register chosen with
     // a folder.

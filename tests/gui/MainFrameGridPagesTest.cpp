@@ -5,6 +5,7 @@
 // keeps in the preferences file.
 #include "mainframe/MainFrame.h"
 
+#include "DialogDriving.h"
 #include "MainFrameFixture.h"
 #include "TestSupport.h"
 #include "base/PreferencesFile.h"
@@ -54,15 +55,6 @@ protected:
             }
         }
         return fields;
-    }
-
-    void Click(wxRadioButton& radio)
-    {
-        radio.SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, radio.GetId());
-        click.SetEventObject(&radio);
-        click.SetInt(1);
-        radio.GetEventHandler()->ProcessEvent(click);
     }
 
     wxRadioButton* Radio(int id) const { return wxDynamicCast(m_frame->FindWindow(id), wxRadioButton); }
@@ -223,11 +215,7 @@ TEST_F(MainFrameGridPages, TheSixPFDSettingsFollowThePageLeft)
     GoTo(MainFrame::PFDMapGridPageIndex);
     EXPECT_EQ(m_frame->GridType, 1);
     EXPECT_TRUE(Radio(ID_RADIO_GRIDTYPE_1)->GetValue());
-    wxRadioButton* largest = Radio(ID_RADIO_GRIDTYPE_0);
-    largest->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, ID_RADIO_GRIDTYPE_0);
-    click.SetEventObject(largest);
-    largest->GetEventHandler()->ProcessEvent(click);
+    DialogDriving::ChooseRadio(*m_frame, ID_RADIO_GRIDTYPE_0);
     EXPECT_EQ(m_frame->GridType, 0);
     GoTo(MainFrame::PFDSingleSitePageIndex);
     EXPECT_EQ(m_frame->Type, 0);
@@ -332,11 +320,7 @@ TEST_F(MainFrameGridPages, ClosingOnTheDataPageKeepsItsBox)
 
 TEST_F(MainFrameGridPages, AQuantityOutsideTheEightShowsTheFirst)
 {
-    wxRadioButton* rain = Radio(ID_RADIO_DATASOURCE_3);
-    rain->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, ID_RADIO_DATASOURCE_3);
-    click.SetEventObject(rain);
-    rain->GetEventHandler()->ProcessEvent(click);
+    DialogDriving::ChooseRadio(*m_frame, ID_RADIO_DATASOURCE_3);
     EXPECT_EQ(m_frame->DataSource, 3);
     // Radios follow their inputs when a PFD page is left.
     m_frame->DataSource = 9;
@@ -377,11 +361,11 @@ TEST_F(MainFrameGridPages, AnEditOnEitherPFDPageShowsOnTheOther)
     }
 
     // The result type, through the radios of each page.
-    Click(*Radio(ID_RADIO_TYPE_1));
+    DialogDriving::ChooseRadio(*m_frame, ID_RADIO_TYPE_1);
     GoTo(MainFrame::PFDMapGridPageIndex);
     EXPECT_TRUE(Radio(ID_RADIO_GRIDTYPE_1)->GetValue());
     EXPECT_FALSE(Radio(ID_RADIO_GRIDTYPE_0)->GetValue());
-    Click(*Radio(ID_RADIO_GRIDTYPE_0));
+    DialogDriving::ChooseRadio(*m_frame, ID_RADIO_GRIDTYPE_0);
     GoTo(MainFrame::PFDSingleSitePageIndex);
     EXPECT_TRUE(Radio(ID_RADIO_TYPE_0)->GetValue());
     EXPECT_EQ(m_frame->Type, 0);

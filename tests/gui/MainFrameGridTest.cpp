@@ -4,6 +4,7 @@
 // of the file at -999, and the elevation model is cleared afterwards.
 #include "mainframe/MainFrame.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -77,10 +78,7 @@ protected:
     void ExecuteOnThePage()
     {
         Notebook()->ChangeSelection(MainFrame::PFDMapGridPageIndex);
-        wxWindow* button = m_frame->FindWindow(wxID_OK);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
+        DialogDriving::PushButton(*m_frame, wxID_OK);
     }
 
     void ConfigureTheRun()
@@ -216,11 +214,7 @@ TEST_F(MainFrameGrid, ExecuteTakesThePagesSettingsAsThePFDInputs)
     auto* useExtract = wxDynamicCast(m_frame->FindWindow(ID_CHECK_GRIDUSEEXTRACT), wxCheckBox);
     ASSERT_NE(useExtract, nullptr);
     useExtract->SetValue(false);
-    auto* sum = wxDynamicCast(m_frame->FindWindow(ID_RADIO_GRIDTYPE_1), wxRadioButton);
-    sum->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, ID_RADIO_GRIDTYPE_1);
-    click.SetEventObject(sum);
-    sum->GetEventHandler()->ProcessEvent(click);
+    DialogDriving::ChooseRadio(*m_frame, ID_RADIO_GRIDTYPE_1);
 
     // The extraction chooser is cancelled: the copies are made all the same.
     Offer offer;
@@ -237,7 +231,7 @@ TEST_F(MainFrameGrid, ExecuteTakesThePagesSettingsAsThePFDInputs)
     EXPECT_EQ(fields[6]->GetValue(), "12.5");
     EXPECT_EQ(fields[8]->GetValue(), "3625");
     EXPECT_FALSE(useExtract->GetValue());
-    EXPECT_TRUE(sum->GetValue());
+    EXPECT_TRUE(wxDynamicCast(m_frame->FindWindow(ID_RADIO_GRIDTYPE_1), wxRadioButton)->GetValue());
     std::vector<wxString> singleSite;
     for (wxWindow* box : Notebook()->GetPage(MainFrame::PFDSingleSitePageIndex)->GetChildren()) {
         if (box->GetLabel() != "Parameters:")

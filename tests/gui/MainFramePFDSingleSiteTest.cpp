@@ -5,6 +5,7 @@
 // tiles, a full disk, cancelled choosers) with their messages and no "Done.".
 #include "mainframe/MainFrame.h"
 
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -115,8 +116,6 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         m_frame->ProcessWindowEvent(click);
     }
-
-    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
 
     // The file the run should write for m_input: the transmitters computed headless on a
     // profile of the test's own, in location order, with the year fixed in the test.
@@ -263,12 +262,7 @@ TEST_F(MainFramePFDSingleSite, TypeRadiosSetTheMemberAndFollowIt)
     EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_RADIO_TYPE_0), wxRadioButton)->GetLabel(), "Max Single PFD");
     EXPECT_EQ(wxDynamicCast(m_frame->FindWindow(ID_RADIO_TYPE_1), wxRadioButton)->GetLabel(), "Aggregate Sum PFD");
     for (int id : {ID_RADIO_TYPE_1, ID_RADIO_TYPE_0}) {
-        auto* radio = wxDynamicCast(m_frame->FindWindow(id), wxRadioButton);
-        radio->SetValue(true);
-        wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-        click.SetEventObject(radio);
-        click.SetInt(1);
-        radio->GetEventHandler()->ProcessEvent(click);
+        DialogDriving::ChooseRadio(*m_frame, id);
         EXPECT_EQ(m_frame->Type, id == ID_RADIO_TYPE_1 ? 1 : 0);
     }
     struct Case {

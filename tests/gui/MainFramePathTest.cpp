@@ -162,12 +162,6 @@ protected:
         box->GetEventHandler()->ProcessEvent(click);
     }
 
-    bool ExecuteEnabled()
-    {
-        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        return m_frame->FindWindow(wxID_OK)->IsEnabled();
-    }
-
     RecordingHelpController m_help;
     TempDir m_dir;
 };

@@ -61,8 +61,6 @@ protected:
         m_server.Serve(VersionsPath, {200, "Other,9.9\r\nHalvorix," + version + "\r\n"});
     }
 
-    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
-
     BrowserRecord m_browser;
     LocalHttpServer m_server;
 };

@@ -16,6 +16,7 @@
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -51,6 +52,16 @@ protected:
                 boxes.push_back(box);
         }
         return boxes;
+    }
+
+    // The text of that field of the status bar.
+    wxString Status(int field = 0) const { return m_frame->GetStatusBar()->GetStatusText(field); }
+
+    // Runs the update-UI pass and reads EXECUTE's state.
+    bool ExecuteEnabled() const
+    {
+        m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_frame->FindWindow(wxID_OK)->IsEnabled();
     }
 
     static wxString ActivityLog() { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
