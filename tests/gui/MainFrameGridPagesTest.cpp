@@ -241,12 +241,13 @@ TEST_F(MainFrameGridPages, UseExtractionFrequenciesIsOneStateOnBothPages)
     EXPECT_FALSE(m_frame->GridUseExtract);
     EXPECT_FALSE(m_frame->UseExtract);
     EXPECT_TRUE(gridFreq->IsEnabled());
+    // A frequency typed while the field is on is neither cleared nor lost when it goes off.
+    gridFreq->ChangeValue("1500.5");
     Click(*box, true);
     EXPECT_TRUE(m_frame->UseExtract);
     EXPECT_FALSE(gridFreq->IsEnabled());
-    // Its value stays while it is off.
-    EXPECT_EQ(gridFreq->GetValue(), "0");
-
+    EXPECT_EQ(gridFreq->GetValue(), "1500.5");
+    EXPECT_EQ(m_frame->GridFreq, 1500.5);
 }
 
 TEST_F(MainFrameGridPages, TheGridBoxIsOneBoxOnBothGridPages)
