@@ -60,11 +60,8 @@ protected:
     void SetUp() override
     {
         MainFrameFixture::SetUp();
-        {
-            // Made before the program folder moves; no AusDEM library beside this test program.
-            wxLogNull quiet;
-            m_frame->GetPathProfile();
-        }
+        // Made before the program folder moves.
+        MakeModelQuietly();
         m_programFolder = std::make_unique<TerrainFixtures::ScopedProgramFolder>(s_program->Path());
         m_frame->LAST_PATH = m_dir.Path();
         Notebook()->ChangeSelection(MainFrame::DataMapGridPageIndex);

@@ -52,11 +52,7 @@ protected:
         if (PreferencesFile::Exists()) {
             ASSERT_TRUE(wxRemoveFile(PreferencesFile::GetPath()));
         }
-        {
-            // No AusDEM library beside this test program; its message is not wanted here.
-            wxLogNull quiet;
-            m_frame->GetPathProfile();
-        }
+        MakeModelQuietly();
         m_frame->DEMtype = 2;
         m_frame->SRTM_PATH = s_tiles->Path();
         m_frame->LAST_PATH = m_dir.Path();

@@ -122,11 +122,7 @@ protected:
     {
         MainFrameFixture::SetUp();
         m_frame->SetHelpController(&m_help);
-        {
-            // No AusDEM library in the program folder; its message is not wanted here.
-            wxLogNull quiet;
-            m_frame->GetPathProfile();
-        }
+        MakeModelQuietly();
         Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);
     }
 

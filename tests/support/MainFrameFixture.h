@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 #include <wx/statbox.h>
@@ -91,6 +92,14 @@ protected:
     bool RunEnded() const
     {
         return m_frame->GetProgressDialog() == nullptr && m_frame->GetWorkerMode() == WorkerMode::None;
+    }
+
+    // Makes the window's elevation model now, without the message that no AusDEM library
+    // lies beside the test program.
+    void MakeModelQuietly()
+    {
+        wxLogNull quiet;
+        m_frame->GetPathProfile();
     }
 
     // The elevation model let go, as every run leaves it: back on the ITU-R topography with
