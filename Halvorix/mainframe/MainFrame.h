@@ -323,6 +323,8 @@ public:
     double GridFreq = 0;
     bool GridUseExtract = true;
     int GridType = 0;
+    // The PFD Map Grid page's copies take the PFD inputs.
+    void GiveGridPfdParameters();
 
     // The Conversion page's choice, 0..3; not stored.
     int ConversionType = 0;
@@ -376,6 +378,8 @@ public:
     double DataRightLon = 152;
     double DataLatStep = 0.1;
     double DataLonStep = 0.1;
+    // The Data Map Grid page's box takes the PFD Map Grid page's box.
+    void GiveDataGridBox();
 
     // Set when the frame is first shown; until then a page change does not read the
     // controls.

@@ -20,22 +20,12 @@ void MainFrame::CopyTwinsLeaving(int page)
 {
     switch (page) {
     case PFDSingleSitePageIndex:
-        GridAnt = Ant;
-        GridPercent = Percent;
-        GridExtra = Extra;
-        GridFreq = Freq;
-        GridUseExtract = UseExtract;
-        GridType = Type;
+        GiveGridPfdParameters();
         SyncRadioControls();
         break;
     case PFDMapGridPageIndex:
         TakeGridPfdParameters();
-        DataTopLat = TopLat;
-        DataLeftLon = LeftLon;
-        DataBotLat = BotLat;
-        DataRightLon = RightLon;
-        DataLatStep = LatStep;
-        DataLonStep = LonStep;
+        GiveDataGridBox();
         SyncRadioControls();
         break;
     case DataMapGridPageIndex:
@@ -51,6 +41,16 @@ void MainFrame::CopyTwinsLeaving(int page)
     }
 }
 
+void MainFrame::GiveGridPfdParameters()
+{
+    GridAnt = Ant;
+    GridPercent = Percent;
+    GridExtra = Extra;
+    GridFreq = Freq;
+    GridUseExtract = UseExtract;
+    GridType = Type;
+}
+
 void MainFrame::TakeGridPfdParameters()
 {
     Ant = GridAnt;
@@ -59,4 +59,14 @@ void MainFrame::TakeGridPfdParameters()
     Freq = GridFreq;
     UseExtract = GridUseExtract;
     Type = GridType;
+}
+
+void MainFrame::GiveDataGridBox()
+{
+    DataTopLat = TopLat;
+    DataLeftLon = LeftLon;
+    DataBotLat = BotLat;
+    DataRightLon = RightLon;
+    DataLatStep = LatStep;
+    DataLonStep = LonStep;
 }

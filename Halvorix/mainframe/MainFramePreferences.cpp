@@ -228,19 +228,8 @@ void FinishReading(MainFrame& frame)
     frame.ServiceTypeId = 0;
     frame.ServiceText.clear();
 
-    frame.GridAnt = frame.Ant;
-    frame.GridPercent = frame.Percent;
-    frame.GridExtra = frame.Extra;
-    frame.GridFreq = frame.Freq;
-    frame.GridUseExtract = frame.UseExtract;
-    frame.GridType = frame.Type;
-
-    frame.DataTopLat = frame.TopLat;
-    frame.DataLeftLon = frame.LeftLon;
-    frame.DataBotLat = frame.BotLat;
-    frame.DataRightLon = frame.RightLon;
-    frame.DataLatStep = frame.LatStep;
-    frame.DataLonStep = frame.LonStep;
+    frame.GiveGridPfdParameters();
+    frame.GiveDataGridBox();
 }
 
 void EmptyVanishedFolder(wxString& folder)
