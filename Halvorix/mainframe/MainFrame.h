@@ -31,6 +31,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -498,6 +499,12 @@ private:
     void OnACMA(wxCommandEvent& event);
     void OnEmission(wxCommandEvent& event);
     void OnDownloadRRL(wxCommandEvent& event);
+
+    // The tail of both conversions' saves: asks for the output file, proposing output, with
+    // filter and title; then logs logText and the path, and has write save there under the
+    // busy cursor. A cancel leaves the status "Done.".
+    SaveOutcome SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
+                               const wxString& logText, const std::function<bool(const wxString&)>& write);
 
     // The grid pages. The three boxes both pages show (top-left corner, bottom-right corner,
     // steps), each a row of two number fields of precision 6, added to page's sizer; fields

@@ -98,21 +98,10 @@ MainFrame::SaveOutcome MainFrame::SaveSiteList(MapList& list, const wxString& pr
 {
     if (list.empty())
         return SaveOutcome::Failed;
-    wxString output = WithExtension(proposedName, MapListExt);
-    wxString extension;
-    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, MapListSaveFilter, MapListSaveTitle) !=
-            wxID_OK ||
-        output.empty()) {
-        SetStatus("Done.");
-        return SaveOutcome::Cancelled;
-    }
-    ComLog().LogMessage("Site list to GIS map data: " + output);
-    wxBusyCursor busy(MainApp::BusyCursor());
-    SetStatus("Saving...");
-    // The writer has reported a failure itself.
-    const bool written = list.SaveData(output, ExtractionMap::FileHeader());
-    SetStatus(written ? "Done." : "");
-    return written ? SaveOutcome::Written : SaveOutcome::Failed;
+    return SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
+                          "Site list to GIS map data: ", [&](const wxString& output) {
+                              return list.SaveData(output, ExtractionMap::FileHeader());
+                          });
 }
 
 void MainFrame::DoExtractCarrList()
@@ -166,19 +155,27 @@ MainFrame::SaveOutcome MainFrame::SaveCarrList(CCarrierList& list, const wxStrin
 {
     if (list.empty())
         return SaveOutcome::Failed;
-    wxString output = WithExtension(proposedName, CarriersExt);
+    return SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
+                          "Save to Carrier file: ", [&](const wxString& output) {
+                              return list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
+                          });
+}
+
+MainFrame::SaveOutcome MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
+                                                 const wxString& logText,
+                                                 const std::function<bool(const wxString&)>& write)
+{
     wxString extension;
-    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, CarriersSaveFilter, CarriersSaveTitle) !=
-            wxID_OK ||
+    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, filter, title) != wxID_OK ||
         output.empty()) {
         SetStatus("Done.");
         return SaveOutcome::Cancelled;
     }
+    ComLog().LogMessage(logText + output);
     wxBusyCursor busy(MainApp::BusyCursor());
     SetStatus("Saving...");
-    ComLog().LogMessage("Save to Carrier file: " + output);
     // The writer has reported a failure itself.
-    const bool written = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
+    const bool written = write(output);
     SetStatus(written ? "Done." : "");
     return written ? SaveOutcome::Written : SaveOutcome::Failed;
 }
