@@ -11,6 +11,8 @@
 
 #include <wx/utils.h>
 
+#include <optional>
+
 namespace {
 
 // Help topic while the path window is up; its own commands add to it.
@@ -43,8 +45,8 @@ void MainFrame::DoPath()
         return;
     }
     SetStatus("Calculating...");
-    wxBeginBusyCursor(MainApp::BusyCursor());
-    bool busy = true;
+    // Ended before the window shows, else when the run ends.
+    std::optional<wxBusyCursor> busy(std::in_place, MainApp::BusyCursor());
     PathProfile& profile = GetPathProfile();
     if (!LoadElevationModel(DemLoadLog::PathAction)) {
         ComLog().LogError("Path Profile Error.");
@@ -52,8 +54,7 @@ void MainFrame::DoPath()
                ConfirmMissingTiles(P1Lat, P2Lat, P1Lon, P2Lon) == wxID_OK) {
         const auto kind = static_cast<DemKind>(DEMtype);
         profile.CalcProfile(P1Lat, P1Lon, kind, P2Lat, P2Lon, P1Alt, P2Alt);
-        wxEndBusyCursor();
-        busy = false;
+        busy.reset();
         SetStatus(wxString());
 
         HelpTopic = PathWindowTopic;
@@ -86,6 +87,4 @@ void MainFrame::DoPath()
         HelpTopic = -1;
     }
     profile.ClearDEM();
-    if (busy)
-        wxEndBusyCursor();
 }
