@@ -94,6 +94,13 @@ wxFont DefaultFont(bool bold)
     return wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold(bold));
 }
 
+// The inverse of PlotPanel::ScaleFont: the factor that gives font's size on a picture
+// height pixels high.
+double FontFactor(const wxFont& font, double height)
+{
+    return font.GetPixelSize().GetHeight() * 50 / height;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(PathDialog, wxModalWindow)
@@ -563,12 +570,12 @@ void PathDialog::OnOptions(wxCommandEvent&)
             FontLabels = dialog.FontLabels;
             FontAxis = dialog.FontAxis;
             FontLegend = dialog.FontLegend;
-            // The inverse of ScaleFont: a chosen size keeps its proportion to the picture.
+            // A chosen size keeps its proportion to the picture.
             const double height = Panel->GetMaxY();
-            FactorTitle = FontTitle.GetPixelSize().GetHeight() * 50 / height;
-            FactorLabels = FontLabels.GetPixelSize().GetHeight() * 50 / height;
-            FactorAxis = FontAxis.GetPixelSize().GetHeight() * 50 / height;
-            FactorLegend = FontLegend.GetPixelSize().GetHeight() * 50 / height;
+            FactorTitle = FontFactor(FontTitle, height);
+            FactorLabels = FontFactor(FontLabels, height);
+            FactorAxis = FontFactor(FontAxis, height);
+            FactorLegend = FontFactor(FontLegend, height);
         }
         ColourTitle = dialog.ColourTitle;
         ColourAxis = dialog.ColourAxis;
