@@ -475,6 +475,7 @@ TEST_F(PathDialogTest, OptionsOkAppliesFontsFactorsAndColours)
     const wxFont chosen(wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_ROMAN).FaceName("DejaVu Serif"));
     const wxColour terrain(1, 2, 3);
     const wxColour top(200, 210, 220);
+    int redrawnTitleHeight = 0;
     WhileShown({[&] {
         wxTEST_DIALOG(window.ProcessCommand(ID_OPTIONS), ExpectDialog<OptionsDlg>([&](OptionsDlg& dialog) {
                           // Copied in, and opened at the page of the last OK.
@@ -495,6 +496,12 @@ TEST_F(PathDialogTest, OptionsOkAppliesFontsFactorsAndColours)
                           return wxID_OK;
                       }));
         return true;
+    }, [&] {
+        // A redraw scales every font to the picture again.
+        wxCommandEvent redraw(wxEVT_MENU, wxID_REFRESH);
+        window.ProcessWindowEvent(redraw);
+        redrawnTitleHeight = window.FontTitle.GetPixelSize().GetHeight();
+        return true;
     }});
     const double height = window.GetPlotPanel()->GetMaxY();
     EXPECT_EQ(window.OptionsPage, 2);
@@ -507,6 +514,8 @@ TEST_F(PathDialogTest, OptionsOkAppliesFontsFactorsAndColours)
     // The chosen size keeps its proportion to the picture: pixel height x 50 / MaxY.
     EXPECT_DOUBLE_EQ(window.FactorTitle, 30 * 50 / height);
     EXPECT_DOUBLE_EQ(window.FactorAxis, window.FontAxis.GetPixelSize().GetHeight() * 50 / height);
+    // So the size chosen is the size drawn, also after the picture is scaled again.
+    EXPECT_EQ(redrawnTitleHeight, 30);
     // Drawn with them.
     EXPECT_EQ(window.GetPlotPanel()->ColourTerrain, terrain);
     EXPECT_EQ(window.GetPlotPanel()->FontTitle.GetFaceName(), "DejaVu Serif");
