@@ -46,7 +46,7 @@ void MainFrame::DoDataGrid()
         ComLog().LogError(geometry.MemoryErrorText());
         return;
     }
-    wxBeginBusyCursor(MainApp::BusyCursor());
+    wxBusyCursor busy(MainApp::BusyCursor());
     SetStatus("Calculating...");
     DemKind heightKind = static_cast<DemKind>(DEMtype);
     if (FillDataGrid(grid, heightKind)) {
@@ -61,8 +61,6 @@ void MainFrame::DoDataGrid()
     else {
         SetStatus(wxString());
     }
-    while (wxIsBusy())
-        wxEndBusyCursor();
 }
 
 bool MainFrame::FillDataGrid(MapArray& grid, DemKind& heightKind)
