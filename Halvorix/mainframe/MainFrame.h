@@ -355,18 +355,12 @@ public:
     // carriers as a carrier file titled and commented after the input; a failed read or an
     // input without carriers is reported instead.
     void ConvertToCarrierFile(const wxString& input, bool fromExtraction);
-    // How a conversion's output ended.
-    enum class SaveOutcome : int {
-        Written = 0,   // the file was written; status "Done."
-        Cancelled = 1, // the user chose no file; status "Done."
-        Failed = 2,    // nothing to save, or the writer failed (and said why); status cleared
-    };
     // Asks for the map output file, proposing proposedName with the maplist extension, and
     // saves list there (the format by the chosen extension); nothing for an empty list.
-    SaveOutcome SaveSiteList(MapList& list, const wxString& proposedName);
+    void SaveSiteList(MapList& list, const wxString& proposedName);
     // Asks for the carrier output file, proposing proposedName with the carriers
     // extension, and saves list there with comment; nothing for an empty list.
-    SaveOutcome SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment);
+    void SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment);
     // The folder the register download's chooser opens in: the desktop's downloads folder,
     // or the documents folder when there is none.
     static wxString DownloadsFolder();
@@ -502,9 +496,10 @@ private:
 
     // The tail of both conversions' saves: asks for the output file, proposing output, with
     // filter and title; then logs logText and the path, and has write save there under the
-    // busy cursor. A cancel leaves the status "Done.".
-    SaveOutcome SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
-                               const wxString& logText, const std::function<bool(const wxString&)>& write);
+    // busy cursor. The status ends "Done." after a write or a cancel, and is cleared after a
+    // failed write (the writer has said why).
+    void SaveChosenFile(wxString output, const wxString& filter, const wxString& title, const wxString& logText,
+                        const std::function<bool(const wxString&)>& write);
 
     // The grid pages. The three boxes both pages show (top-left corner, bottom-right corner,
     // steps), each a row of two number fields of precision 6, added to page's sizer; fields

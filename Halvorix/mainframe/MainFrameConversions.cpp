@@ -94,14 +94,13 @@ void MainFrame::DoMaplist(bool withLabels)
     SaveSiteList(map, proposed);
 }
 
-MainFrame::SaveOutcome MainFrame::SaveSiteList(MapList& list, const wxString& proposedName)
+void MainFrame::SaveSiteList(MapList& list, const wxString& proposedName)
 {
     if (list.empty())
-        return SaveOutcome::Failed;
-    return SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
-                          "Site list to GIS map data: ", [&](const wxString& output) {
-                              return list.SaveData(output, ExtractionMap::FileHeader());
-                          });
+        return;
+    SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
+                   "Site list to GIS map data: ",
+                   [&](const wxString& output) { return list.SaveData(output, ExtractionMap::FileHeader()); });
 }
 
 void MainFrame::DoExtractCarrList()
@@ -150,26 +149,24 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
                      wxFileName(input).GetFullName());
 }
 
-MainFrame::SaveOutcome MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName,
-                                               const wxString& comment)
+void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment)
 {
     if (list.empty())
-        return SaveOutcome::Failed;
-    return SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
-                          "Save to Carrier file: ", [&](const wxString& output) {
-                              return list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
-                          });
+        return;
+    SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
+                   "Save to Carrier file: ", [&](const wxString& output) {
+                       return list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
+                   });
 }
 
-MainFrame::SaveOutcome MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
-                                                 const wxString& logText,
-                                                 const std::function<bool(const wxString&)>& write)
+void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
+                               const wxString& logText, const std::function<bool(const wxString&)>& write)
 {
     wxString extension;
     if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, filter, title) != wxID_OK ||
         output.empty()) {
         SetStatus("Done.");
-        return SaveOutcome::Cancelled;
+        return;
     }
     ComLog().LogMessage(logText + output);
     wxBusyCursor busy(MainApp::BusyCursor());
@@ -177,5 +174,4 @@ MainFrame::SaveOutcome MainFrame::SaveChosenFile(wxString output, const wxString
     // The writer has reported a failure itself.
     const bool written = write(output);
     SetStatus(written ? "Done." : "");
-    return written ? SaveOutcome::Written : SaveOutcome::Failed;
 }
