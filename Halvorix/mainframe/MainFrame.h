@@ -601,8 +601,8 @@ private:
     // assignments only when the file was written.
     void DoPFDSingleSite();
     // Writes the single-site PFD file for the list, whose entries hold their results, with
-    // the PFD settings of this window. True when written; otherwise the status text is
-    // cleared and the error has been raised.
+    // the PFD settings of this window. True when written; otherwise the error has been
+    // raised (the run then clears the status).
     bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
                            const AssignList& list, const wxString& inputPath, const wxString& outputPath);
 

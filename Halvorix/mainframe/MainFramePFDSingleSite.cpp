@@ -102,8 +102,5 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
     file.UseExtract = UseExtract;
     file.Type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
     file.Model = static_cast<DemKind>(DEMtype);
-    const bool written = file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath);
-    if (!written)
-        SetStatus(wxString());
-    return written;
+    return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath);
 }
