@@ -32,8 +32,15 @@ wxString PopField(wxString& text)
     return voFileCommon::PopCSVField(text, ',');
 }
 
-CarrierConversion::ReadStatus Finish(const TextFileReader& reader, CCarrierList& list, size_t before)
+// Opens path and hands the reader to readRows, which adds the file's carriers to list.
+template <class ReadRows>
+CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, ReadRows&& readRows)
 {
+    TextFileReader reader;
+    if (!reader.Open(path))
+        return CarrierConversion::ReadStatus::OpenFailed;
+    const size_t before = list.size();
+    readRows(reader);
     if (reader.Failed()) {
         // A part read would drop carriers without a word: nothing of this file is kept.
         auto first = list.begin();
@@ -130,40 +137,34 @@ CCarrier CarrierConversion::FromPfdRow(const wxString& row, const PfdLayout& lay
 
 CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& path, CCarrierList& list)
 {
-    TextFileReader reader;
-    if (!reader.Open(path))
-        return ReadStatus::OpenFailed;
-    const size_t before = list.size();
-    std::string_view line;
-    // The header, whatever it holds.
-    reader.ReadLine(line);
-    Assignment assignment;
-    while (reader.ReadLine(line)) {
-        if (line.empty())
-            continue;
-        assignment.ParseCSVLine(true, false, line);
-        list.AddCarrier(FromAssignment(assignment));
-    }
-    return Finish(reader, list, before);
+    return ReadCarriers(path, list, [&list](TextFileReader& reader) {
+        std::string_view line;
+        // The header, whatever it holds.
+        reader.ReadLine(line);
+        Assignment assignment;
+        while (reader.ReadLine(line)) {
+            if (line.empty())
+                continue;
+            assignment.ParseCSVLine(true, false, line);
+            list.AddCarrier(FromAssignment(assignment));
+        }
+    });
 }
 
 CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, CCarrierList& list)
 {
-    TextFileReader reader;
-    if (!reader.Open(path))
-        return ReadStatus::OpenFailed;
-    const size_t before = list.size();
-    std::string line;
-    PfdLayout layout;
-    if (reader.ReadLine(line))
-        layout = LayoutOf(wxString::FromUTF8(line));
-    // The receive site's row.
-    reader.ReadLine(line);
-    while (reader.ReadLine(line)) {
-        // The parameter block's lines are quoted from their first character.
-        if (line.empty() || line.front() == '"')
-            continue;
-        list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), layout));
-    }
-    return Finish(reader, list, before);
+    return ReadCarriers(path, list, [&list](TextFileReader& reader) {
+        std::string line;
+        PfdLayout layout;
+        if (reader.ReadLine(line))
+            layout = LayoutOf(wxString::FromUTF8(line));
+        // The receive site's row.
+        reader.ReadLine(line);
+        while (reader.ReadLine(line)) {
+            // The parameter block's lines are quoted from their first character.
+            if (line.empty() || line.front() == '"')
+                continue;
+            list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), layout));
+        }
+    });
 }
