@@ -41,6 +41,7 @@ MapList ExtractionMap::Build(AssignList& list, bool withLabels)
     int linkAccessId = 0;
     int linkId = 0;
     for (const Assignment& assignment : list) {
+        const bool receiver = IsReceiver(assignment);
         MapPoint point;
         point.label = Label(assignment, withLabels);
         if (assignment.ant_hgt > 0) {
@@ -58,8 +59,8 @@ MapList ExtractionMap::Build(AssignList& list, bool withLabels)
                 linkId = assignment.link_id;
             }
             main.AddPoint(point);
-            MapList& separate = IsReceiver(assignment) ? receivers : transmitters;
-            if (IsReceiver(assignment))
+            MapList& separate = receiver ? receivers : transmitters;
+            if (receiver)
                 point.colour = Blue;
             separate.AddBreak();
             separate.AddPoint(point);
@@ -67,7 +68,6 @@ MapList ExtractionMap::Build(AssignList& list, bool withLabels)
         else {
             // The circle's centre carries no altitude: it stands for no real place.
             main.AddBreak();
-            const bool receiver = IsReceiver(assignment);
             main.AddCircle(receiver ? Blue : Red, true, AltitudeReference::SeaLevel, AustraliaLatitude,
                            AustraliaLongitude, receiver ? ReceiverRadiusKm : TransmitterRadiusKm, point.label, -9999);
             main.AddBreak();
