@@ -24,13 +24,6 @@
 
 namespace {
 
-// The display name of a model; a value outside the table gives an empty name.
-const char* DemKindName(DemKind kind)
-{
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
-}
-
 // The library reads its data path as ASCII text.
 std::string ToAsciiPath(const wxString& path)
 {

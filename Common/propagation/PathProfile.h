@@ -53,6 +53,18 @@ inline constexpr int DemKindCount = 4;
 inline constexpr const char* DemKindCodes[DemKindCount] = {"ITUR", "AusDEM", "SRTM", "Contours"};
 inline constexpr const char* DemKindNames[DemKindCount] = {"ITU-R Rec. P.1511-2 (2019)", "ACMA AusDEM",
                                                            "SRTM .hgt DEM Files", "User Supplied Contour File"};
+// The short code and the display name of a model; a value outside the tables (one read
+// from stored preferences) gives an empty text.
+inline const char* DemKindCode(DemKind kind)
+{
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < DemKindCount ? DemKindCodes[index] : "";
+}
+inline const char* DemKindName(DemKind kind)
+{
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
+}
 
 // The AusDEM data file in the folder passed to PathProfile::LoadDEM.
 inline constexpr char AusDEMFileName[] = "AUSDEM.BIN";

@@ -23,13 +23,6 @@
 
 namespace {
 
-// The display name of a model; a stored value outside the table gives an empty name.
-const char* DemKindName(DemKind kind)
-{
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
-}
-
 // The messages the calculators kept with their points, in point order, each text once.
 std::vector<wxString> MessagesInPointOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
 {

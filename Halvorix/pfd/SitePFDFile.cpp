@@ -34,12 +34,6 @@ wxString PfdField(double pfd)
     return pfd <= NoPFD ? wxString("\"N/A\"") : CFormat("%5.3f", pfd);
 }
 
-const char* ModelDisplayName(DemKind kind)
-{
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < DemKindCount ? DemKindNames[index] : "";
-}
-
 } // namespace
 
 bool SitePFDFile::Write(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
@@ -119,7 +113,7 @@ wxString SitePFDFile::ParameterLines(const wxString& inputPath, const wxString& 
     block << "\"Calculation Type:\","
           << (Type == PfdResultType::PowerSum ? "\"Aggregate Sum of all PFD levels.\"\n"
                                               : "\"Maximum Single PFD level.\"\n");
-    block << "\"Digital Elevation Model:\",\"" << ModelDisplayName(Model) << ".\"\n";
+    block << "\"Digital Elevation Model:\",\"" << DemKindName(Model) << ".\"\n";
     block << "\"Generator:\",\"" << AppIdentity::VersionLine << "\"\n";
     return block;
 }
@@ -152,9 +146,7 @@ wxString SitePFDFile::ProposedName(const wxString& siteName, DemKind model, cons
 {
     const wxString file = voFileCommon::GetFileNamePart(voFileCommon::StripExtension(inputPath, "extraction.csv"));
     const wxString base = voFileCommon::StripExtension(file, ".extraction");
-    const int index = static_cast<int>(model);
-    const wxString code = index >= 0 && index < DemKindCount ? DemKindCodes[index] : "";
     // Without an extension the toolkit's chooser would add only the filter's last one,
     // ".csv", and the carrier conversion's chooser would not list the file at first.
-    return voFileCommon::MakeFileNameSafe(siteName + "-" + code + "-" + base) + ".pfd.csv";
+    return voFileCommon::MakeFileNameSafe(siteName + "-" + DemKindCode(model) + "-" + base) + ".pfd.csv";
 }

@@ -480,6 +480,14 @@ TEST(PathProfile, KindTablesAndSorting)
 {
     EXPECT_STREQ(DemKindCodes[static_cast<int>(DemKind::Contours)], "Contours");
     EXPECT_STREQ(DemKindNames[static_cast<int>(DemKind::AusDEM)], "ACMA AusDEM");
+    EXPECT_STREQ(DemKindCode(DemKind::SRTM), "SRTM");
+    EXPECT_STREQ(DemKindName(DemKind::ITUR), "ITU-R Rec. P.1511-2 (2019)");
+    // A model number from a damaged preferences file names no model rather than reading
+    // past the tables.
+    for (const int stored : {-1, DemKindCount}) {
+        EXPECT_STREQ(DemKindCode(static_cast<DemKind>(stored)), "");
+        EXPECT_STREQ(DemKindName(static_cast<DemKind>(stored)), "");
+    }
     // A strict ordering: equal distances are not "less" either way (the sort needs it).
     PathPoint a;
     PathPoint b;
