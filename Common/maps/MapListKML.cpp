@@ -85,16 +85,10 @@ bool MapList::LoadKML(const wxString& path, bool append)
     for (pugi::xml_node child = document.first_child().first_child(); child && ok; child = child.next_sibling())
         ok = LoadKMLFeature(child);
     // What was left out is told once per file, so nothing is dropped silently.
-    if (m_kmlSkippedStyles > 0)
-        wxLogWarning("%s", wxString::Format(m_kmlSkippedStyles == 1
-                                                ? "%i style had no id and was skipped: nothing can refer to it.\n%s"
-                                                : "%i styles had no id and were skipped: nothing can refer to them.\n%s",
-                                            m_kmlSkippedStyles, path));
-    if (m_kmlEmptyGeometries > 0)
-        wxLogWarning("%s", wxString::Format(m_kmlEmptyGeometries == 1
-                                                ? "%i geometry had empty coordinates and was left out.\n%s"
-                                                : "%i geometries had empty coordinates and were left out.\n%s",
-                                            m_kmlEmptyGeometries, path));
+    MapXML::WarnLeftOut(m_kmlSkippedStyles, "%i style had no id and was skipped: nothing can refer to it.",
+                        "%i styles had no id and were skipped: nothing can refer to them.", path);
+    MapXML::WarnLeftOut(m_kmlEmptyGeometries, "%i geometry had empty coordinates and was left out.",
+                        "%i geometries had empty coordinates and were left out.", path);
     if (!ok) {
         LogKMLError(wxString::Format("Error in KML file:\n%s", path));
         return false;

@@ -112,11 +112,8 @@ bool MapList::LoadOSM(const wxString& path, bool append)
             ++cutWays;
     }
     AddBreak();
-    if (cutWays > 0)
-        wxLogWarning("%s", wxString::Format(cutWays == 1
-                                                ? "%i way named nodes not in the file; those nodes were left out.\n%s"
-                                                : "%i ways named nodes not in the file; those nodes were left out.\n%s",
-                                            cutWays, path));
+    MapXML::WarnLeftOut(cutWays, "%i way named nodes not in the file; those nodes were left out.",
+                        "%i ways named nodes not in the file; those nodes were left out.", path);
     if (!ok) {
         wxLogError("%s", wxString::Format("Error in OSM file:\n%s", path));
         return false;

@@ -85,4 +85,10 @@ std::string ToXMLText(const wxString& text)
     return clean;
 }
 
+void WarnLeftOut(int count, const char* one, const char* many, const wxString& path)
+{
+    if (count > 0)
+        wxLogWarning("%s", wxString::Format(wxString(count == 1 ? one : many) + "\n%s", count, path));
+}
+
 } // namespace MapXML

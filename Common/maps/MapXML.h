@@ -40,6 +40,11 @@ double LeadingNumber(const char* text);
 // attribute is missing or empty, or the number is too large for a double.
 bool CoordinateAttribute(const pugi::xml_node& element, const char* name, double& value);
 
+// Warns once of what a reader left out of the file at path: one (taking the count) when
+// count is 1, many when it is more, each followed by a line feed and the path; nothing
+// when count is 0.
+void WarnLeftOut(int count, const char* one, const char* many, const wxString& path);
+
 // The UTF-8 bytes of text without the control characters that XML 1.0 cannot carry
 // (all below 32 except tab, line feed and carriage return), so that every reader of the
 // written file accepts it.
