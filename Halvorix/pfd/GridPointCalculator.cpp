@@ -26,10 +26,8 @@ void GridPointCalculator::Compute(int point, ThreadLogBuffer& log)
     // -9999: every profile takes the grid point's ground from the elevation model.
     m_grid.Data[column][row] = m_calcs.CalcListPFD(m_transmitters, m_type, HeightNoData, m_grid.RowLatitude(row),
                                                    m_grid.ColumnLongitude(column));
-    if (log.HasText()) {
-        for (wxString& text : log.TakeLines())
-            m_messages.push_back({point, std::move(text)});
-    }
+    for (wxString& text : log.TakeLines())
+        m_messages.push_back({point, std::move(text)});
     m_queue.Done(point);
 }
 
