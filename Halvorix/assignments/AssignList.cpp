@@ -142,7 +142,7 @@ MapExtent AssignList::WidenBox(const MapExtent& box) const
 
 void AssignList::RemoveReceivers()
 {
-    remove_if([](const Assignment& a) { return a.mode == "R"; });
+    remove_if([](const Assignment& a) { return a.IsReceiver(); });
 }
 
 bool CompareByLocation(const Assignment& a, const Assignment& b)

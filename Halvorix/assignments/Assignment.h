@@ -106,6 +106,11 @@ struct Assignment {
     // The same row appended to out, so many rows can be gathered into one block.
     void AppendCSVLine(std::string& out) const;
 
+    // Whether the record is a receiver only: its mode is exactly "R" ("T/R", "r" and "R "
+    // are not). Receivers radiate nothing, so they have no PFD, no carrier level and their
+    // own colour on maps.
+    bool IsReceiver() const { return mode == "R"; }
+
     // Decodes the bandwidth of emission into emission_bandwidth (Hz) when the designator
     // has a bandwidth letter (H, K, M, G in its first four characters), else leaves it;
     // true when the decoded bandwidth is greater than 0.

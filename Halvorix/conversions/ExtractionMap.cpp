@@ -12,11 +12,6 @@ const wxColour Blue(0, 0, 255);
 // Assignments east of this longitude have a position; the register writes 0 for none.
 constexpr double PositionedEastOf = 5.0;
 
-bool IsReceiver(const Assignment& assignment)
-{
-    return assignment.mode == "R";
-}
-
 } // namespace
 
 wxString ExtractionMap::Label(const Assignment& assignment, bool withLabels)
@@ -41,7 +36,7 @@ MapList ExtractionMap::Build(AssignList& list, bool withLabels)
     int linkAccessId = 0;
     int linkId = 0;
     for (const Assignment& assignment : list) {
-        const bool receiver = IsReceiver(assignment);
+        const bool receiver = assignment.IsReceiver();
         MapPoint point;
         point.label = Label(assignment, withLabels);
         if (assignment.ant_hgt > 0) {

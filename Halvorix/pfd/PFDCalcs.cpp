@@ -73,7 +73,7 @@ bool PFDCalcs::ProfileTo(const Assignment& a, double rxLat, double rxLon, double
 double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const
 {
     const double f = FrequencyGHz(a);
-    if (a.mode == "R") {
+    if (a.IsReceiver()) {
         a.pfd = NoPFD;
         return NoPFD;
     }

@@ -62,7 +62,7 @@ wxString SitePFDFile::Text(const ReceiveSite& site, double combined, const Assig
     wxString text = HeaderLine;
     text << ReceiveSiteRow(site, combined);
     for (const Assignment& a : list) {
-        if (a.mode != "R")
+        if (!a.IsReceiver())
             text << TransmitterRow(a, declinationDeg);
     }
     text << "\n\n" << ParameterLines(inputPath, outputPath, declinationDeg, year);
