@@ -8,11 +8,10 @@
 
 wxString DataGridFile::ParameterBlock(const wxString& path, const wxString& title, int demType)
 {
-    const bool knownModel = demType >= 0 && demType < DemKindCount;
     wxString block;
     block << "\"" << voFileCommon::GetFileNamePart(path) << "\"\n";
     block << "\"" << title << "\"\n";
-    block << "\"Digital Elevation Model:\",\"" << (knownModel ? DemKindNames[demType] : "") << ".\"\n";
+    block << "\"Digital Elevation Model:\",\"" << DemKindName(static_cast<DemKind>(demType)) << ".\"\n";
     block << "\"Generator:\",\"" << AppIdentity::VersionLine << "\"\n";
     return block;
 }

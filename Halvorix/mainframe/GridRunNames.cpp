@@ -5,22 +5,13 @@
 #include "mainframe/DataGridSource.h"
 #include "propagation/PathProfile.h"
 
-namespace {
-
-const char* DemCode(int demType)
-{
-    return demType >= 0 && demType < DemKindCount ? DemKindCodes[demType] : "";
-}
-
-} // namespace
-
 namespace GridRunNames {
 
 wxString DataGridRunName(int source, int demType)
 {
     wxString name = DataGridSourceKeys[source];
     if (source == static_cast<int>(DataGridSource::AltitudeAMSL))
-        name += DemCode(demType);
+        name += DemKindCode(static_cast<DemKind>(demType));
     return name;
 }
 
@@ -32,7 +23,7 @@ wxString DataGridProposedName(const wxString& runName)
 wxString PFDGridProposedName(const wxString& extractionFile, int demType)
 {
     const wxString base = voFileCommon::GetFileNamePart(voFileCommon::StripExtension(extractionFile, ExtractionExt));
-    const wxString name = wxString("PFDGrid-") + DemCode(demType) + "-" + base;
+    const wxString name = wxString("PFDGrid-") + DemKindCode(static_cast<DemKind>(demType)) + "-" + base;
     return voFileCommon::MakeFileNameSafe(voFileCommon::StripExtension(name, ".extraction"));
 }
 
