@@ -33,6 +33,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/KMLStyleListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGDALTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGeoJSONTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGoldenFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGPXTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListKMLTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListOSMTest.cpp

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -46,6 +47,12 @@ std::string ReadBytes(const wxString& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+wxString SourceDataFile(const wxString& relative)
+{
+    const char* root = std::getenv("HALVORIX_SOURCE_DIR");
+    return wxString::FromUTF8(root ? root : ".") + "/tests/data/" + relative;
 }
 
 void WriteBytes(const wxString& path, const std::string& bytes)

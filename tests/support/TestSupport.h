@@ -29,6 +29,9 @@ private:
 };
 
 std::string ReadBytes(const wxString& path);
+// The path of a file under the source tree's tests/data folder ("conversions/x.kml"), as the
+// test runner's HALVORIX_SOURCE_DIR locates it (the current folder without it).
+wxString SourceDataFile(const wxString& relative);
 void WriteBytes(const wxString& path, const std::string& bytes);
 bool Exists(const wxString& path);
 // Writes a small file whose modification time is local noon of that day (month 1 to 12),

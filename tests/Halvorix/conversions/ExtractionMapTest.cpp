@@ -9,24 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-wxString GoldenFile(const char* name)
-{
-    const char* root = std::getenv("HALVORIX_SOURCE_DIR");
-    return wxString::FromUTF8(root ? root : ".") + "/tests/data/conversions/" + name;
-}
-
-// The map saved under name in folder, as bytes.
-std::string Saved(MapList& map, const TestSupport::TempDir& folder, const char* name)
-{
-    const wxString path = folder.File(name);
-    EXPECT_TRUE(map.SaveData(path, ExtractionMap::FileHeader()));
-    return TestSupport::ReadBytes(path);
-}
 
 int CountKind(const MapList& map, MapPointKind kind)
 {
@@ -36,18 +21,49 @@ int CountKind(const MapList& map, MapPointKind kind)
     return count;
 }
 
-} // namespace
-
-TEST(ExtractionMap, SavedMapsEqualTheirGoldenFiles)
+// The map fixture and rows whose labels hold what each format must escape or quote, a
+// second link with antenna heights, and a receiver without a position with such a label.
+AssignList RowsWithTexts()
 {
     AssignList rows = ConversionFixtures::MapRows();
-    MapList map = ExtractionMap::Build(rows, true);
+    rows.push_back(ConversionFixtures::Row(500, 0, "T", 480e6, -35.3, 149.1,
+                                           "Black Mountain & <Tower> \"North\", \xC3\x84\xC3\x96 ✓", "X"));
+    rows.push_back(ConversionFixtures::Row(501, 0, "R", 481e6, 0, 0, "Nation\twide \"R\" & <all>", "Y"));
+    rows.push_back(ConversionFixtures::Row(600, 9, "T", 900e6, -12.4, 130.8, "", "Link, \"A\"", 25));
+    rows.push_back(ConversionFixtures::Row(600, 9, "R", 900e6, -12.5, 130.9, "Link B", "", 12.5));
+    return rows;
+}
+
+} // namespace
+
+// The files of today's maps: any change of the map's building or of the writers must
+// leave every byte as it is.
+TEST(ExtractionMap, SavedMapsEqualTheirGoldenFiles)
+{
+    struct Row {
+        const char* golden; // without extension
+        AssignList (*rows)();
+        bool withLabels;
+    };
+    const Row rows[] = {
+        {"extraction-map", ConversionFixtures::MapRows, true},
+        {"extraction-map-nolabels", ConversionFixtures::MapRows, false},
+        {"extraction-map-texts", RowsWithTexts, true},
+    };
     TestSupport::TempDir folder;
-    for (const char* name : {"extraction-map.maplist", "extraction-map.geojson"}) {
-        SCOPED_TRACE(name);
-        const std::string golden = TestSupport::ReadBytes(GoldenFile(name));
-        ASSERT_FALSE(golden.empty()) << "cannot read " << GoldenFile(name) << " (is HALVORIX_SOURCE_DIR set?)";
-        EXPECT_EQ(Saved(map, folder, name), golden);
+    for (const Row& row : rows) {
+        for (const char* extension : {"maplist", "kml", "geojson"}) {
+            const wxString name = wxString(row.golden) + "." + extension;
+            SCOPED_TRACE(name);
+            AssignList list = row.rows();
+            MapList map = ExtractionMap::Build(list, row.withLabels);
+            const wxString golden = TestSupport::SourceDataFile("conversions/" + name);
+            const std::string expected = TestSupport::ReadBytes(golden);
+            ASSERT_FALSE(expected.empty()) << "cannot read " << golden << " (is HALVORIX_SOURCE_DIR set?)";
+            TestSupport::CapturingLog log;
+            EXPECT_TRUE(map.SaveData(folder.File(name), ExtractionMap::FileHeader()));
+            EXPECT_EQ(TestSupport::ReadBytes(folder.File(name)), expected);
+        }
     }
 }
 
