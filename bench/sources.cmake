@@ -1,6 +1,7 @@
 set(HALVORIX_BENCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssignmentBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataGridBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExtractionMapBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeodesyBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridPFDBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ITURPropagationBench.cpp
