@@ -20,6 +20,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/geo/MagneticDeclination.cpp
   Common/geo/MapArray.cpp
   Common/maps/CityList.cpp
+  Common/maps/CompactMap.cpp
   Common/maps/KMLStyleList.cpp
   Common/maps/MapList.cpp
   Common/maps/MapListGeoJSON.cpp
@@ -27,6 +28,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/maps/MapListKML.cpp
   Common/maps/MapListOSM.cpp
   Common/maps/MapXML.cpp
+  Common/maps/PositionTextCache.cpp
   Common/earth/HGTList.cpp
   Common/earth/ITURClimate.cpp
   Common/earth/ITURDataFile.cpp

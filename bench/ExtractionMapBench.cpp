@@ -2,8 +2,8 @@
 // for the assignments without a position, points and link lines for the rest) and writing
 // it as KML and GeoJSON. The extraction is generated: 60 000 rows, a third without a
 // position, the rest at random Australian sites, half of those in links (a transmitter and
-// its receiver). Peak memory of a whole conversion: run BM_ConvertExtractionMap alone
-// under /usr/bin/time -v.
+// its receiver). The whole conversion also runs on 220 657 rows of the same mix, and reports
+// the peak memory of the conversions.
 #include "assignments/AssignList.h"
 #include "conversions/ExtractionMap.h"
 
@@ -12,8 +12,16 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,7 +29,10 @@
 
 namespace {
 
+// Rows of the extraction most benchmarks convert; the whole conversion also runs on one of
+// a full band's size (a 400-520 MHz search of the register).
 constexpr int Rows = 60000;
+constexpr int BandRows = 220657;
 
 const char* const Places[] = {"Mount", "Hill", "Tower", "Exchange", "Water Tank", "Radio Site", "Depot", "Ridge"};
 const char* const Towns[] = {"Wagga Wagga", "Toowoomba", "Bendigo", "Geraldton", "Katherine", "Mount Gambier",
@@ -29,7 +40,7 @@ const char* const Towns[] = {"Wagga Wagga", "Toowoomba", "Bendigo", "Geraldton",
 const char* const States[] = {"NSW", "QLD", "VIC", "WA", "NT", "SA", "TAS"};
 
 // The rows of the generated extraction, in register order (not link order).
-AssignList GeneratedRows()
+AssignList GeneratedRows(int count)
 {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> latitude(-43.5, -10.5);
@@ -37,7 +48,7 @@ AssignList GeneratedRows()
     std::uniform_int_distribution<int> pick(0, 1 << 30);
     AssignList rows;
     int linkId = 0;
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int accessId = 1000000 + i;
         const double freqHz = 400e6 + (pick(random) % 4800) * 25e3;
         char location[96];
@@ -51,7 +62,7 @@ AssignList GeneratedRows()
             // Without a position: an assignment for the whole of Australia.
             rows.push_back(ConversionFixtures::Row(accessId, 0, kind == 3 ? "R" : "T", freqHz, 0, 0,
                                                    "Australia Wide", licensee));
-        } else if (kind == 1 && i + 1 < Rows) {
+        } else if (kind == 1 && i + 1 < count) {
             // A link: the transmitter and, in the next row, its receiver a few km away.
             ++linkId;
             const double lat = latitude(random);
@@ -77,13 +88,13 @@ wxString TempPath(const char* extension)
     return base + "." + extension;
 }
 
-// The generated extraction file, written once for all benchmarks and removed at exit.
+// A generated extraction file, written once and removed at exit.
 class ExtractionFile {
 public:
-    ExtractionFile()
+    explicit ExtractionFile(int rows)
         : m_path(TempPath("extraction.csv"))
     {
-        GeneratedRows().SaveToFile(m_path);
+        GeneratedRows(rows).SaveToFile(m_path);
         m_bytes = static_cast<int64_t>(wxFileName::GetSize(m_path).GetValue());
     }
     ~ExtractionFile() { wxRemoveFile(m_path); }
@@ -95,10 +106,44 @@ private:
     int64_t m_bytes = 0;
 };
 
-const ExtractionFile& Extraction()
+const ExtractionFile& Extraction(int rows = Rows)
 {
-    static const ExtractionFile file;
-    return file;
+    static std::map<int, std::unique_ptr<ExtractionFile>> files;
+    std::unique_ptr<ExtractionFile>& file = files[rows];
+    if (!file)
+        file = std::make_unique<ExtractionFile>(rows);
+    return *file;
+}
+
+// Hands the memory freed so far back to the system, so that the stage timed next starts as
+// in a program just started: faulting in fresh memory costs more than the work on some
+// machines, and a stage that reuses what the one before it freed would be measured apart
+// from that cost while the next one is not.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// The peak resident memory of the process, MB, since it was last reset; 0 where the system
+// does not tell (Linux does, in /proc).
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::atof(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
+// Resets the peak of PeakMemoryMB to the memory in use now (Linux), so that it measures the
+// conversions and not the generating of their input.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 AssignList LoadedRows()
@@ -126,9 +171,16 @@ void WriteMap(benchmark::State& state, const char* extension)
 
 static void BM_ReadExtraction(benchmark::State& state)
 {
+    const wxString& path = Extraction().Path();
     for (auto _ : state) {
-        AssignList rows;
-        benchmark::DoNotOptimize(rows.LoadFromFile(Extraction().Path()));
+        state.PauseTiming();
+        auto rows = std::make_unique<AssignList>();
+        ReturnFreedMemory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows->LoadFromFile(path));
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * Extraction().Bytes());
     state.SetItemsProcessed(state.iterations() * Rows);
@@ -137,12 +189,13 @@ BENCHMARK(BM_ReadExtraction)->Unit(benchmark::kMillisecond);
 
 static void BM_BuildExtractionMap(benchmark::State& state)
 {
-    const AssignList loaded = LoadedRows();
     using Map = decltype(ExtractionMap::Build(std::declval<AssignList&>(), true));
     for (auto _ : state) {
-        // Only the building is timed: not the copy of the rows, nor freeing rows and map.
+        // Only the building is timed, on a list just read as the window reads it: not the
+        // reading, nor freeing the rows and the map.
         state.PauseTiming();
-        auto rows = std::make_unique<AssignList>(loaded);
+        auto rows = std::make_unique<AssignList>(LoadedRows());
+        ReturnFreedMemory();
         state.ResumeTiming();
         auto map = std::make_unique<Map>(ExtractionMap::Build(*rows, true));
         benchmark::DoNotOptimize(map->size());
@@ -169,20 +222,44 @@ static void BM_WriteExtractionMapGeoJSON(benchmark::State& state)
 BENCHMARK(BM_WriteExtractionMapGeoJSON)->Unit(benchmark::kMillisecond);
 
 // The whole conversion as the window runs it, once per iteration: read, build, write KML
-// and GeoJSON.
+// and GeoJSON, each stage's time a counter (seconds, in the same run and so under the same
+// load of a shared machine: building is to take at most twice the reading).
 static void BM_ConvertExtractionMap(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
+    const int rowCount = static_cast<int>(state.range(0));
+    const wxString& path = Extraction(rowCount).Path();
     const wxString kml = TempPath("kml");
     const wxString geojson = TempPath("geojson");
+    double stages[4] = {0, 0, 0, 0};
+    ReturnFreedMemory();
+    ResetPeakMemory();
     for (auto _ : state) {
+        ReturnFreedMemory();
+        const Clock::time_point start = Clock::now();
         AssignList rows;
-        rows.LoadFromFile(Extraction().Path());
+        rows.LoadFromFile(path);
+        const Clock::time_point read = Clock::now();
         auto map = ExtractionMap::Build(rows, true);
+        const Clock::time_point built = Clock::now();
         benchmark::DoNotOptimize(map.SaveData(kml, ExtractionMap::FileHeader()));
+        const Clock::time_point kmlWritten = Clock::now();
         benchmark::DoNotOptimize(map.SaveData(geojson, ExtractionMap::FileHeader()));
+        const Clock::time_point geojsonWritten = Clock::now();
+        stages[0] += std::chrono::duration<double>(read - start).count();
+        stages[1] += std::chrono::duration<double>(built - read).count();
+        stages[2] += std::chrono::duration<double>(kmlWritten - built).count();
+        stages[3] += std::chrono::duration<double>(geojsonWritten - kmlWritten).count();
     }
+    state.counters["peak_MB"] = PeakMemoryMB();
+    state.counters["kml_MB"] = static_cast<double>(wxFileName::GetSize(kml).GetValue()) / 1e6;
+    state.counters["geojson_MB"] = static_cast<double>(wxFileName::GetSize(geojson).GetValue()) / 1e6;
     wxRemoveFile(kml);
     wxRemoveFile(geojson);
-    state.SetItemsProcessed(state.iterations() * Rows);
+    const char* const names[] = {"read_s", "build_s", "kml_s", "geojson_s"};
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] = benchmark::Counter(stages[i], benchmark::Counter::kAvgIterations);
+    state.counters["build_per_read"] = stages[1] / stages[0];
+    state.SetItemsProcessed(state.iterations() * rowCount);
 }
-BENCHMARK(BM_ConvertExtractionMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertExtractionMap)->Arg(Rows)->Arg(BandRows)->Unit(benchmark::kMillisecond);

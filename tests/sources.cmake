@@ -30,6 +30,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/geo/MagneticDeclinationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/geo/MapArrayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/CityListTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/maps/CompactMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/KMLStyleListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGDALTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGeoJSONTest.cpp

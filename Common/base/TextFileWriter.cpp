@@ -2,6 +2,29 @@
 
 #include <wx/crt.h>
 
+namespace {
+
+void AppendTranslated(std::string& out, std::string_view utf8, TextFileWriter::LineEnds ends)
+{
+    if (ends == TextFileWriter::LineEnds::LF) {
+        out.append(utf8.data(), utf8.size());
+        return;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t lineFeed = utf8.find('\n', start);
+        if (lineFeed == std::string_view::npos) {
+            out.append(utf8.data() + start, utf8.size() - start);
+            return;
+        }
+        out.append(utf8.data() + start, lineFeed - start);
+        out += "\r\n";
+        start = lineFeed + 1;
+    }
+}
+
+} // namespace
+
 TextFileWriter::~TextFileWriter()
 {
     Close();
@@ -38,16 +61,18 @@ bool TextFileWriter::WriteUTF8(std::string_view utf8)
 {
     if (m_ends == LineEnds::LF)
         return WriteRaw(utf8);
-    size_t start = 0;
-    while (start < utf8.size()) {
-        const size_t lineFeed = utf8.find('\n', start);
-        if (lineFeed == std::string_view::npos)
-            return WriteRaw(utf8.substr(start));
-        if (!WriteRaw(utf8.substr(start, lineFeed - start)) || !WriteRaw("\r\n"))
-            return false;
-        start = lineFeed + 1;
-    }
-    return !m_failed && m_file != nullptr;
+    // Translated into one block and written at once: a write per line costs more than the
+    // copy when a writer hands over megabytes of short lines.
+    m_translated.clear();
+    AppendTranslated(m_translated, utf8, m_ends);
+    return WriteRaw(m_translated);
+}
+
+std::string TextFileWriter::Translated(std::string_view utf8) const
+{
+    std::string translated;
+    AppendTranslated(translated, utf8, m_ends);
+    return translated;
 }
 
 bool TextFileWriter::Write(const wxString& text)

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 class TextFileWriter {
@@ -34,6 +35,9 @@ public:
 
     bool Write(const wxString& text);
     bool WriteUTF8(std::string_view utf8);
+    // The bytes WriteUTF8 writes for utf8 (each line feed made CR LF in that mode), for a
+    // text written many times over: translated once, then written with WriteRaw.
+    std::string Translated(std::string_view utf8) const;
     // Writes raw bytes with no line-end translation (the byte-order mark, binary tails).
     bool WriteRaw(std::string_view bytes);
 
@@ -49,4 +53,5 @@ private:
     bool m_failed = false;
     bool m_closedOk = false;
     LineEnds m_ends = LineEnds::CRLF;
+    std::string m_translated; // the last text WriteUTF8 was given, translated
 };

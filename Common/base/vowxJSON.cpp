@@ -18,6 +18,11 @@ void RaiseSaveError(const wxString& path)
     wxLogError("%s", "Error saving to JSON file:\n" + path);
 }
 
+void RaiseOutputError(const Json::exception& e)
+{
+    wxLogError("%s", "JSON output error:\n" + TextDecoding::Decode(e.what()));
+}
+
 // The library's message without its bracketed id ("[json.exception.parse_error.101]")
 // and the blank after it.
 wxString ParseErrorText(const std::string& what)
@@ -61,17 +66,22 @@ bool voJSON::LoadJSONFromFile(wxInputStream& stream, Json& value)
 
 bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& file)
 {
-    const wxString path = file.GetFullPath();
-    if (!file.IsOk()) {
-        RaiseSaveError(path);
-        return false;
-    }
     std::string text;
     try {
         text = value.dump(indent, ' ', false, Json::error_handler_t::strict);
     }
     catch (const Json::exception& e) {
-        wxLogError("%s", "JSON output error:\n" + TextDecoding::Decode(e.what()));
+        RaiseOutputError(e);
+        return false;
+    }
+    return SaveJSONTextToFile(file, [&text](TextFileWriter& writer) { writer.WriteUTF8(text); });
+}
+
+bool voJSON::SaveJSONTextToFile(const wxFileName& file, const std::function<void(TextFileWriter&)>& write)
+{
+    const wxString path = file.GetFullPath();
+    if (!file.IsOk()) {
+        RaiseSaveError(path);
         return false;
     }
     TextFileWriter writer;
@@ -80,13 +90,25 @@ bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& fil
         RaiseSaveError(path);
         return false;
     }
-    writer.WriteUTF8(text);
+    write(writer);
     if (!writer.Close()) {
         voFileCommon::FileWriteErrorMessage(path);
         RaiseSaveError(path);
         return false;
     }
     return true;
+}
+
+bool voJSON::QuoteString(const std::string& utf8, std::string& quoted)
+{
+    try {
+        quoted = Json(utf8).dump(-1, ' ', false, Json::error_handler_t::strict);
+        return true;
+    }
+    catch (const Json::exception& e) {
+        RaiseOutputError(e);
+        return false;
+    }
 }
 
 void voJSON::GetStringValue(const wxString& key, const Json& value, wxString& text)

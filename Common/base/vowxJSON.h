@@ -8,8 +8,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
+class TextFileWriter;
 class wxFileName;
 class wxInputStream;
 
@@ -27,6 +29,13 @@ public:
     // bracket. The value is serialised before the file is opened, so a value that cannot
     // be written (a string that is not UTF-8) leaves an existing file untouched.
     static bool SaveJSONToFile(const nlohmann::ordered_json& value, int indent, const wxFileName& file);
+    // Writes a JSON text made piece by piece (a document too large to hold whole) as
+    // SaveJSONToFile writes a value's: the file is opened, write puts the text through it
+    // (every line feed stored as CR LF), and it is closed, each failure reported as there.
+    static bool SaveJSONTextToFile(const wxFileName& file, const std::function<void(TextFileWriter&)>& write);
+    // The text as a quoted and escaped JSON string, as the library writes one. False, after
+    // raising "JSON output error:" with the library's message, when it is not UTF-8.
+    static bool QuoteString(const std::string& utf8, std::string& quoted);
     // text := ValueAsString(key, value).
     static void GetStringValue(const wxString& key, const nlohmann::ordered_json& value, wxString& text);
     // The member key (exact, case-sensitive) of an object value: a string member's text,

@@ -142,14 +142,11 @@ constexpr double AMGMaxNorthingM = 10000000;
 // Half the equator of WGS84 (pi a), km.
 constexpr double MaxCircleRadiusKm = 20037.5;
 
-MapPoint SegmentBreak()
+// Whether a save to path writes KML or GeoJSON rather than maplist text.
+bool IsKMLOrGeoJSON(const wxString& path)
 {
-    MapPoint item;
-    item.latitude = -999;
-    item.longitude = -999;
-    item.kind = MapPointKind::Break;
-    item.colour = wxColour(255, 255, 255); // palette entry 16
-    return item;
+    const wxString extension = voFileCommon::GetExtension(path);
+    return extension == "kml" || extension == "json" || extension == "geojson";
 }
 
 // A label as one line of the file: each line break becomes a blank, so the file reads
@@ -506,7 +503,23 @@ void MapList::AddParsedPoint(const MapPoint& point)
 
 bool MapList::SaveData(const wxString& path, const wxString& header)
 {
-    if (empty()) {
+    const bool saved = SaveItems(ListItems(*this), path, header, MapWriteProgress(), m_altitudeReference);
+    if (saved && !IsKMLOrGeoJSON(path))
+        m_fileName = path;
+    return saved;
+}
+
+bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxString& header,
+                        const MapWriteProgress& progress)
+{
+    AltitudeReference reference = AltitudeReference::SeaLevel;
+    return SaveItems(items, path, header, progress, reference);
+}
+
+bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxString& header,
+                        const MapWriteProgress& progress, AltitudeReference& reference)
+{
+    if (items.size() == 0) {
         wxLogError("%s", "Found no data to save!  ");
         return false;
     }
@@ -514,27 +527,38 @@ bool MapList::SaveData(const wxString& path, const wxString& header)
         return false;
     const wxString extension = voFileCommon::GetExtension(path);
     if (extension == "kml")
-        return SaveKML(path, header);
+        return SaveItemsKML(items, path, header, progress);
     if (extension == "json" || extension == "geojson")
-        return SaveGeoJSON(path, header);
+        return SaveItemsGeoJSON(items, path, header, progress);
+    return SaveItemsText(items, path, header, progress, reference);
+}
 
+bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
+                            const MapWriteProgress& progress, AltitudeReference& reference)
+{
     TextFileWriter file;
     if (!file.Open(path)) {
         voFileCommon::OpenFailedMessage(path);
         return false;
     }
-    m_altitudeReference = AltitudeReference::SeaLevel;
+    reference = AltitudeReference::SeaLevel;
 
+    // Lines are gathered and written in large blocks; the writer makes each line feed CR LF.
+    std::string text;
+    const auto flush = [&]() {
+        file.WriteUTF8(text);
+        text.clear();
+    };
     wxString comment = header;
     comment.Replace("//", "");
     if (!comment.empty()) {
         // Every header line, however it ends, must stay a comment line of the file.
         comment.Replace("\r", "\n");
         for (const wxString& piece : wxSplit(comment, '\n', '\0')) {
-            wxString text = piece;
-            voFileCommon::TrimLeft(text, " \t");
-            if (!text.empty())
-                file.Write("//" + text + "\n");
+            wxString line = piece;
+            voFileCommon::TrimLeft(line, " \t");
+            if (!line.empty())
+                file.Write("//" + line + "\n");
         }
         file.Write("\n");
     }
@@ -542,14 +566,19 @@ bool MapList::SaveData(const wxString& path, const wxString& header)
     wxColour colour(255, 255, 255);
     MapPointKind kind = MapPointKind::Labelled;
     bool first = true;
-    for (size_t i = 0; i < size() && file.IsOk(); ++i) {
-        const MapPoint* item = &(*this)[i];
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && file.IsOk(); ++i) {
+        if (progress && i % ProgressItems == 0)
+            progress(i, count);
+        const MapPoint* item = &items[i];
         if (IsBreak(*item)) {
-            file.Write("\n");
+            text += '\n';
             continue;
         }
         if (first || item->colour != colour) {
-            file.Write("C," + voFileCommon::ColourToText(item->colour) + "\n");
+            text += "C,";
+            text += voFileCommon::ColourToText(item->colour).utf8_string();
+            text += '\n';
             colour = item->colour;
         }
         // A circle is written as its radius and centre; a reader rebuilds the perimeter.
@@ -557,48 +586,84 @@ bool MapList::SaveData(const wxString& path, const wxString& header)
         if (first || item->kind != kind || item->kind == MapPointKind::Circle) {
             kind = item->kind;
             if (kind == MapPointKind::Vertex)
-                file.Write("W\n");
+                text += "W\n";
             else if (kind == MapPointKind::Labelled && !first)
-                file.Write("P\n");
+                text += "P\n";
             else if (kind == MapPointKind::Circle) {
-                file.Write("\nR " + FormatDecimals(item->latitude, 3) + "\n");
-                if (i + 1 < size()) {
-                    item = &(*this)[++i];
+                text += "\nR ";
+                AppendDecimalsUTF8(text, item->latitude, 3);
+                text += '\n';
+                if (i + 1 < count) {
+                    item = &items[++i];
                     skipPerimeter = true;
                 }
             }
         }
         first = false;
-        wxString line = FormatDecimals(item->latitude, 6) + "," + FormatDecimals(item->longitude, 6);
+        const size_t lineStart = text.size();
+        if (item->altitude > -9999 && item->altitudeReference != reference) {
+            reference = item->altitudeReference;
+            text += reference == AltitudeReference::Ground ? "H\n" : "A\n";
+        }
+        AppendDecimalsUTF8(text, item->latitude, 6);
+        text += ',';
+        AppendDecimalsUTF8(text, item->longitude, 6);
         if (item->altitude > -9999) {
-            if (item->altitudeReference != m_altitudeReference) {
-                m_altitudeReference = item->altitudeReference;
-                file.Write(m_altitudeReference == AltitudeReference::Ground ? "H\n" : "A\n");
+            text += ',';
+            AppendDecimalsUTF8(text, item->altitude, 3);
+        }
+        if (!item->label.empty()) {
+            const wxString label = voFileCommon::QuoteCSV(SingleLineLabel(item->label), false);
+            const wxScopedCharBuffer utf8 = label.utf8_str();
+            if (utf8.length() == 0) {
+                // A label that cannot be converted (a lone surrogate) is never a silent
+                // gap: the writer refuses it and the save fails, the line not written.
+                text.resize(lineStart);
+                flush();
+                file.Write(label);
+                break;
             }
-            line += "," + FormatDecimals(item->altitude, 3);
+            text += ',';
+            text.append(utf8.data(), utf8.length());
         }
-        if (!item->label.empty())
-            line += "," + voFileCommon::QuoteCSV(SingleLineLabel(item->label), false);
-        file.Write(line + "\n");
+        text += '\n';
         // Up to and including the break that closes the circle.
-        while (skipPerimeter && i + 1 < size()) {
+        while (skipPerimeter && i + 1 < count) {
             ++i;
-            skipPerimeter = !IsBreak((*this)[i]);
+            skipPerimeter = !IsBreak(items[i]);
         }
+        if (text.size() >= WriteBlockBytes)
+            flush();
     }
-    if (file.IsOk())
-        file.Write("\n\n");
+    if (file.IsOk()) {
+        text += "\n\n";
+        flush();
+    }
     if (!file.Close()) {
         voFileCommon::FileWriteErrorMessage(path);
         return false;
     }
-    m_fileName = path;
     return true;
+}
+
+MapPoint MapList::SegmentBreak()
+{
+    MapPoint item;
+    item.latitude = -999;
+    item.longitude = -999;
+    item.kind = MapPointKind::Break;
+    item.colour = wxColour(255, 255, 255); // palette entry 16
+    return item;
+}
+
+bool MapList::NeedsBreakAfter(const MapPoint& last)
+{
+    return last.latitude > -900 && !IsBreak(last);
 }
 
 void MapList::AddBreak()
 {
-    if (!empty() && back().latitude > -900 && !IsBreak(back()))
+    if (!empty() && NeedsBreakAfter(back()))
         push_back(SegmentBreak());
 }
 

@@ -15,6 +15,7 @@
 #include "geo/Geodesy.h"
 #include "maps/KMLStyleList.h"
 #include "maps/MapExtent.h"
+#include "maps/MapItems.h"
 #include "maps/MapPoint.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -101,6 +102,16 @@ public:
     // path returns false silently (the user cancelled). A successful text save sets the
     // file name.
     bool SaveData(const wxString& path, const wxString& header);
+    // Writes items (a list's or a CompactMap's) as SaveData writes a list of the same
+    // items, in the format chosen by the path's extension; the file name of no list
+    // changes. progress, when given, is told now and then how far the writer is. Every
+    // writer writes its text as it makes it: a file is never held whole in memory.
+    static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
+                          const MapWriteProgress& progress = MapWriteProgress());
+    // The writers gather their text and write it in blocks of about this size, and report
+    // their progress after each this many items.
+    static constexpr size_t WriteBlockBytes = 1 << 20;
+    static constexpr size_t ProgressItems = 1 << 16;
 
     // Parses one maplist text line into the list. True means stop reading the file: a
     // point out of range was reported. promptJoin has no effect.
@@ -113,6 +124,11 @@ public:
 
     // Appends a segment break unless the list is empty or already ends with one.
     void AddBreak();
+    // The segment break AddBreak appends: latitude and longitude -999, white.
+    static MapPoint SegmentBreak();
+    // Whether AddBreak appends a break after last: it is neither a break nor a
+    // placeholder below latitude -900.
+    static bool NeedsBreakAfter(const MapPoint& last);
     void AddPoint(const MapPoint& point) { push_back(point); }
     // Appends a copy of every item of other between segment breaks (only the closing
     // break when other is empty).
@@ -239,28 +255,36 @@ private:
     // Enters one level of Document, Folder or Polygon nesting; false (reported) beyond
     // the limit, so a hostile file cannot exhaust the stack.
     bool EnterKMLLevel(const pugi::xml_node& element);
-    // Adds a Placemark of the item to parent and returns its "coordinates" element, whose
-    // text holds the item's coordinate line.
-    static pugi::xml_node SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line);
+
+    // The items of a list, for the writers.
+    class ListItems : public MapItems {
+    public:
+        explicit ListItems(const MapList& list)
+            : m_list(list)
+        {
+        }
+        size_t size() const override { return m_list.size(); }
+        const MapPoint& operator[](size_t index) const override { return m_list[index]; }
+
+    private:
+        const MapList& m_list;
+    };
+    // SaveItems with the maplist text writer's last altitude reference given back (reference
+    // becomes SeaLevel once the file is open, then each reference written).
+    static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
+                          const MapWriteProgress& progress, AltitudeReference& reference);
+    // The writers of the three formats; path is not empty and items are not.
+    static bool SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
+                              const MapWriteProgress& progress, AltitudeReference& reference);
+    static bool SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
+                             const MapWriteProgress& progress);
+    static bool SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
+                                 const MapWriteProgress& progress);
 
     // GPX: appends one point element as an item of kind; false (reported) when its "lat"
     // or "lon" is missing or empty, or its position is unusable (IsUsablePosition).
     bool AddGPXWaypoint(const pugi::xml_node& element, MapPointKind kind);
 
-    // GeoJSON writing steps. A position is [longitude, latitude] plus the altitude when
-    // there is one; writing an altitude above ground sets the warning flag.
-    nlohmann::ordered_json MakeJSONPosition(const MapPoint& item);
-    // The feature builders take their coordinates by value: a contour map's lines are
-    // moved into the document, not copied.
-    static nlohmann::ordered_json MakeJSONPointFeature(const wxColour& colour, nlohmann::ordered_json position,
-                                                       const wxString& label);
-    static nlohmann::ordered_json MakeJSONMultiPointFeature(const wxColour& colour,
-                                                            nlohmann::ordered_json coordinates);
-    static nlohmann::ordered_json MakeJSONMultiLineFeature(const wxColour& colour,
-                                                           nlohmann::ordered_json coordinates);
-    // Appends to run the positions between start and end along the geodesic, about a
-    // degree apart, then the position of end (not of start).
-    void AddJSONGeodesicSegment(nlohmann::ordered_json& run, const MapPoint& start, const MapPoint& end);
     // GeoJSON reading steps: each returns true to go on, false after a reported failure.
     // colour and label come from the enclosing feature; a geometry's own override them.
     bool LoadJSONFeature(const nlohmann::ordered_json& value);
@@ -286,8 +310,6 @@ private:
     // Colours of KML labels (points) and polygon rings; palette entry 22.
     wxColour m_labelColour{128, 128, 128};
     wxColour m_polygonColour{128, 128, 128};
-    // Set by the GeoJSON writer when it writes an altitude above ground.
-    bool m_geoJsonAboveGround = false;
     // KML reader state.
     bool m_kmlClampToGround = false;
     wxString m_kmlFeatureName;

@@ -5,7 +5,9 @@
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/vowxFileCommon.h"
+#include "base/TextFileWriter.h"
 #include "base/vowxJSON.h"
+#include "maps/PositionTextCache.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
@@ -74,29 +76,6 @@ std::string ColourText(const wxColour& colour)
     if (colour.Alpha() != wxALPHA_OPAQUE)
         text += CFormatUTF8("%02X", colour.Alpha());
     return text;
-}
-
-// The colour as both the "color" and the "stroke" property.
-Json ColourProperties(const wxColour& colour)
-{
-    Json properties = Json::object();
-    const std::string colourText = ColourText(colour);
-    properties["color"] = colourText;
-    properties["stroke"] = colourText;
-    return properties;
-}
-
-// A feature of one geometry of the given type.
-Json MakeFeature(const char* geometryType, Json coordinates, Json properties)
-{
-    Json geometry = Json::object();
-    geometry["type"] = geometryType;
-    geometry["coordinates"] = std::move(coordinates);
-    Json feature = Json::object();
-    feature["type"] = "Feature";
-    feature["geometry"] = std::move(geometry);
-    feature["properties"] = std::move(properties);
-    return feature;
 }
 
 // "#" and 3, 4, 6 or 8 hexadecimal digits: red, green, blue and an optional alpha, one
@@ -173,112 +152,88 @@ int SegmentSteps(const MapPoint& start, const MapPoint& end)
 
 // --- Writing ---
 
-Json MapList::MakeJSONPosition(const MapPoint& item)
+namespace {
+
+// Appends a number as the JSON library writes a double (with its own formatting, so the
+// file reads as a document it wrote): the shortest text that reads back the same, ".0"
+// after a whole number, null for a value that is not finite.
+void AppendJSONNumber(std::string& out, double value)
 {
-    Json position = Json::array({item.longitude, item.latitude});
-    if (item.altitude > -9999) {
-        position.push_back(item.altitude);
-        if (item.altitudeReference == AltitudeReference::Ground)
-            m_geoJsonAboveGround = true;
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
     }
-    return position;
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
-Json MapList::MakeJSONPointFeature(const wxColour& colour, Json position, const wxString& label)
+// A text as a quoted, escaped JSON string. Texts that may not be UTF-8 are checked before
+// the file is opened (voJSON::QuoteString), so here a failure cannot occur.
+std::string JSONString(const std::string& utf8)
 {
-    Json properties = ColourProperties(colour);
-    if (!label.empty()) {
-        const std::string text = voJSON::ToUTF8(label);
-        properties["name"] = text;
-        properties["title"] = text;
-        properties["description"] = text;
-    }
-    return MakeFeature("Point", std::move(position), std::move(properties));
+    std::string quoted;
+    voJSON::QuoteString(utf8, quoted);
+    return quoted;
 }
 
-Json MapList::MakeJSONMultiPointFeature(const wxColour& colour, Json coordinates)
+bool AboveGround(const MapPoint& item)
 {
-    return MakeFeature("MultiPoint", std::move(coordinates), ColourProperties(colour));
+    return item.altitude > -9999 && item.altitudeReference == AltitudeReference::Ground;
 }
 
-Json MapList::MakeJSONMultiLineFeature(const wxColour& colour, Json coordinates)
+// A line of the document: the joined items of first to last, each after the first joined
+// to the one before along the geodesic. A circle's ring joins every item of the range; a
+// run joins its vertices only (markers of its colour stand between them).
+struct JSONLine {
+    size_t first;
+    size_t last;
+    bool ring;
+};
+
+// One stretch of items of one colour: its lone positions (items) and its lines.
+struct JSONGroup {
+    wxColour colour;
+    std::vector<size_t> points;
+    std::vector<JSONLine> lines;
+};
+
+// What the document holds, by item index, found in a first walk that formats nothing: the
+// text is then written in order without holding the document.
+struct JSONPlan {
+    std::vector<JSONGroup> groups;
+    std::vector<size_t> markers; // the Point features, after every group
+    bool aboveGround = false;    // an altitude above ground is written
+};
+
+JSONPlan PlanGeoJSON(const MapItems& items)
 {
-    Json feature = MakeFeature("MultiLineString", std::move(coordinates), ColourProperties(colour));
-    feature["style"] = feature["properties"];
-    return feature;
-}
-
-void MapList::AddJSONGeodesicSegment(Json& run, const MapPoint& start, const MapPoint& end)
-{
-    const int steps = SegmentSteps(start, end);
-    if (steps > 1) {
-        double azimuth12 = 0;
-        double azimuth21 = 0;
-        double distKm = 0;
-        VincentyInverse(start.latitude, start.longitude, end.latitude, end.longitude, azimuth12, azimuth21, distKm);
-        const double stepKm = distKm / steps;
-        // Heights run evenly between two ends that both have one; a point between an end
-        // with a height and one without gets none (GeoJSON files are contour sources, so
-        // an invented 0 m would be a false height).
-        const bool heights = start.altitude > -9999 && end.altitude > -9999;
-        for (int i = 1; i < steps; ++i) {
-            double latitude = 0;
-            double longitude = 0;
-            VincentyDirect(start.latitude, start.longitude, azimuth12, i * stepKm, latitude, longitude, azimuth21);
-            Json position = Json::array({longitude, latitude});
-            if (heights)
-                position.push_back(start.altitude + (end.altitude - start.altitude) * i / steps);
-            run.push_back(std::move(position));
-        }
-    }
-    run.push_back(MakeJSONPosition(end));
-}
-
-bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
-{
-    m_geoJsonAboveGround = false;
-    if (empty()) {
-        LogJSONError("Found no data to save!");
-        return false;
-    }
-    if (path.empty())
-        return false;
-
-    Json root = Json::object();
-    if (!header.empty()) {
-        wxString comment = header;
-        comment.Replace("//", "");
-        root["//"] = voJSON::ToUTF8(comment);
-    }
-    root["type"] = "FeatureCollection";
-
+    JSONPlan plan;
     wxColour colour(255, 255, 255);
-    Json run = Json::array();
-    MapPoint runLast; // the last item whose position ends the run
-    Json points = Json::array();
-    Json lines = Json::array();
-    Json features = Json::array();
-    std::vector<size_t> markers;
-
-    auto closeRun = [&]() {
-        if (run.size() >= 2)
-            lines.push_back(std::move(run));
-        else if (run.size() == 1)
-            points.push_back(std::move(run[0]));
-        run = Json::array();
+    JSONGroup group;
+    size_t runFirst = 0;
+    size_t runLast = 0;
+    size_t runCount = 0;
+    const auto written = [&plan](const MapPoint& item) { plan.aboveGround = plan.aboveGround || AboveGround(item); };
+    const auto closeRun = [&]() {
+        if (runCount >= 2)
+            group.lines.push_back(JSONLine{runFirst, runLast, false});
+        else if (runCount == 1)
+            group.points.push_back(runFirst);
+        runCount = 0;
     };
-    auto emitGroup = [&]() {
+    const auto emitGroup = [&]() {
         closeRun();
-        if (!points.empty())
-            features.push_back(MakeJSONMultiPointFeature(colour, std::move(points)));
-        if (!lines.empty())
-            features.push_back(MakeJSONMultiLineFeature(colour, std::move(lines)));
-        points = Json::array();
-        lines = Json::array();
+        if (!group.points.empty() || !group.lines.empty()) {
+            group.colour = colour;
+            plan.groups.push_back(std::move(group));
+        }
+        group = JSONGroup();
     };
 
-    for (size_t i = 0; i < size(); ++i) {
-        const MapPoint& item = (*this)[i];
+    const size_t count = items.size();
+    for (size_t i = 0; i < count; ++i) {
+        const MapPoint& item = items[i];
         if (IsBreak(item)) {
             closeRun();
             continue;
@@ -289,60 +244,324 @@ bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
         }
         if (item.kind == MapPointKind::Labelled) {
             // A marker of the line's colour between two vertices does not break the line.
-            markers.push_back(i);
+            plan.markers.push_back(i);
+            written(item);
         }
         else if (item.kind == MapPointKind::Circle) {
             closeRun();
-            if (i + 1 >= size())
+            if (i + 1 >= count)
                 break;
             // The ring runs from the centre along the perimeter; the last perimeter point
             // (bearing 360, the same place as bearing 0) carries the label as a marker.
             size_t pending = i + 1;
-            colour = (*this)[pending].colour;
+            colour = items[pending].colour;
             size_t current = pending;
-            const MapPoint* previous = nullptr;
-            Json ring = Json::array();
-            while (pending + 1 < size() && !IsBreak((*this)[pending])) {
+            size_t joined = 0;
+            while (pending + 1 < count && !IsBreak(items[pending])) {
                 current = pending;
                 ++pending;
-                if (IsBreak((*this)[pending]))
+                if (IsBreak(items[pending]))
                     continue;
-                if (!previous)
-                    ring.push_back(MakeJSONPosition((*this)[current]));
-                else
-                    AddJSONGeodesicSegment(ring, *previous, (*this)[current]);
-                previous = &(*this)[current];
+                written(items[current]);
+                ++joined;
             }
             // A degenerate circle of one position is a lone point, not a line.
-            if (ring.size() >= 2)
-                lines.push_back(std::move(ring));
-            else if (ring.size() == 1)
-                points.push_back(std::move(ring[0]));
-            if (!(*this)[current].label.empty())
-                markers.push_back(current);
+            if (joined >= 2)
+                group.lines.push_back(JSONLine{i + 1, i + joined, true});
+            else if (joined == 1)
+                group.points.push_back(i + 1);
+            if (!items[current].label.empty()) {
+                plan.markers.push_back(current);
+                written(items[current]);
+            }
             i = pending;
         }
         else {
-            if (run.empty())
-                run.push_back(MakeJSONPosition(item));
-            else
-                AddJSONGeodesicSegment(run, runLast, item);
-            runLast = item;
+            if (runCount == 0)
+                runFirst = i;
+            runLast = i;
+            ++runCount;
+            written(item);
             if (!item.label.empty())
-                markers.push_back(i);
+                plan.markers.push_back(i);
         }
     }
     emitGroup();
-    for (const size_t index : markers) {
-        const MapPoint& marker = (*this)[index];
-        features.push_back(MakeJSONPointFeature(marker.colour, MakeJSONPosition(marker), marker.label));
-    }
-    root["features"] = std::move(features);
+    return plan;
+}
 
-    const bool saved = voJSON::SaveJSONToFile(root, 3, wxFileName(path));
+// The document written as the JSON library writes the whole of it with an indent of 3:
+// members in insertion order, one value per line, empty arrays as "[]".
+class GeoJSONText {
+public:
+    GeoJSONText(TextFileWriter& file, const MapItems& items)
+        : m_file(file)
+        , m_items(items)
+    {
+    }
+
+    void Begin(const std::string& headerString)
+    {
+        m_text = "{\n";
+        if (!headerString.empty())
+            m_text += "   \"//\": " + headerString + ",\n";
+        m_text += "   \"type\": \"FeatureCollection\",\n   \"features\": ";
+    }
+
+    // A MultiPoint feature of the group's lone positions, then a MultiLineString feature
+    // of its lines, each when there is any.
+    void Group(const JSONGroup& group)
+    {
+        const std::string colour = JSONString(ColourText(group.colour));
+        if (!group.points.empty()) {
+            BeginFeature("MultiPoint");
+            m_text += "[\n";
+            for (size_t i = 0; i < group.points.size(); ++i) {
+                m_text += i == 0 ? "" : ",\n";
+                m_text.append(15, ' ');
+                Position(m_items[group.points[i]], 15);
+            }
+            m_text += "\n            ]";
+            EndFeature(colour, nullptr, false);
+        }
+        if (!group.lines.empty()) {
+            BeginFeature("MultiLineString");
+            m_text += "[\n";
+            for (size_t i = 0; i < group.lines.size(); ++i) {
+                m_text += i == 0 ? "" : ",\n";
+                m_text.append(15, ' ');
+                Line(group.lines[i]);
+                Flush(false);
+            }
+            m_text += "\n            ]";
+            EndFeature(colour, nullptr, true);
+        }
+        Flush(false);
+    }
+
+    // A Point feature of the item with its own colour and label.
+    void Marker(const MapPoint& item)
+    {
+        const std::string colour = JSONString(ColourText(item.colour));
+        BeginFeature("Point");
+        Position(item, 12);
+        if (item.label.empty())
+            EndFeature(colour, nullptr, false);
+        else {
+            const std::string label = JSONString(voJSON::ToUTF8(item.label));
+            EndFeature(colour, &label, false);
+        }
+        Flush(false);
+    }
+
+    void End()
+    {
+        m_text += m_features == 0 ? "[]\n}" : "\n   ]\n}";
+        Flush(true);
+    }
+
+private:
+    void BeginFeature(const char* type)
+    {
+        m_text += m_features++ == 0 ? "[\n      " : ",\n      ";
+        m_text += "{\n         \"type\": \"Feature\",\n         \"geometry\": {\n            \"type\": \"";
+        m_text += type;
+        m_text += "\",\n            \"coordinates\": ";
+    }
+
+    void EndFeature(const std::string& colour, const std::string* label, bool style)
+    {
+        m_text += "\n         },\n         \"properties\": {\n";
+        Colours(colour);
+        if (label) {
+            for (const char* key : {"name", "title", "description"}) {
+                m_text += ",\n            \"";
+                m_text += key;
+                m_text += "\": ";
+                m_text += *label;
+            }
+        }
+        m_text += "\n         }";
+        if (style) {
+            m_text += ",\n         \"style\": {\n";
+            Colours(colour);
+            m_text += "\n         }";
+        }
+        m_text += "\n      }";
+    }
+
+    void Colours(const std::string& colour)
+    {
+        m_text += "            \"color\": " + colour + ",\n            \"stroke\": " + colour;
+    }
+
+    // [longitude, latitude] plus the altitude when there is one; the opening bracket where
+    // the text stands, the numbers indented below it.
+    void Position(const MapPoint& item, size_t indent)
+    {
+        Position(item.longitude, item.latitude, item.altitude > -9999, item.altitude, indent);
+    }
+
+    void Position(double longitude, double latitude, bool withAltitude, double altitude, size_t indent)
+    {
+        m_text += "[\n";
+        m_text.append(indent + 3, ' ');
+        AppendJSONNumber(m_text, longitude);
+        m_text += ",\n";
+        m_text.append(indent + 3, ' ');
+        AppendJSONNumber(m_text, latitude);
+        if (withAltitude) {
+            m_text += ",\n";
+            m_text.append(indent + 3, ' ');
+            AppendJSONNumber(m_text, altitude);
+        }
+        m_text += '\n';
+        m_text.append(indent, ' ');
+        m_text += ']';
+    }
+
+    // A line of a MultiLineString: its positions, those between two joined items about a
+    // degree apart along the geodesic.
+    void Line(const JSONLine& line)
+    {
+        if (line.ring) {
+            // Circles drawn many times over (one per assignment without a position) have the
+            // same ring: its text is made and its line ends translated once, and then written
+            // as it stands.
+            const std::string* known = m_rings.Find(m_items, line.first, line.last + 1);
+            if (!known) {
+                const size_t start = m_text.size();
+                LinePositions(line);
+                known = &m_rings.Keep(m_items, line.first, line.last + 1, m_file.Translated(m_text.substr(start)));
+                m_text.resize(start);
+            }
+            Flush(true);
+            m_file.WriteRaw(*known);
+            return;
+        }
+        LinePositions(line);
+    }
+
+    void LinePositions(const JSONLine& line)
+    {
+        m_text += "[\n";
+        const MapPoint* previous = nullptr;
+        for (size_t i = line.first; i <= line.last; ++i) {
+            const MapPoint& item = m_items[i];
+            if (!line.ring && item.kind == MapPointKind::Labelled)
+                continue;
+            if (previous)
+                Segment(*previous, item);
+            else {
+                m_text.append(18, ' ');
+                Position(item, 18);
+            }
+            previous = &item;
+        }
+        m_text += "\n               ]";
+    }
+
+    // The positions after start up to end along the geodesic: those between about a degree
+    // apart, then end's own.
+    void Segment(const MapPoint& start, const MapPoint& end)
+    {
+        const int steps = SegmentSteps(start, end);
+        if (steps > 1) {
+            double azimuth12 = 0;
+            double azimuth21 = 0;
+            double distKm = 0;
+            VincentyInverse(start.latitude, start.longitude, end.latitude, end.longitude, azimuth12, azimuth21,
+                            distKm);
+            const double stepKm = distKm / steps;
+            // Heights run evenly between two ends that both have one; a point between an end
+            // with a height and one without gets none (GeoJSON files are contour sources, so
+            // an invented 0 m would be a false height).
+            const bool heights = start.altitude > -9999 && end.altitude > -9999;
+            for (int i = 1; i < steps; ++i) {
+                double latitude = 0;
+                double longitude = 0;
+                VincentyDirect(start.latitude, start.longitude, azimuth12, i * stepKm, latitude, longitude,
+                               azimuth21);
+                m_text += ",\n";
+                m_text.append(18, ' ');
+                Position(longitude, latitude, heights,
+                         heights ? start.altitude + (end.altitude - start.altitude) * i / steps : 0.0, 18);
+            }
+        }
+        m_text += ",\n";
+        m_text.append(18, ' ');
+        Position(end, 18);
+    }
+
+    // Writes the text gathered so far once it is large (or always, at the end).
+    void Flush(bool always)
+    {
+        if (always || m_text.size() >= MapList::WriteBlockBytes) {
+            m_file.WriteUTF8(m_text);
+            m_text.clear();
+        }
+    }
+
+    TextFileWriter& m_file;
+    const MapItems& m_items;
+    std::string m_text;
+    size_t m_features = 0;
+    PositionTextCache m_rings;
+};
+
+} // namespace
+
+bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
+{
+    if (empty()) {
+        LogJSONError("Found no data to save!");
+        return false;
+    }
+    if (path.empty())
+        return false;
+    return SaveItemsGeoJSON(ListItems(*this), path, header, MapWriteProgress());
+}
+
+bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
+                               const MapWriteProgress& progress)
+{
+    const size_t count = items.size();
+    if (progress)
+        progress(0, 2 * count);
+    const JSONPlan plan = PlanGeoJSON(items);
+
+    // Every text is made JSON before the file is opened, so one that cannot be written (not
+    // UTF-8) leaves an existing file untouched.
+    std::string headerString;
+    bool textsOk = true;
+    if (!header.empty()) {
+        wxString comment = header;
+        comment.Replace("//", "");
+        textsOk = voJSON::QuoteString(voJSON::ToUTF8(comment), headerString);
+    }
+    std::string label;
+    for (size_t i = 0; textsOk && i < plan.markers.size(); ++i)
+        textsOk = voJSON::QuoteString(voJSON::ToUTF8(items[plan.markers[i]].label), label);
+
+    const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), [&](TextFileWriter& file) {
+        GeoJSONText out(file, items);
+        out.Begin(headerString);
+        size_t reported = 0;
+        for (const JSONGroup& group : plan.groups) {
+            out.Group(group);
+            const size_t done = group.lines.empty() ? group.points.back() : group.lines.back().last;
+            if (progress && done >= reported + ProgressItems) {
+                reported = done;
+                progress(count + done, 2 * count);
+            }
+        }
+        for (const size_t marker : plan.markers)
+            out.Marker(items[marker]);
+        out.End();
+    });
     if (!saved)
         LogJSONError("Failed to save GeoJSON output file.");
-    if (m_geoJsonAboveGround)
+    if (plan.aboveGround)
         LogJSONError("Warning: GeoJSON cannot differentiate altitude above sea level (AMSL) versus altitude above "
                      "ground.\nApp assumes GeoJSON values are all AMSL, but data contains some altitudes reference to "
                      "ground.\nConsider saving as maplist or kml file instead.");

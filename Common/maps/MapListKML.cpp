@@ -3,6 +3,7 @@
 
 #include "base/Maths.h"
 #include "maps/MapXML.h"
+#include "maps/PositionTextCache.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
 
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -23,13 +26,16 @@ void LogKMLError(const wxString& message)
     wxLogError("%s", message);
 }
 
-// "lon,lat,alt\n" of an item, each with six decimals; 0 for an item without altitude.
-std::string CoordinateLine(const MapPoint& item)
+// Appends "lon,lat,alt\n" of an item, each with six decimals; 0 for an item without
+// altitude.
+void AppendCoordinates(std::string& text, const MapPoint& item)
 {
-    const double altitude = item.altitude > -9999 ? item.altitude : 0.0;
-    const wxString text = FormatDecimals(item.longitude, 6) + "," + FormatDecimals(item.latitude, 6) + "," +
-                          FormatDecimals(altitude, 6) + "\n";
-    return text.utf8_string();
+    AppendDecimalsUTF8(text, item.longitude, 6);
+    text += ',';
+    AppendDecimalsUTF8(text, item.latitude, 6);
+    text += ',';
+    AppendDecimalsUTF8(text, item.altitude > -9999 ? item.altitude : 0.0, 6);
+    text += '\n';
 }
 
 // The header as the text of an XML comment. Besides the "//" and "-->" of the header
@@ -49,20 +55,135 @@ std::string CommentText(const wxString& header)
     return MapXML::ToXMLText(text);
 }
 
-// Writes the document's bytes through the program's checked file writer.
-class KMLFileWriter : public pugi::xml_writer {
+// Gathers what the XML library writes into a text.
+class TextXMLWriter : public pugi::xml_writer {
 public:
-    explicit KMLFileWriter(TextFileWriter& file)
+    explicit TextXMLWriter(std::string& text)
+        : m_text(text)
+    {
+    }
+    void write(const void* data, size_t size) override { m_text.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_text;
+};
+
+// Appends element text as the XML library writes it: "&", "<" and ">" escaped, the
+// control characters it escapes (all below 32 but tab, line feed and carriage return) as
+// character references.
+void AppendXMLText(std::string& out, std::string_view text)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (byte < 32 && c != '\t' && c != '\n' && c != '\r') {
+            out += "&#";
+            out += static_cast<char>('0' + byte / 10);
+            out += static_cast<char>('0' + byte % 10);
+            out += ';';
+        }
+        else
+            out += c;
+    }
+}
+
+// The KML document written as it is made, placemark by placemark, with the bytes the XML
+// library gives a whole document of these elements (default layout: tab indents, LF).
+class KMLText {
+public:
+    explicit KMLText(TextFileWriter& file)
         : m_file(file)
     {
     }
-    void write(const void* data, size_t size) override
+
+    // The declaration, the comment (when not empty), and the elements down to the folder.
+    void Begin(const std::string& comment)
     {
-        m_file.WriteRaw(std::string_view(static_cast<const char*>(data), size));
+        m_text = "<?xml version=\"1.0\"?>\n";
+        if (!comment.empty()) {
+            pugi::xml_document document;
+            document.append_child(pugi::node_comment).set_value(comment.c_str());
+            TextXMLWriter writer(m_text);
+            document.first_child().print(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+        }
+        m_text += "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n\t<Document>\n";
+    }
+
+    // A placemark of the item (its label, colour and altitude mode), a line or a point
+    // with these coordinates.
+    void Placemark(const MapPoint& item, bool line, const std::string& coordinates)
+    {
+        if (!m_folderOpen) {
+            m_text += "\t\t<Folder>\n";
+            m_folderOpen = true;
+        }
+        m_text += "\t\t\t<Placemark>\n";
+        const bool labelled = !item.label.empty();
+        if (labelled) {
+            m_text += "\t\t\t\t<name>";
+            AppendXMLText(m_text, MapXML::ToXMLText(item.label));
+            m_text += "</name>\n";
+        }
+        if (labelled || line) {
+            const std::string colour = MapList::EncodeKMLColor(item.colour).utf8_string();
+            m_text += "\t\t\t\t<Style>\n";
+            if (labelled) {
+                m_text += "\t\t\t\t\t<LabelStyle>\n\t\t\t\t\t\t<color>";
+                m_text += colour;
+                m_text += "</color>\n\t\t\t\t\t\t<colorMode>normal</colorMode>\n\t\t\t\t\t\t<scale>2</scale>\n"
+                          "\t\t\t\t\t</LabelStyle>\n";
+            }
+            if (line) {
+                m_text += "\t\t\t\t\t<LineStyle>\n\t\t\t\t\t\t<color>";
+                m_text += colour;
+                m_text += "</color>\n\t\t\t\t\t\t<width>2</width>\n\t\t\t\t\t</LineStyle>\n";
+            }
+            m_text += "\t\t\t\t</Style>\n";
+        }
+        else
+            m_text += "\t\t\t\t<Style />\n";
+        m_text += line ? "\t\t\t\t<LineString>\n\t\t\t\t\t<tessellate>1</tessellate>\n" : "\t\t\t\t<Point>\n";
+        if (item.altitude <= -9999)
+            m_text += "\t\t\t\t\t<altitudeMode>clampToGround</altitudeMode>\n";
+        else if (item.altitudeReference == AltitudeReference::SeaLevel)
+            m_text += "\t\t\t\t\t<altitudeMode>absolute</altitudeMode>\n";
+        else if (item.altitudeReference == AltitudeReference::Ground)
+            m_text += "\t\t\t\t\t<altitudeMode>relativeToGround</altitudeMode>\n";
+        else
+            m_text += "\t\t\t\t\t<altitudeMode />\n";
+        // Numbers, commas and line feeds: nothing to escape.
+        m_text += "\t\t\t\t\t<coordinates>";
+        m_text += coordinates;
+        m_text += "</coordinates>\n";
+        m_text += line ? "\t\t\t\t</LineString>\n" : "\t\t\t\t</Point>\n";
+        m_text += "\t\t\t</Placemark>\n";
+        if (m_text.size() >= MapList::WriteBlockBytes)
+            Flush();
+    }
+
+    // Closes the folder (an empty one is a single tag), the document and the root.
+    void End()
+    {
+        m_text += m_folderOpen ? "\t\t</Folder>\n" : "\t\t<Folder />\n";
+        m_text += "\t</Document>\n</kml>\n";
+        Flush();
     }
 
 private:
+    void Flush()
+    {
+        m_file.WriteRaw(m_text);
+        m_text.clear();
+    }
+
     TextFileWriter& m_file;
+    std::string m_text;
+    bool m_folderOpen = false;
 };
 
 } // namespace
@@ -534,39 +655,6 @@ wxString MapList::EncodeKMLColor(const wxColour& colour)
     return wxString::Format("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
 }
 
-pugi::xml_node MapList::SaveKMLPlacemark(pugi::xml_node& parent, const MapPoint& item, bool line)
-{
-    pugi::xml_node placemark = parent.append_child("Placemark");
-    if (!item.label.empty())
-        placemark.append_child("name").text().set(MapXML::ToXMLText(item.label).c_str());
-    pugi::xml_node style = placemark.append_child("Style");
-    const std::string colour = EncodeKMLColor(item.colour).utf8_string();
-    if (!item.label.empty()) {
-        pugi::xml_node labelStyle = style.append_child("LabelStyle");
-        labelStyle.append_child("color").text().set(colour.c_str());
-        labelStyle.append_child("colorMode").text().set("normal");
-        labelStyle.append_child("scale").text().set("2");
-    }
-    if (line) {
-        pugi::xml_node lineStyle = style.append_child("LineStyle");
-        lineStyle.append_child("color").text().set(colour.c_str());
-        lineStyle.append_child("width").text().set("2");
-    }
-    pugi::xml_node geometry = placemark.append_child(line ? "LineString" : "Point");
-    if (line)
-        geometry.append_child("tessellate").text().set("1");
-    pugi::xml_node altitudeMode = geometry.append_child("altitudeMode");
-    if (item.altitude <= -9999)
-        altitudeMode.text().set("clampToGround");
-    else if (item.altitudeReference == AltitudeReference::SeaLevel)
-        altitudeMode.text().set("absolute");
-    else if (item.altitudeReference == AltitudeReference::Ground)
-        altitudeMode.text().set("relativeToGround");
-    pugi::xml_node coordinates = geometry.append_child("coordinates");
-    coordinates.text().set(CoordinateLine(item).c_str());
-    return coordinates;
-}
-
 bool MapList::SaveKML(const wxString& path, const wxString& header)
 {
     if (empty()) {
@@ -575,68 +663,92 @@ bool MapList::SaveKML(const wxString& path, const wxString& header)
     }
     if (path.empty())
         return false;
+    return SaveItemsKML(ListItems(*this), path, header, MapWriteProgress());
+}
 
-    pugi::xml_document document;
-    const std::string comment = CommentText(header);
-    if (!comment.empty())
-        document.append_child(pugi::node_comment).set_value(comment.c_str());
-    pugi::xml_node kml = document.append_child("kml");
-    kml.append_attribute("xmlns").set_value("http://www.opengis.net/kml/2.2");
-    pugi::xml_node folder = kml.append_child("Document").append_child("Folder");
-
-    // A vertex alone between breaks is no line: it is written as a point, as the GeoJSON
-    // writer keeps it, rather than lost (a map of such vertices wrote an empty folder).
-    const auto alone = [this](size_t i) {
-        return (i == 0 || (*this)[i - 1].kind == MapPointKind::Break) &&
-               (i + 1 == size() || (*this)[i + 1].kind == MapPointKind::Break);
-    };
-    for (size_t i = 0; i < size(); ++i) {
-        const MapPoint& item = (*this)[i];
-        if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i)))
-            SaveKMLPlacemark(folder, item, false);
-    }
-
-    // Each line's coordinates are gathered first and set once: appending to the element's
-    // text point by point would copy the text again for every vertex.
-    pugi::xml_node coordinates;
-    std::string lineText;
-    auto finishLine = [&]() {
-        if (coordinates)
-            coordinates.text().set(lineText.c_str());
-        coordinates = pugi::xml_node();
-    };
-    for (size_t i = 0; i < size(); ++i) {
-        const MapPoint& item = (*this)[i];
-        if (item.kind == MapPointKind::Break) {
-            finishLine();
-            continue;
-        }
-        if (coordinates) {
-            lineText += CoordinateLine(item);
-            continue;
-        }
-        if (i + 1 >= size() || (*this)[i + 1].kind == MapPointKind::Break)
-            continue;
-        size_t start = i;
-        // A circle's line starts at its first perimeter point, after the radius item and
-        // the centre.
-        if (item.kind == MapPointKind::Circle) {
-            start = i + 2;
-            if (start >= size() || (*this)[start].kind == MapPointKind::Break) {
-                i = start - 1;
-                continue;
-            }
-        }
-        coordinates = SaveKMLPlacemark(folder, (*this)[start], true);
-        lineText = CoordinateLine((*this)[start]);
-        i = start;
-    }
-    finishLine();
-
+bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
+                           const MapWriteProgress& progress)
+{
     TextFileWriter file;
     if (file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF)) {
-        KMLFileWriter writer(file);
-        document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+        KMLText out(file);
+        out.Begin(CommentText(header));
+        const size_t count = items.size();
+        // A vertex alone between breaks is no line: it is written as a point, as the
+        // GeoJSON writer keeps it, rather than lost (a map of such vertices wrote an empty
+        // folder).
+        const auto alone = [&items, count](size_t i) {
+            return (i == 0 || items[i - 1].kind == MapPointKind::Break) &&
+                   (i + 1 == count || items[i + 1].kind == MapPointKind::Break);
+        };
+        std::string coordinates;
+        for (size_t i = 0; i < count && file.IsOk(); ++i) {
+            if (progress && i % ProgressItems == 0)
+                progress(i, 2 * count);
+            const MapPoint& item = items[i];
+            if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i))) {
+                coordinates.clear();
+                AppendCoordinates(coordinates, item);
+                out.Placemark(item, false, coordinates);
+            }
+        }
+
+        // Each line's placemark is written once its coordinates are complete.
+        const MapPoint* lineStart = nullptr;
+        PositionTextCache circles;
+        const auto finishLine = [&]() {
+            if (lineStart)
+                out.Placemark(*lineStart, true, coordinates);
+            lineStart = nullptr;
+        };
+        for (size_t i = 0; i < count && file.IsOk(); ++i) {
+            if (progress && i % ProgressItems == 0)
+                progress(count + i, 2 * count);
+            const MapPoint& item = items[i];
+            if (item.kind == MapPointKind::Break) {
+                finishLine();
+                continue;
+            }
+            if (lineStart) {
+                AppendCoordinates(coordinates, item);
+                continue;
+            }
+            if (i + 1 >= count || items[i + 1].kind == MapPointKind::Break)
+                continue;
+            size_t start = i;
+            // A circle's line starts at its first perimeter point, after the radius item and
+            // the centre.
+            if (item.kind == MapPointKind::Circle) {
+                start = i + 2;
+                if (start >= count || items[start].kind == MapPointKind::Break) {
+                    i = start - 1;
+                    continue;
+                }
+            }
+            lineStart = &items[start];
+            coordinates.clear();
+            if (item.kind == MapPointKind::Circle) {
+                // Circles drawn many times over (one per assignment without a position)
+                // have the same perimeter: its text is made once.
+                size_t end = start;
+                while (end < count && items[end].kind != MapPointKind::Break)
+                    ++end;
+                const std::string* known = circles.Find(items, start, end);
+                if (known)
+                    coordinates = *known;
+                else {
+                    for (size_t j = start; j < end; ++j)
+                        AppendCoordinates(coordinates, items[j]);
+                    circles.Keep(items, start, end, coordinates);
+                }
+                i = end - 1;
+                continue;
+            }
+            AppendCoordinates(coordinates, *lineStart);
+            i = start;
+        }
+        finishLine();
+        out.End();
     }
     if (!file.Close()) {
         voFileCommon::FileWriteErrorMessage(path);

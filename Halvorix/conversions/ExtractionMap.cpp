@@ -3,14 +3,48 @@
 #include "assignments/AssignList.h"
 #include "base/AppIdentity.h"
 #include "base/vowxFileCommon.h"
+#include "maps/MapList.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const wxColour Red(255, 0, 0);
-const wxColour Blue(0, 0, 255);
-
 // Assignments east of this longitude have a position; the register writes 0 for none.
 constexpr double PositionedEastOf = 5.0;
+
+// The circle of an assignment without a position, without label: radius item, centre, the
+// 361 perimeter points, the closing break (MapList::AddCircle on an empty list).
+CompactMap::Block UnpositionedCircle(const wxColour& colour, double radiusKm)
+{
+    MapList circle;
+    // The circle's centre carries no altitude: it stands for no real place.
+    circle.AddCircle(colour, true, AltitudeReference::SeaLevel, ExtractionMap::AustraliaLatitude,
+                     ExtractionMap::AustraliaLongitude, radiusKm, wxString(), -9999);
+    return std::make_shared<const std::vector<MapPoint>>(std::move(circle));
+}
+
+// Appends the shared circle with this label, as MapList::AddCircle appends it: the
+// centre and the last perimeter point (bearing 360) carry the label.
+void AddCircle(CompactMap& map, const CompactMap::Block& circle, const wxString& label)
+{
+    map.AddBreak();
+    if (label.empty()) {
+        map.AddShared(circle, 0, circle->size());
+        return;
+    }
+    const size_t lastPerimeter = circle->size() - 2;
+    MapPoint centre = (*circle)[1];
+    centre.label = label;
+    MapPoint last = (*circle)[lastPerimeter];
+    last.label = label;
+    map.AddShared(circle, 0, 1);
+    map.AddPoint(std::move(centre));
+    map.AddShared(circle, 2, lastPerimeter - 2);
+    map.AddPoint(std::move(last));
+    map.AddShared(circle, lastPerimeter + 1, 1);
+}
 
 } // namespace
 
@@ -27,44 +61,50 @@ wxString ExtractionMap::FileHeader()
     return wxString("//File created by ") + AppIdentity::VersionLine + ", from ACMA RRL Assignments";
 }
 
-MapList ExtractionMap::Build(AssignList& list, bool withLabels)
+CompactMap ExtractionMap::Build(AssignList& list, bool withLabels)
 {
     list.sort(CompareByLink);
-    MapList main;
-    MapList receivers;
-    MapList transmitters;
+    // Colours of this call's own: toolkit colours share a reference count that is not
+    // atomic, so none is shared with another thread's map.
+    const wxColour red(255, 0, 0);
+    const wxColour blue(0, 0, 255);
+    // Copied for each point, so that its colour is shared rather than made again.
+    MapPoint positioned;
+    positioned.kind = MapPointKind::Labelled;
+    positioned.colour = red;
+    const CompactMap::Block transmitterCircle = UnpositionedCircle(red, TransmitterRadiusKm);
+    const CompactMap::Block receiverCircle = UnpositionedCircle(blue, ReceiverRadiusKm);
+    CompactMap main;
+    CompactMap receivers;
+    CompactMap transmitters;
     int linkAccessId = 0;
     int linkId = 0;
     for (const Assignment& assignment : list) {
         const bool receiver = assignment.IsReceiver();
-        MapPoint point;
-        point.label = Label(assignment, withLabels);
-        if (assignment.ant_hgt > 0) {
-            point.altitude = assignment.ant_hgt;
-            point.altitudeReference = AltitudeReference::Ground;
-        }
         if (assignment.longitude > PositionedEastOf) {
+            MapPoint point = positioned;
+            point.label = Label(assignment, withLabels);
+            if (assignment.ant_hgt > 0) {
+                point.altitude = assignment.ant_hgt;
+                point.altitudeReference = AltitudeReference::Ground;
+            }
             point.latitude = assignment.latitude;
             point.longitude = assignment.longitude;
-            point.kind = MapPointKind::Labelled;
-            point.colour = Red;
             if (assignment.link_id == 0 || assignment.access_id != linkAccessId || assignment.link_id != linkId) {
                 main.AddBreak();
                 linkAccessId = assignment.access_id;
                 linkId = assignment.link_id;
             }
             main.AddPoint(point);
-            MapList& separate = receiver ? receivers : transmitters;
+            CompactMap& separate = receiver ? receivers : transmitters;
             if (receiver)
-                point.colour = Blue;
+                point.colour = blue;
             separate.AddBreak();
-            separate.AddPoint(point);
+            separate.AddPoint(std::move(point));
         }
         else {
-            // The circle's centre carries no altitude: it stands for no real place.
             main.AddBreak();
-            main.AddCircle(receiver ? Blue : Red, true, AltitudeReference::SeaLevel, AustraliaLatitude,
-                           AustraliaLongitude, receiver ? ReceiverRadiusKm : TransmitterRadiusKm, point.label, -9999);
+            AddCircle(main, receiver ? receiverCircle : transmitterCircle, Label(assignment, withLabels));
             main.AddBreak();
         }
     }

@@ -3,11 +3,12 @@
 // with the same access_id and the same non-zero link_id); each assignment without a
 // position becomes a circle around the middle of Australia, 2100 km for a transmitter in
 // red, 2200 km for a receiver ("R") in blue. The receivers (blue) and the other positioned
-// assignments (red) follow as lists of separate points. Pure functions, safe on any
-// thread for lists of its own.
+// assignments (red) follow as lists of separate points. The circles are computed once and
+// shared by every assignment without a position (CompactMap), so a large extraction's map
+// costs little to build and hold. Pure functions, safe on any thread for lists of its own.
 #pragma once
 
-#include "maps/MapList.h"
+#include "maps/CompactMap.h"
 
 #include <wx/string.h>
 
@@ -24,10 +25,11 @@ public:
     static constexpr double TransmitterRadiusKm = 2100;
     static constexpr double ReceiverRadiusKm = 2200;
 
-    // Sorts list by link (CompareByLink) and builds the map described above. A longitude
-    // of 5 or less means no position. Points carry ant_hgt above ground when it is above
-    // 0, else no altitude. Without labels every label is empty.
-    static MapList Build(AssignList& list, bool withLabels);
+    // Sorts list by link (CompareByLink) and builds the map described above, with the
+    // items a MapList built point by point and circle by circle would hold. A longitude of
+    // 5 or less means no position. Points carry ant_hgt above ground when it is above 0,
+    // else no altitude. Without labels every label is empty.
+    static CompactMap Build(AssignList& list, bool withLabels);
     // The label of an assignment: its location, blanks and control characters collapsed;
     // the licensee the same way when that is empty; empty without labels.
     static wxString Label(const Assignment& assignment, bool withLabels);

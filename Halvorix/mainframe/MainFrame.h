@@ -37,9 +37,9 @@
 
 class AssignList;
 class CCarrierList;
+class CompactMap;
 class HelpController;
 class MapArray;
-class MapList;
 class PathProfile;
 enum class DemKind : int;
 enum class DemLoadLog : int;
@@ -356,8 +356,8 @@ public:
     // input without carriers is reported instead.
     void ConvertToCarrierFile(const wxString& input, bool fromExtraction);
     // Asks for the map output file, proposing proposedName with the maplist extension, and
-    // saves list there (the format by the chosen extension); nothing for an empty list.
-    void SaveSiteList(MapList& list, const wxString& proposedName);
+    // saves map there (the format by the chosen extension); nothing for an empty map.
+    void SaveSiteList(const CompactMap& map, const wxString& proposedName);
     // Asks for the carrier output file, proposing proposedName with the carriers
     // extension, and saves list there with comment; nothing for an empty list.
     void SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment);

@@ -76,7 +76,7 @@ void MainFrame::DoMaplist(bool withLabels)
     SetStatus("Loading...");
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
     wxBusyCursor busy(MainApp::BusyCursor());
-    MapList map;
+    CompactMap map;
     {
         AssignList list;
         // It has said why it failed.
@@ -94,13 +94,13 @@ void MainFrame::DoMaplist(bool withLabels)
     SaveSiteList(map, proposed);
 }
 
-void MainFrame::SaveSiteList(MapList& list, const wxString& proposedName)
+void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName)
 {
-    if (list.empty())
+    if (map.empty())
         return;
     SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
-                   [&](const wxString& output) { return list.SaveData(output, ExtractionMap::FileHeader()); });
+                   [&](const wxString& output) { return map.SaveData(output, ExtractionMap::FileHeader()); });
 }
 
 void MainFrame::DoExtractCarrList()

@@ -10,10 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-int CountKind(const MapList& map, MapPointKind kind)
+// The map's items in order.
+std::vector<MapPoint> Items(const MapItems& map)
+{
+    std::vector<MapPoint> items;
+    for (size_t i = 0; i < map.size(); ++i)
+        items.push_back(map[i]);
+    return items;
+}
+
+int CountKind(const std::vector<MapPoint>& map, MapPointKind kind)
 {
     int count = 0;
     for (const MapPoint& point : map)
@@ -56,7 +66,7 @@ TEST(ExtractionMap, SavedMapsEqualTheirGoldenFiles)
             const wxString name = wxString(row.golden) + "." + extension;
             SCOPED_TRACE(name);
             AssignList list = row.rows();
-            MapList map = ExtractionMap::Build(list, row.withLabels);
+            const CompactMap map = ExtractionMap::Build(list, row.withLabels);
             const wxString golden = TestSupport::SourceDataFile("conversions/" + name);
             const std::string expected = TestSupport::ReadBytes(golden);
             ASSERT_FALSE(expected.empty()) << "cannot read " << golden << " (is HALVORIX_SOURCE_DIR set?)";
@@ -70,7 +80,7 @@ TEST(ExtractionMap, SavedMapsEqualTheirGoldenFiles)
 TEST(ExtractionMap, LinkLineThenSeparateReceiversAndTransmitters)
 {
     AssignList rows = ConversionFixtures::MapRows();
-    const MapList map = ExtractionMap::Build(rows, true);
+    const std::vector<MapPoint> map = Items(ExtractionMap::Build(rows, true));
 
     // Sorted by link: the five without a link by frequency, then the link's transmitter
     // before its receiver.
@@ -134,7 +144,7 @@ TEST(ExtractionMap, LinkLineThenSeparateReceiversAndTransmitters)
 TEST(ExtractionMap, WithoutLabelsEveryLabelIsEmpty)
 {
     AssignList rows = ConversionFixtures::MapRows();
-    const MapList map = ExtractionMap::Build(rows, false);
+    const std::vector<MapPoint> map = Items(ExtractionMap::Build(rows, false));
     ASSERT_FALSE(map.empty());
     for (const MapPoint& point : map)
         EXPECT_TRUE(point.label.empty());
@@ -147,7 +157,7 @@ TEST(ExtractionMap, AnInputWithoutPositionsGivesCirclesOnly)
     AssignList rows;
     rows.push_back(ConversionFixtures::Row(1, 0, "R", 100e6, 0, 0, "Everywhere", "A"));
     rows.push_back(ConversionFixtures::Row(2, 5, "T", 101e6, -20, 0, "Nowhere", "B"));
-    const MapList map = ExtractionMap::Build(rows, true);
+    const std::vector<MapPoint> map = Items(ExtractionMap::Build(rows, true));
     EXPECT_EQ(CountKind(map, MapPointKind::Labelled), 0);
     EXPECT_EQ(CountKind(map, MapPointKind::Vertex), 0);
     EXPECT_EQ(CountKind(map, MapPointKind::Circle), 2 * 363);

@@ -1,0 +1,22 @@
+// Read access to a map's items in order: the map writers take it, so that one writer
+// serves a MapList and a map held in shared pieces (CompactMap) alike, with the same bytes.
+// Thread safety: that of the map behind it.
+#pragma once
+
+#include "maps/MapPoint.h"
+
+#include <cstddef>
+#include <functional>
+
+class MapItems {
+public:
+    virtual ~MapItems() = default;
+
+    virtual size_t size() const = 0;
+    // The item at index (below size()); the reference stays valid while the map is unchanged.
+    virtual const MapPoint& operator[](size_t index) const = 0;
+};
+
+// Told now and then, while a writer walks the items, how far it is: done out of total
+// (units of the writer's choosing, total never 0).
+using MapWriteProgress = std::function<void(size_t done, size_t total)>;

@@ -1,0 +1,228 @@
+// A map held in runs, some shared: it must read and save exactly as the MapList of the
+// same items.
+#include "maps/CompactMap.h"
+
+#include "maps/MapList.h"
+#include "MapDescription.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using TestSupport::MakeMapPoint;
+
+namespace {
+
+const wxColour Red(255, 0, 0);
+const wxColour Blue(0, 0, 255);
+
+// Every field of every item, in order, so that two maps compare in one expectation.
+template <class Items>
+std::string Describe(const Items& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MapPoint& item = items[i];
+        text += wxString::Format("[%d %.17g %.17g %.17g '%s' %s %d]", static_cast<int>(item.kind), item.latitude,
+                                 item.longitude, item.altitude, item.label,
+                                 item.colour.IsOk() ? item.colour.GetAsString(wxC2S_HTML_SYNTAX) : "unset",
+                                 static_cast<int>(item.altitudeReference))
+                    .utf8_string();
+    }
+    return text;
+}
+
+// A circle with its closing break, as MapList::AddCircle appends it to an empty list.
+CompactMap::Block CircleBlock(const wxColour& colour, double radiusKm)
+{
+    MapList circle;
+    circle.AddCircle(colour, true, AltitudeReference::SeaLevel, -27.5, 134, radiusKm, wxString(), -9999);
+    return std::make_shared<const std::vector<MapPoint>>(circle.begin(), circle.end());
+}
+
+} // namespace
+
+// The framing operations do to a CompactMap what they do to a MapList.
+TEST(CompactMap, BreaksAndAppendsFrameTheItemsAsInAMapList)
+{
+    const MapPoint a = MakeMapPoint(MapPointKind::Labelled, -33, 151, 10, "A", Red, AltitudeReference::Ground);
+    const MapPoint b = MakeMapPoint(MapPointKind::Vertex, -34, 150);
+    // A placeholder below latitude -900 is no item a break must follow.
+    const MapPoint placeholder = MakeMapPoint(MapPointKind::Vertex, -999, -999);
+    struct Row {
+        const char* name;
+        std::function<void(MapList&)> list;
+        std::function<void(CompactMap&)> compact;
+    };
+    const Row rows[] = {
+        {"a break on an empty map adds nothing", [](MapList& l) { l.AddBreak(); },
+         [](CompactMap& m) { m.AddBreak(); }},
+        {"two breaks after a point add one",
+         [&](MapList& l) {
+             l.AddPoint(a);
+             l.AddBreak();
+             l.AddBreak();
+         },
+         [&](CompactMap& m) {
+             m.AddPoint(a);
+             m.AddBreak();
+             m.AddBreak();
+         }},
+        {"no break after a placeholder",
+         [&](MapList& l) {
+             l.AddPoint(placeholder);
+             l.AddBreak();
+         },
+         [&](CompactMap& m) {
+             m.AddPoint(placeholder);
+             m.AddBreak();
+         }},
+        {"appending an empty map adds the closing break only",
+         [&](MapList& l) {
+             l.AddPoint(a);
+             l.Append(MapList());
+         },
+         [&](CompactMap& m) {
+             m.AddPoint(a);
+             m.Append(CompactMap());
+         }},
+        {"appending a map frames it with breaks",
+         [&](MapList& l) {
+             MapList other;
+             other.AddPoint(b);
+             other.AddPoint(a);
+             l.AddPoint(a);
+             l.Append(other);
+             l.AddPoint(b);
+         },
+         [&](CompactMap& m) {
+             CompactMap other;
+             other.AddPoint(b);
+             other.AddPoint(a);
+             m.AddPoint(a);
+             m.Append(other);
+             m.AddPoint(b);
+         }},
+        {"a map appended to itself",
+         [&](MapList& l) {
+             l.AddPoint(a);
+             l.AddPoint(b);
+             l.Append(l);
+         },
+         [&](CompactMap& m) {
+             m.AddPoint(a);
+             m.AddPoint(b);
+             m.Append(m);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapList list;
+        row.list(list);
+        CompactMap compact;
+        row.compact(compact);
+        EXPECT_EQ(compact.empty(), list.empty());
+        EXPECT_EQ(Describe(compact), Describe(list));
+    }
+}
+
+// Shared runs, own points and appended maps read back in any order: forwards, backwards
+// and jumping.
+TEST(CompactMap, ItemsReadBackInAnyOrder)
+{
+    const CompactMap::Block circle = CircleBlock(Red, 100);
+    CompactMap map;
+    MapList list;
+    for (int i = 0; i < 3000; ++i) {
+        const MapPoint point = MakeMapPoint(MapPointKind::Labelled, -30 - i * 0.001, 140, -9999, "P", Blue);
+        map.AddPoint(point);
+        list.AddPoint(point);
+        if (i % 700 == 0) {
+            map.AddShared(circle, 0, circle->size());
+            list.insert(list.end(), circle->begin(), circle->end());
+            map.AddShared(circle, 5, 3);
+            list.insert(list.end(), circle->begin() + 5, circle->begin() + 8);
+        }
+    }
+    CompactMap tail;
+    MapList tailList;
+    tail.AddPoint(MakeMapPoint(MapPointKind::Vertex, 1, 2));
+    tailList.AddPoint(MakeMapPoint(MapPointKind::Vertex, 1, 2));
+    map.Append(tail);
+    list.Append(tailList);
+    ASSERT_EQ(Describe(map), Describe(list));
+    ASSERT_EQ(map.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        ASSERT_EQ(map[i].latitude, list[i].latitude) << "forwards at " << i;
+    for (size_t i = list.size(); i-- > 0;)
+        ASSERT_EQ(map[i].latitude, list[i].latitude) << "backwards at " << i;
+    for (size_t step = 0, i = 0; step < list.size(); ++step, i = (i + 7919) % list.size())
+        ASSERT_EQ(map[i].latitude, list[i].latitude) << "jumping at " << i;
+}
+
+// A block stays with every map that shares it; points added to one map after an append
+// do not show in the other.
+TEST(CompactMap, SharedItemsOutliveTheMapThatAddedThem)
+{
+    CompactMap map;
+    {
+        CompactMap other;
+        other.AddShared(CircleBlock(Blue, 50), 0, 364);
+        other.AddPoint(MakeMapPoint(MapPointKind::Labelled, -20, 130, -9999, "kept"));
+        map.Append(other);
+        other.AddPoint(MakeMapPoint(MapPointKind::Labelled, -21, 131, -9999, "other's own"));
+        EXPECT_EQ(other.size(), 366u);
+    }
+    map.AddPoint(MakeMapPoint(MapPointKind::Labelled, -22, 132, -9999, "map's own"));
+    ASSERT_EQ(map.size(), 367u);
+    EXPECT_EQ(map[0].latitude, 50);
+    EXPECT_EQ(map[0].colour, Blue);
+    EXPECT_EQ(map[364].label, "kept");
+    EXPECT_EQ(map[365].kind, MapPointKind::Break);
+    EXPECT_EQ(map[366].label, "map's own");
+}
+
+// The writers give a CompactMap the bytes they give the MapList of the same items.
+TEST(CompactMap, SavedFilesEqualThoseOfTheSameMapList)
+{
+    const CompactMap::Block red = CircleBlock(Red, 2100);
+    const CompactMap::Block blue = CircleBlock(Blue, 2200);
+    CompactMap map;
+    MapList list;
+    for (int i = 0; i < 6; ++i) {
+        const CompactMap::Block& circle = i % 3 ? red : blue;
+        const MapPoint point =
+            MakeMapPoint(MapPointKind::Labelled, -30 - i, 140 + i, 10.0 * i, wxString::Format("Site %d", i), Red,
+                         AltitudeReference::Ground);
+        map.AddBreak();
+        map.AddPoint(point);
+        map.AddBreak();
+        map.AddShared(circle, 0, circle->size());
+        list.AddBreak();
+        list.AddPoint(point);
+        list.AddBreak();
+        list.insert(list.end(), circle->begin(), circle->end());
+    }
+    TestSupport::TempDir folder;
+    for (const char* name : {"map.maplist", "map.kml", "map.geojson"}) {
+        SCOPED_TRACE(name);
+        TestSupport::CapturingLog log;
+        EXPECT_TRUE(list.SaveData(folder.File(wxString("list-") + name), "//header"));
+        EXPECT_TRUE(map.SaveData(folder.File(wxString("compact-") + name), "//header"));
+        EXPECT_EQ(TestSupport::ReadBytes(folder.File(wxString("compact-") + name)),
+                  TestSupport::ReadBytes(folder.File(wxString("list-") + name)));
+    }
+}
+
+TEST(CompactMap, SavingAnEmptyMapIsReported)
+{
+    TestSupport::TempDir folder;
+    TestSupport::CapturingLog log;
+    EXPECT_FALSE(CompactMap().SaveData(folder.File("empty.kml"), ""));
+    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!  "});
+    EXPECT_FALSE(TestSupport::Exists(folder.File("empty.kml")));
+}
