@@ -74,10 +74,11 @@ bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& fil
         RaiseOutputError(e);
         return false;
     }
-    return SaveJSONTextToFile(file, [&text](TextFileWriter& writer) { writer.WriteUTF8(text); });
+    return SaveJSONTextToFile(file, true, [&text](TextFileWriter& writer) { writer.WriteUTF8(text); });
 }
 
-bool voJSON::SaveJSONTextToFile(const wxFileName& file, const std::function<void(TextFileWriter&)>& write)
+bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
+                                const std::function<void(TextFileWriter&)>& write)
 {
     const wxString path = file.GetFullPath();
     if (!file.IsOk()) {
@@ -85,7 +86,7 @@ bool voJSON::SaveJSONTextToFile(const wxFileName& file, const std::function<void
         return false;
     }
     TextFileWriter writer;
-    if (!writer.Open(path, TextFileWriter::Mode::Create, true, TextFileWriter::LineEnds::CRLF)) {
+    if (!writer.Open(path, TextFileWriter::Mode::Create, byteOrderMark, TextFileWriter::LineEnds::CRLF)) {
         voFileCommon::OpenFailedMessage(path);
         RaiseSaveError(path);
         return false;

@@ -1,6 +1,7 @@
 // Reading and writing JSON files (GeoJSON, carrier files) on the library's
 // insertion-ordered value, so members are written in the order they were added. Files are
-// UTF-8 after a byte-order mark, with CR LF line ends. Every library exception is caught
+// UTF-8 with CR LF line ends, after a byte-order mark unless the caller writes JSON for
+// other programs (GeoJSON). Every library exception is caught
 // here and reported once as a toolkit error; callers get a success flag.
 // Thread safety: static functions without shared state; any thread.
 #pragma once
@@ -32,7 +33,10 @@ public:
     // Writes a JSON text made piece by piece (a document too large to hold whole) as
     // SaveJSONToFile writes a value's: the file is opened, write puts the text through it
     // (every line feed stored as CR LF), and it is closed, each failure reported as there.
-    static bool SaveJSONTextToFile(const wxFileName& file, const std::function<void(TextFileWriter&)>& write);
+    // Without byteOrderMark the file starts with the text itself, as JSON for other
+    // programs must (RFC 8259 8.1: strict readers refuse a mark).
+    static bool SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
+                                   const std::function<void(TextFileWriter&)>& write);
     // The text as a quoted and escaped JSON string, as the library writes one. False, after
     // raising "JSON output error:" with the library's message, when it is not UTF-8.
     static bool QuoteString(const std::string& utf8, std::string& quoted);

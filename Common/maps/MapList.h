@@ -194,8 +194,8 @@ public:
     // degree apart, at most 180 steps a segment, heights interpolated when both ends have
     // one), then a Point feature
     // per labelled item. Warns when it writes an altitude above ground, which GeoJSON
-    // cannot mark. True when the whole file was written; failures are reported. The file
-    // name is left alone.
+    // cannot mark. UTF-8 without byte-order mark, CR LF. True when the whole file was
+    // written; failures are reported. The file name is left alone.
     bool SaveGeoJSON(const wxString& path, const wxString& header);
 
     // A KML name as a label: CDATA markup and entities removed, line feeds made blanks,

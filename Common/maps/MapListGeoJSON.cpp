@@ -543,7 +543,8 @@ bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, cons
     for (size_t i = 0; textsOk && i < plan.markers.size(); ++i)
         textsOk = voJSON::QuoteString(voJSON::ToUTF8(items[plan.markers[i]].label), label);
 
-    const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), [&](TextFileWriter& file) {
+    // No byte-order mark: GIS tools and strict JSON readers refuse a GeoJSON file with one.
+    const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), false, [&](TextFileWriter& file) {
         GeoJSONText out(file, items);
         out.Begin(headerString);
         size_t reported = 0;

@@ -39,7 +39,7 @@ MapPoint Vertex(double latitude, double longitude, double altitude = -9999, cons
     return MakeMapPoint(MapPointKind::Vertex, latitude, longitude, altitude, wxString(), colour);
 }
 
-// Saves the list and parses the file back (after its byte-order mark).
+// Saves the list and parses the file back.
 struct Saved {
     bool ok = false;
     Json root;
@@ -55,8 +55,8 @@ Saved Save(MapList& list, const wxString& header = wxString())
     saved.ok = list.SaveData(path, header);
     saved.errors = log.Errors();
     const std::string bytes = ReadBytes(path);
-    if (bytes.size() > 3)
-        saved.root = Json::parse(bytes.substr(3));
+    if (!bytes.empty())
+        saved.root = Json::parse(bytes);
     return saved;
 }
 
@@ -76,7 +76,8 @@ LoadedMap LoadText(const std::string& text, const char* name = "map.geojson")
 
 } // namespace
 
-// The whole file, byte for byte: byte-order mark, indent of 3, CR LF, member order.
+// The whole file, byte for byte: no byte-order mark (strict readers, Python's json.load
+// among them, refused the files that had one), indent of 3, CR LF, member order.
 TEST(MapListGeoJSON, WritesTwoPointsAsTwoPointFeatures)
 {
     MapList list;
@@ -88,7 +89,7 @@ TEST(MapListGeoJSON, WritesTwoPointsAsTwoPointFeatures)
     ASSERT_TRUE(list.SaveData(path, ""));
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(list.GetFileName().empty());
-    std::string expected = "\xEF\xBB\xBF{\n"
+    std::string expected = "{\n"
                            "   \"type\": \"FeatureCollection\",\n"
                            "   \"features\": [\n"
                            "      {\n"
