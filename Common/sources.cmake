@@ -44,6 +44,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/AMGEntryDlg.cpp
   Common/widgets/AppResources.cpp
   Common/widgets/CitySelectDlg.cpp
+  Common/widgets/DelayedProgress.cpp
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
   Common/widgets/PlotPanel.cpp

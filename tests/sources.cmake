@@ -87,6 +87,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/AMGEntryDlgTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/CitySelectDlgTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/DelayedProgressTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/DialogKeysTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/EmissionDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/EventLoopTest.cpp

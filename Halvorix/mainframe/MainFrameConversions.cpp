@@ -13,6 +13,7 @@
 #include "conversions/ConversionNames.h"
 #include "conversions/ExtractionMap.h"
 #include "maps/MapList.h"
+#include "widgets/DelayedProgress.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -25,6 +26,9 @@ wxString WithExtension(const wxString& name, const char* extension)
 {
     return name + "." + extension;
 }
+
+// The title of the progress dialog of a long conversion.
+const char ConversionTitle[] = "Conversion";
 
 // True when the input was read; otherwise clears the status and reports why.
 bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input)
@@ -77,13 +81,19 @@ void MainFrame::DoMaplist(bool withLabels)
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
     wxBusyCursor busy(MainApp::BusyCursor());
     CompactMap map;
-    {
-        AssignList list;
-        // It has said why it failed.
-        if (!list.LoadFromFile(input))
-            return;
-        map = ExtractionMap::Build(list, withLabels);
-    }
+    bool loaded = false;
+    // A large extraction takes seconds: the window keeps painting and shows progress.
+    DelayedProgress(this, ConversionTitle).Run(
+        [&]() {
+            AssignList list;
+            // It has said why it failed.
+            loaded = list.LoadFromFile(input);
+            if (loaded)
+                map = ExtractionMap::Build(list, withLabels);
+        },
+        "Reading the extraction file and making its map:\n" + input);
+    if (!loaded)
+        return;
     if (map.empty()) {
         SetStatus(wxString());
         ComLog().LogError("No map data found in extraction file: " + input);
@@ -100,7 +110,13 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
         return;
     SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
-                   [&](const wxString& output) { return map.SaveData(output, ExtractionMap::FileHeader()); });
+                   [&](const wxString& output) {
+                       DelayedProgress progress(this, ConversionTitle);
+                       const wxString message = "Writing the map file:\n" + output;
+                       return map.SaveData(output, ExtractionMap::FileHeader(), [&](size_t done, size_t total) {
+                           progress.Update(done, total, message);
+                       });
+                   });
 }
 
 void MainFrame::DoExtractCarrList()
@@ -131,8 +147,13 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
 {
     CCarrierList list;
     wxBusyCursor busy(MainApp::BusyCursor());
-    const CarrierConversion::ReadStatus status =
-        fromExtraction ? CarrierConversion::ReadExtraction(input, list) : CarrierConversion::ReadPfd(input, list);
+    CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
+    DelayedProgress(this, ConversionTitle).Run(
+        [&]() {
+            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list)
+                                    : CarrierConversion::ReadPfd(input, list);
+        },
+        "Reading the input file:\n" + input);
     if (!ReportRead(*this, status, input))
         return;
     if (list.empty()) {
@@ -155,7 +176,11 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
         return;
     SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
                    "Save to Carrier file: ", [&](const wxString& output) {
-                       return list.SaveCarrierFile(output, comment, AppIdentity::VersionLine);
+                       bool saved = false;
+                       DelayedProgress(this, ConversionTitle)
+                           .Run([&]() { saved = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine); },
+                                "Writing the carrier file:\n" + output);
+                       return saved;
                    });
 }
 

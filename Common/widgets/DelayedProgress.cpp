@@ -1,0 +1,101 @@
+#include "widgets/DelayedProgress.h"
+
+#include "widgets/AppResources.h"
+
+#include <wx/evtloop.h>
+#include <wx/log.h>
+#include <wx/progdlg.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace {
+
+// The dialog's range, a percentage. Never reached: at its maximum the generic dialog waits
+// in a modal loop of its own.
+constexpr int PercentRange = 100;
+constexpr int MaxPercent = 99;
+
+// How often Run looks whether its job has ended: a short job keeps the caller waiting
+// hardly longer than itself.
+constexpr int RunPollMs = 20;
+
+} // namespace
+
+DelayedProgress::DelayedProgress(wxWindow* parent, const wxString& title, int delayMs)
+    : m_parent(parent)
+    , m_title(title)
+    , m_start(std::chrono::steady_clock::now())
+    , m_delay(delayMs)
+{
+    // The windows are drawn again at once (input waits): a chooser closed just before would
+    // otherwise leave its image on them until the dialog appears.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+DelayedProgress::~DelayedProgress()
+{
+    // Deleted at once, not at idle time: the windows it disabled must take input again
+    // before the caller goes on (to a file chooser, say). No call of the dialog's own is
+    // under way here.
+    delete m_dialog;
+}
+
+bool DelayedProgress::Due(const wxString& message)
+{
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (!m_dialog) {
+        if (now - m_start < m_delay)
+            return false;
+        m_dialog = new wxGenericProgressDialog(m_title, message, PercentRange, m_parent,
+                                               wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+        m_dialog->SetIcon(AppResources::ProgramIcon());
+        m_lastRefresh = now;
+        return true;
+    }
+    if (now - m_lastRefresh < std::chrono::milliseconds(RefreshMs))
+        return false;
+    m_lastRefresh = now;
+    return true;
+}
+
+void DelayedProgress::Update(size_t done, size_t total, const wxString& message)
+{
+    if (!Due(message))
+        return;
+    if (total == 0) {
+        m_dialog->Pulse(message);
+        return;
+    }
+    const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+    m_dialog->Update(std::min(static_cast<int>(share * PercentRange), MaxPercent), message);
+}
+
+void DelayedProgress::Run(const std::function<void()>& job, const wxString& message)
+{
+    std::atomic<bool> ended{false};
+    std::exception_ptr failure;
+    std::thread thread([&]() {
+        try {
+            job();
+        }
+        catch (...) {
+            failure = std::current_exception();
+        }
+        ended = true;
+    });
+    while (!ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
+        if (!ended && Due(message))
+            m_dialog->Pulse(message);
+    }
+    thread.join();
+    // What the job logged waits for the main thread: it is shown now, before the caller
+    // reports anything of its own.
+    wxLog::FlushActive();
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,56 @@
+// The progress of a long job that the main window runs without a worker (a conversion of a
+// large file): a progress dialog that appears only once the job has run for a while, so a
+// short job shows nothing, and that then keeps the windows painted until the job ends. The
+// job runs to its end: there is no cancel.
+//
+// Two ways to report: a job on the main thread calls Update now and then (a writer's
+// progress callback); a job that cannot report is handed to Run, which runs it on a thread
+// of its own while the dialog pulses.
+// Main thread only (Run's job excepted).
+#pragma once
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+class wxGenericProgressDialog;
+class wxWindow;
+
+class DelayedProgress {
+public:
+    // How long a job runs before the dialog appears, and how often it is redrawn.
+    static constexpr int DefaultDelayMs = 500;
+    static constexpr int RefreshMs = 100;
+
+    // title: the dialog's title; delayMs: see DefaultDelayMs (0 shows the dialog at the
+    // first report).
+    DelayedProgress(wxWindow* parent, const wxString& title, int delayMs = DefaultDelayMs);
+    ~DelayedProgress();
+    DelayedProgress(const DelayedProgress&) = delete;
+    DelayedProgress& operator=(const DelayedProgress&) = delete;
+
+    // Reports done out of total (total 0: nothing known) with message.
+    void Update(size_t done, size_t total, const wxString& message);
+    // Runs job on a thread of its own and returns when it has ended, the dialog pulsing
+    // with message meanwhile. job touches no window and nothing the main thread uses while
+    // it runs; what it logs is shown once it has ended. An exception it throws is thrown
+    // here.
+    void Run(const std::function<void()>& job, const wxString& message);
+
+    // Whether the dialog has appeared.
+    bool Shown() const { return m_dialog != nullptr; }
+
+private:
+    // Shows the dialog with message once the delay has passed; false before. Then true at
+    // most every RefreshMs, when it is due for redrawing.
+    bool Due(const wxString& message);
+
+    wxWindow* m_parent;
+    wxString m_title;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastRefresh;
+    std::chrono::milliseconds m_delay;
+    wxGenericProgressDialog* m_dialog = nullptr;
+};

@@ -1,0 +1,116 @@
+// The progress dialog of long jobs the main window runs without a worker: it stays away
+// from a job still within its delay, appears after it, holds the other windows while shown
+// and gives them back at its end; a job handed to Run runs on a thread of its own, and its
+// effects, its logged messages and its exception reach the caller.
+#include "widgets/DelayedProgress.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/progdlg.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The progress dialog on screen, or nullptr.
+wxGenericProgressDialog* ShownProgressDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxGenericProgressDialog);
+        if (dialog && dialog->IsShown())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// A shown frame to parent the dialog, destroyed at the end.
+class Owner {
+public:
+    Owner() { m_frame->Show(); }
+    ~Owner()
+    {
+        m_frame->Destroy();
+        TestSupport::PumpEvents();
+    }
+    wxFrame* Frame() const { return m_frame; }
+
+private:
+    wxFrame* m_frame = new wxFrame(nullptr, wxID_ANY, "owner");
+};
+
+constexpr int Hour = 3600 * 1000;
+
+} // namespace
+
+TEST(DelayedProgress, AppearsOnlyOnceTheDelayHasPassed)
+{
+    struct Row {
+        const char* name;
+        int delayMs;
+        size_t done;
+        size_t total;
+        bool shown;
+        int value;
+    };
+    const Row rows[] = {
+        {"a job still within the delay shows nothing", Hour, 1, 4, false, 0},
+        {"past the delay the dialog shows how far the job is", 0, 1, 4, true, 25},
+        // At its maximum the dialog would wait for the user in a loop of its own.
+        {"a job at its end is shown short of the maximum", 0, 4, 4, true, 99},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Owner owner;
+        {
+            DelayedProgress progress(owner.Frame(), "Conversion", row.delayMs);
+            progress.Update(row.done, row.total, "Writing the map file:\n/tmp/map.kml");
+            EXPECT_EQ(progress.Shown(), row.shown);
+            wxGenericProgressDialog* dialog = ShownProgressDialog();
+            ASSERT_EQ(dialog != nullptr, row.shown);
+            if (dialog) {
+                EXPECT_EQ(dialog->GetTitle(), "Conversion");
+                EXPECT_EQ(dialog->GetMessage(), "Writing the map file:\n/tmp/map.kml");
+                EXPECT_EQ(dialog->GetValue(), row.value);
+                // No other window takes input meanwhile.
+                EXPECT_FALSE(owner.Frame()->IsEnabled());
+            }
+        }
+        // Gone at once, the other windows taking input again before the caller goes on.
+        EXPECT_EQ(ShownProgressDialog(), nullptr);
+        EXPECT_TRUE(owner.Frame()->IsEnabled());
+    }
+}
+
+TEST(DelayedProgress, RunRunsTheJobOnAThreadOfItsOwn)
+{
+    Owner owner;
+    TestSupport::CapturingLog log;
+    std::thread::id jobThread;
+    int result = 0;
+    DelayedProgress progress(owner.Frame(), "Conversion");
+    progress.Run(
+        [&]() {
+            jobThread = std::this_thread::get_id();
+            wxLogError("Read failed");
+            result = 42;
+        },
+        "Reading the input file");
+    EXPECT_NE(jobThread, std::this_thread::get_id());
+    EXPECT_EQ(result, 42);
+    // Logged on the job's thread, shown as soon as the job has ended.
+    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Read failed"});
+}
+
+TEST(DelayedProgress, AnExceptionOfTheJobReachesTheCaller)
+{
+    Owner owner;
+    DelayedProgress progress(owner.Frame(), "Conversion");
+    EXPECT_THROW(progress.Run([]() { throw std::runtime_error("out of memory"); }, "Reading the input file"),
+                 std::runtime_error);
+    EXPECT_TRUE(owner.Frame()->IsEnabled());
+}
