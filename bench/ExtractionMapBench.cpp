@@ -9,6 +9,8 @@
 
 #include "ConversionFixtures.h"
 
+#include "BenchTempFile.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 
@@ -80,12 +82,9 @@ AssignList GeneratedRows(int count)
     return rows;
 }
 
-// A free temporary path with the extension (the name reserved for it is given back).
 wxString TempPath(const char* extension)
 {
-    const wxString base = wxFileName::CreateTempFileName("halvorix_map");
-    wxRemoveFile(base);
-    return base + "." + extension;
+    return BenchTempFile::Path("halvorix_map", extension);
 }
 
 // A generated extraction file, written once and removed at exit.

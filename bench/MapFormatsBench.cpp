@@ -2,6 +2,8 @@
 // sources. A realistic contour map holds hundreds of thousands of vertices.
 #include "maps/MapList.h"
 
+#include "BenchTempFile.h"
+
 #include <benchmark/benchmark.h>
 
 #include <wx/filename.h>
@@ -28,12 +30,9 @@ MapList MakeContours(int vertices)
     return list;
 }
 
-// A free temporary path with the extension (the name reserved for it is given back).
 wxString TempPath(const char* extension)
 {
-    const wxString base = wxFileName::CreateTempFileName("halvorix_contours");
-    wxRemoveFile(base);
-    return base + "." + extension;
+    return BenchTempFile::Path("halvorix_contours", extension);
 }
 
 // A file of the contours in the given format, written once and removed afterwards.
