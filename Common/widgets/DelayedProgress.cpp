@@ -93,8 +93,10 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
             m_dialog->Pulse(message);
     }
     thread.join();
-    // What the job logged waits for the main thread: it is shown now, before the caller
-    // reports anything of its own.
+    // The job has ended: its dialog goes, and what it logged, which waits for the main
+    // thread, is shown now, before the caller reports anything of its own.
+    delete m_dialog;
+    m_dialog = nullptr;
     wxLog::FlushActive();
     if (failure)
         std::rethrow_exception(failure);

@@ -34,12 +34,12 @@ public:
     // Reports done out of total (total 0: nothing known) with message.
     void Update(size_t done, size_t total, const wxString& message);
     // Runs job on a thread of its own and returns when it has ended, the dialog pulsing
-    // with message meanwhile. job touches no window and nothing the main thread uses while
-    // it runs; what it logs is shown once it has ended. An exception it throws is thrown
-    // here.
+    // with message meanwhile and closed at the end. job touches no window and nothing the
+    // main thread uses while it runs; what it logs is shown once it has ended. An
+    // exception it throws is thrown here.
     void Run(const std::function<void()>& job, const wxString& message);
 
-    // Whether the dialog has appeared.
+    // Whether the dialog is on screen.
     bool Shown() const { return m_dialog != nullptr; }
 
 private:

@@ -102,6 +102,8 @@ TEST(DelayedProgress, RunRunsTheJobOnAThreadOfItsOwn)
         "Reading the input file");
     EXPECT_NE(jobThread, std::this_thread::get_id());
     EXPECT_EQ(result, 42);
+    EXPECT_FALSE(progress.Shown());
+    EXPECT_TRUE(owner.Frame()->IsEnabled());
     // Logged on the job's thread, shown as soon as the job has ended.
     EXPECT_EQ(log.Errors(), std::vector<wxString>{"Read failed"});
 }
