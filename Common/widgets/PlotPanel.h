@@ -16,7 +16,7 @@
 // 0..133.33333730697632 (100 times 4/3 in single precision) and y 0..100.
 //
 // Lines are drawn without antialiasing, so every pixel is either the pen's colour or
-// untouched; text keeps the toolkit's rendering.
+// untouched; text is antialiased.
 //
 // Thread safety: a window; main thread only. MouseInside is one value for all panels.
 #pragma once
@@ -60,7 +60,7 @@ public:
     // state kept, when the bitmap or its DC could not be made.
     virtual bool ResetBuffer();
     // The default frame (whole bitmap, x 0..133.33333730697632, y 0..100), no clipping,
-    // black pen and text, the default font (Arial, max(4, trunc(MaxY / 50)) pixels
+    // black pen and text, the default font (DefaultFont, max(4, trunc(MaxY / 50)) pixels
     // high), alignment 0, 0, horizontal text; the pen at the lower-left corner.
     void InitPlot();
     // InitPlot, then the rectangle given in the default frame becomes the plot area with
@@ -97,6 +97,11 @@ public:
     // Sets the font's pixel height to max(4, RoundToInt(MaxY * factor / 50)), so text
     // keeps its proportion to the picture. An invalid font is left alone.
     void ScaleFont(double factor, wxFont& font) const;
+    // The picture's font: Swiss family, upright, pixelHeight pixels high, face Arial. On a
+    // system without Arial, the face that a stored description naming Arial is read back
+    // with (the toolkit's normal font's): a default font then draws exactly as the same
+    // font saved in the preferences and loaded again.
+    static wxFont DefaultFont(int pixelHeight, bool bold = false);
     // The text's width in pixels in the current font; the average character width for
     // an empty text.
     int GetTextWidth(const wxString& text) const;

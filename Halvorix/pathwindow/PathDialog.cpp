@@ -88,11 +88,8 @@ void ApplyFontDescription(const wxString& description, wxFont& font)
         font = stored;
 }
 
-// The default fonts: Arial, upright, 16 pixels until scaled.
-wxFont DefaultFont(bool bold)
-{
-    return wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold(bold));
-}
+// The default fonts' size until they are scaled, pixels.
+constexpr int DefaultFontPixels = 16;
 
 // The inverse of PlotPanel::ScaleFont: the factor that gives font's size on a picture
 // height pixels high.
@@ -314,10 +311,10 @@ void PathDialog::SetDefaultColours()
 
 void PathDialog::SetDefaultFonts()
 {
-    FontTitle = DefaultFont(true);
-    FontLabels = DefaultFont(true);
-    FontAxis = DefaultFont(true);
-    FontLegend = DefaultFont(false);
+    FontTitle = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontLabels = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontAxis = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontLegend = PlotPanel::DefaultFont(DefaultFontPixels);
     FactorTitle = 1.7;
     FactorLabels = 1.3;
     FactorAxis = 0.9;

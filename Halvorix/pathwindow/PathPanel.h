@@ -68,7 +68,7 @@ public:
     wxColour ColourBack;    // single-colour background
     wxColour BackTop;       // gradient at the top
     wxColour BackBottom;    // gradient at the bottom
-    // Unset fonts leave the current one in use (the default Arial after InitPlot).
+    // Unset fonts leave the current one in use (the panel's DefaultFont after InitPlot).
     wxFont FontTitle;
     wxFont FontLabels; // subtitle and axis titles
     wxFont FontAxis;   // tick labels

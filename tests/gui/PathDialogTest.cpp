@@ -565,7 +565,7 @@ TEST_F(PathDialogTest, OptionsCancelChangesNothingButRedraws)
     EXPECT_EQ(window.OptionsPage, 3);
     EXPECT_EQ(window.Subtitle, "From: Alpha (-33.5 N, 151.5 E)  -  To: (-33.49 N, 151.5 E)");
     EXPECT_EQ(window.ColourTerrain, terrain);
-    EXPECT_EQ(window.FontLegend.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLegend.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.AltitudeLimit, 0);
     EXPECT_EQ(window.GetPlotPanel()->ColourTerrain, terrain);
 }
@@ -669,6 +669,48 @@ TEST_F(PathDialogTest, PreferencesRoundTrip)
     EXPECT_EQ(loaded.FactorLegend, 0.9);
 }
 
+// The default fonts named a face this system lacks: its font matching drew them in a
+// narrow stand-in without antialiasing, while the same fonts saved and loaded again came
+// back in the toolkit's own face, so the two pictures differed.
+TEST_F(PathDialogTest, TheDefaultFontsDrawExactlyAsWhenSavedAndLoadedAgain)
+{
+    const wxString subtitle = PathWindowText::Subtitle("Alpha", -33.5, 151.5, "", -33.49, 151.5);
+    // Drawn as a show draws it, at the layout's size.
+    auto picture = [&](ProbePathDialog& window, const wxString& file) {
+        window.Subtitle = subtitle;
+        window.GetPlotPanel()->ResetBuffer();
+        window.ScaleFonts();
+        window.Redraw();
+        EXPECT_EQ(window.GetPlotPanel()->GetMaxY(), 499);
+        EXPECT_TRUE(window.GetPlotPanel()->SaveImage(file));
+        return wxImage(file);
+    };
+    auto fonts = [](const ProbePathDialog& window) {
+        return std::vector<wxFont>{window.FontTitle, window.FontLabels, window.FontAxis, window.FontLegend};
+    };
+    ProbePathDialog& saver = Make();
+    const std::vector<wxFont> defaults = fonts(saver);
+    const wxImage before = picture(saver, m_out.File("defaults.bmp"));
+    ASSERT_TRUE(saver.SavePreferences());
+    saver.Destroy();
+    m_window = nullptr;
+
+    ProbePathDialog& loaded = Make();
+    const std::vector<wxFont> read = fonts(loaded);
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].GetFaceName(), defaults[i].GetFaceName());
+        EXPECT_EQ(read[i].GetWeight(), defaults[i].GetWeight());
+        EXPECT_EQ(read[i].GetStyle(), defaults[i].GetStyle());
+        EXPECT_EQ(read[i].GetPixelSize(), defaults[i].GetPixelSize());
+        EXPECT_EQ(read[i].GetNativeFontInfoDesc(), defaults[i].GetNativeFontInfoDesc());
+    }
+    EXPECT_TRUE(SamePixels(picture(loaded, m_out.File("loaded.bmp")), before));
+    EXPECT_EQ(defaults[0].GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
+    EXPECT_EQ(defaults[0].GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(defaults[3].GetWeight(), wxFONTWEIGHT_NORMAL);
+}
+
 TEST_F(PathDialogTest, LoadPreferencesNeedsTheTitleFont)
 {
     const std::string colours = "[Colours]\r\nBack=255\r\nTitle=65280\r\nAxis=1\r\nTx=2\r\nRx=3\r\nBeam=4\r\n"
@@ -710,9 +752,9 @@ TEST_F(PathDialogTest, LoadPreferencesKeepsWhatItCannotRead)
     EXPECT_EQ(window.ColourBeam, wxColour(0, 255, 0));
     EXPECT_EQ(window.BackType, BackgroundType::SingleColour);
     EXPECT_EQ(window.FontTitle.GetFaceName(), "Sans");
-    EXPECT_EQ(window.FontLabels.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLabels.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FontLabels.GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontAxis.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FontLegend.GetFaceName(), "DejaVu Serif");
     // Sized by the factors, not by the stored description.
     EXPECT_EQ(window.FontLegend.GetPixelSize().GetHeight(),
@@ -812,6 +854,6 @@ TEST_F(PathDialogTest, DefaultColoursAndFontsComeBack)
     EXPECT_EQ(window.GetPlotPanel()->ColourAxis, wxColour(128, 128, 128));
     EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(), "");
     window.ProcessCommand(ID_DEFAULT_FONTS);
-    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontAxis.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FactorAxis, 0.9);
 }

@@ -67,11 +67,10 @@ protected:
     {
         m_panel->SetSize(0, 0, width, height);
         m_panel->ResetBuffer();
-        const wxFontInfo bold = wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold();
-        m_panel->FontTitle = wxFont(bold);
-        m_panel->FontLabels = wxFont(bold);
-        m_panel->FontAxis = wxFont(bold);
-        m_panel->FontLegend = wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+        m_panel->FontTitle = PlotPanel::DefaultFont(16, true);
+        m_panel->FontLabels = PlotPanel::DefaultFont(16, true);
+        m_panel->FontAxis = PlotPanel::DefaultFont(16, true);
+        m_panel->FontLegend = PlotPanel::DefaultFont(16);
         m_panel->ScaleFont(1.7, m_panel->FontTitle);
         m_panel->ScaleFont(1.3, m_panel->FontLabels);
         m_panel->ScaleFont(0.9, m_panel->FontAxis);

@@ -135,10 +135,8 @@ TEST_F(PlotPanelTest, GeometryFollowsTheClientSize)
     // trunc(199 / 50) = 3 is raised to a 4-pixel font. Compared with the font asked for
     // at that size: the toolkit turns a pixel height into the nearest fitting point size
     // (3 and 4 pixels both give 2 points here) and measures it back through the glyphs of
-    // whatever font stands in for Arial.
-    auto arial = [](int pixels) {
-        return wxFont(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    };
+    // the face it stands for.
+    auto arial = [](int pixels) { return PlotPanel::DefaultFont(pixels); };
     Probe& small = Sized(300, 200);
     EXPECT_EQ(small.Font.GetNativeFontInfoDesc(), arial(4).GetNativeFontInfoDesc());
     // 1001 x 501: trunc(500 / 50) = 10; scaled by 1.3, 500 x 1.3 / 50 = 13.
@@ -370,6 +368,32 @@ TEST_F(PlotPanelTest, TextAlignmentByInk)
                 }
             }
         }
+    }
+}
+
+// Text was drawn under the lines' setting without antialiasing: jagged, and in a
+// legend's small sizes unreadable.
+TEST_F(PlotPanelTest, TextIsAntialiasedWhileLinesStaySharp)
+{
+    for (int angle : {PlotPanel::Horizontal, PlotPanel::Upwards}) {
+        SCOPED_TRACE(angle);
+        Probe& panel = Sized(400, 300);
+        panel.SetFont(PlotPanel::DefaultFont(9));
+        panel.PenX = 20;
+        panel.PenY = 250;
+        panel.TextAngle = angle;
+        panel.DrawText("Path Length: 60.064 km");
+        panel.MoveTo(70, 10);
+        panel.LineTo(130, 90);
+        const wxImage picture = panel.Picture();
+        const wxRect text = InkBox(picture.GetSubImage(wxRect(0, 0, 200, 300)), White);
+        ASSERT_FALSE(text.IsEmpty());
+        const int ink = text.GetWidth() * text.GetHeight() - CountColour(picture, White, text);
+        EXPECT_GT(ink - CountColour(picture, Black, text), ink / 10) << "grey edges on the glyphs";
+        const wxRect line(200, 0, 200, 300);
+        EXPECT_GT(CountColour(picture, Black, line), 0);
+        EXPECT_EQ(CountColour(picture, Black, line) + CountColour(picture, White, line), 200 * 300)
+            << "the line is black pixels only";
     }
 }
 
