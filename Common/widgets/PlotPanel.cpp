@@ -24,6 +24,11 @@ constexpr char PreferredFace[] = "Arial";
 // Smallest side of the backbuffer, pixels.
 constexpr int MinimumBufferSide = 20;
 
+// The cursor readout's box: its distance from the cursor line and from the plot area's
+// top, and the blank round its text, pixels.
+constexpr int ReadoutGap = 5;
+constexpr int ReadoutPadding = 3;
+
 // Half-lengths of tick marks, pixels.
 constexpr int LongTick = 6;
 constexpr int ShortTick = 3;
@@ -537,8 +542,34 @@ void PlotPanel::DrawCursorReadout(wxDC& dc)
 {
     if (!dc.IsOk() || !CursorShown)
         return;
+    DrawReadout(dc, "X: " + FormatDecimals(CursorValue, 3));
+}
+
+wxRect PlotPanel::ReadoutBox(const wxSize& textSize) const
+{
+    const wxSize size = textSize + wxSize(2 * ReadoutPadding, 2 * ReadoutPadding);
+    // Inside the frame lines of the plot area.
+    const int left = AreaLeft + 1;
+    const int right = AreaRight - 1;
+    int x = CursorX + ReadoutGap;
+    if (x + size.GetWidth() - 1 > right)
+        x = CursorX - ReadoutGap - size.GetWidth() + 1;
+    x = std::max(left, std::min(x, right - size.GetWidth() + 1));
+    const int y = std::max(AreaTop + 1, std::min(AreaTop + ReadoutGap, AreaBottom - size.GetHeight()));
+    return wxRect(wxPoint(x, y), size);
+}
+
+void PlotPanel::DrawReadout(wxDC& dc, const wxString& text)
+{
     CursorX = XToPixel(CursorValue);
+    const wxRect box = ReadoutBox(dc.GetMultiLineTextExtent(text));
+    SharpLines(dc);
+    // On white and framed: the readout lies over the drawing, and the cursor's colour
+    // must stay readable on any background the user picks.
+    dc.SetPen(wxPen(CursorColour, 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
     dc.SetTextForeground(CursorColour);
     const SmoothText smooth(dc);
-    dc.DrawText("X: " + FormatDecimals(CursorValue, 3), AreaRight + 5, AreaTop);
+    dc.DrawLabel(text, wxRect(box).Deflate(ReadoutPadding), wxALIGN_LEFT | wxALIGN_TOP);
 }

@@ -137,9 +137,14 @@ public:
     // The cursor line with a triangle under the plot area and one above it, in
     // CursorColour, 2 pixels wide; nothing without a usable dc or a shown cursor.
     virtual void DrawCursor(wxDC& dc);
-    // "X: " and the cursor's data x, right of the plot area at its top, in the dc's own
+    // "X: " and the cursor's data x in a readout box (see ReadoutBox), in the dc's own
     // font; same guards.
     virtual void DrawCursorReadout(wxDC& dc);
+    // Where a readout whose text takes textSize pixels is drawn: a box round the text,
+    // inside the plot area and clear of its frame, near its top, beside the cursor line
+    // (right of it, or left of it when there is no room on the right). A text larger than
+    // the plot area keeps the box's top-left corner inside it.
+    wxRect ReadoutBox(const wxSize& textSize) const;
 
     // The bitmap is MaxX + 1 by MaxY + 1 pixels.
     int GetMaxX() const { return MaxX; }
@@ -155,6 +160,9 @@ protected:
     void PlaceCursor(int x, int y);
     // (pixelX - AreaLeft) / XScale + XMin.
     double PixelToX(int pixelX) const;
+    // The cursor's readout, lines separated by '\n', in CursorColour on white in its
+    // ReadoutBox, framed; the cursor's column is taken from its data x first.
+    void DrawReadout(wxDC& dc, const wxString& text);
 
     int MaxX = 0;
     int MaxY = 0;
