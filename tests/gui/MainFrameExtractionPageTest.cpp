@@ -293,14 +293,21 @@ TEST_F(MainFrameExtractionPage, ExecuteFollowsTheFiltersAsTheUserSetsThem)
              FieldOf(HifreqField)->ChangeValue("100");
          },
          false},
-        {"range at latitude -90, longitude outside",
+        {"range at latitude -90, longitude 360",
          [&] {
              Tick(ID_CHECK_LOCSEARCH, true);
              FieldOf(LatField)->ChangeValue("-90");
-             FieldOf(LonField)->ChangeValue("500");
+             FieldOf(LonField)->ChangeValue("360");
              FieldOf(RangeField)->ChangeValue("1");
          },
          true},
+        // A longitude no reader accepts was searched around as it stood.
+        {"range at longitude 500",
+         [&] {
+             Tick(ID_CHECK_LOCSEARCH, true);
+             FieldOf(LonField)->ChangeValue("500");
+         },
+         false},
         {"range at latitude -91",
          [&] {
              Tick(ID_CHECK_LOCSEARCH, true);

@@ -261,7 +261,9 @@ TEST_F(MainFrameShell, F1ShowsTheTopicOfThePageOrOfTheOpenDialog)
         EXPECT_FALSE(PressF1());
         ASSERT_TRUE(WaitFor([&] { return !m_help.Sections.empty(); }, 2000));
         EXPECT_EQ(m_help.Sections, std::vector<int>{page + 4});
-        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "");
+        // The old words are gone; a page whose EXECUTE is unavailable says why again.
+        const wxString reason = page == MainFrame::DataSourcesPageIndex ? wxString() : m_frame->ExecuteReason(page);
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), reason);
     }
 
     const struct {
