@@ -42,6 +42,7 @@ bool CSVRowReader::Open(const wxString& path)
     m_rowsRead = 0;
     m_firstRowFields = 0;
     m_rowCut = false;
+    m_cutMarked = false;
     return m_reader.Open(path);
 }
 
@@ -88,8 +89,10 @@ void CSVRowReader::NoteRow(std::string_view row, bool ended)
     if (m_rowsRead++ == 0)
         m_firstRowFields = FieldCount(row);
     // Only the file's last line can lack a line end; counted only then, so a whole file
-    // costs no second pass over its rows.
-    m_rowCut = !ended && FieldCount(row) < m_firstRowFields;
+    // costs no second pass over its rows. After a row whose quote stayed open to the end,
+    // the lines read again are that row's own, and it was marked already.
+    m_rowCut = !ended && !m_cutMarked && FieldCount(row) < m_firstRowFields;
+    m_cutMarked = m_cutMarked || m_rowCut;
 }
 
 bool CSVRowReader::ReadRow(std::string_view& row)
@@ -136,6 +139,7 @@ bool CSVRowReader::ReadRow(std::string_view& row)
     row = m_row;
     NoteRow(row, true);
     // Open at the end of the file: the file ends inside this row.
-    m_rowCut = atEnd;
+    m_rowCut = atEnd && !m_cutMarked;
+    m_cutMarked = m_cutMarked || m_rowCut;
     return true;
 }

@@ -37,8 +37,9 @@ public:
     // Whether the file ends in the middle of the row ReadRow gave last: a last row without
     // a line end that has fewer fields than the file's first row (its header, or in a file
     // without one its first record), or a row whose quoted field is still open at the end
-    // of the file (given, as always, as its first line alone). The rows before it are
-    // whole; a reader that must use whole rows only stops there.
+    // of the file (given, as always, as its first line alone). One row at most is so
+    // marked; the rows before it are whole, and a reader that must use whole rows only
+    // stops there.
     bool RowCut() const { return m_rowCut; }
 
     bool Failed() const { return m_reader.Failed(); }
@@ -71,4 +72,5 @@ private:
     size_t m_rowsRead = 0;
     size_t m_firstRowFields = 0;
     bool m_rowCut = false;
+    bool m_cutMarked = false; // a row was marked cut
 };

@@ -73,6 +73,13 @@ void AppendNumber(wxString& text, int value)
         text += static_cast<wchar_t>(*p);
 }
 
+// A file's name without its folder. The summary names files so: the report's box cuts a
+// long line short, and the raised message under it holds the whole path.
+wxString NameOf(const wxString& path)
+{
+    return wxFileName(path).GetFullName();
+}
+
 bool Holds(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
@@ -116,12 +123,17 @@ bool RegisterSearch::IsStopped()
     return Cancelled;
 }
 
-void RegisterSearch::Abort(const wxString& message)
+void RegisterSearch::Abort(const wxString& message, const wxString& summaryLine)
 {
     Raise(message);
     if (AbortReason.empty())
-        AbortReason = ThreadLogBuffer::FoldMessage(message);
+        AbortReason = summaryLine;
     Aborted = true;
+}
+
+void RegisterSearch::AbortOnFile(const wxString& message, const wxString& path)
+{
+    Abort(message + path, message + NameOf(path));
 }
 
 wxString RegisterSearch::CutFileText(const wxString& path)
@@ -154,7 +166,7 @@ void RegisterSearch::Run()
             }
         }
     } else {
-        Abort("Error - empty file name?\n");
+        Abort("Error - empty file name?\n", "Error - empty file name?");
     }
     // Nothing was searched: the summary says why.
     if (StatusText.empty() && !AbortReason.empty())
@@ -182,12 +194,12 @@ void RegisterSearch::OpenFiles()
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
     if (!Output.Open(Request.OutputFile)) {
-        Abort("Error - Failed to open file: " + Request.OutputFile);
+        AbortOnFile("Error - Failed to open file: ", Request.OutputFile);
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
-        Abort("Error Writing to File: " + Request.OutputFile);
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
         Output.Close();
         Input.Close();
     }
@@ -199,11 +211,11 @@ bool RegisterSearch::OpenInput(const char* fileName)
     InputPath = Platform::FindFileNoCase(Request.RegisterFolder, fileName);
     if (InputPath.empty()) {
         InputPath = wxFileName(Request.RegisterFolder, fileName).GetFullPath();
-        Abort("Error - File not found: " + InputPath);
+        AbortOnFile("Error - File not found: ", InputPath);
         return false;
     }
     if (!Input.Open(InputPath)) {
-        Abort(OpenErrorText(InputPath));
+        Abort(OpenErrorText(InputPath), "Error: Failed to open Brevan file: " + NameOf(InputPath));
         Input.Close();
         return false;
     }
@@ -240,7 +252,7 @@ void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stag
         NoteCutFile();
     // A read that fails part-way must not pass for the end of the table.
     if (Input.Failed())
-        Abort("Error Reading from File: " + InputPath);
+        AbortOnFile("Error Reading from File: ", InputPath);
     StatusText.clear();
     Input.Close();
 }
@@ -278,19 +290,25 @@ void RegisterSearch::ReportWriting(size_t written, size_t total)
 
 void RegisterSearch::ReportSummary()
 {
-    StatusText = wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
+    // What went wrong comes first, in short lines: a report with errors is shown in a box
+    // that cuts its text after about a hundred characters, with the raised messages, the
+    // paths in full, only under its Details.
+    StatusText.clear();
+    for (const wxString& path : CutFiles)
+        StatusText += NameOf(path) + " ends in the middle of a row:\n";
+    if (!CutFiles.empty())
+        StatusText += "the register copy may be incomplete.\n";
+    if (Aborted && !AbortReason.empty())
+        StatusText += AbortReason + "\n";
+    StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
     if (Aborted || Cancelled)
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    // What the user must know about the file in the summary itself, not only among the
-    // raised messages below it.
-    for (const wxString& path : CutFiles)
-        StatusText += CutFileText(path) + "\n";
-    if (Aborted && !AbortReason.empty())
-        StatusText += AbortReason + "\n";
+    if (!CutFiles.empty())
+        StatusText += "Only whole rows were searched.\n";
     if (RowsDropped)
-        StatusText += "The extraction file holds no rows because the search was cancelled.\n";
+        StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
 }
 
 void RegisterSearch::ExtractRRL()
@@ -305,7 +323,7 @@ void RegisterSearch::ExtractRRL()
     bool found = true;
 
     if (!headerWritten)
-        Abort("Error Writing to File: " + Request.OutputFile);
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
     if (!Aborted && Request.Clientsearch) {
         SearchLicensees();
         if (!ClientKeys.Empty() && !Aborted) {
@@ -361,7 +379,7 @@ void RegisterSearch::ExtractRRL()
         // stages that did not run. The file keeps the header written at the start.
         if (!Cancelled && WriteDevices() == WriteResult::Failed && !Aborted) {
             Aborted = true;
-            AbortReason = "The extraction file could not be written: " + Request.OutputFile;
+            AbortReason = "The extraction file could not be written: " + NameOf(Request.OutputFile);
         }
     }
     // A stop in any stage leaves the file without rows.
@@ -860,9 +878,9 @@ void RegisterSearch::ExtractCD()
         }
     }
     if (Input.Failed())
-        Abort("Error Reading from File: " + InputPath);
+        AbortOnFile("Error Reading from File: ", InputPath);
     Input.Close();
     if (!Output.Close())
-        Abort("Error Writing to File: " + Request.OutputFile);
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
     ReportSummary();
 }

@@ -104,9 +104,11 @@ private:
     void ReportProgress(int64_t value);
     void ReportWriting(size_t written, size_t total);
     void ReportSummary();
-    // Raises message and ends the search; the first such message also goes into the
-    // summary.
-    void Abort(const wxString& message);
+    // Raises message and ends the search; the first summaryLine (the message in short,
+    // naming a file without its folder) goes into the summary.
+    void Abort(const wxString& message, const wxString& summaryLine);
+    // Abort with message followed by the file's path, in the summary by its name.
+    void AbortOnFile(const wxString& message, const wxString& path);
     // Notes that the register file being read ends in the middle of a row (raised once
     // per file).
     void NoteCutFile();

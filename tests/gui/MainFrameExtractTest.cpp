@@ -121,7 +121,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
     EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n"
-                                "The extraction file holds no rows because the search was cancelled.\n"))
+                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     long searched = 0;
     ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
@@ -159,7 +159,7 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     const wxString report = Shown(wxLOG_Message)[0];
     EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
-                                "The extraction file holds no rows because the search was cancelled.\n"))
+                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
 }
@@ -181,9 +181,12 @@ TEST_F(MainFrameExtract, RegisterCutInsideARowIsNamedInTheReportItself)
     const wxString cut = "The register file " + folder + "/device_details.csv"
         + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
     // The summary, the dialog's own text, is shown last, the raised messages before it.
+    // Its box shows about a hundred characters: the cause comes first.
     ASSERT_FALSE(errors.empty());
-    EXPECT_TRUE(errors.back().StartsWith("Searched ")) << errors.back();
-    EXPECT_TRUE(errors.back().Contains(cut)) << errors.back();
+    EXPECT_TRUE(errors.back().StartsWith("device_details.csv ends in the middle of a row:\n"
+                                         "the register copy may be incomplete.\nSearched "))
+        << errors.back();
+    EXPECT_TRUE(errors.back().EndsWith("\nOnly whole rows were searched.")) << errors.back();
     EXPECT_FALSE(errors.back().Contains("completed")) << errors.back();
     EXPECT_NE(std::find(errors.begin(), errors.end(), cut), errors.end());
 }
@@ -197,12 +200,13 @@ TEST_F(MainFrameExtract, MissingRegisterFileIsNamedInTheReportItself)
     struct Case {
         const char* name;
         const char* removed;
-        const char* summaryStart;
+        const char* summary;
     };
     const Case cases[] = {
-        {"device table", "device_details.csv", "Searched 0 assignments.\nExtracted 0 records.\n"
-                                              "Search terminated before completion.\n"},
-        {"the register's key file", "licence.csv", "Errors during Extraction\n"},
+        {"device table", "device_details.csv", "Error - File not found: device_details.csv\n"
+                                              "Searched 0 assignments.\nExtracted 0 records.\n"
+                                              "Search terminated before completion."},
+        {"the register's key file", "licence.csv", "Errors during Extraction\nError - File not found: licence.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +220,8 @@ TEST_F(MainFrameExtract, MissingRegisterFileIsNamedInTheReportItself)
         TestSupport::PumpEvents(30);
         const std::vector<wxString> errors = Shown(wxLOG_Error);
         ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.back(), c.summaryStart + ("Error - File not found: " + removed)) << errors.back();
+        EXPECT_EQ(errors.back(), c.summary) << errors.back();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), "Error - File not found: " + removed), errors.end());
         TestSupport::WriteBytes(removed, bytes);
     }
 }

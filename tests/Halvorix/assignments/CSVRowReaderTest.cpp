@@ -144,6 +144,8 @@ TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
         {"quote open over lines", "h1,h2\n1,\"a\nb,c\n", {"h1,h2", "1,\"a", "b,c"}, 1},
         {"quoted break closed at the end", "h1,h2\n1,\"a\nb\"", {"h1,h2", "1,\"a\nb\""}, -1},
         {"header alone, no line end", "h1,h2", {"h1,h2"}, -1},
+        // The lines read again after the open row are its own; the row was marked already.
+        {"quote open over lines, the last one short", "h1,h2,h3\n\"\no\ni", {"h1,h2,h3", "\"", "o", "i"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

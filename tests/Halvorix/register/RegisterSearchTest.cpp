@@ -282,12 +282,13 @@ private:
 
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
-const wxString NoRows = "The extraction file holds no rows because the search was cancelled.\n";
+const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
 
-// The summary of a search that could not start, with the message that stopped it.
-wxString NotStarted(const wxString& cause)
+// The report of a search that could not start: the message that stopped it in short (a
+// file by its name) in the summary, then in full.
+wxString NotStarted(const wxString& shortCause, const wxString& cause)
 {
-    return "Errors during Extraction\n" + cause + "\n\n\n" + cause;
+    return "Errors during Extraction\n" + shortCause + "\n\n\n" + cause;
 }
 
 wxString Summary(int searched, int extracted, const wxString& ending)
@@ -505,17 +506,19 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
         // The cause stood only among the raised messages, under the summary's Details.
         {"device table missing: the device stage ran",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.noDevices.Path(); },
-         Summary(0, 0, Terminated) + "Error - File not found: " + noDevices.File("device_details.csv")
-             + "\n\n\nError - File not found: " + noDevices.File("device_details.csv"),
+         "Error - File not found: device_details.csv\n" + Summary(0, 0, Terminated)
+             + "\n\nError - File not found: " + noDevices.File("device_details.csv"),
          true},
         {"register folder without the key file",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.empty.Path(); },
-         NotStarted("Error - File not found: " + empty.File("licence.csv")), false},
+         NotStarted("Error - File not found: licence.csv", "Error - File not found: " + empty.File("licence.csv")),
+         false},
         {"empty register folder name", [](ExtractRequest& r, const Folders&) { r.RegisterFolder.clear(); },
-         NotStarted("Error - empty file name?"), false},
+         NotStarted("Error - empty file name?", "Error - empty file name?"), false},
         {"output in a missing folder",
          [](ExtractRequest& r, const Folders& f) { r.OutputFile = f.empty.File("no/such/out.csv"); },
-         NotStarted("Error - Failed to open file: " + empty.File("no/such/out.csv")), false},
+         NotStarted("Error - Failed to open file: out.csv", "Error - Failed to open file: " + empty.File("no/such/out.csv")),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -614,10 +617,21 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
 
 namespace {
 
+// The raised message of a register file cut inside a row.
 wxString CutText(const wxString& path)
 {
     return "The register file " + path
         + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
+}
+
+// The summary of a search of whole register files but those named, which were cut.
+wxString CutSummary(const std::vector<const char*>& names, int searched, int extracted)
+{
+    wxString text;
+    for (const char* name : names)
+        text += wxString(name) + " ends in the middle of a row:\n";
+    return text + "the register copy may be incomplete.\n" + Summary(searched, extracted, "")
+        + "Only whole rows were searched.\n";
 }
 
 void Append(const wxString& path, const std::string& bytes)
@@ -681,14 +695,11 @@ TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAnd
             RegisterFixtures::CutInsideLastRow(dir.File(table));
         ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
         c.change(request, dir);
-        wxString summary = wxString::Format("Searched %d assignments.\nExtracted %d records.\n", c.searched, c.extracted);
         wxString raised;
-        for (const char* table : c.named) {
-            summary += CutText(dir.File(table)) + "\n";
+        for (const char* table : c.named)
             raised += "\n" + CutText(dir.File(table));
-        }
-        if (c.named.empty())
-            summary += Completed;
+        const wxString summary = c.named.empty() ? Summary(c.searched, c.extracted, Completed)
+                                                 : CutSummary(c.named, c.searched, c.extracted);
         EXPECT_EQ(RunSearch(request), raised.empty() ? summary : summary + "\n" + raised);
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(c.extracted));
     }
@@ -710,8 +721,7 @@ TEST(RegisterSearch, CDFormCutInsideItsLastRowIsSearchedToItsLastWholeRow)
     TestSupport::WriteBytes(dir.File("assign.csv"), assign);
     RegisterFixtures::CutInsideLastRow(dir.File("assign.csv"));
     const ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
-    EXPECT_EQ(RunSearch(request), Summary(2, 2, "") + CutText(dir.File("assign.csv")) + "\n\n\n"
-                                      + CutText(dir.File("assign.csv")));
+    EXPECT_EQ(RunSearch(request), CutSummary({"assign.csv"}, 2, 2) + "\n\n" + CutText(dir.File("assign.csv")));
     EXPECT_EQ(AccessIds(request.OutputFile), (std::set<int>{1, 2}));
 }
 
@@ -779,8 +789,8 @@ TEST(RegisterSearch, MissingDetailTableEndsTheChainButKeepsTheRecords)
     WriteFilterRegister(dir, {{101}, {102}});
     wxRemoveFile(dir.File("antenna.csv"));
     const ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
-    EXPECT_EQ(RunSearch(request), Summary(2, 2, Terminated) + "Error - File not found: " + dir.File("antenna.csv")
-                                      + "\n\n\nError - File not found: " + dir.File("antenna.csv"));
+    EXPECT_EQ(RunSearch(request), "Error - File not found: antenna.csv\n" + Summary(2, 2, Terminated)
+                                      + "\n\nError - File not found: " + dir.File("antenna.csv"));
     const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
     ASSERT_EQ(records.size(), 2u);
     // Stages 5 to 7 ran, 8 failed, 9 to 11 did not run.
