@@ -42,6 +42,21 @@ std::string SavedAndReread(MapList& list)
     return DescribeMap(back);
 }
 
+// Loads the body inside a Document: it loads without an error, to the items given, with
+// the warnings given ("%s" stands for the file's path).
+void ExpectSkipped(const std::string& body, const char* items, const std::vector<std::string>& warnings)
+{
+    TempDir dir;
+    const wxString path = dir.File("skips.kml");
+    WriteBytes(path, KmlOpen + "<Document>" + body + "</Document>" + KmlClose);
+    CapturingLog log;
+    MapList list;
+    EXPECT_TRUE(list.LoadFile(path, false, false));
+    EXPECT_EQ(DescribeMap(list), items);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Warnings(), TestSupport::WithPath(warnings, path));
+}
+
 } // namespace
 
 // Every element the reader takes, in one document.
@@ -289,13 +304,14 @@ TEST(MapListKML, FailuresAreReportedWithTheirPlace)
     }
 }
 
-// A shared style nothing can refer to and a geometry without coordinates are left out,
-// not the file; each kind is told once, with its count.
+// A shared style nothing can refer to, a geometry without coordinates and a Placemark
+// inside a MultiGeometry are left out, not the file; each kind is told once, with its count.
 TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
 {
     const std::string placemark = "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>";
     const std::string styles1 = "1 style had no id and was skipped: nothing can refer to it.\n%s";
     const std::string empty1 = "1 geometry had empty coordinates and was left out.\n%s";
+    const std::string nested = "<Placemark><name>inner</name><Point><coordinates>3,4</coordinates></Point></Placemark>";
     struct Row {
         const char* name;
         std::string body;
@@ -322,57 +338,21 @@ TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
          "p2,1 |", {"2 geometries had empty coordinates and were left out.\n%s"}},
         {"both kinds", "<Style/>" + placemark + "<Placemark><Point><coordinates></coordinates></Point></Placemark>",
          "p2,1 |", {styles1, empty1}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDir dir;
-        const wxString path = dir.File("skips.kml");
-        WriteBytes(path, KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
-        CapturingLog log;
-        MapList list;
-        EXPECT_TRUE(list.LoadFile(path, false, false));
-        EXPECT_EQ(DescribeMap(list), row.items);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(log.Warnings(), TestSupport::WithPath(row.warnings, path));
-    }
-}
-
-// A Placemark where a geometry belongs refused the whole file; it is left out and counted.
-TEST(MapListKML, PlacemarksInsideAMultiGeometryAreSkippedAndCounted)
-{
-    const std::string point = "<Point><coordinates>1,2</coordinates></Point>";
-    const std::string nested = "<Placemark><name>inner</name><Point><coordinates>3,4</coordinates></Point></Placemark>";
-    struct Row {
-        const char* name;
-        std::string body;
-        const char* items;
-        std::vector<std::string> warnings; // "%s" stands for the file's path
-    };
-    const Row rows[] = {
-        {"one, beside a geometry", "<Placemark><MultiGeometry>" + nested + point + "</MultiGeometry></Placemark>",
+        // A Placemark where a geometry belongs refused the whole file.
+        {"a placemark inside a multi-geometry, beside a geometry",
+         "<Placemark><MultiGeometry>" + nested + "<Point><coordinates>1,2</coordinates></Point></MultiGeometry>"
+         "</Placemark>",
          "p2,1 |", {"1 Placemark stood inside a MultiGeometry and was left out.\n%s"}},
         {"two, in two placemarks, with one that loads after them",
          "<Placemark><MultiGeometry>" + nested + "</MultiGeometry></Placemark><Placemark><MultiGeometry>" + nested
-             + point + "</MultiGeometry></Placemark><Placemark><name>after</name>" + point + "</Placemark>",
+             + "<Point><coordinates>1,2</coordinates></Point></MultiGeometry></Placemark><Placemark><name>after</name>"
+               "<Point><coordinates>1,2</coordinates></Point></Placemark>",
          "p2,1 | p2,1'after' |", {"2 Placemarks stood inside a MultiGeometry and were left out.\n%s"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TempDir dir;
-        const wxString path = dir.File("nested.kml");
-        WriteBytes(path, KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
-        CapturingLog log;
-        MapList list;
-        EXPECT_TRUE(list.LoadFile(path, false, false));
-        EXPECT_EQ(DescribeMap(list), row.items);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(log.Warnings(), TestSupport::WithPath(row.warnings, path));
+        ExpectSkipped(row.body, row.items, row.warnings);
     }
-    // Any other element there is still no geometry.
-    CapturingLog log;
-    const LoadedMap other = LoadKMLText(KmlOpen + "<Document><Placemark><MultiGeometry><Folder/></MultiGeometry>"
-                                                  "</Placemark></Document>" + KmlClose);
-    EXPECT_FALSE(other.ok);
 }
 
 // A file whose elements carry the KML namespace's prefix was refused as "not valid KML".

@@ -280,6 +280,22 @@ private:
     wxString m_fragment;
 };
 
+// Rows of the older CD register, transmitters at 455 MHz with the access ids from first on.
+std::string CDRows(int first, int count)
+{
+    std::string rows;
+    for (int i = 0; i < count; ++i) {
+        Assignment a;
+        a.access_id = first + i;
+        a.freq_ass = 455e6;
+        a.mode = "T";
+        std::string row;
+        a.FormatCSVLine(row);
+        rows += row + "\r\n";
+    }
+    return rows;
+}
+
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
 const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
@@ -550,19 +566,7 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         devices.push_back({1000 + i});
     WriteFilterRegister(dir, devices);
     TempDir cd;
-    {
-        std::string assign;
-        for (int i = 0; i < 250; ++i) {
-            Assignment a;
-            a.access_id = 1000 + i;
-            a.freq_ass = 455e6;
-            a.mode = "T";
-            std::string row;
-            a.FormatCSVLine(row);
-            assign += row + "\r\n";
-        }
-        TestSupport::WriteBytes(cd.File("assign.csv"), assign);
-    }
+    TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
     struct Case {
         const char* name;
         const TempDir& folder;
@@ -708,17 +712,7 @@ TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAnd
 TEST(RegisterSearch, CDFormCutInsideItsLastRowIsSearchedToItsLastWholeRow)
 {
     TempDir dir;
-    std::string assign;
-    for (int i = 0; i < 3; ++i) {
-        Assignment a;
-        a.access_id = 1 + i;
-        a.freq_ass = 455e6;
-        a.mode = "T";
-        std::string row;
-        a.FormatCSVLine(row);
-        assign += row + "\r\n";
-    }
-    TestSupport::WriteBytes(dir.File("assign.csv"), assign);
+    TestSupport::WriteBytes(dir.File("assign.csv"), CDRows(1, 3));
     RegisterFixtures::CutInsideLastRow(dir.File("assign.csv"));
     const ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
     EXPECT_EQ(RunSearch(request), CutSummary({"assign.csv"}, 2, 2) + "\n\n" + CutText(dir.File("assign.csv")));
