@@ -147,8 +147,10 @@ public:
 
     // KML: placemarks (points, lines, polygon rings, gx tracks) between segment breaks,
     // coloured by their styles, altitudes from the coordinates or an ELEVATION data field.
-    // A shared style without an id and a geometry with empty coordinates are skipped, and
-    // each kind of skip is reported once with its count (a warning). True on success, also
+    // Elements written with the KML namespace's prefix ("kml:Placemark") read as without
+    // it. A shared style without an id, a geometry with empty coordinates and a Placemark
+    // inside a MultiGeometry are skipped, and each kind of skip is reported once with its
+    // count (a warning). True on success, also
     // for a file without features; false after a reported error (a latitude beyond +-90 or
     // a number too large for a double is one), with the items read before it kept. The
     // file name is set to path.
@@ -296,5 +298,6 @@ private:
     int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
     int m_kmlSkippedStyles = 0;           // shared styles without an id, skipped
     int m_kmlEmptyGeometries = 0;         // geometries with empty coordinates, left out
+    int m_kmlNestedPlacemarks = 0;        // Placemarks inside a MultiGeometry, left out
     int m_jsonDepth = 0;                  // GeometryCollection levels entered
 };

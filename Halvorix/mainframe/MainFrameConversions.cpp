@@ -27,7 +27,7 @@ wxString WithExtension(const wxString& name, const char* extension)
 }
 
 // True when the input was read; otherwise clears the status and reports why.
-bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input)
+bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
 {
     switch (status) {
     case CarrierConversion::ReadStatus::Read:
@@ -39,6 +39,10 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
     case CarrierConversion::ReadStatus::ReadFailed:
         frame.SetStatus(wxString());
         ComLog().LogError("Error Reading from File: " + input);
+        return false;
+    case CarrierConversion::ReadStatus::NotOfItsKind:
+        frame.SetStatus(wxString());
+        ComLog().LogError(fromExtraction ? NotExtractionFileText(input) : CarrierConversion::NotPfdFileText(input));
         return false;
     }
     return false;
@@ -80,7 +84,7 @@ void MainFrame::DoMaplist(bool withLabels)
     {
         AssignList list;
         // It has said why it failed.
-        if (!list.LoadFromFile(input))
+        if (!list.LoadFromFile(input, true))
             return;
         map = ExtractionMap::Build(list, withLabels);
     }
@@ -133,7 +137,7 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
     wxBusyCursor busy(MainApp::BusyCursor());
     const CarrierConversion::ReadStatus status =
         fromExtraction ? CarrierConversion::ReadExtraction(input, list) : CarrierConversion::ReadPfd(input, list);
-    if (!ReportRead(*this, status, input))
+    if (!ReportRead(*this, status, input, fromExtraction))
         return;
     if (list.empty()) {
         SetStatus(wxString());

@@ -288,3 +288,37 @@ TEST_F(MainFrameConversion, InputsWithoutCarriersAreReportedWithoutOutputChooser
         EXPECT_TRUE(ActivityLog().Contains("No carrier data found in file: " + c.input));
     }
 }
+
+// A KML picked as an extraction gave a map of five 2100 km circles; each conversion now
+// refuses a file whose first line is not the header of its kind, before any output chooser.
+TEST_F(MainFrameConversion, FilesOfAnotherKindAreRefusedWithoutOutputChooser)
+{
+    const wxString kml = m_dir.File("sites.kml");
+    TestSupport::WriteBytes(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document><Placemark><Point>"
+                                 "<coordinates>151.2,-33.8</coordinates></Point></Placemark></Document></kml>\n");
+    const wxString extraction = WriteMapExtraction();
+    const wxString notExtraction = "Not an extraction file (its first line is not an extraction file header):\n";
+    const wxString notPfd = "Not a single-site PFD file (its first line is not a PFD file header):\n";
+    const struct {
+        int choice;
+        wxString input;
+        wxString error;
+    } cases[] = {
+        {0, kml, notExtraction + kml},
+        {1, kml, notExtraction + kml},
+        {2, kml, notExtraction + kml},
+        {3, kml, notPfd + kml},
+        {3, extraction, notPfd + extraction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << " " << c.input);
+        m_log.Clear();
+        ClickRadio(c.choice);
+        wxTEST_DIALOG(PressExecute(), FileChoice(c.input));
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{c.error});
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ActivityLog().Contains(c.error.BeforeFirst('\n')));
+    }
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+              (std::vector<wxString>{"Perth north.extraction.csv", "sites.kml"}));
+}
