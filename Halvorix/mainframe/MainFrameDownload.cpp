@@ -2,12 +2,12 @@
 // the register zip and confirms its size, and the start of the download worker.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "base/AppClock.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "net/EasyCurl.h"
 #include "register/DownloadThread.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -57,7 +57,7 @@ void MainFrame::OnDownloadRRL(wxCommandEvent&)
             return;
         int result = 0;
         {
-            wxBusyCursor busy(MainApp::BusyCursor());
+            wxBusyCursor busy(BusyCursor::Get());
             result = curl.GetContentLength(RrlDownloadUrl, size);
         }
         if (size <= 0) {

@@ -11,6 +11,7 @@
 #include "pathwindow/PathProfileView.h"
 #include "pathwindow/PathWindowText.h"
 #include "widgets/AppResources.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/DesktopNotifier.h"
 #include "widgets/DialogKeys.h"
 
@@ -556,7 +557,7 @@ void PathDialog::OnOptions(wxCommandEvent&)
     if (OptionsPage >= 0 && OptionsPage < static_cast<int>(dialog.GetNotebook()->GetPageCount()))
         dialog.GetNotebook()->SetSelection(OptionsPage);
     if (dialog.ShowModal() == wxID_OK) {
-        wxBusyCursor busy;
+        wxBusyCursor busy(BusyCursor::Get());
         OptionsPage = dialog.GetNotebook()->GetSelection();
         Subtitle = dialog.Subtitle;
         if (dialog.AltitudeLimitChanged)
