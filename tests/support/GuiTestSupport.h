@@ -236,6 +236,7 @@ private:
 // Failing is recorded but reported as not shown.
 class RecordingHelpController : public HelpController {
 public:
+    bool IsAvailable() const override { return true; }
     bool DisplaySection(int section) override
     {
         Sections.push_back(section);
