@@ -61,9 +61,11 @@ void MainFrame::OnDownloadRRL(wxCommandEvent&)
             result = curl.GetContentLength(RrlDownloadUrl, size);
         }
         if (size <= 0) {
+            // One message with its cause in it: raised apart, the cause went under Details.
+            wxString message = "Network Error checking file size:\n" + RrlDownloadUrl;
             if (result > 0)
-                ComLog().LogError(curl.ErrorText(result));
-            ComLog().LogError("Network Error checking file size:\n" + RrlDownloadUrl);
+                message += "\n\n" + curl.ErrorText(result);
+            ComLog().LogError(message);
             return;
         }
     }
