@@ -241,8 +241,10 @@ void RegisterSearch::ReportProgress(int64_t value)
 void RegisterSearch::ReportSummary()
 {
     StatusText = wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
-    if (Aborted || IsStopped())
+    if (Aborted)
         StatusText += "Search terminated before completion.\n";
+    else if (IsStopped())
+        StatusText += "Search cancelled before completion.\n";
     else
         StatusText += "Search completed succesfully.\n";
 }
@@ -262,18 +264,22 @@ void RegisterSearch::ExtractRRL()
         Raise("Error Writing to File: " + Request.OutputFile);
         Aborted = true;
     }
+    // A stage the user cancelled found nothing because it did not finish: only a stage
+    // that ran to its end reports that nothing matched.
     if (!Aborted && Request.Clientsearch) {
         SearchLicensees();
         if (!ClientKeys.Empty() && !Aborted) {
             SearchLicences();
             if (LicenceKeys.Empty()) {
                 found = false;
-                Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
-                      + Request.Client + "\nBut found no licences for those licencees.\n");
+                if (!IsStopped())
+                    Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
+                          + Request.Client + "\nBut found no licences for those licencees.\n");
             }
         } else {
             found = false;
-            Raise("Found no licencee matching : " + Request.Client);
+            if (!IsStopped())
+                Raise("Found no licencee matching : " + Request.Client);
         }
     }
     const bool bySite = Request.Sitesearch || Request.Locsearch || Request.Statesearch;
@@ -281,7 +287,8 @@ void RegisterSearch::ExtractRRL()
         SearchSites();
         if (!Aborted && SiteKeys.Empty()) {
             found = false;
-            Raise("Found no site matching name or location.\n");
+            if (!IsStopped())
+                Raise("Found no site matching name or location.\n");
         }
     }
     if (!Aborted && found && !IsStopped()) {

@@ -119,7 +119,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n")) << report;
+    EXPECT_TRUE(report.EndsWith("\nSearch cancelled before completion.\n")) << report;
     long searched = 0;
     ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
     EXPECT_GT(searched, 0);

@@ -275,6 +275,7 @@ private:
 
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
+const wxString Cancelled = "Search cancelled before completion.\n";
 
 wxString Summary(int searched, int extracted, const wxString& ending)
 {
@@ -555,14 +556,13 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         bool detailed; // the site details reached the records
     };
     const Case cases[] = {
-        // The interrupted stage is judged as if it had finished: stage 2 stopped at its
-        // first row, so no licence was found.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) +
-             "\n\nFound 2 licencees matching : BETA But found no licences for those licencees.", 0, false},
+        // Stage 2 stopped at its first row: it said it found no licences for those
+        // licencees, an error about a search that never looked.
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled), 0, false},
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 100, Terminated), 100, false},
-        {"stage 6: the site details are in", dir, 1, false, "Stage 6/11", "", Summary(250, 250, Terminated), 250, true},
-        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100,
+         Summary(100, 100, Cancelled), 100, false},
+        {"stage 6: the site details are in", dir, 1, false, "Stage 6/11", "", Summary(250, 250, Cancelled), 250, true},
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100,
          false},
     };
     for (const Case& c : cases) {
