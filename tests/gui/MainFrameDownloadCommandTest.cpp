@@ -97,7 +97,8 @@ TEST_F(MainFrameDownloadCommand, ConfirmedSizeStartsTheDownloadIntoTheChosenFile
     Offer offer;
     SeenBox seen;
     m_frame->SetStatus("Done.");
-    wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(target, &offer),
+    // Typed without its extension, which the chosen type adds.
+    wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(m_folder.File("register"), &offer),
                   ExpectMessageBox(wxID_OK, seen));
     EXPECT_EQ(offer.title, "Select Where to Save Downloaded \"spectra_rrl.zip\"..");
     EXPECT_EQ(offer.folder, m_downloads.Downloads());

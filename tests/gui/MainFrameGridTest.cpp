@@ -260,8 +260,9 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     ASSERT_TRUE(wxRenameFile(m_input, input));
     m_frame->GetPathProfile().ClearDEM();
     Offer offer;
-    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_output, &offer));
-    EXPECT_EQ(offer.name, "PFDGrid-SRTM-Perth_north");
+    // Typed without an extension: the chosen type's is added ("grid" was written as such).
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_dir.File("grid"), &offer));
+    EXPECT_EQ(offer.name, "PFDGrid-SRTM-Perth_north.warray");
     EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr);
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::GridPFD);
