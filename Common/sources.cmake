@@ -41,6 +41,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/AboutInfo.cpp
   Common/widgets/AMGEntryDlg.cpp
   Common/widgets/AppResources.cpp
+  Common/widgets/BusyCursor.cpp
   Common/widgets/CitySelectDlg.cpp
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp

@@ -35,7 +35,7 @@ class xml_node;
 inline constexpr char MapListSaveFilter[] =
     "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|Text Files "
     "(*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
-    "(*.json)|*.json||";
+    "(*.json)|*.json;*.geojson||";
 inline constexpr char MapListOpenFilter[] =
     "All Recognised Files|*.maplist.txt;*.maplist;*.txt;*.csv;*.gpx;*.kml;*.osm;*.json;*.geojson;*.amg|"
     "MapList Files (*.maplist)|*.maplist.txt;*.maplist|Text Files (*.txt)|*.txt|Comma Separated "

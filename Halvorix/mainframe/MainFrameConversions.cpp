@@ -3,7 +3,6 @@
 // here the files are chosen, the progress words shown and the outcome reported.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
@@ -13,6 +12,7 @@
 #include "conversions/ConversionNames.h"
 #include "conversions/ExtractionMap.h"
 #include "maps/MapList.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -79,7 +79,7 @@ void MainFrame::DoMaplist(bool withLabels)
         return;
     SetStatus("Loading...");
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     MapList map;
     {
         AssignList list;
@@ -134,7 +134,7 @@ void MainFrame::DoPFDCarrList()
 void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
 {
     CCarrierList list;
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     const CarrierConversion::ReadStatus status =
         fromExtraction ? CarrierConversion::ReadExtraction(input, list) : CarrierConversion::ReadPfd(input, list);
     if (!ReportRead(*this, status, input, fromExtraction))
@@ -173,7 +173,7 @@ void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wx
         return;
     }
     ComLog().LogMessage(logText + output);
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Saving...");
     // The writer has reported a failure itself.
     const bool written = write(output);

@@ -11,6 +11,7 @@
 #include "pathwindow/PathProfileView.h"
 #include "pathwindow/PathWindowText.h"
 #include "widgets/AppResources.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/DesktopNotifier.h"
 #include "widgets/DialogKeys.h"
 
@@ -422,7 +423,8 @@ wxString PathDialog::ExportFileName() const
 
 wxString PathDialog::ChooseExportFile(const wxString& filter, const wxString& extension, const wxString& title)
 {
-    wxString file = ExportFileName();
+    // The proposal carries the export's own extension, so the chooser starts with its type.
+    wxString file = ExportFileName() + "." + extension;
     // The chooser writes the chosen file's extension into its argument.
     wxString chosenExtension = extension;
     if (voFileCommon::ChooseOutFile(this, LastPath, file, chosenExtension, filter, title) != wxID_OK)
@@ -446,29 +448,14 @@ void PathDialog::OnSize(wxSizeEvent& event)
 
 void PathDialog::OnSaveImage(wxCommandEvent&)
 {
+    // The chooser gives the file the extension of the image type chosen, so the file
+    // named is the file written.
     const wxString file = ChooseExportFile(ImageSaveFilter, ImageExt, ImageSaveTitle);
     if (file.empty())
         return;
-    // A name outside the image formats is written as PNG with ".png" appended: the
-    // chooser asked about the name chosen, so ask again about the file written.
-    wxFileName target(PlotPanel::ImageFilePath(file));
-    if (target.GetFullPath() != file && target.FileExists()) {
-        switch (voFileCommon::AskOverwrite(this, target.GetFullPath())) {
-        case wxID_NO:
-            return;
-        case wxID_DUPLICATE:
-            if (!voFileCommon::NumberedFileName(target)) {
-                ComLog().LogError("Error saving to duplicate file name:\n" + target.GetFullPath());
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    }
     Update();
-    if (!Panel->SaveImage(target.GetFullPath()))
-        ComLog().LogError("Error saving image to file: " + target.GetFullPath());
+    if (!Panel->SaveImage(file))
+        ComLog().LogError("Error saving image to file: " + file);
 }
 
 void PathDialog::OnSaveCSV(wxCommandEvent&)
@@ -553,7 +540,7 @@ void PathDialog::OnOptions(wxCommandEvent&)
     if (OptionsPage >= 0 && OptionsPage < static_cast<int>(dialog.GetNotebook()->GetPageCount()))
         dialog.GetNotebook()->SetSelection(OptionsPage);
     if (dialog.ShowModal() == wxID_OK) {
-        wxBusyCursor busy;
+        wxBusyCursor busy(BusyCursor::Get());
         OptionsPage = dialog.GetNotebook()->GetSelection();
         Subtitle = dialog.Subtitle;
         if (dialog.AltitudeLimitChanged)

@@ -301,8 +301,10 @@ void RegisterSearch::ReportSummary()
     if (Aborted && !AbortReason.empty())
         StatusText += AbortReason + "\n";
     StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
-    if (Aborted || Cancelled)
+    if (Aborted)
         StatusText += "Search terminated before completion.\n";
+    else if (Cancelled)
+        StatusText += "Search cancelled before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
     if (!CutFiles.empty())
@@ -324,18 +326,22 @@ void RegisterSearch::ExtractRRL()
 
     if (!headerWritten)
         AbortOnFile("Error Writing to File: ", Request.OutputFile);
+    // A stage the user cancelled found nothing because it did not finish: only a stage
+    // that ran to its end reports that nothing matched.
     if (!Aborted && Request.Clientsearch) {
         SearchLicensees();
         if (!ClientKeys.Empty() && !Aborted) {
             SearchLicences();
             if (LicenceKeys.Empty()) {
                 found = false;
-                Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
-                      + Request.Client + "\nBut found no licences for those licencees.\n");
+                if (!IsStopped())
+                    Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
+                          + Request.Client + "\nBut found no licences for those licencees.\n");
             }
         } else {
             found = false;
-            Raise("Found no licencee matching : " + Request.Client);
+            if (!IsStopped())
+                Raise("Found no licencee matching : " + Request.Client);
         }
     }
     const bool bySite = Request.Sitesearch || Request.Locsearch || Request.Statesearch;
@@ -343,7 +349,8 @@ void RegisterSearch::ExtractRRL()
         SearchSites();
         if (!Aborted && SiteKeys.Empty()) {
             found = false;
-            Raise("Found no site matching name or location.\n");
+            if (!IsStopped())
+                Raise("Found no site matching name or location.\n");
         }
     }
     if (!Aborted && found && !IsStopped()) {

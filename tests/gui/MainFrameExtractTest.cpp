@@ -120,7 +120,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n"
+    EXPECT_TRUE(report.EndsWith("\nSearch cancelled before completion.\n"
                                 "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     long searched = 0;

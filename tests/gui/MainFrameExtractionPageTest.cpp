@@ -669,8 +669,10 @@ TEST_F(MainFrameExtractionPage, ExecuteAsksForTheFileAndRunsTheSearch)
         EXPECT_TRUE(TestSupport::FileNamesIn(outputs).empty());
     }
 
+    // Typed without its extension: the file was written as "sydney", which the open
+    // choosers (*.extraction.csv) never listed.
     const wxString output = outputs + "/sydney.extraction.csv";
-    wxTEST_DIALOG(Press(wxID_OK), FileChoice(output));
+    wxTEST_DIALOG(Press(wxID_OK), FileChoice(outputs + "/sydney"));
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     TestSupport::PumpEvents(30);

@@ -352,7 +352,7 @@ TEST_F(PathDialogTest, TheImageExportWritesThePicture)
         return true;
     }});
     EXPECT_EQ(offer.title, "Save Image As ...");
-    EXPECT_EQ(offer.name, "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)");
+    EXPECT_EQ(offer.name, "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E).png");
     EXPECT_EQ(offer.folder, m_out.Path());
     EXPECT_EQ(window.LastPath, chosen.Path()) << "the next chooser opens where this one ended";
     EXPECT_EQ(TestSupport::ReadBytes(path).substr(0, 4), "\x89PNG");
@@ -364,7 +364,36 @@ TEST_F(PathDialogTest, TheImageExportWritesThePicture)
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
 }
 
-TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsAsksBeforeOverwritingItsPNG)
+TEST_F(PathDialogTest, EachImageTypeWritesItsFormatUnderATypedName)
+{
+    ProbePathDialog& window = Make();
+    const struct {
+        int type;
+        const char* written;
+        std::string start;
+    } cases[] = {
+        {0, "shot.png", "\x89PNG"},
+        {1, "shot.jpg", "\xFF\xD8\xFF"},
+        {2, "shot.bmp", "BM"},
+        {3, "shot.tif", "II*"},
+        {4, "shot.tga", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        WhileShown({[&] {
+            wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_IMAGE_MENU),
+                          FileChoice(m_out.File("shot"), nullptr, wxID_OK, c.type));
+            return true;
+        }});
+        const std::string bytes = TestSupport::ReadBytes(m_out.File(c.written));
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_out.File("shot")));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+}
+
+TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsGetsTheTypesExtension)
 {
     ProbePathDialog& window = Make();
     const wxString chosen = m_out.File("x.jpeg");
@@ -383,8 +412,14 @@ TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsAsksBeforeOverwritingItsPNG)
         TestSupport::WriteBytes(written, "old picture");
         TestSupport::SeenBox seen;
         WhileShown({[&] {
-            wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
-                          TestSupport::ExpectMessageBox(c.answer, seen));
+            // Don't Save opens the chooser again, which is then cancelled.
+            if (c.answer == wxID_NO) {
+                wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
+                              TestSupport::ExpectMessageBox(c.answer, seen), FileChoice("", nullptr, wxID_CANCEL));
+            } else {
+                wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
+                              TestSupport::ExpectMessageBox(c.answer, seen));
+            }
             return true;
         }});
         EXPECT_NE(seen.message.find(written), wxString::npos) << seen.message;
@@ -436,10 +471,11 @@ TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
         return true;
     }});
     const wxString name = "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)";
-    for (const TestSupport::Offer* offer : {&csvOffer, &gisOffer}) {
+    for (const TestSupport::Offer* offer : {&csvOffer, &gisOffer})
         EXPECT_EQ(offer->title, "Select Path Profile Output File Name...");
-        EXPECT_EQ(offer->name, name);
-    }
+    // Each proposal carries its export's extension.
+    EXPECT_EQ(csvOffer.name, name + ".csv");
+    EXPECT_EQ(gisOffer.name, name + ".maplist");
     const std::string csvBytes = TestSupport::ReadBytes(csv);
     EXPECT_EQ(csvBytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(csvBytes.find("\"Distance(km)\",\"Height(m)\",\"Path Profile Between"), 3u) << csvBytes;
@@ -448,6 +484,30 @@ TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
     EXPECT_EQ(mapBytes.find("\xEF\xBB\xBF//\"Path Profile Between Alpha"), 0u) << mapBytes;
     EXPECT_NE(mapBytes.find("C,255,0,0\r\n-33.5,151.5,10,\"Alpha\""), std::string::npos) << mapBytes;
     EXPECT_NE(mapBytes.find("C,10,20,30\r\nW\r\n-33.5,151.5,10\r\n"), std::string::npos) << mapBytes;
+}
+
+TEST_F(PathDialogTest, TheGISExportWritesTheChosenFormat)
+{
+    ProbePathDialog& window = Make();
+    const struct {
+        int type;
+        const char* written;
+        const char* fragment;
+    } cases[] = {
+        {0, "route.maplist", "//\"Path Profile Between Alpha"},
+        // KML chosen kept ".maplist" and wrote a maplist.
+        {4, "route.kml", "<kml"},
+        {5, "route.json", "\"FeatureCollection\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        WhileShown({[&] {
+            wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_GIS_MENU), FileChoice(m_out.File("route"), nullptr, wxID_OK, c.type));
+            return true;
+        }});
+        EXPECT_NE(TestSupport::ReadBytes(m_out.File(c.written)).find(c.fragment), std::string::npos);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_out.File("route")));
 }
 
 TEST_F(PathDialogTest, AnEmptyProfileOpensNoChooser)

@@ -298,6 +298,7 @@ std::string CDRows(int first, int count)
 
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
+const wxString Cancelled = "Search cancelled before completion.\n";
 const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
 
 // The report of a search that could not start: the message that stopped it in short (a
@@ -579,20 +580,19 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         bool detailed; // the site details reached the records
     };
     const Case cases[] = {
-        // The interrupted stage is judged as if it had finished: stage 2 stopped at its
-        // first row, so no licence was found.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) + NoRows +
-             "\n\nFound 2 licencees matching : BETA But found no licences for those licencees.", 0, false},
+        // Stage 2 stopped at its first row: it said it found no licences for those
+        // licencees, an error about a search that never looked.
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled) + NoRows, 0, false},
         // A stop after the device stage wrote every device found so far without its
         // details: a file that looked whole and mapped them all without a position.
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 0, Terminated) + NoRows, 0, false},
-        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Terminated) + NoRows, 0, false},
+         Summary(100, 0, Cancelled) + NoRows, 0, false},
+        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Cancelled) + NoRows, 0, false},
         // A stop while the file was written went on to write it whole.
         {"writing the file", dir, 1, false, "Writing the extraction file.\n", "Rows Written: 0 of 250\n",
-         Summary(250, 0, Terminated) + NoRows, 0, false},
+         Summary(250, 0, Cancelled) + NoRows, 0, false},
         // The CD pass writes each match at once, whole: those found stay.
-        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100,
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100,
          false},
     };
     for (const Case& c : cases) {
