@@ -43,6 +43,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/AboutInfo.cpp
   Common/widgets/AMGEntryDlg.cpp
   Common/widgets/AppResources.cpp
+  Common/widgets/BusyCursor.cpp
   Common/widgets/CitySelectDlg.cpp
   Common/widgets/DelayedProgress.cpp
   Common/widgets/DialogKeys.cpp

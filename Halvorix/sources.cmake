@@ -40,6 +40,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/DataGridFiller.cpp
   Halvorix/mainframe/DataGridGeometry.cpp
   Halvorix/mainframe/DemMessages.cpp
+  Halvorix/mainframe/FieldRules.cpp
   Halvorix/mainframe/GridRunNames.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp

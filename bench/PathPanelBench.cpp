@@ -31,11 +31,10 @@ SyntheticProfile BenchProfile()
 // The view settings the path window copies in, with its default fonts.
 void SetUpAsThePathWindow(PathPanel& panel)
 {
-    const wxFontInfo bold = wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold();
-    panel.FontTitle = wxFont(bold);
-    panel.FontLabels = wxFont(bold);
-    panel.FontAxis = wxFont(bold);
-    panel.FontLegend = wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    panel.FontTitle = PlotPanel::DefaultFont(16, true);
+    panel.FontLabels = PlotPanel::DefaultFont(16, true);
+    panel.FontAxis = PlotPanel::DefaultFont(16, true);
+    panel.FontLegend = PlotPanel::DefaultFont(16);
     panel.ScaleFont(1.7, panel.FontTitle);
     panel.ScaleFont(1.3, panel.FontLabels);
     panel.ScaleFont(0.9, panel.FontAxis);

@@ -42,6 +42,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/HGTListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/ITURClimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/ITURTopoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/earth/MakeITURMapsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/wxHGTFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/ITURPropagationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/propagation/PathProfileLossTest.cpp
@@ -81,6 +82,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DataGridFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DataGridGeometryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/FieldRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/GridRunNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
@@ -97,6 +99,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDataSourcesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadCommandTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameDownloadTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExecuteReasonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameExtractionPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameGridPagesTest.cpp

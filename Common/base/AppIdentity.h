@@ -17,8 +17,12 @@ inline constexpr const wchar_t* MakerWebAddress = L"www.tesmora.example";
 inline constexpr const wchar_t* RightsNotice = L"Copyright \u00A9 2026 Tesmora Software. All rights reserved.";
 // Appended to the About box's build text when not empty.
 inline constexpr const wchar_t* BuildSuffix = L"";
+// The outside AusDEM height library by its base name; the platform makes the file name
+// of it ("libESHEIGHT.so" here, "ESHEIGHT.dll" on Windows).
+inline constexpr const wchar_t* ElevationLibraryName = L"ESHEIGHT";
+// The About box's credit for that library; "%s" stands for its file name.
 inline constexpr const wchar_t* ElevationLibraryCredit =
-    L"AusDEM heights through ESHEIGHT.DLL, \u00A9 Australian Communications and Media Authority (ACMA)";
+    L"AusDEM heights through %s, \u00A9 Australian Communications and Media Authority (ACMA)";
 
 // The product's web page, opened from the update prompt.
 inline constexpr const wchar_t* ProductPageUrl = L"https://www.tesmora.example/halvorix/";

@@ -20,8 +20,16 @@ bool Exists();
 
 // A configuration holding every entry of the file, empty when there is no file yet. Null
 // when the file exists but cannot be read: saving over it would lose the other windows'
-// entries. Text is read as UTF-8 (with or without byte-order mark), else as Windows-1252.
+// entries. Text is read as UTF-8 (with or without byte-order mark), else as Windows-1252,
+// and as ReadableText gives it.
 std::unique_ptr<wxFileConfig> Open();
+
+// The file's text in a form the toolkit's configuration reads without an assertion, its
+// entries kept as the toolkit reads them: the lines after a repeated group header (groups
+// compared as the toolkit compares them: without regard to case, "." and ".." resolved)
+// join those of the group's first header, and an entry without a name, which no key can
+// read, becomes a comment (";" before it). Lines come back joined by "\n".
+wxString ReadableText(const wxString& text);
 
 enum class SaveResult {
     Saved,        // every entry written, flushed and moved into place

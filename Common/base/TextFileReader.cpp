@@ -34,6 +34,7 @@ bool TextFileReader::Open(const wxString& path)
     Close();
     m_begin = m_end = 0;
     m_eof = m_failed = m_skipLineFeed = m_hadBom = false;
+    m_lineEnded = true;
     m_encoding = Encoding::UTF8;
     m_rawRead = m_rawConsumed = 0;
     m_partial.clear();
@@ -221,6 +222,7 @@ bool TextFileReader::ReadLine(std::string_view& utf8)
             lineEnd = last;
         }
         size_t consumed = static_cast<size_t>(lineEnd - first);
+        m_lineEnded = lineEnd < last;
         if (lineEnd < last) {
             ++consumed;
             if (*lineEnd == '\r') {

@@ -38,6 +38,9 @@ public:
     bool ReadLine(std::string& utf8);
 
     bool Failed() const { return m_failed; }
+    // Whether the line read last ended with a line end; false only for a last line that
+    // runs to the end of the file (one cut short, or a file written without a final end).
+    bool LineEnded() const { return m_lineEnded; }
     Encoding GetEncoding() const { return m_encoding; }
     bool HadByteOrderMark() const { return m_hadBom; }
     // Bytes of the file consumed so far and the file's size, for progress reports.
@@ -62,6 +65,7 @@ private:
     bool m_failed = false;
     bool m_skipLineFeed = false;
     bool m_hadBom = false;
+    bool m_lineEnded = true;
     Encoding m_encoding = Encoding::UTF8;
     uint64_t m_size = 0;
     uint64_t m_rawRead = 0;

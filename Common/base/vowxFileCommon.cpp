@@ -3,6 +3,7 @@
 #include "base/AppIdentity.h"
 #include "base/NumberText.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -17,13 +18,13 @@ bool HasFolderPart(const wxString& path)
     return path.find(wxFileName::GetPathSeparator()) != wxString::npos;
 }
 
-// Makes the path absolute with environment variables, "." and "..", "~", long names and
-// shortcuts resolved, keeping its case.
+// Makes the path absolute with "." and "..", "~", long names and shortcuts resolved,
+// keeping its case. Environment variables are not expanded: "$HOME.csv" is a file's name.
 bool Normalised(const wxString& path, wxFileName& file)
 {
     file.Assign(path);
-    return file.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
-                          wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+    return file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG |
+                          wxPATH_NORM_SHORTCUT);
 }
 
 void RaiseError(const char* format, const wxString& fileName)
@@ -99,6 +100,62 @@ bool IsRootOrUsersFolder(const wxString& folder)
     const wxString trimmed = WithoutTrailingSeparators(folder);
     return trimmed == "/" || trimmed == "/home";
 #endif
+}
+
+// The name of a path: the text after its last folder separator.
+wxString NameOf(const wxString& path)
+{
+    const size_t separator = path.find_last_of(wxFileName::GetPathSeparators());
+    return separator == wxString::npos ? path : path.substr(separator + 1);
+}
+
+// The extension a chooser's pattern names: "*.maplist.txt" gives "maplist.txt"; a pattern
+// with any other wildcard character names none.
+wxString PatternExtension(const wxString& pattern)
+{
+    wxString trimmed = pattern;
+    trimmed.Trim(true).Trim(false);
+    if (!trimmed.StartsWith("*."))
+        return wxString();
+    const wxString extension = trimmed.substr(2);
+    if (extension.empty() || extension.find_first_of("*?[") != wxString::npos)
+        return wxString();
+    return extension;
+}
+
+// How many of the name's last dot-separated parts, after a stem that stays non-empty,
+// are the first or the last parts of extension (without regard to case); the most that
+// are, 0 when none.
+size_t MatchingTailParts(const wxString& name, const wxString& extension)
+{
+    const wxArrayString parts = wxSplit(extension, '.', '\0');
+    size_t matched = 0;
+    size_t dot = wxString::npos;
+    for (size_t count = 1; count <= parts.size(); ++count) {
+        dot = name.rfind('.', dot == wxString::npos ? wxString::npos : dot - 1);
+        if (dot == wxString::npos || dot == 0)
+            break;
+        const wxArrayString tail = wxSplit(name.substr(dot + 1), '.', '\0');
+        // An empty last part ("x.csv.") splits into no part at all.
+        if (tail.size() != count)
+            break;
+        bool asFirst = true;
+        bool asLast = true;
+        for (size_t i = 0; i < count; ++i) {
+            asFirst = asFirst && tail[i].IsSameAs(parts[i], false);
+            asLast = asLast && tail[i].IsSameAs(parts[parts.size() - count + i], false);
+        }
+        if (asFirst || asLast)
+            matched = count;
+    }
+    return matched;
+}
+
+// True when the name ends with "." and extension after a non-empty stem.
+bool EndsWithExtension(const wxString& name, const wxString& extension)
+{
+    const wxString ending = "." + extension;
+    return name.length() > ending.length() && name.EndsWith(ending);
 }
 
 int ColourChannel(int value)
@@ -211,22 +268,99 @@ wxString voFileCommon::GetExistingFolder(const wxString& path)
     return result;
 }
 
-bool voFileCommon::NumberedFileName(wxFileName& file)
+bool voFileCommon::NumberedFileName(wxFileName& file, const wxString& extension)
 {
     // Anything of that name, a folder or a dangling link too, makes the name taken.
     const int taken = wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW;
     if (!file.Exists(taken))
         return true;
+    // The number goes before the whole extension, so "x(1).extraction.csv" is still listed
+    // under "*.extraction.csv".
+    const wxString fullName = file.GetFullName();
+    wxString stem = file.GetName();
+    wxString ending = file.HasExt() ? "." + file.GetExt() : wxString();
+    if (!extension.empty() && EndsWithExtension(fullName, extension)) {
+        ending = "." + extension;
+        stem = fullName.substr(0, fullName.length() - ending.length());
+    }
     wxFileName candidate = file;
-    const wxString name = file.GetName();
     for (int i = 1; i <= 9999; ++i) {
-        candidate.SetName(name + CFormat("(%i)", i));
+        candidate.SetFullName(stem + CFormat("(%i)", i) + ending);
         if (!candidate.Exists(taken)) {
             file = candidate;
             return true;
         }
     }
     return false;
+}
+
+wxArrayString voFileCommon::TypeExtensions(const wxString& wildcard, int typeIndex)
+{
+    wxArrayString descriptions;
+    wxArrayString filters;
+    wxParseCommonDialogsFilter(wildcard, descriptions, filters);
+    wxArrayString extensions;
+    if (typeIndex < 0 || static_cast<size_t>(typeIndex) >= filters.size())
+        return extensions;
+    for (const wxString& pattern : wxSplit(filters[typeIndex], ';', '\0')) {
+        const wxString extension = PatternExtension(pattern);
+        if (!extension.empty())
+            extensions.push_back(extension);
+    }
+    return extensions;
+}
+
+wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& wildcard, int typeIndex)
+{
+    const wxArrayString extensions = TypeExtensions(wildcard, typeIndex);
+    const wxString name = NameOf(path);
+    if (extensions.empty() || name.empty())
+        return path;
+    for (const wxString& extension : extensions) {
+        if (EndsWithExtension(name, extension))
+            return path;
+    }
+    const wxString& extension = extensions[0];
+    // Another type's extension (the proposal's, kept while the type was changed) gives
+    // way to the chosen one's.
+    const wxString other = WildcardExtensionOf(name, wildcard);
+    if (!other.empty())
+        return path.substr(0, path.length() - other.length()) + extension;
+    const size_t matched = MatchingTailParts(name, extension);
+    wxString result = path;
+    for (size_t i = 0; i < matched; ++i)
+        result = result.BeforeLast('.');
+    return result + "." + extension;
+}
+
+wxString voFileCommon::WildcardExtensionOf(const wxString& name, const wxString& wildcard)
+{
+    wxArrayString descriptions;
+    wxArrayString filters;
+    const int types = wxParseCommonDialogsFilter(wildcard, descriptions, filters);
+    wxString longest;
+    for (int type = 0; type < types; ++type) {
+        for (const wxString& extension : TypeExtensions(wildcard, type)) {
+            if (extension.length() > longest.length() && EndsWithExtension(name, extension))
+                longest = extension;
+        }
+    }
+    return longest;
+}
+
+int voFileCommon::TypeIndexOf(const wxString& name, const wxString& wildcard)
+{
+    const wxString extension = WildcardExtensionOf(name, wildcard);
+    if (extension.empty())
+        return -1;
+    wxArrayString descriptions;
+    wxArrayString filters;
+    const int types = wxParseCommonDialogsFilter(wildcard, descriptions, filters);
+    for (int type = 0; type < types; ++type) {
+        if (TypeExtensions(wildcard, type).Index(extension) != wxNOT_FOUND)
+            return type;
+    }
+    return -1;
 }
 
 void voFileCommon::OpenFailedMessage(const wxString& fileName)

@@ -21,8 +21,9 @@ public:
     voFileCommon() = delete;
 
     // Path parts. A path "has a folder part" when it holds the platform's folder separator
-    // ('/' here, '\\' on Windows). Such a path is normalised first (environment variables,
-    // "." and "..", "~", made absolute against the working folder); case is kept.
+    // ('/' here, '\\' on Windows). Such a path is normalised first ("." and "..", "~",
+    // made absolute against the working folder); case is kept. Names are taken literally:
+    // "$HOME" or "%TEMP%" in a name is part of the name, never an environment variable.
 
     // The folder of a path with a folder part, without trailing separator ("/" for a file
     // in the root); "" for a bare name or when normalising fails.
@@ -52,12 +53,15 @@ public:
     // The save-file chooser with the overwrite-or-rename prompt. Starts in (and sets the
     // working folder to) the nearest existing folder of folder and proposes the file's
     // name part (a bare name whole); title "Select Output File Name..." when title is
-    // empty. A chosen file that exists is offered for OVERWRITE, RENAME (the first free
-    // numbered name, see NumberedFileName) or Don't Save (the chooser opens again). The
-    // target must then pass CanWriteFile. On wxID_OK: file is the target's full path,
-    // extension its extension in lower case and folder the chosen folder. wxID_CANCEL
-    // when the chooser was cancelled (file and extension then keep their values), the
-    // rename found no free name (file emptied) or the write check failed.
+    // empty. The file type chosen in the chooser decides the target's extension
+    // (WithTypeExtension), so a typed name without it gets it. A target that exists is
+    // offered for OVERWRITE, RENAME (the first free numbered name before the longest
+    // extension of the wildcard the name carries, see NumberedFileName) or Don't Save
+    // (the chooser opens again). The target must then pass CanWriteFile. On wxID_OK: file
+    // is the target's full path, extension its extension in lower case and folder the
+    // chosen folder. wxID_CANCEL when the chooser was cancelled (file and extension then
+    // keep their values), the rename found no free name (file emptied) or the write check
+    // failed.
     static int ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
                              const wxString& wildcard, const wxString& title);
     // The folder chooser: starts in folder when it exists, else in the documents folder;
@@ -77,10 +81,33 @@ public:
     // exists) replaces an empty result, a relative path, the root and the users' folder
     // ("/home"; "X:\\Users" on Windows).
     static wxString GetExistingFolder(const wxString& path);
-    // When file exists, renames it to the first free "name(i).ext" for i = 1 to 9999 and
-    // returns true; false (file unchanged) when all are taken. A missing file is left as
-    // it is (true).
-    static bool NumberedFileName(wxFileName& file);
+    // When file exists, renames it to the first free numbered name for i = 1 to 9999 and
+    // returns true; false (file unchanged) when all are taken. The number stands before
+    // extension when the name ends with "." and it ("x(1).extraction.csv"), otherwise
+    // before the last dot ("x(1).csv", "x(1)" without a dot). A missing file is left as it
+    // is (true).
+    static bool NumberedFileName(wxFileName& file, const wxString& extension = wxString());
+
+    // File types of a chooser's wildcard ("Description|*.a;*.b|Description|*.c||").
+    // The extensions the type at typeIndex names, in order and without the leading dot:
+    // "*.kml" gives "kml", "*.maplist.txt" gives "maplist.txt". A pattern holding another
+    // wildcard character ("*", "*.*", "*.t?t") gives none; an index outside the wildcard
+    // gives an empty list.
+    static wxArrayString TypeExtensions(const wxString& wildcard, int typeIndex);
+    // The path as a file of the type at typeIndex is named. Unchanged when the type has no
+    // extension or the name ends with "." and one of its extensions. Otherwise the type's
+    // first extension takes the place of the longest extension of another type of the
+    // wildcard the name ends with ("map.maplist" with KML chosen gives "map.kml"); else,
+    // when the name's last dot-separated parts (after a non-empty stem) match its first or
+    // last parts without regard to case, they are completed to it ("x.extraction" gives
+    // "x.extraction.csv", "x.KML" gives "x.kml"); else it is appended ("band400-520"
+    // gives "band400-520.extraction.csv", "Perth 1.5 GHz" "Perth 1.5 GHz.kml").
+    static wxString WithTypeExtension(const wxString& path, const wxString& wildcard, int typeIndex);
+    // The longest extension of any type of wildcard with which the name ends exactly,
+    // after a dot and a non-empty stem; "" when none does.
+    static wxString WildcardExtensionOf(const wxString& name, const wxString& wildcard);
+    // The index of the first type of wildcard naming that extension; -1 when none does.
+    static int TypeIndexOf(const wxString& name, const wxString& wildcard);
 
     // The standard file-error messages: each raises one toolkit error naming the file.
     static void OpenFailedMessage(const wxString& fileName);

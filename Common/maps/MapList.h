@@ -36,7 +36,7 @@ class xml_node;
 inline constexpr char MapListSaveFilter[] =
     "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|Text Files "
     "(*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
-    "(*.json)|*.json||";
+    "(*.json)|*.json;*.geojson||";
 inline constexpr char MapListOpenFilter[] =
     "All Recognised Files|*.maplist.txt;*.maplist;*.txt;*.csv;*.gpx;*.kml;*.osm;*.json;*.geojson;*.amg|"
     "MapList Files (*.maplist)|*.maplist.txt;*.maplist|Text Files (*.txt)|*.txt|Comma Separated "
@@ -163,8 +163,10 @@ public:
 
     // KML: placemarks (points, lines, polygon rings, gx tracks) between segment breaks,
     // coloured by their styles, altitudes from the coordinates or an ELEVATION data field.
-    // A shared style without an id and a geometry with empty coordinates are skipped, and
-    // each kind of skip is reported once with its count (a warning). True on success, also
+    // Elements written with the KML namespace's prefix ("kml:Placemark") read as without
+    // it. A shared style without an id, a geometry with empty coordinates and a Placemark
+    // inside a MultiGeometry are skipped, and each kind of skip is reported once with its
+    // count (a warning). True on success, also
     // for a file without features; false after a reported error (a latitude beyond +-90 or
     // a number too large for a double is one), with the items read before it kept. The
     // file name is set to path.
@@ -318,5 +320,6 @@ private:
     int m_kmlDepth = 0;                   // Document, Folder and Polygon levels entered
     int m_kmlSkippedStyles = 0;           // shared styles without an id, skipped
     int m_kmlEmptyGeometries = 0;         // geometries with empty coordinates, left out
+    int m_kmlNestedPlacemarks = 0;        // Placemarks inside a MultiGeometry, left out
     int m_jsonDepth = 0;                  // GeometryCollection levels entered
 };

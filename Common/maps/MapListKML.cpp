@@ -197,11 +197,12 @@ bool MapList::LoadKML(const wxString& path, bool append)
     m_fileName = path;
 
     pugi::xml_document document;
-    if (!MapXML::LoadDocument(path, "KML", "kml", document))
+    if (!MapXML::LoadDocumentUnprefixed(path, "KML", "kml", document))
         return false;
     m_kmlDepth = 0;
     m_kmlSkippedStyles = 0;
     m_kmlEmptyGeometries = 0;
+    m_kmlNestedPlacemarks = 0;
     bool ok = true;
     for (pugi::xml_node child = document.first_child().first_child(); child && ok; child = child.next_sibling())
         ok = LoadKMLFeature(child);
@@ -210,6 +211,8 @@ bool MapList::LoadKML(const wxString& path, bool append)
                         "%i styles had no id and were skipped: nothing can refer to them.", path);
     MapXML::WarnLeftOut(m_kmlEmptyGeometries, "%i geometry had empty coordinates and was left out.",
                         "%i geometries had empty coordinates and were left out.", path);
+    MapXML::WarnLeftOut(m_kmlNestedPlacemarks, "%i Placemark stood inside a MultiGeometry and was left out.",
+                        "%i Placemarks stood inside a MultiGeometry and were left out.", path);
     if (!ok) {
         LogKMLError(wxString::Format("Error in KML file:\n%s", path));
         return false;
@@ -295,8 +298,13 @@ bool MapList::LoadKMLPlacemark(const pugi::xml_node& element)
             ok = LoadKMLPolygon(child);
         }
         else if (MapXML::Named(child, "MultiGeometry")) {
-            for (pugi::xml_node geometry = child.first_child(); geometry && ok; geometry = geometry.next_sibling())
-                ok = LoadKMLGeometry(geometry, false);
+            for (pugi::xml_node geometry = child.first_child(); geometry && ok; geometry = geometry.next_sibling()) {
+                // A feature where a geometry belongs: left out, not the whole file.
+                if (MapXML::Named(geometry, "Placemark"))
+                    ++m_kmlNestedPlacemarks;
+                else
+                    ok = LoadKMLGeometry(geometry, false);
+            }
         }
         else if (MapXML::Named(child, "gx:Track")) {
             ok = LoadKMLTrack(child, false);

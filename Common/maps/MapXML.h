@@ -18,6 +18,13 @@ namespace MapXML {
 // or "XML file is not valid <format> format.\n<path>\nType: <root name>\n" and returns
 // false.
 bool LoadDocument(const wxString& path, const char* format, const char* rootName, pugi::xml_document& document);
+// LoadDocument for a format whose elements may be written with a namespace prefix: the
+// prefix of a root named "<prefix>:<rootName>", and every prefix the root binds to the
+// root's own namespace, are taken off each element name that carries one, so that
+// "<kml:kml><kml:Placemark>" reads as "<kml><Placemark>". Prefixes of other namespaces
+// ("gx:") stay.
+bool LoadDocumentUnprefixed(const wxString& path, const char* format, const char* rootName,
+                            pugi::xml_document& document);
 
 // Whether the node's name is exactly name (case included, prefix included: "gx:Track").
 bool Named(const pugi::xml_node& node, const char* name);

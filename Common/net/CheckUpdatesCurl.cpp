@@ -5,6 +5,8 @@
 
 #include <wx/log.h>
 
+#include <memory>
+
 namespace {
 
 // The position of the first line of text that starts with name and a comma; npos when none.
@@ -24,27 +26,34 @@ size_t FindProductLine(const wxString& text, const wxString& name)
 
 } // namespace
 
-bool CheckUpdates::GetVersion(const wxString& productName, wxString& version, const wxString& listUrl)
+CheckUpdates::Result CheckUpdates::GetVersion(const wxString& productName, const wxString& listUrl)
 {
-    EasyCurl curl("Mozilla/5.0");
-    if (!curl.HasHandle())
-        return false;
+    Result result;
+    // The client's own message would be a second one: the caller reports the failure.
+    std::unique_ptr<EasyCurl> curl;
+    {
+        wxLogNull quiet;
+        curl = std::make_unique<EasyCurl>("Mozilla/5.0");
+    }
+    if (!curl->HasHandle()) {
+        result.Failure = "Failed to initialise CURL!";
+        return result;
+    }
     wxString text;
-    const int result = curl.GetToString(listUrl, text);
-    if (result != 0) {
-        wxLogError("%s", curl.ErrorText(result));
-        wxLogError("%s", "Network Error!\n\nURL:\n" + listUrl);
-        return false;
+    const int code = curl->GetToString(listUrl, text);
+    if (code != 0) {
+        result.Failure = curl->ErrorText(code);
+        if (result.Failure.empty())
+            result.Failure = wxString::Format("Transfer error %d.", code);
+        return result;
     }
     const size_t at = FindProductLine(text, productName);
     if (at == wxString::npos)
-        return false;
+        return result;
     wxString rest = text.Mid(at + productName.length() + 1);
     wxString found = voFileCommon::PopCSVField(rest, '\n');
     voFileCommon::TrimLeft(found, " ,\t\r\n");
     voFileCommon::TrimRight(found, " ,\t\r\n");
-    if (found.empty())
-        return false;
-    version = found;
-    return true;
+    result.Version = found;
+    return result;
 }

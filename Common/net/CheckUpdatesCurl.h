@@ -12,12 +12,21 @@ class CheckUpdates {
 public:
     CheckUpdates() = delete;
 
+    // What the check learnt: true when a version was listed.
+    struct Result {
+        // The listed version; empty when none was found.
+        wxString Version;
+        // Why the list could not be fetched (libcurl's text for the failure); empty when it
+        // was fetched, whether or not it listed the product.
+        wxString Failure;
+
+        explicit operator bool() const { return !Version.empty(); }
+    };
+
     // Fetches the list at listUrl (user agent "Mozilla/5.0") and finds the first line that
     // starts with productName (case-sensitive) followed by a comma; the version is the rest
-    // of that line without leading and trailing blanks, commas, tabs, CR and LF. Returns
-    // true when that is not empty; version is written only then. A transfer failure raises
-    // libcurl's error text and then "Network Error!\n\nURL:\n" with listUrl, both as errors,
-    // and returns false.
-    static bool GetVersion(const wxString& productName, wxString& version,
-                           const wxString& listUrl = AppIdentity::VersionListUrl);
+    // of that line without leading and trailing blanks, commas, tabs, CR and LF. Raises no
+    // message: a list that could not be fetched comes back with its Failure for the caller
+    // to report once.
+    static Result GetVersion(const wxString& productName, const wxString& listUrl = AppIdentity::VersionListUrl);
 };

@@ -3,6 +3,7 @@
 #include "geo/Geodesy.h"
 #include "earth/ITURClimate.h"
 #include "earth/ITURTopo.h"
+#include "base/AppIdentity.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/PaletteColours.h"
@@ -106,7 +107,7 @@ void PathProfile::LinkDEMDLL()
 {
     if (m_demLinked)
         return;
-    const wxString path = wxFileName(m_programFolder, wxDynamicLibrary::CanonicalizeName("ESHEIGHT")).GetFullPath();
+    const wxString path = wxFileName(m_programFolder, wxDynamicLibrary::CanonicalizeName(AppIdentity::ElevationLibraryName)).GetFullPath();
     if (!wxFileExists(path)) {
         voFileCommon::FileNotFoundMessage(path);
         return;

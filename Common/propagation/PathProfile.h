@@ -238,17 +238,25 @@ public:
 
     // The clear-air loss.
 
+    // The frequencies the loss method covers, GHz (P.452's stated range), and its largest
+    // percentage of time; CalcPathLoss still returns a number outside them, which is no
+    // loss anyone should use.
+    static constexpr double LossLowestFreqGHz = 0.1;
+    static constexpr double LossHighestFreqGHz = 50.0;
+    static constexpr double LossHighestPercent = 50.0;
+
     // The basic transmission loss in dB not exceeded for percentTime % of the time over the
     // current profile, by Recommendation ITU-R P.452 (delta-Bullington diffraction, the
     // slope-based interpolation factor Fj): the lowest of line of sight, diffraction,
     // ducting and layer reflection blended by Fj, Fk and Fi, power-summed with troposcatter.
-    // No clutter losses, no hydrometeor scatter. Frequency in GHz (P.452: 0.1 to 50), gains
-    // in dBi (troposcatter aperture coupling only), antenna heights in metres above the
-    // end points' ground. percentTime is clamped to 0.001 .. 50 (P.452's range); a path
-    // under 1 m is taken as 1 m long, so a co-sited transmitter gives the 1 m free-space
-    // loss. Fills every field of Loss() and each point's zone. Warnings of the gas and
-    // pressure functions (above 1000 GHz, mean ground above 10 km) are raised once per run
-    // when warnings is given. Fewer than two points: NaN, nothing changed.
+    // No clutter losses, no hydrometeor scatter. Frequency in GHz (LossLowestFreqGHz to
+    // LossHighestFreqGHz), gains in dBi (troposcatter aperture coupling only), antenna
+    // heights in metres above the end points' ground. percentTime is clamped to 0.001 ..
+    // LossHighestPercent (P.452's range); a path under 1 m is taken as 1 m long, so a
+    // co-sited transmitter gives the 1 m free-space loss. Fills every field of Loss() and
+    // each point's zone. Warnings of the gas and pressure functions (above 1000 GHz, mean
+    // ground above 10 km) are raised once per run when warnings is given. Fewer than two
+    // points: NaN, nothing changed.
     double CalcPathLoss(double freqGHz, double txGainDBi, double rxGainDBi, double txHeightM, double rxHeightM,
                         double percentTime, RunWarnings* warnings = nullptr);
 

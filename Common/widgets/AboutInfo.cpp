@@ -3,6 +3,8 @@
 #include "base/AppIdentity.h"
 #include "base/Platform.h"
 
+#include <wx/dynlib.h>
+
 AboutInfo AboutInfo::FromIdentity()
 {
     AboutInfo info;
@@ -10,7 +12,9 @@ AboutInfo AboutInfo::FromIdentity()
     info.VersionLine = AppIdentity::VersionLine;
     info.RightsNotice = AppIdentity::RightsNotice;
     info.BuildSuffix = AppIdentity::BuildSuffix;
-    info.ElevationLibraryCredit = AppIdentity::ElevationLibraryCredit;
+    // The library as it is named on this platform.
+    info.ElevationLibraryCredit = wxString::Format(AppIdentity::ElevationLibraryCredit,
+                                                   wxDynamicLibrary::CanonicalizeName(AppIdentity::ElevationLibraryName));
     return info;
 }
 

@@ -1,8 +1,7 @@
 #include "widgets/HelpController.h"
 
-#include "base/vowxFileCommon.h"
+#include "base/Platform.h"
 
-#include <wx/filename.h>
 #include <wx/helpbase.h>
 #include <wx/log.h>
 
@@ -23,6 +22,11 @@ bool HelpController::CanShowHelp()
 #endif
 }
 
+void HelpController::ReportUnavailable()
+{
+    wxLogMessage("Help is not available on %s.", Platform::PlatformName());
+}
+
 bool HelpController::Initialize(const wxString& file)
 {
     m_file = file;
@@ -39,31 +43,22 @@ wxString HelpController::GetHelpFile() const
     return m_file.empty() ? wxString() : m_file + ".chm";
 }
 
+bool HelpController::IsAvailable() const
+{
+    return m_viewer != nullptr;
+}
+
 bool HelpController::DisplaySection(int section)
 {
-    if (m_viewer)
-        return m_viewer->DisplaySection(section);
-    return section == -1 ? ReportUnavailable() : false;
+    return m_viewer ? m_viewer->DisplaySection(section) : false;
 }
 
 bool HelpController::DisplayContents()
 {
-    if (m_viewer)
-        return m_viewer->DisplayContents();
-    return ReportUnavailable();
+    return m_viewer ? m_viewer->DisplayContents() : false;
 }
 
 bool HelpController::Quit()
 {
     return m_viewer ? m_viewer->Quit() : true;
-}
-
-bool HelpController::ReportUnavailable() const
-{
-    const wxString file = GetHelpFile();
-    if (!wxFileName::FileExists(file))
-        voFileCommon::FileNotFoundMessage(file);
-    else
-        wxLogError("The help file cannot be shown on this system:\n%s", file);
-    return false;
 }

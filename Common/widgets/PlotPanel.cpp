@@ -5,6 +5,8 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/fontenum.h>
+#include <wx/gdicmn.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -16,8 +18,16 @@ namespace {
 // Width of the default frame: 100 times 4/3 in single precision.
 constexpr double DefaultFrameWidth = 133.33333730697632;
 
+// The face the picture's fonts are made in, where the system has it.
+constexpr char PreferredFace[] = "Arial";
+
 // Smallest side of the backbuffer, pixels.
 constexpr int MinimumBufferSide = 20;
+
+// The cursor readout's box: its distance from the cursor line and from the plot area's
+// top, and the blank round its text, pixels.
+constexpr int ReadoutGap = 5;
+constexpr int ReadoutPadding = 3;
 
 // Half-lengths of tick marks, pixels.
 constexpr int LongTick = 6;
@@ -25,12 +35,34 @@ constexpr int ShortTick = 3;
 
 // GTK draws through an antialiasing graphics layer; without this, lines smear over
 // neighbouring pixels and end pixels differ from the pixel mapping. Other platforms'
-// DCs have no such layer.
+// DCs have no such layer. The layer's setting reaches text too, so text is drawn under
+// SmoothText.
 void SharpLines(wxDC& dc)
 {
     if (wxGraphicsContext* context = dc.GetGraphicsContext())
         context->SetAntialiasMode(wxANTIALIAS_NONE);
 }
+
+// Antialiased text on a DC whose lines are sharp, for the life of the object: text
+// without antialiasing is jagged and, in the small sizes of a legend, unreadable.
+class SmoothText {
+public:
+    explicit SmoothText(wxDC& dc) : Context(dc.GetGraphicsContext())
+    {
+        if (Context)
+            Context->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    }
+    ~SmoothText()
+    {
+        if (Context)
+            Context->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    SmoothText(const SmoothText&) = delete;
+    SmoothText& operator=(const SmoothText&) = delete;
+
+private:
+    wxGraphicsContext* Context;
+};
 
 // A line whose end pixel is drawn too (the DC's own line may leave it out).
 void LineWithEndPixel(wxDC& dc, const wxPoint& from, const wxPoint& to)
@@ -143,7 +175,7 @@ void PlotPanel::InitPlot()
     AreaHeight = MaxY;
     RemoveClipping();
     SetRange(0, DefaultFrameWidth, 0, 100);
-    SetFont(wxFont(wxFontInfo(wxSize(0, std::max(4, MaxY / 50))).Family(wxFONTFAMILY_SWISS).FaceName("Arial")));
+    SetFont(DefaultFont(std::max(4, MaxY / 50)));
     AlignH = AlignLeft;
     AlignV = AlignAbove;
     DataToPixel(XMin, YMin, PenX, PenY);
@@ -272,6 +304,17 @@ void PlotPanel::ScaleFont(double factor, wxFont& font) const
         font.SetPixelSize(wxSize(0, std::max(4, RoundToInt(MaxY * factor / 50))));
 }
 
+wxFont PlotPanel::DefaultFont(int pixelHeight, bool bold)
+{
+    // Without the face, the system's font matching would pick a stand-in of its own, while
+    // the toolkit reads a stored description naming a missing face as its normal font's
+    // face: the default and the loaded font would differ in shape and size.
+    static const wxString face = wxFontEnumerator::IsValidFacename(PreferredFace)
+                                     ? wxString(PreferredFace)
+                                     : wxNORMAL_FONT->GetFaceName();
+    return wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS).FaceName(face).Bold(bold));
+}
+
 int PlotPanel::GetTextWidth(const wxString& text) const
 {
     if (text.empty())
@@ -291,6 +334,7 @@ void PlotPanel::DrawText(const wxString& text)
     const int h = extent.GetHeight();
     const int dx = AlignH == AlignCentre ? w / 2 : AlignH == AlignRight ? w : 0;
     const int dy = AlignV == AlignAbove ? h : AlignV == AlignMiddle ? h / 2 : 0;
+    const SmoothText smooth(*MemoryDC);
     if (TextAngle == Upwards) {
         // The origin is the top-left corner of the unrotated text; it turns about it.
         MemoryDC->DrawRotatedText(text, PenX - dy, PenY + dx, 90);
@@ -498,7 +542,34 @@ void PlotPanel::DrawCursorReadout(wxDC& dc)
 {
     if (!dc.IsOk() || !CursorShown)
         return;
+    DrawReadout(dc, "X: " + FormatDecimals(CursorValue, 3));
+}
+
+wxRect PlotPanel::ReadoutBox(const wxSize& textSize) const
+{
+    const wxSize size = textSize + wxSize(2 * ReadoutPadding, 2 * ReadoutPadding);
+    // Inside the frame lines of the plot area.
+    const int left = AreaLeft + 1;
+    const int right = AreaRight - 1;
+    int x = CursorX + ReadoutGap;
+    if (x + size.GetWidth() - 1 > right)
+        x = CursorX - ReadoutGap - size.GetWidth() + 1;
+    x = std::max(left, std::min(x, right - size.GetWidth() + 1));
+    const int y = std::max(AreaTop + 1, std::min(AreaTop + ReadoutGap, AreaBottom - size.GetHeight()));
+    return wxRect(wxPoint(x, y), size);
+}
+
+void PlotPanel::DrawReadout(wxDC& dc, const wxString& text)
+{
     CursorX = XToPixel(CursorValue);
+    const wxRect box = ReadoutBox(dc.GetMultiLineTextExtent(text));
+    SharpLines(dc);
+    // On white and framed: the readout lies over the drawing, and the cursor's colour
+    // must stay readable on any background the user picks.
+    dc.SetPen(wxPen(CursorColour, 1));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
     dc.SetTextForeground(CursorColour);
-    dc.DrawText("X: " + FormatDecimals(CursorValue, 3), AreaRight + 5, AreaTop);
+    const SmoothText smooth(dc);
+    dc.DrawLabel(text, wxRect(box).Deflate(ReadoutPadding), wxALIGN_LEFT | wxALIGN_TOP);
 }

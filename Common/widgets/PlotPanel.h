@@ -16,7 +16,7 @@
 // 0..133.33333730697632 (100 times 4/3 in single precision) and y 0..100.
 //
 // Lines are drawn without antialiasing, so every pixel is either the pen's colour or
-// untouched; text keeps the toolkit's rendering.
+// untouched; text is antialiased.
 //
 // Thread safety: a window; main thread only. MouseInside is one value for all panels.
 #pragma once
@@ -60,7 +60,7 @@ public:
     // state kept, when the bitmap or its DC could not be made.
     virtual bool ResetBuffer();
     // The default frame (whole bitmap, x 0..133.33333730697632, y 0..100), no clipping,
-    // black pen and text, the default font (Arial, max(4, trunc(MaxY / 50)) pixels
+    // black pen and text, the default font (DefaultFont, max(4, trunc(MaxY / 50)) pixels
     // high), alignment 0, 0, horizontal text; the pen at the lower-left corner.
     void InitPlot();
     // InitPlot, then the rectangle given in the default frame becomes the plot area with
@@ -97,6 +97,11 @@ public:
     // Sets the font's pixel height to max(4, RoundToInt(MaxY * factor / 50)), so text
     // keeps its proportion to the picture. An invalid font is left alone.
     void ScaleFont(double factor, wxFont& font) const;
+    // The picture's font: Swiss family, upright, pixelHeight pixels high, face Arial. On a
+    // system without Arial, the face that a stored description naming Arial is read back
+    // with (the toolkit's normal font's): a default font then draws exactly as the same
+    // font saved in the preferences and loaded again.
+    static wxFont DefaultFont(int pixelHeight, bool bold = false);
     // The text's width in pixels in the current font; the average character width for
     // an empty text.
     int GetTextWidth(const wxString& text) const;
@@ -132,9 +137,14 @@ public:
     // The cursor line with a triangle under the plot area and one above it, in
     // CursorColour, 2 pixels wide; nothing without a usable dc or a shown cursor.
     virtual void DrawCursor(wxDC& dc);
-    // "X: " and the cursor's data x, right of the plot area at its top, in the dc's own
+    // "X: " and the cursor's data x in a readout box (see ReadoutBox), in the dc's own
     // font; same guards.
     virtual void DrawCursorReadout(wxDC& dc);
+    // Where a readout whose text takes textSize pixels is drawn: a box round the text,
+    // inside the plot area and clear of its frame, near its top, beside the cursor line
+    // (right of it, or left of it when there is no room on the right). A text larger than
+    // the plot area keeps the box's top-left corner inside it.
+    wxRect ReadoutBox(const wxSize& textSize) const;
 
     // The bitmap is MaxX + 1 by MaxY + 1 pixels.
     int GetMaxX() const { return MaxX; }
@@ -150,6 +160,9 @@ protected:
     void PlaceCursor(int x, int y);
     // (pixelX - AreaLeft) / XScale + XMin.
     double PixelToX(int pixelX) const;
+    // The cursor's readout, lines separated by '\n', in CursorColour on white in its
+    // ReadoutBox, framed; the cursor's column is taken from its data x first.
+    void DrawReadout(wxDC& dc, const wxString& text);
 
     int MaxX = 0;
     int MaxY = 0;

@@ -74,6 +74,10 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
     // The toolkit's own overwrite prompt is not used: ours also offers RENAME.
     wxFileDialog dialog(parent, caption, start, proposed, wildcard, wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
+    // The chooser starts with the type of the proposed name, which keeping the name keeps.
+    const int proposedType = TypeIndexOf(proposed, wildcard);
+    if (proposedType >= 0)
+        dialog.SetFilterIndex(proposedType);
     int result = wxID_CANCEL;
     int answer = wxID_NONE;
     do {
@@ -82,18 +86,21 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
         if (result != wxID_OK)
             break;
         file = dialog.GetPath();
-        extension = GetExtension(file).Lower();
         if (file.empty()) {
+            extension = "";
             result = wxID_CANCEL;
             break;
         }
+        // GTK's chooser leaves a typed name as typed: the chosen type adds its extension.
+        file = WithTypeExtension(file, wildcard, dialog.GetFilterIndex());
+        extension = GetExtension(file).Lower();
         wxFileName target(file);
         if (target.FileExists()) {
             answer = AskOverwrite(parent, file);
             if (answer == wxID_NO)
                 continue;
             if (answer == wxID_DUPLICATE) {
-                if (!NumberedFileName(target)) {
+                if (!NumberedFileName(target, WildcardExtensionOf(target.GetFullName(), wildcard))) {
                     wxLogError("%s", wxString::Format("Error saving to duplicate file name:\n%s", target.GetFullPath()));
                     file = "";
                     result = wxID_CANCEL;

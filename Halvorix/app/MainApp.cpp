@@ -3,6 +3,7 @@
 #include "widgets/AboutDialog.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/HelpController.h"
 #include "mainframe/MainFrame.h"
 #include "app/MyAppTraits.h"
@@ -29,12 +30,6 @@ MainApp::~MainApp()
 MainApp* MainApp::Get()
 {
     return dynamic_cast<MainApp*>(wxApp::GetInstance());
-}
-
-const wxCursor* MainApp::BusyCursor()
-{
-    MainApp* app = Get();
-    return app && app->AppBusyCursor.IsOk() ? &app->AppBusyCursor : wxHOURGLASS_CURSOR;
 }
 
 HelpController* MainApp::Help()
@@ -88,6 +83,7 @@ bool MainApp::OnInit()
     SetTopWindow(frame);
 
     AppBusyCursor = LoadBusyCursor(BusyCursorFile);
+    BusyCursor::Install(&AppBusyCursor);
 
     // Messages raised so far (a register file missing at start-up) are shown now, before
     // the splash screen.
@@ -102,6 +98,7 @@ bool MainApp::OnInit()
 
 int MainApp::OnExit()
 {
+    BusyCursor::Install(nullptr);
     if (HelpControl) {
         HelpControl->Quit();
         delete HelpControl;

@@ -1,8 +1,8 @@
 // The application object: start-up (names, activity log, help, main window, busy cursor,
-// splash screen), the busy cursor and the help controller, and shut-down. The command
-// line is ignored. Library code reaches it only through MainApp::Get(), which is null in
-// the test programs, never through wxGetApp(); the program's identity strings are in
-// AppIdentity.h.
+// splash screen), the busy cursor (lent to the windows through BusyCursor) and the help
+// controller, and shut-down. The command line is ignored. Library code reaches it only
+// through MainApp::Get(), which is null in the test programs, never through wxGetApp();
+// the program's identity strings are in AppIdentity.h.
 // Thread safety: main thread only.
 #pragma once
 
@@ -22,9 +22,6 @@ public:
 
     // The running application object; null when the program is not this application.
     static MainApp* Get();
-    // The busy cursor for wxBeginBusyCursor: the application's, or the stock wait cursor
-    // when there is no application object.
-    static const wxCursor* BusyCursor();
     // The help controller; null before start-up, after shut-down and without the
     // application object.
     static HelpController* Help();

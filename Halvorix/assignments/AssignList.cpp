@@ -23,6 +23,25 @@ const char* const ExtractionExt = "extraction.csv";
 const char* const ExtractionSaveTitle = "Extraction Output File Name...";
 const char* const ExtractionOpenTitle = "Select Extraction Input File...";
 
+bool IsExtractionHeader(std::string_view line)
+{
+    // Blanks a spreadsheet may leave at the line's end are no column.
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    const std::string_view header(ExtractHeader);
+    if (line.size() > header.size() || header.compare(0, line.size(), line) != 0)
+        return false;
+    if (line.size() == header.size())
+        return true;
+    static const size_t throughSupDevice = header.find(",lic_type,");
+    return header[line.size()] == ',' && line.size() >= throughSupDevice;
+}
+
+wxString NotExtractionFileText(const wxString& path)
+{
+    return "Not an extraction file (its first line is not an extraction file header):\n" + path;
+}
+
 bool WriteExtractHeader(TextFileWriter& file)
 {
     return file.WriteUTF8(ExtractHeader) && file.WriteUTF8("\n");
@@ -58,7 +77,7 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
     return true;
 }
 
-bool AssignList::LoadFromFile(const wxString& path)
+bool AssignList::LoadFromFile(const wxString& path, bool headerChecked)
 {
     clear();
     CSVRowReader reader;
@@ -67,8 +86,11 @@ bool AssignList::LoadFromFile(const wxString& path)
         return false;
     }
     std::string_view row;
-    // The header, whatever it holds.
-    reader.ReadRow(row);
+    const bool headerRead = reader.ReadRow(row);
+    if (headerChecked && !reader.Failed() && !(headerRead && IsExtractionHeader(row))) {
+        ComLog().LogError(NotExtractionFileText(path));
+        return false;
+    }
     while (reader.ReadRow(row)) {
         if (row.empty())
             continue;

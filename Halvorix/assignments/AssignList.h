@@ -13,16 +13,18 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <string_view>
 
 class TextFileWriter;
 
 class AssignList : public std::list<Assignment> {
 public:
     // Replaces the contents with the rows of an extraction file (the first line, the
-    // header, is dropped unread; empty rows are skipped). False, with the error raised
-    // through the activity log and the list left empty, when the file cannot be opened,
-    // a read fails part-way or no row is found.
-    bool LoadFromFile(const wxString& path);
+    // header, is dropped unread, or with headerChecked refused unless IsExtractionHeader
+    // takes it; empty rows are skipped). False, with the error raised through the activity
+    // log and the list left empty, when the file cannot be opened, is refused, a read fails
+    // part-way or no row is found.
+    bool LoadFromFile(const wxString& path, bool headerChecked = false);
     // Writes the list as an extraction file (created or truncated). False, with the error
     // raised through the activity log, when the file cannot be opened or any write, the
     // flush or the close fails.
@@ -44,6 +46,15 @@ public:
 
 // The header line of an extraction file, without its line end.
 extern const char* const ExtractHeader;
+
+// Whether line (a file's first line without its line end, UTF-8) is the header of an
+// extraction file: the header above, or a leading part of it that ends at a comma after
+// sup_device (column 60) or a later column, since every reader reads rows that end there.
+// A KML or any other file taken for an extraction would give rows of nonsense.
+bool IsExtractionHeader(std::string_view line);
+// The message for a file refused by that test: "Not an extraction file (its first line is
+// not an extraction file header):\n" and the path.
+wxString NotExtractionFileText(const wxString& path);
 
 // Writes the header line and its line end to an open file (no byte-order mark); false
 // when the write fails.

@@ -93,6 +93,20 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     if (line.empty())
         return;
     CSVFieldCursor field(line);
+    ReadCSVColumns(field, full, datumShift);
+}
+
+void Assignment::ParseCDRow(std::string_view line)
+{
+    Clear();
+    if (line.empty())
+        return;
+    CSVFieldCursor field(line, CSVFieldCursor::Numbers::Whole);
+    ReadCSVColumns(field, true, false);
+}
+
+void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift)
+{
     access_id = field.Integer();
     freq_ass = field.Real();
     freq_car = field.Real();
@@ -122,8 +136,15 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     area_id = field.Integer();
     site_id = field.Integer();
     field.Text(location);
+    const int refusedBefore = field.Refusals();
     latitude = field.Real();
     longitude = field.Real();
+    // Half a position is none: a damaged latitude beside a good longitude would put the
+    // assignment on the equator.
+    if (field.Refusals() != refusedBefore) {
+        latitude = 0;
+        longitude = 0;
+    }
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
     if (!full)

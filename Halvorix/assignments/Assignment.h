@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class CSVFieldCursor;
 class RunWarnings;
 
 struct Assignment {
@@ -99,6 +100,12 @@ struct Assignment {
     // fields leave members cleared. The bandwidth is decoded from the designator. With
     // datumShift the position is taken as AGD66 and shifted to WGS84 (older CD file).
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
+    // Clears the record, then reads a row of the older CD register file ("assign.csv") as
+    // a full extraction row without datum shift, except that a number field that is not
+    // a number as a whole ("-35.2x") reads 0, as one without a number does, rather than
+    // its leading digits, and a damaged latitude or longitude leaves both at 0: the row
+    // has no position rather than a wrong one.
+    void ParseCDRow(std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
     // line breaks inside texts are written as blanks, so the row never holds a line feed.
@@ -162,4 +169,8 @@ struct Assignment {
     // as it reads them; the other keys stay. Lets a search follow which row of each
     // detail table a record will take without building the record.
     static void ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys);
+
+private:
+    // The extraction row's columns from field on (ParseCSVLine after its Clear).
+    void ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift);
 };

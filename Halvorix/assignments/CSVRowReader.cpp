@@ -1,10 +1,48 @@
 #include "assignments/CSVRowReader.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+enum class QuoteState { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+// Reads line from state, counting the commas that end a field; the state at its end.
+QuoteState Scan(std::string_view line, QuoteState state, size_t& separators)
+{
+    for (const char c : line) {
+        switch (state) {
+        case QuoteState::FieldStart:
+            state = c == '"' ? QuoteState::Quoted : (c == ',' ? QuoteState::FieldStart : QuoteState::Unquoted);
+            break;
+        case QuoteState::Unquoted:
+            if (c == ',')
+                state = QuoteState::FieldStart;
+            break;
+        case QuoteState::Quoted:
+            if (c == '"')
+                state = QuoteState::QuoteInQuoted;
+            break;
+        case QuoteState::QuoteInQuoted:
+            // A second quote is a doubled one; anything else closed the quoted part.
+            state = c == '"' ? QuoteState::Quoted : (c == ',' ? QuoteState::FieldStart : QuoteState::Unquoted);
+            break;
+        }
+        if (c == ',' && state == QuoteState::FieldStart)
+            ++separators;
+    }
+    return state;
+}
+
+} // namespace
 
 bool CSVRowReader::Open(const wxString& path)
 {
     m_replay.clear();
+    m_rowsRead = 0;
+    m_firstRowFields = 0;
+    m_rowCut = false;
+    m_cutMarked = false;
     return m_reader.Open(path);
 }
 
@@ -18,71 +56,90 @@ bool CSVRowReader::EndsInsideQuotes(std::string_view line, bool insideQuotes)
 {
     if (!std::memchr(line.data(), '"', line.size()))
         return insideQuotes;
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
-    State state = insideQuotes ? State::Quoted : State::FieldStart;
-    for (const char c : line) {
-        switch (state) {
-        case State::FieldStart:
-            state = c == '"' ? State::Quoted : (c == ',' ? State::FieldStart : State::Unquoted);
-            break;
-        case State::Unquoted:
-            if (c == ',')
-                state = State::FieldStart;
-            break;
-        case State::Quoted:
-            if (c == '"')
-                state = State::QuoteInQuoted;
-            break;
-        case State::QuoteInQuoted:
-            // A second quote is a doubled one; anything else closed the quoted part.
-            state = c == '"' ? State::Quoted : (c == ',' ? State::FieldStart : State::Unquoted);
-            break;
-        }
-    }
-    return state == State::Quoted;
+    size_t separators = 0;
+    return Scan(line, insideQuotes ? QuoteState::Quoted : QuoteState::FieldStart, separators) == QuoteState::Quoted;
 }
 
-bool CSVRowReader::NextLine(std::string_view& line)
+size_t CSVRowReader::FieldCount(std::string_view row)
+{
+    if (!std::memchr(row.data(), '"', row.size()))
+        return static_cast<size_t>(std::count(row.begin(), row.end(), ',')) + 1;
+    size_t separators = 0;
+    Scan(row, QuoteState::FieldStart, separators);
+    return separators + 1;
+}
+
+bool CSVRowReader::NextLine(std::string_view& line, bool& ended)
 {
     if (!m_replay.empty()) {
-        m_current = std::move(m_replay.front());
+        m_current = std::move(m_replay.front().text);
+        ended = m_replay.front().ended;
         m_replay.pop_front();
         line = m_current;
         return true;
     }
-    return m_reader.ReadLine(line);
+    if (!m_reader.ReadLine(line))
+        return false;
+    ended = m_reader.LineEnded();
+    return true;
+}
+
+void CSVRowReader::NoteRow(std::string_view row, bool ended)
+{
+    if (m_rowsRead++ == 0)
+        m_firstRowFields = FieldCount(row);
+    // Only the file's last line can lack a line end; counted only then, so a whole file
+    // costs no second pass over its rows. After a row whose quote stayed open to the end,
+    // the lines read again are that row's own, and it was marked already.
+    m_rowCut = !ended && !m_cutMarked && FieldCount(row) < m_firstRowFields;
+    m_cutMarked = m_cutMarked || m_rowCut;
 }
 
 bool CSVRowReader::ReadRow(std::string_view& row)
 {
+    m_rowCut = false;
     std::string_view line;
-    if (!NextLine(line))
+    bool ended = true;
+    if (!NextLine(line, ended))
         return false;
     if (!EndsInsideQuotes(line)) {
         row = line;
+        NoteRow(row, ended);
         return true;
     }
     m_row.assign(line.data(), line.size());
     m_lineEnds.assign(1, m_row.size());
+    bool atEnd = false;
     for (;;) {
-        if (m_lineEnds.size() >= MaxJoinedLines || !NextLine(line))
+        if (m_lineEnds.size() >= MaxJoinedLines)
             break;
+        if (!NextLine(line, ended)) {
+            atEnd = true;
+            break;
+        }
         m_row += '\n';
         m_row.append(line.data(), line.size());
         m_lineEnds.push_back(m_row.size());
         if (!EndsInsideQuotes(line, true)) {
             row = m_row;
+            NoteRow(row, ended);
             return true;
         }
     }
     if (m_reader.Failed())
         return false;
-    // The quote never closed: the first line is the row, the others are read again.
+    // The quote never closed: the first line is the row, the others are read again, the
+    // last of them as it ended in the file.
     for (size_t i = m_lineEnds.size() - 1; i >= 1; --i) {
         const size_t begin = m_lineEnds[i - 1] + 1;
-        m_replay.push_front(m_row.substr(begin, m_lineEnds[i] - begin));
+        const bool last = i + 1 == m_lineEnds.size();
+        m_replay.push_front(Line{m_row.substr(begin, m_lineEnds[i] - begin), last ? ended : true});
     }
     m_row.resize(m_lineEnds[0]);
     row = m_row;
+    NoteRow(row, true);
+    // Open at the end of the file: the file ends inside this row.
+    m_rowCut = atEnd && !m_cutMarked;
+    m_cutMarked = m_cutMarked || m_rowCut;
     return true;
 }

@@ -7,6 +7,7 @@
 // value never joins rows. When a quoted field is still open after MaxJoinedLines lines,
 // or at the end of the file, the row is taken as its first line alone and the lines after
 // it are read again as rows of their own: one malformed row never swallows the rest.
+// A file that ends in the middle of a row (a copy cut short) is told by RowCut().
 // One object belongs to one thread.
 #pragma once
 
@@ -33,6 +34,14 @@ public:
     // error (tell them apart with Failed()). The view is valid until the next call.
     bool ReadRow(std::string_view& row);
 
+    // Whether the file ends in the middle of the row ReadRow gave last: a last row without
+    // a line end that has fewer fields than the file's first row (its header, or in a file
+    // without one its first record), or a row whose quoted field is still open at the end
+    // of the file (given, as always, as its first line alone). One row at most is so
+    // marked; the rows before it are whole, and a reader that must use whole rows only
+    // stops there.
+    bool RowCut() const { return m_rowCut; }
+
     bool Failed() const { return m_reader.Failed(); }
     // Bytes of the file consumed so far and its size, for progress reports.
     uint64_t Position() const { return m_reader.Position(); }
@@ -41,13 +50,27 @@ public:
     // Whether a row that ends with line leaves a quoted field open, reading line in the
     // given state (true = inside a quoted field at its start).
     static bool EndsInsideQuotes(std::string_view line, bool insideQuotes = false);
+    // The number of fields of a row: its commas outside quoted fields, plus one.
+    static size_t FieldCount(std::string_view row);
 
 private:
-    bool NextLine(std::string_view& line);
+    struct Line {
+        std::string text;
+        bool ended = true; // it had a line end in the file
+    };
+
+    bool NextLine(std::string_view& line, bool& ended);
+    // Keeps the first row's field count and tells whether a row ending as the file ends
+    // was cut.
+    void NoteRow(std::string_view row, bool ended);
 
     TextFileReader m_reader;
-    std::deque<std::string> m_replay;
+    std::deque<Line> m_replay;
     std::string m_current;
     std::string m_row;
     std::vector<size_t> m_lineEnds;
+    size_t m_rowsRead = 0;
+    size_t m_firstRowFields = 0;
+    bool m_rowCut = false;
+    bool m_cutMarked = false; // a row was marked cut
 };

@@ -1,6 +1,8 @@
 #include "conversions/CarrierConversion.h"
 
+#include "assignments/AssignList.h"
 #include "assignments/Assignment.h"
+#include "assignments/CSVRowReader.h"
 #include "base/NumberText.h"
 #include "base/TextFileReader.h"
 #include "base/vowxFileCommon.h"
@@ -9,22 +11,28 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr double NoEirp = -999;
 
 // Reads the number at the start of text and removes it with the one separator after it.
-// Without a number nothing but that one character is removed and false is returned.
+// Without a number nothing but that one character is removed and false is returned; a
+// number that overflows to infinity counts as none, value left unchanged.
 bool PopNumber(wxString& text, double& value)
 {
     const std::string utf8 = text.utf8_string();
     const char* first = utf8.data();
-    const char* end = ParseDecimalPrefix(first, first + utf8.size(), value);
+    double read = 0;
+    const char* end = ParseDecimalPrefix(first, first + utf8.size(), read);
     // A number and the blanks before it are ASCII: as many characters as bytes.
     const size_t used = end ? static_cast<size_t>(end - first) : 0;
     text.erase(0, std::min(used + 1, text.length()));
-    return end != nullptr;
+    if (!end || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 
 wxString PopField(wxString& text)
@@ -32,22 +40,24 @@ wxString PopField(wxString& text)
     return voFileCommon::PopCSVField(text, ',');
 }
 
-// Opens path and hands the reader to readRows, which adds the file's carriers to list.
-template <class ReadRows>
+// Opens path and hands the reader to readRows, which adds the file's carriers to list
+// and returns false when the file is not of its kind.
+template <class Reader, class ReadRows>
 CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, ReadRows&& readRows)
 {
-    TextFileReader reader;
+    Reader reader;
     if (!reader.Open(path))
         return CarrierConversion::ReadStatus::OpenFailed;
     const size_t before = list.size();
-    readRows(reader);
-    if (reader.Failed()) {
+    const bool ofItsKind = readRows(reader);
+    if (reader.Failed() || !ofItsKind) {
         // A part read would drop carriers without a word: nothing of this file is kept.
         auto first = list.begin();
         std::advance(first, before);
         list.erase(first, list.end());
         list.UpdateRange();
-        return CarrierConversion::ReadStatus::ReadFailed;
+        return reader.Failed() ? CarrierConversion::ReadStatus::ReadFailed
+                               : CarrierConversion::ReadStatus::NotOfItsKind;
     }
     // Once for the whole file, not per carrier: the range depends only on the carriers.
     list.UpdateRange();
@@ -85,18 +95,37 @@ double CarrierConversion::EirpFromPfd(double pfdDbWPerM2Hz, double bandwidthMHz)
 {
     if (!(bandwidthMHz > 0))
         return NoEirp;
-    return pfdDbWPerM2Hz + 10.0 * std::log10(bandwidthMHz * 1e6);
+    const double eirp = pfdDbWPerM2Hz + 10.0 * std::log10(bandwidthMHz * 1e6);
+    return std::isfinite(eirp) ? eirp : NoEirp;
 }
 
-CarrierConversion::PfdLayout CarrierConversion::LayoutOf(const wxString& header)
+std::optional<CarrierConversion::PfdLayout> CarrierConversion::LayoutOf(const wxString& header)
 {
+    std::vector<wxString> titles;
     wxString rest = header;
-    PopField(rest);
-    PopField(rest);
+    // A header's titles are few; a line of thousands of fields is no header.
+    while (!rest.empty() && titles.size() <= 14)
+        titles.push_back(PopField(rest));
+    if (titles.size() < 10 || !rest.empty() || !titles.back().StartsWith("PFD"))
+        return std::nullopt;
     PfdLayout layout;
-    layout.AltitudeColumns = PopField(rest) != "Location";
-    layout.AzimuthColumns = rest.Contains("Azimuth");
+    layout.AltitudeColumns = titles[2] != "Location";
+    layout.AzimuthColumns = titles.size() - (layout.AltitudeColumns ? 2 : 0) == 12;
+    std::vector<wxString> expected = {"Latitude", "Longitude"};
+    if (layout.AltitudeColumns)
+        expected.insert(expected.end(), {"Altitude", "Antenna Height"});
+    expected.insert(expected.end(), {"Location", "Licensee", "Licence Type", "Category", "Frequency(MHz)",
+                                     "Bandwidth(MHz)", "Distance(km)"});
+    if (layout.AzimuthColumns)
+        expected.insert(expected.end(), {"Azimuth(True)", "Azimuth(magnetic)"});
+    if (titles.size() != expected.size() + 1 || !std::equal(expected.begin(), expected.end(), titles.begin()))
+        return std::nullopt;
     return layout;
+}
+
+wxString CarrierConversion::NotPfdFileText(const wxString& path)
+{
+    return "Not a single-site PFD file (its first line is not a PFD file header):\n" + path;
 }
 
 wxString CarrierConversion::CleanPfdText(const wxString& text)
@@ -125,6 +154,9 @@ CCarrier CarrierConversion::FromPfdRow(const wxString& row, const PfdLayout& lay
     double bandwidthMHz = 0;
     PopNumber(rest, freqMHz);
     PopNumber(rest, bandwidthMHz);
+    // The carrier is written in kHz and its EIRP taken over the bandwidth in Hz.
+    if (!std::isfinite(bandwidthMHz * 1e6))
+        bandwidthMHz = 0;
     if (layout.AzimuthColumns) {
         PopField(rest); // distance
         PopField(rest); // true azimuth
@@ -137,34 +169,40 @@ CCarrier CarrierConversion::FromPfdRow(const wxString& row, const PfdLayout& lay
 
 CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& path, CCarrierList& list)
 {
-    return ReadCarriers(path, list, [&list](TextFileReader& reader) {
-        std::string_view line;
-        // The header, whatever it holds.
-        reader.ReadLine(line);
+    // Row by row as the extraction reader takes them: a quoted line break stays in its
+    // field, where read line by line it made two carriers, one of them at 0 MHz.
+    return ReadCarriers<CSVRowReader>(path, list, [&list](CSVRowReader& reader) {
+        std::string_view row;
+        if (!reader.ReadRow(row) || !IsExtractionHeader(row))
+            return false;
         Assignment assignment;
-        while (reader.ReadLine(line)) {
-            if (line.empty())
+        while (reader.ReadRow(row)) {
+            if (row.empty())
                 continue;
-            assignment.ParseCSVLine(true, false, line);
+            assignment.ParseCSVLine(true, false, row);
             list.AddCarrier(FromAssignment(assignment));
         }
+        return true;
     });
 }
 
 CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, CCarrierList& list)
 {
-    return ReadCarriers(path, list, [&list](TextFileReader& reader) {
+    return ReadCarriers<TextFileReader>(path, list, [&list](TextFileReader& reader) {
         std::string line;
-        PfdLayout layout;
-        if (reader.ReadLine(line))
-            layout = LayoutOf(wxString::FromUTF8(line));
+        if (!reader.ReadLine(line))
+            return false;
+        const std::optional<PfdLayout> layout = LayoutOf(wxString::FromUTF8(line));
+        if (!layout)
+            return false;
         // The receive site's row.
         reader.ReadLine(line);
         while (reader.ReadLine(line)) {
             // The parameter block's lines are quoted from their first character.
             if (line.empty() || line.front() == '"')
                 continue;
-            list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), layout));
+            list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), *layout));
         }
+        return true;
     });
 }

@@ -1,14 +1,19 @@
 // Carrier lists for the outside program Plovex, made from an extraction file (one carrier
 // per assignment, receivers included) or from a single-site PFD file (one carrier per
 // transmitter row, with the EIRP its PFD stands for). Every carrier is bandwidth-defined
-// with roll-off 1. Inputs are read with TextFileReader (UTF-8 with or without byte-order
-// mark, else Windows-1252 line by line); numbers are parsed in the C locale. Pure
-// functions; safe on any thread for lists of its own.
+// with roll-off 1. Inputs are read as UTF-8 with or without byte-order mark, else
+// Windows-1252 line by line (an extraction row as the extraction reader takes it, a line
+// break inside a quoted field included); numbers are parsed in the C locale, and a number
+// that is not finite is no number, so no carrier holds an infinite value. A file whose
+// first line is not the header of its kind is refused. Pure functions; safe on any thread
+// for lists of its own.
 #pragma once
 
 #include "carriers/CarrierList.h"
 
 #include <wx/string.h>
+
+#include <optional>
 
 struct Assignment;
 
@@ -21,6 +26,8 @@ public:
         Read = 0,       // the whole file was read (the list may still be empty)
         OpenFailed = 1, // the file could not be opened; nothing was read
         ReadFailed = 2, // a read failed part-way; the list is emptied
+        NotOfItsKind = 3, // the header is not that of an extraction or single-site PFD
+                          // file; nothing was read
     };
 
     // The columns a single-site PFD file has beside the four always there (location,
@@ -42,23 +49,33 @@ public:
     // bandwidthMHz with eirpDb and label; the colour stays unset.
     static CCarrier BandwidthCarrier(double freqMHz, double bandwidthMHz, double eirpDb, const wxString& label);
     // The EIRP over the whole bandwidth, dB, of a PFD in dBW/m²/Hz: pfd + 10 log10(bandwidth
-    // in Hz). -999 (none) for a bandwidth of 0 or less, whose logarithm is not finite.
+    // in Hz). -999 (none) for a bandwidth of 0 or less, whose logarithm is not finite, and
+    // whenever the sum is not finite.
     static double EirpFromPfd(double pfdDbWPerM2Hz, double bandwidthMHz);
 
-    // The layout of a single-site PFD file from its header line.
-    static PfdLayout LayoutOf(const wxString& header);
+    // The layout of a single-site PFD file from its header line, whose titles are
+    // "Latitude", "Longitude", ["Altitude", "Antenna Height"], "Location", "Licensee",
+    // "Licence Type", "Category", "Frequency(MHz)", "Bandwidth(MHz)", "Distance(km)",
+    // ["Azimuth(True)", "Azimuth(magnetic)"] and a last one that begins with "PFD": with
+    // or without each bracketed pair, four layouts. None for any other header.
+    static std::optional<PfdLayout> LayoutOf(const wxString& header);
     // A location or licensee field of a PFD row as a label part: each tab a blank, then
     // each pair of blanks one blank (one pass, so three blanks become two).
     static wxString CleanPfdText(const wxString& text);
     // The carrier of one transmitter row of a PFD file in that layout. A PFD that is not a
-    // number ("N/A": none was computed) gives no EIRP (-999).
+    // number ("N/A": none was computed) gives no EIRP (-999). A frequency or bandwidth that
+    // is not a finite number reads 0, as a field without a number does, and so does a
+    // bandwidth too large to be given in Hz, whose EIRP would overflow.
     static CCarrier FromPfdRow(const wxString& row, const PfdLayout& layout);
 
-    // Appends a carrier per row of an extraction file (the header line skipped, empty
-    // lines passed over) to list, with its frequency span and level range updated.
+    // Appends a carrier per row of an extraction file (the header line checked, empty rows
+    // passed over) to list, with its frequency span and level range updated.
     static ReadStatus ReadExtraction(const wxString& path, CCarrierList& list);
     // Appends a carrier per transmitter row of a single-site PFD file: the header decides
     // the layout, the receive-site row after it is dropped, as are empty lines and the
     // quoted parameter lines. Frequency span and level range updated.
     static ReadStatus ReadPfd(const wxString& path, CCarrierList& list);
+    // The message for a file refused as NotOfItsKind: "Not a single-site PFD file (its
+    // first line is not a PFD file header):\n" and the path.
+    static wxString NotPfdFileText(const wxString& path);
 };

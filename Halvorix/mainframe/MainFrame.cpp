@@ -265,8 +265,8 @@ wxMenu* MainFrame::CreateHelpMenu()
     menu->Append(ID_LICENCE, _("&Licence"), _("View software licence information"));
     menu->Append(ID_CHECK_UPDATE, _("&Check for Updates..."), _("Check online for program updates"));
     menu->AppendSeparator();
-    // No help text of its own: the toolkit shows its stock one for this id.
-    menu->Append(wxID_ABOUT, AboutLabel());
+    // A help text of its own: without one the toolkit shows its stock English text.
+    menu->Append(wxID_ABOUT, AboutLabel(), _("Show the program's version and credits"));
     return menu;
 }
 

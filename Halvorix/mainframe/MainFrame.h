@@ -19,6 +19,7 @@
 #pragma once
 
 #include "base/AppIdentity.h"
+#include "mainframe/FieldRules.h"
 #include "register/StateCodes.h"
 #include "widgets/BrowserLauncher.h"
 #include "widgets/DesktopNotifier.h"
@@ -32,6 +33,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -149,7 +151,9 @@ public:
     // the inputs: the chosen register form has its folder, at least one filter is ticked,
     // and each ticked filter has what it needs (a frequency range from 0 up with the low
     // end not above the high one and the high one above 0, a range above 0 around a
-    // latitude within +-90, a site or licensee text, a state, a chosen area or service).
+    // latitude within +-90 and a longitude the readers accept, a site or licensee text, a
+    // state, a chosen area or service), its number fields all readable. The Extraction
+    // page's ExecuteReason is then empty.
     bool IsExtractionValid();
     // EXECUTE on the Extraction page: when the filters are valid, asks for the output file
     // (no proposed name) and, once one is chosen, saves the preferences and starts the
@@ -173,9 +177,10 @@ public:
     // grid PFD worker runs, the worker alone uses it.
     PathProfile& GetPathProfile();
 
-    // Whether the selected elevation model (DEMtype) has its source set: always for the
-    // ITU-R topography, AUSDEM_PATH, SRTM_PATH or ContourFile not empty for the others,
-    // never for an unknown model. Whether the source loads is found out by loading it.
+    // Whether the selected elevation model (DEMtype) has its source set (ModelReason is
+    // empty): always for the ITU-R topography, AUSDEM_PATH, SRTM_PATH or ContourFile not
+    // empty for the others, never for an unknown model. Whether the source loads is found
+    // out by loading it.
     bool IsDEMConfigured() const;
     // Loads the selected model into GetPathProfile(), first clearing it: AusDEM from
     // AUSDEM_PATH, the SRTM folder SRTM_PATH or the contour file ContourFile (the ITU-R
@@ -209,6 +214,14 @@ public:
     // The progress refresh interval, 200 ms; tests shorten it.
     void SetProgressInterval(int milliseconds) { ProgressIntervalMs = milliseconds; }
     int GetProgressInterval() const { return ProgressIntervalMs; }
+
+    // Why EXECUTE is unavailable on the given page, in a few words naming the field or
+    // source at fault (the first rule that fails, in page order); empty when it is
+    // available. Moves the controls into the inputs first where the rule reads them. A
+    // number field whose value the run would use must hold a number within its rule. While
+    // a page other than Data Sources shows, the status bar's first field says it (see
+    // ShowExecuteReason).
+    wxString ExecuteReason(int page);
 
     // Writes field 0 of the status bar, when the frame has one.
     void SetStatus(const wxString& text);
@@ -399,9 +412,10 @@ private:
     wxPanel* CreateConversionPage(wxNotebook* parent);
     // A box of a page with its title in bold.
     static wxStaticBoxSizer* NewTitledBox(wxWindow* page, const wxString& title, int orient = wxVERTICAL);
-    // A number field of NumericFieldWidth bound to value: at most precision decimals shown
-    // and typed, no trailing zeros, digits, one point and a leading minus only, no range
-    // limit. An empty field fails its transfer and leaves value as it was.
+    // A number field bound to value: at most precision decimals shown and typed, no
+    // trailing zeros, digits, one point and a leading minus only, no range limit. At least
+    // NumericFieldWidth wide and wide enough to show "-888.888888" whole. An empty field
+    // fails its transfer and leaves value as it was (FieldReason then names it).
     wxTextCtrl* NewNumberField(wxWindow* parent, double& value, int precision = 6);
     // An empty page: a panel on the notebook (tab traversal, no border, name "panel")
     // holding a vertical sizer.
@@ -474,9 +488,31 @@ private:
     // int member (button i sets i; a value outside selects buttons[fallback]).
     void AddEnableRule(const bool& condition, bool enabledWhen, std::vector<wxWindow*> controls);
     void AddRadioGroup(int& member, std::vector<wxRadioButton*> buttons, int fallback = 0);
-    // EXECUTE's rule on the given notebook page; moves the page's controls into the
-    // inputs first where the rule reads them.
-    bool CanExecute(int page);
+    // ExecuteReason of each page with a run.
+    wxString ExtractionReason();
+    wxString PathProfileReason();
+    wxString DataMapGridReason();
+    wxString PFDSingleSiteReason();
+    wxString PFDMapGridReason();
+    // The reasons shared by several pages: the elevation model's source not set; a
+    // grid box's fields (each corner on the earth, steps above 0, top above bottom and
+    // right above left); a site's position and altitude, their labels after site (e.g.
+    // "Transmit Site "); the PFD settings (an antenna height from 0, a percentage of time
+    // the loss covers, a frequency it covers unless each assignment's own is used).
+    wxString ModelReason() const;
+    wxString GridBoxReason(const double& top, const double& left, const double& bottom, const double& right,
+                           const double& latStep, const double& lonStep);
+    wxString SiteReason(const wxString& site, const double& lat, const double& lon, const double& alt);
+    wxString PFDParametersReason(const double& ant, const double& percent, bool useExtract, const double& freq,
+                                 const double& extra);
+    // The reason of the number field bound to value: empty or unreadable text first, then
+    // rule on the value read.
+    wxString FieldReason(const double& value, const wxString& label, FieldRules::Rule rule);
+    // Writes reason into the status bar's first field when it changes, or when that field
+    // was cleared; clears it again when the reason goes away. Leaves a running worker's
+    // progress words alone.
+    void ShowExecuteReason(const wxString& reason);
+    // EXECUTE is enabled exactly while the shown page's ExecuteReason is empty.
     void OnUpdateExecute(wxUpdateUIEvent& event);
     void OnExecute(wxCommandEvent& event);
     void OnBrowseOld(wxCommandEvent& event);
@@ -651,6 +687,10 @@ private:
         int Fallback = 0;
     };
     std::vector<RadioGroup> RadioGroups;
+    // Every number field, by the input it is bound to.
+    std::map<const double*, wxTextCtrl*> NumberFields;
+    // The reason last written by ShowExecuteReason; empty when none.
+    wxString ShownExecuteReason;
     wxStdDialogButtonSizer* ButtonSizer = nullptr;
     wxButton* ExecuteButton = nullptr;
     wxButton* QuitButton = nullptr;

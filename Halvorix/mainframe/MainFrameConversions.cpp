@@ -3,7 +3,6 @@
 // here the files are chosen, the progress words shown and the outcome reported.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
@@ -13,6 +12,7 @@
 #include "conversions/ConversionNames.h"
 #include "conversions/ExtractionMap.h"
 #include "maps/MapList.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/DelayedProgress.h"
 
 #include <wx/filename.h>
@@ -31,7 +31,7 @@ wxString WithExtension(const wxString& name, const char* extension)
 const char ConversionTitle[] = "Conversion";
 
 // True when the input was read; otherwise clears the status and reports why.
-bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input)
+bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
 {
     switch (status) {
     case CarrierConversion::ReadStatus::Read:
@@ -43,6 +43,10 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
     case CarrierConversion::ReadStatus::ReadFailed:
         frame.SetStatus(wxString());
         ComLog().LogError("Error Reading from File: " + input);
+        return false;
+    case CarrierConversion::ReadStatus::NotOfItsKind:
+        frame.SetStatus(wxString());
+        ComLog().LogError(fromExtraction ? NotExtractionFileText(input) : CarrierConversion::NotPfdFileText(input));
         return false;
     }
     return false;
@@ -79,7 +83,7 @@ void MainFrame::DoMaplist(bool withLabels)
         return;
     SetStatus("Loading...");
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     CompactMap map;
     bool loaded = false;
     // A large extraction takes seconds: the window keeps painting and shows progress.
@@ -87,7 +91,7 @@ void MainFrame::DoMaplist(bool withLabels)
         [&]() {
             AssignList list;
             // It has said why it failed.
-            loaded = list.LoadFromFile(input);
+            loaded = list.LoadFromFile(input, true);
             if (loaded)
                 map = ExtractionMap::Build(list, withLabels);
         },
@@ -146,7 +150,7 @@ void MainFrame::DoPFDCarrList()
 void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
 {
     CCarrierList list;
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
     DelayedProgress(this, ConversionTitle).Run(
         [&]() {
@@ -154,7 +158,7 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
                                     : CarrierConversion::ReadPfd(input, list);
         },
         "Reading the input file:\n" + input);
-    if (!ReportRead(*this, status, input))
+    if (!ReportRead(*this, status, input, fromExtraction))
         return;
     if (list.empty()) {
         SetStatus(wxString());
@@ -194,7 +198,7 @@ void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wx
         return;
     }
     ComLog().LogMessage(logText + output);
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Saving...");
     // The writer has reported a failure itself.
     const bool written = write(output);

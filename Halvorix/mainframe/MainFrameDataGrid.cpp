@@ -2,7 +2,6 @@
 // cell by cell on this thread under the busy cursor and written as a data grid file.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "base/AppClock.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
@@ -15,6 +14,7 @@
 #include "mainframe/DemMessages.h"
 #include "mainframe/GridRunNames.h"
 #include "propagation/PathProfile.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/utils.h>
 
@@ -46,7 +46,7 @@ void MainFrame::DoDataGrid()
         ComLog().LogError(geometry.MemoryErrorText());
         return;
     }
-    wxBusyCursor busy(MainApp::BusyCursor());
+    wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Calculating...");
     DemKind heightKind = static_cast<DemKind>(DEMtype);
     if (FillDataGrid(grid, heightKind)) {

@@ -2,12 +2,12 @@
 // the register zip and confirms its size, and the start of the download worker.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "base/AppClock.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "net/EasyCurl.h"
 #include "register/DownloadThread.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -57,13 +57,15 @@ void MainFrame::OnDownloadRRL(wxCommandEvent&)
             return;
         int result = 0;
         {
-            wxBusyCursor busy(MainApp::BusyCursor());
+            wxBusyCursor busy(BusyCursor::Get());
             result = curl.GetContentLength(RrlDownloadUrl, size);
         }
         if (size <= 0) {
+            // One message with its cause in it: raised apart, the cause went under Details.
+            wxString message = "Network Error checking file size:\n" + RrlDownloadUrl;
             if (result > 0)
-                ComLog().LogError(curl.ErrorText(result));
-            ComLog().LogError("Network Error checking file size:\n" + RrlDownloadUrl);
+                message += "\n\n" + curl.ErrorText(result);
+            ComLog().LogError(message);
             return;
         }
     }

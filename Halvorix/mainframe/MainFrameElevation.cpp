@@ -7,6 +7,7 @@
 #include "propagation/PathProfile.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -20,17 +21,22 @@ constexpr int MissingTilesTopic = 13;
 
 bool MainFrame::IsDEMConfigured() const
 {
+    return ModelReason().empty();
+}
+
+wxString MainFrame::ModelReason() const
+{
     switch (DEMtype) {
     case static_cast<int>(DemKind::ITUR):
-        return true;
+        return wxString();
     case static_cast<int>(DemKind::AusDEM):
-        return !AUSDEM_PATH.empty();
+        return AUSDEM_PATH.empty() ? _("AusDEM folder is not set (Data Sources)") : wxString();
     case static_cast<int>(DemKind::SRTM):
-        return !SRTM_PATH.empty();
+        return SRTM_PATH.empty() ? _("SRTM folder is not set (Data Sources)") : wxString();
     case static_cast<int>(DemKind::Contours):
-        return !ContourFile.empty();
+        return ContourFile.empty() ? _("Contour file is not set (Data Sources)") : wxString();
     default:
-        return false;
+        return _("Unknown elevation model (Data Sources)");
     }
 }
 

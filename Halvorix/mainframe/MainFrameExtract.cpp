@@ -2,11 +2,11 @@
 // file, then starts the search on its worker.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "register/ExtractThread.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/utils.h>
 
@@ -23,7 +23,7 @@ void MainFrame::DoExtract()
     SavePreferences();
     SetStatus("Extracting...");
     // Ended by the worker's end event, or by a start that fails.
-    wxBeginBusyCursor(MainApp::BusyCursor());
+    wxBeginBusyCursor(BusyCursor::Get());
     StartExtractThread(file);
 }
 

@@ -91,7 +91,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
         // Wide enough, with the field's own borders, for a frequency up to 99 GHz at full
         // precision.
         const int fullWidth = field->GetSizeFromTextSize(field->GetTextExtent(WidestFrequency).GetWidth()).GetWidth();
-        field->SetMinSize(wxSize(std::max({FrequencyFieldMinWidth, NumericFieldWidth, fullWidth}), -1));
+        field->SetMinSize(wxSize(std::max({FrequencyFieldMinWidth, field->GetMinSize().GetWidth(), fullWidth}), -1));
         frequencyBox->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
         frequencyBox->Add(NewLabel(in, _("MHz")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
         frequencyFields.push_back(field);
@@ -113,8 +113,6 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     wxStaticText* lonUnit = NewLabel(in, _("deg."));
     auto* fromFile = new wxButton(in, ID_LOC_EXTRACT, _("From File..."));
     auto* amg = new wxButton(in, ID_AMG_EXTRACT, _("AMG..."));
-    for (wxTextCtrl* field : {latField, lonField, rangeField})
-        field->SetMinSize(wxSize(NumericFieldWidth, -1));
     auto* grid = new wxFlexGridSizer(2, 5, LabelGap, LabelGap);
     grid->AddGrowableCol(2);
     auto* rangeLine = new wxBoxSizer(wxHORIZONTAL);

@@ -6,7 +6,16 @@
 #include <wx/textctrl.h>
 #include <wx/valnum.h>
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+// The widest text a coordinate field takes at full precision: a field any narrower
+// scrolls its text and hides the sign, so a southern latitude reads as a northern one.
+const char* const WidestCoordinate = "-888.888888";
+
+} // namespace
 
 wxStaticBoxSizer* MainFrame::NewTitledBox(wxWindow* page, const wxString& title, int orient)
 {
@@ -19,6 +28,13 @@ wxTextCtrl* MainFrame::NewNumberField(wxWindow* parent, double& value, int preci
 {
     wxFloatingPointValidator<double> validator(precision, &value, wxNUM_VAL_NO_TRAILING_ZEROES);
     validator.SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    return new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(NumericFieldWidth, -1), 0,
-                          validator);
+    auto* field = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(NumericFieldWidth, -1), 0,
+                                 validator);
+    // The text's width inside the field's own frame and padding.
+    const int wholeWidth = field->GetSizeFromTextSize(field->GetTextExtent(WidestCoordinate).GetWidth()).GetWidth();
+    const wxSize size(std::max(NumericFieldWidth, wholeWidth), -1);
+    field->SetInitialSize(size);
+    field->SetMinSize(size);
+    NumberFields[&value] = field;
+    return field;
 }

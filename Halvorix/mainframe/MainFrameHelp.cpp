@@ -26,6 +26,12 @@ void MainFrame::ShowHelp(int section)
 {
     if (!Help)
         return;
+    // Every way into help ends here, so a platform without help says so once, whatever
+    // was asked.
+    if (!Help->IsAvailable()) {
+        HelpController::ReportUnavailable();
+        return;
+    }
     if (section == ContentsTopic) {
         Help->DisplayContents();
         return;
@@ -70,14 +76,15 @@ void MainFrame::OnCharHook(wxKeyEvent& event)
 {
     // A disabled frame (a modal dialog or the path window is up) lets F1 through to the
     // window that has it.
-    const int modifiers = event.GetModifiers();
-    if (event.GetKeyCode() != WXK_F1 || !IsEnabled() || (modifiers != wxMOD_NONE && modifiers != wxMOD_CONTROL)) {
+    if (event.GetKeyCode() != WXK_F1 || !IsEnabled()) {
         event.Skip();
         return;
     }
-    // F1 asks for the topic of the page or the open dialog. Ctrl+F1, the View Help item's
-    // accelerator, is taken here too: on GTK the focused control would take it for its
-    // tooltip before the menu bar sees it. Queued, so help is shown after the key.
+    // F1 asks for the topic of the page or the open dialog, with Shift, Alt or any other
+    // modifier too. Ctrl+F1, the View Help item's accelerator, is taken here as well: on
+    // GTK the focused control would take it for its tooltip (and Shift+F1 for its own
+    // help) before the menu bar sees it. Queued, so help is shown after the key.
+    const int modifiers = event.GetModifiers();
     auto* help = new wxCommandEvent(wxEVT_MENU, modifiers == wxMOD_CONTROL ? wxID_HELP : wxID_HELP_CONTEXT);
     help->SetInt(0);
     help->SetEventObject(this);

@@ -2,7 +2,6 @@
 // are made ready here, the grid itself is computed by the grid worker.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
@@ -10,6 +9,7 @@
 #include "mainframe/DemMessages.h"
 #include "mainframe/GridRunNames.h"
 #include "propagation/PathProfile.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/utils.h>
 
@@ -28,7 +28,7 @@ void MainFrame::DoPFDGrid()
         return;
 
     SetStatus("Loading...");
-    wxBeginBusyCursor(MainApp::BusyCursor());
+    wxBeginBusyCursor(BusyCursor::Get());
     ComLog().LogMessage("PFD Grid, Input file: " + inputFile);
     // Read here only for the tile check; the worker reads the file again.
     AssignList assignments;
@@ -67,7 +67,7 @@ void MainFrame::DoPFDGrid()
     SetStatus("Calculating...");
     SavePreferences();
     // Ended by the worker's end event.
-    wxBeginBusyCursor(MainApp::BusyCursor());
+    wxBeginBusyCursor(BusyCursor::Get());
     StartGridThread(inputFile, outputFile);
     // A worker that could not start sends no end event.
     if (GetWorkerMode() == WorkerMode::None)

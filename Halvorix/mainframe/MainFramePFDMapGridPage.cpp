@@ -34,7 +34,7 @@ wxPanel* MainFrame::CreatePFDMapGridPage(wxNotebook* parent)
     auto* table = new wxFlexGridSizer(4, 5, 10);
     const auto addRow = [&](const wxString& label, double& value, int precision, const wxString& unit) {
         wxTextCtrl* field = NewNumberField(parameters, value, precision);
-        field->SetMinSize(wxSize(std::max(ParameterFieldWidth, NumericFieldWidth), -1));
+        field->SetMinSize(wxSize(std::max(ParameterFieldWidth, field->GetMinSize().GetWidth()), -1));
         table->Add(new wxStaticText(parameters, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         table->Add(field, 0, wxALIGN_CENTER_VERTICAL);
         table->Add(new wxStaticText(parameters, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);

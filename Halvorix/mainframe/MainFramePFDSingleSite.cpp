@@ -3,7 +3,6 @@
 // cursor and written as a single-site PFD file.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/NumberText.h"
@@ -12,6 +11,7 @@
 #include "pfd/PFDCalcs.h"
 #include "pfd/SitePFDFile.h"
 #include "propagation/PathProfile.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -53,7 +53,7 @@ void MainFrame::DoPFDSingleSite()
     SavePreferences();
     bool written = false;
     {
-        wxBusyCursor busy(MainApp::BusyCursor());
+        wxBusyCursor busy(BusyCursor::Get());
         PathProfile& profile = GetPathProfile();
         profile.ClearDEM();
         bool ready = false;

@@ -2,12 +2,12 @@
 // ends on the selected elevation model, shown in the path window.
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "base/ComLog.h"
 #include "geo/Geodesy.h"
 #include "mainframe/DemMessages.h"
 #include "pathwindow/PathDialog.h"
 #include "propagation/PathProfile.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/utils.h>
 
@@ -46,7 +46,7 @@ void MainFrame::DoPath()
     }
     SetStatus("Calculating...");
     // Ended before the window shows, else when the run ends.
-    std::optional<wxBusyCursor> busy(std::in_place, MainApp::BusyCursor());
+    std::optional<wxBusyCursor> busy(std::in_place, BusyCursor::Get());
     PathProfile& profile = GetPathProfile();
     if (!LoadElevationModel(DemLoadLog::PathAction)) {
         ComLog().LogError("Path Profile Error.");

@@ -60,7 +60,7 @@ wxPanel* MainFrame::CreatePathProfilePage(wxNotebook* parent)
     CalclossCheck->SetMinSize(wxSize(std::max(CalclossWidth, CalclossCheck->GetBestSize().GetWidth()), -1));
     PFreqLabel = new wxStaticText(lossParent, wxID_ANY, _("Frequency:"));
     PFreqField = NewNumberField(lossParent, PFreq);
-    PFreqField->SetMinSize(wxSize(std::max(FrequencyFieldWidth, NumericFieldWidth), -1));
+    PFreqField->SetMinSize(wxSize(std::max(FrequencyFieldWidth, PFreqField->GetMinSize().GetWidth()), -1));
     PFreqUnit = new wxStaticText(lossParent, wxID_ANY, _("MHz"));
     auto* lossGrid = new wxFlexGridSizer(3, CellGap, CellGap);
     lossGrid->Add(CalclossCheck, 0, wxALIGN_CENTER_VERTICAL);

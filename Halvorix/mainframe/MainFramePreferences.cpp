@@ -77,7 +77,8 @@ constexpr KeyedInput States(const char* key, StateFlags MainFrame::*member, Sinc
 constexpr Since Older = Since::OlderVersion;
 constexpr Since New = Since::ThisVersion;
 
-// In file order: saved and loaded in this order, so a new file lists them so.
+// In file order: saved and loaded in this order, so a new file lists them so. A number is
+// written with at least the decimals its field shows, so the next start shows it again.
 constexpr KeyedInput KeyedInputs[] = {
     Text("INIT/LAST_PATH", &MainFrame::LAST_PATH, Older),
     Folder("INIT/BREVAN_PATH", &MainFrame::BREVAN_PATH, Older),
@@ -91,7 +92,7 @@ constexpr KeyedInput KeyedInputs[] = {
     Number("Extract/Lofreq", &MainFrame::Lofreq, "%8.6f", Older),
     Number("Extract/Lat", &MainFrame::Lat, "%8.6f", Older),
     Number("Extract/Lon", &MainFrame::Lon, "%8.6f", Older),
-    Number("Extract/Range", &MainFrame::Range, "%5.3f", Older),
+    Number("Extract/Range", &MainFrame::Range, "%8.6f", Older),
     Flag("Extract/Locsearch", &MainFrame::Locsearch, Older),
     Integer("Extract/Direction", &MainFrame::Direction, 2, Older),
     Flag("Extract/Area", &MainFrame::Area, Older),
@@ -105,21 +106,21 @@ constexpr KeyedInput KeyedInputs[] = {
     Flag("Extract/Servicesearch", &MainFrame::Servicesearch, New),
     Number("Profile/P1Lat", &MainFrame::P1Lat, "%8.6f", Older),
     Number("Profile/P1Lon", &MainFrame::P1Lon, "%8.6f", Older),
-    Number("Profile/P1Ant", &MainFrame::P1Ant, "%5.3f", Older),
-    Number("Profile/P1Alt", &MainFrame::P1Alt, "%5.3f", New),
+    Number("Profile/P1Ant", &MainFrame::P1Ant, "%8.6f", Older),
+    Number("Profile/P1Alt", &MainFrame::P1Alt, "%8.6f", New),
     Text("Profile/P1Name", &MainFrame::P1Name, New),
     Number("Profile/P2Lat", &MainFrame::P2Lat, "%8.6f", Older),
     Number("Profile/P2Lon", &MainFrame::P2Lon, "%8.6f", Older),
-    Number("Profile/P2Ant", &MainFrame::P2Ant, "%5.3f", Older),
-    Number("Profile/P2Alt", &MainFrame::P2Alt, "%5.3f", New),
+    Number("Profile/P2Ant", &MainFrame::P2Ant, "%8.6f", Older),
+    Number("Profile/P2Alt", &MainFrame::P2Alt, "%8.6f", New),
     Text("Profile/P2Name", &MainFrame::P2Name, New),
     Flag("Profile/Calcloss", &MainFrame::Calcloss, Older),
     Number("Profile/PFreq", &MainFrame::PFreq, "%8.6f", Older),
     Number("PFD/SLat", &MainFrame::SLat, "%8.6f", Older),
     Number("PFD/SLon", &MainFrame::SLon, "%8.6f", Older),
-    Number("PFD/SAlt", &MainFrame::SAlt, "%5.3f", Older),
+    Number("PFD/SAlt", &MainFrame::SAlt, "%8.6f", Older),
     Text("PFD/SName", &MainFrame::SName, Older),
-    Number("PFD/Ant", &MainFrame::Ant, "%5.3f", Older),
+    Number("PFD/Ant", &MainFrame::Ant, "%8.6f", Older),
     Number("PFD/Percent", &MainFrame::Percent, "%5.3f", Older),
     Number("PFD/Extra", &MainFrame::Extra, "%5.3f", Older),
     Number("PFD/Freq", &MainFrame::Freq, "%11.9f", Older),

@@ -3,13 +3,13 @@
 // ("AMG..."), and the ground altitude looked up in the elevation model ("Check DEM").
 #include "mainframe/MainFrame.h"
 
-#include "app/MainApp.h"
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
 #include "maps/MapList.h"
 #include "propagation/PathProfile.h"
 #include "widgets/AMGEntryDlg.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/CitySelectDlg.h"
 #include "workers/MainFrameIds.h"
 
@@ -50,7 +50,7 @@ void MainFrame::OnLocButton(wxCommandEvent& event)
         wxID_OK) {
         bool loaded = false;
         {
-            wxBusyCursor busy(MainApp::BusyCursor());
+            wxBusyCursor busy(BusyCursor::Get());
             loaded = sites.LoadFile(file, false, false);
         }
         if (loaded) {
@@ -209,7 +209,7 @@ DemKind MainFrame::PrepareContourCheck()
     SetStatus("Loading contour file, please wait...");
     bool loaded = false;
     {
-        wxBusyCursor busy(MainApp::BusyCursor());
+        wxBusyCursor busy(BusyCursor::Get());
         loaded = GetPathProfile().LoadContourFile(ContourFile);
     }
     SetStatus(wxString());

@@ -22,11 +22,18 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
 {
     SetStatus(wxString());
     // Waits on the main thread, within the client's connect time-out and stall limit.
-    wxString online;
-    if (!CheckUpdates::GetVersion(AppIdentity::AppName, online, VersionListUrl)) {
+    const CheckUpdates::Result found = CheckUpdates::GetVersion(AppIdentity::AppName, VersionListUrl);
+    if (!found.Failure.empty()) {
+        // A check that never read the list found nothing out: it failed, and says why.
+        ComLog().LogError("The update check failed: the list of versions could not be fetched.\n\n" + found.Failure
+                          + "\n\nURL:\n" + VersionListUrl);
+        return;
+    }
+    if (!found) {
         wxLogMessage("%s", "No updates found.");
         return;
     }
+    const wxString& online = found.Version;
     switch (CompareVersions(online, AppIdentity::VersionNumber)) {
     case VersionVerdict::Unknown:
         wxLogMessage("%s", "No updates found.");
@@ -43,8 +50,9 @@ void MainFrame::OnCheckUpdate(wxCommandEvent&)
     wxMessageDialog ask(this, question, "Update Available", wxYES_NO | wxICON_QUESTION);
     if (ask.ShowModal() != wxID_YES)
         return;
+    // After a Yes, a browser that does not start must not go unnoticed.
     if (!Browser->Open(ProductPageUrl))
-        ComLog().LogMessage("Failed to open browser: " + ProductPageUrl);
+        ComLog().LogError("Failed to open browser: " + ProductPageUrl);
 }
 
 void MainFrame::OnACMA(wxCommandEvent&)

@@ -79,6 +79,15 @@ void BoldTitleOnly(wxStaticBoxSizer* group)
         child->SetFont(normal);
 }
 
+// Drops the sizes measured so far of every control inside window, all levels down.
+void ForgetBestSizes(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        child->InvalidateBestSize();
+        ForgetBestSizes(*child);
+    }
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(OptionsDlg, wxDialog)
@@ -147,6 +156,11 @@ void OptionsDlg::CreateControls()
     OkButton->SetDefault();
     ButtonSizer->Realize();
     top->Add(ButtonSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    // A label measures itself as its font is set, before GTK has applied that font, and
+    // keeps the size: the bold heading of the first page kept its normal width and showed
+    // cut whenever the dialog opened on another page (the page shown first is measured
+    // again, the others are not). Measured afresh now that every font is in place.
+    ForgetBestSizes(*this);
     SetSizerAndFit(top);
 }
 

@@ -11,6 +11,7 @@
 #include "pathwindow/PathProfileView.h"
 #include "pathwindow/PathWindowText.h"
 #include "widgets/AppResources.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/DesktopNotifier.h"
 #include "widgets/DialogKeys.h"
 
@@ -88,11 +89,8 @@ void ApplyFontDescription(const wxString& description, wxFont& font)
         font = stored;
 }
 
-// The default fonts: Arial, upright, 16 pixels until scaled.
-wxFont DefaultFont(bool bold)
-{
-    return wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold(bold));
-}
+// The default fonts' size until they are scaled, pixels.
+constexpr int DefaultFontPixels = 16;
 
 // The inverse of PlotPanel::ScaleFont: the factor that gives font's size on a picture
 // height pixels high.
@@ -314,10 +312,10 @@ void PathDialog::SetDefaultColours()
 
 void PathDialog::SetDefaultFonts()
 {
-    FontTitle = DefaultFont(true);
-    FontLabels = DefaultFont(true);
-    FontAxis = DefaultFont(true);
-    FontLegend = DefaultFont(false);
+    FontTitle = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontLabels = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontAxis = PlotPanel::DefaultFont(DefaultFontPixels, true);
+    FontLegend = PlotPanel::DefaultFont(DefaultFontPixels);
     FactorTitle = 1.7;
     FactorLabels = 1.3;
     FactorAxis = 0.9;
@@ -425,7 +423,8 @@ wxString PathDialog::ExportFileName() const
 
 wxString PathDialog::ChooseExportFile(const wxString& filter, const wxString& extension, const wxString& title)
 {
-    wxString file = ExportFileName();
+    // The proposal carries the export's own extension, so the chooser starts with its type.
+    wxString file = ExportFileName() + "." + extension;
     // The chooser writes the chosen file's extension into its argument.
     wxString chosenExtension = extension;
     if (voFileCommon::ChooseOutFile(this, LastPath, file, chosenExtension, filter, title) != wxID_OK)
@@ -449,29 +448,14 @@ void PathDialog::OnSize(wxSizeEvent& event)
 
 void PathDialog::OnSaveImage(wxCommandEvent&)
 {
+    // The chooser gives the file the extension of the image type chosen, so the file
+    // named is the file written.
     const wxString file = ChooseExportFile(ImageSaveFilter, ImageExt, ImageSaveTitle);
     if (file.empty())
         return;
-    // A name outside the image formats is written as PNG with ".png" appended: the
-    // chooser asked about the name chosen, so ask again about the file written.
-    wxFileName target(PlotPanel::ImageFilePath(file));
-    if (target.GetFullPath() != file && target.FileExists()) {
-        switch (voFileCommon::AskOverwrite(this, target.GetFullPath())) {
-        case wxID_NO:
-            return;
-        case wxID_DUPLICATE:
-            if (!voFileCommon::NumberedFileName(target)) {
-                ComLog().LogError("Error saving to duplicate file name:\n" + target.GetFullPath());
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    }
     Update();
-    if (!Panel->SaveImage(target.GetFullPath()))
-        ComLog().LogError("Error saving image to file: " + target.GetFullPath());
+    if (!Panel->SaveImage(file))
+        ComLog().LogError("Error saving image to file: " + file);
 }
 
 void PathDialog::OnSaveCSV(wxCommandEvent&)
@@ -556,7 +540,7 @@ void PathDialog::OnOptions(wxCommandEvent&)
     if (OptionsPage >= 0 && OptionsPage < static_cast<int>(dialog.GetNotebook()->GetPageCount()))
         dialog.GetNotebook()->SetSelection(OptionsPage);
     if (dialog.ShowModal() == wxID_OK) {
-        wxBusyCursor busy;
+        wxBusyCursor busy(BusyCursor::Get());
         OptionsPage = dialog.GetNotebook()->GetSelection();
         Subtitle = dialog.Subtitle;
         if (dialog.AltitudeLimitChanged)

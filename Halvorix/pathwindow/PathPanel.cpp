@@ -298,9 +298,5 @@ void PathPanel::DrawCursorReadout(wxDC& dc)
     if (!dc.IsOk() || !CursorShown)
         return;
     const std::array<wxString, 2> texts = CursorReadoutTexts();
-    const int x = AreaRight + 5;
-    const int y = AreaTop + 10;
-    dc.SetTextForeground(CursorColour);
-    dc.DrawText(texts[0], x, y);
-    dc.DrawText(texts[1], x, y + dc.GetTextExtent(texts[0]).GetHeight());
+    DrawReadout(dc, texts[0] + "\n" + texts[1]);
 }

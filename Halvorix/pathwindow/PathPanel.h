@@ -50,7 +50,8 @@ public:
     // "Dist: <km>, " and the height and zone there ("Alt: <m> m\n <zone>", or "Alt:
     // Unknown" where the profile gives no height), taking the cursor's x as the distance.
     std::array<wxString, 2> CursorReadoutTexts() const;
-    // The two readout texts, red, right of the graph area near its top.
+    // The two readout texts, one under the other, in the readout box inside the graph
+    // area beside the cursor line.
     void DrawCursorReadout(wxDC& dc) override;
 
     // The axes of the last ComputeScales.
@@ -68,7 +69,7 @@ public:
     wxColour ColourBack;    // single-colour background
     wxColour BackTop;       // gradient at the top
     wxColour BackBottom;    // gradient at the bottom
-    // Unset fonts leave the current one in use (the default Arial after InitPlot).
+    // Unset fonts leave the current one in use (the panel's DefaultFont after InitPlot).
     wxFont FontTitle;
     wxFont FontLabels; // subtitle and axis titles
     wxFont FontAxis;   // tick labels

@@ -297,8 +297,14 @@ void GridPFDThread::WriteOutput()
 
     if (!Failed)
         Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone);
-    if (!Failed && !StopRequested())
-        Report = "Calculation completed succesfully.\n \n" + Report;
-    else
+    if (Failed) {
         Report = "Calculation terminated before completion.\n\n" + Report;
+    } else if (StopRequested()) {
+        // A cancel is the user's own doing, not an error: the report keeps no empty line,
+        // so it is shown as information, and says what the file holds.
+        Report = "Calculation cancelled before completion.\n \n" + Report
+                 + "Grid points not calculated hold -999 in the output file.\n";
+    } else {
+        Report = "Calculation completed succesfully.\n \n" + Report;
+    }
 }

@@ -24,9 +24,15 @@ const char* const HeaderLine =
     "\"Category\",\"Frequency(MHz)\",\"Bandwidth(MHz)\",\"Distance(km)\",\"Azimuth(True)\",\"Azimuth(magnetic)\","
     "\"PFD at receive site from each transmitter (dBW/Hz/m2)).\"\n";
 
+// A line break inside a field is written as a blank: the file is read back line by line,
+// where a location holding one made its transmitter two carriers of 0 MHz.
 wxString Quoted(const wxString& text)
 {
-    return voFileCommon::QuoteCSV(text, false);
+    wxString oneLine = text;
+    oneLine.Replace("\r\n", " ");
+    oneLine.Replace("\r", " ");
+    oneLine.Replace("\n", " ");
+    return voFileCommon::QuoteCSV(oneLine, false);
 }
 
 wxString PfdField(double pfd)

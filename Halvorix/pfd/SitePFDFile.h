@@ -5,7 +5,8 @@
 // the input of the PFD-to-carrier conversion, which knows the file by its header titles,
 // so its bytes are a contract with that reader and with the engineers' spreadsheets:
 // UTF-8 after the byte-order mark, CR LF, numbers in the C locale, quoted texts with their
-// double quotes doubled.
+// double quotes doubled and each line break (CR LF, CR or LF) a blank, so that every row
+// is one line.
 //
 // Thread safety: Write reads the program's clock and so runs on the main thread; Text and
 // the static functions run on any thread (the magnetic model is guarded by its own lock).

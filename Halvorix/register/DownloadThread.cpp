@@ -51,7 +51,8 @@ void DownloadThread::DoDownload()
         return;
     }
     if (Host->IsCancelled() || TestDestroy()) {
-        Report = "Download terminated by user before completion.\n\n";
+        // No empty line: a cancel is reported as information, not as an error.
+        Report = "Download cancelled before completion: the file was not saved.\n";
         return;
     }
     if (result == EasyCurl::ResultFileFailed) {

@@ -37,6 +37,9 @@ const int ProgressRows = 100;
 // detail stage: few enough to stay in the cache.
 const size_t BuildBatch = 128;
 
+// The writing stage reports every this many rows (a whole number of batches).
+const size_t WriteProgressRows = 8 * BuildBatch;
+
 void Raise(const wxString& message)
 {
     ComLog().LogError(message);
@@ -68,6 +71,13 @@ void AppendNumber(wxString& text, int value)
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
     for (const char* p = digits; p < result.ptr; ++p)
         text += static_cast<wchar_t>(*p);
+}
+
+// A file's name without its folder. The summary names files so: the report's box cuts a
+// long line short, and the raised message under it holds the whole path.
+wxString NameOf(const wxString& path)
+{
+    return wxFileName(path).GetFullName();
 }
 
 bool Holds(std::string_view text, std::string_view part)
@@ -106,9 +116,38 @@ std::string RegisterSearch::UpperUTF8(std::string_view text)
     return ToUTF8(wxString::FromUTF8(text.data(), text.size()).Upper());
 }
 
-bool RegisterSearch::IsStopped() const
+bool RegisterSearch::IsStopped()
 {
-    return Host.IsCancelled() || (TestDestroy && TestDestroy());
+    if (!Cancelled && (Host.IsCancelled() || (TestDestroy && TestDestroy())))
+        Cancelled = true;
+    return Cancelled;
+}
+
+void RegisterSearch::Abort(const wxString& message, const wxString& summaryLine)
+{
+    Raise(message);
+    if (AbortReason.empty())
+        AbortReason = summaryLine;
+    Aborted = true;
+}
+
+void RegisterSearch::AbortOnFile(const wxString& message, const wxString& path)
+{
+    Abort(message + path, message + NameOf(path));
+}
+
+wxString RegisterSearch::CutFileText(const wxString& path)
+{
+    return "The register file " + path
+        + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
+}
+
+void RegisterSearch::NoteCutFile()
+{
+    if (std::find(CutFiles.begin(), CutFiles.end(), InputPath) != CutFiles.end())
+        return;
+    CutFiles.push_back(InputPath);
+    Raise(CutFileText(InputPath));
 }
 
 void RegisterSearch::Run()
@@ -127,8 +166,11 @@ void RegisterSearch::Run()
             }
         }
     } else {
-        Raise("Error - empty file name?\n");
+        Abort("Error - empty file name?\n", "Error - empty file name?");
     }
+    // Nothing was searched: the summary says why.
+    if (StatusText.empty() && !AbortReason.empty())
+        StatusText = "Errors during Extraction\n" + AbortReason + "\n";
     LogLine("ExtractThread Ends: " + StatusText);
     const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
     Host.FinishWork(report, ID_EXTRACT_THREAD);
@@ -152,14 +194,12 @@ void RegisterSearch::OpenFiles()
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
     if (!Output.Open(Request.OutputFile)) {
-        Raise("Error - Failed to open file: " + Request.OutputFile);
-        Aborted = true;
+        AbortOnFile("Error - Failed to open file: ", Request.OutputFile);
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
-        Raise("Error Writing to File: " + Request.OutputFile);
-        Aborted = true;
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
         Output.Close();
         Input.Close();
     }
@@ -171,13 +211,11 @@ bool RegisterSearch::OpenInput(const char* fileName)
     InputPath = Platform::FindFileNoCase(Request.RegisterFolder, fileName);
     if (InputPath.empty()) {
         InputPath = wxFileName(Request.RegisterFolder, fileName).GetFullPath();
-        Raise("Error - File not found: " + InputPath);
-        Aborted = true;
+        AbortOnFile("Error - File not found: ", InputPath);
         return false;
     }
     if (!Input.Open(InputPath)) {
-        Raise(OpenErrorText(InputPath));
-        Aborted = true;
+        Abort(OpenErrorText(InputPath), "Error: Failed to open Brevan file: " + NameOf(InputPath));
         Input.Close();
         return false;
     }
@@ -195,9 +233,14 @@ void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stag
         return;
     ReportProgress(0);
     std::string_view row;
-    Input.ReadRow(row); // the header
+    // The header first; a file cut inside it has no whole row.
+    bool cut = Input.ReadRow(row) && Input.RowCut();
     int countdown = ProgressRows;
-    while (!IsStopped() && Input.ReadRow(row)) {
+    while (!cut && !IsStopped() && Input.ReadRow(row)) {
+        // Only whole rows are searched: a row cut short would be read with wrong values.
+        cut = Input.RowCut();
+        if (cut)
+            break;
         handleRow(row);
         ++RecordsSearched;
         if (--countdown == 0) {
@@ -205,11 +248,11 @@ void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stag
             ReportProgress(static_cast<int64_t>(Input.Position()));
         }
     }
+    if (cut)
+        NoteCutFile();
     // A read that fails part-way must not pass for the end of the table.
-    if (Input.Failed()) {
-        Raise("Error Reading from File: " + InputPath);
-        Aborted = true;
-    }
+    if (Input.Failed())
+        AbortOnFile("Error Reading from File: ", InputPath);
     StatusText.clear();
     Input.Close();
 }
@@ -238,13 +281,36 @@ void RegisterSearch::ReportProgress(int64_t value)
     Host.SetThreadMessage(std::move(text), percent);
 }
 
+void RegisterSearch::ReportWriting(size_t written, size_t total)
+{
+    const int percent = total == 0 ? 1 : static_cast<int>(std::clamp<size_t>(written * 100 / total, 1, 99));
+    Host.SetThreadMessage(wxString::Format("Writing the extraction file.\n\nRows Written: %zu of %zu\n", written, total),
+                          percent);
+}
+
 void RegisterSearch::ReportSummary()
 {
-    StatusText = wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
-    if (Aborted || IsStopped())
+    // What went wrong comes first, in short lines: a report with errors is shown in a box
+    // that cuts its text after about a hundred characters, with the raised messages, the
+    // paths in full, only under its Details.
+    StatusText.clear();
+    for (const wxString& path : CutFiles)
+        StatusText += NameOf(path) + " ends in the middle of a row:\n";
+    if (!CutFiles.empty())
+        StatusText += "the register copy may be incomplete.\n";
+    if (Aborted && !AbortReason.empty())
+        StatusText += AbortReason + "\n";
+    StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
+    if (Aborted)
         StatusText += "Search terminated before completion.\n";
-    else
+    else if (Cancelled)
+        StatusText += "Search cancelled before completion.\n";
+    else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
+    if (!CutFiles.empty())
+        StatusText += "Only whole rows were searched.\n";
+    if (RowsDropped)
+        StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
 }
 
 void RegisterSearch::ExtractRRL()
@@ -258,22 +324,24 @@ void RegisterSearch::ExtractRRL()
     int devicesRead = 0;
     bool found = true;
 
-    if (!headerWritten) {
-        Raise("Error Writing to File: " + Request.OutputFile);
-        Aborted = true;
-    }
+    if (!headerWritten)
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+    // A stage the user cancelled found nothing because it did not finish: only a stage
+    // that ran to its end reports that nothing matched.
     if (!Aborted && Request.Clientsearch) {
         SearchLicensees();
         if (!ClientKeys.Empty() && !Aborted) {
             SearchLicences();
             if (LicenceKeys.Empty()) {
                 found = false;
-                Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
-                      + Request.Client + "\nBut found no licences for those licencees.\n");
+                if (!IsStopped())
+                    Raise("Found " + FormatDecimals(static_cast<double>(ClientKeys.Size()), 3) + " licencees matching : "
+                          + Request.Client + "\nBut found no licences for those licencees.\n");
             }
         } else {
             found = false;
-            Raise("Found no licencee matching : " + Request.Client);
+            if (!IsStopped())
+                Raise("Found no licencee matching : " + Request.Client);
         }
     }
     const bool bySite = Request.Sitesearch || Request.Locsearch || Request.Statesearch;
@@ -281,7 +349,8 @@ void RegisterSearch::ExtractRRL()
         SearchSites();
         if (!Aborted && SiteKeys.Empty()) {
             found = false;
-            Raise("Found no site matching name or location.\n");
+            if (!IsStopped())
+                Raise("Found no site matching name or location.\n");
         }
     }
     if (!Aborted && found && !IsStopped()) {
@@ -313,11 +382,17 @@ void RegisterSearch::ExtractRRL()
                     break;
             }
         }
-        if (!SaveDevices())
+        // A stopped search writes no rows: its devices would lack the details of the
+        // stages that did not run. The file keeps the header written at the start.
+        if (!Cancelled && WriteDevices() == WriteResult::Failed && !Aborted) {
             Aborted = true;
+            AbortReason = "The extraction file could not be written: " + NameOf(Request.OutputFile);
+        }
     }
+    // A stop in any stage leaves the file without rows.
+    RowsDropped = Cancelled;
     RecordsSearched = devicesRead;
-    MatchesFound = static_cast<int>(Devices.Size());
+    MatchesFound = RowsDropped ? 0 : static_cast<int>(Devices.Size());
     ClearTables();
     ReportSummary();
 }
@@ -698,15 +773,23 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
     }
 }
 
-bool RegisterSearch::SaveDevices() const
+RegisterSearch::WriteResult RegisterSearch::WriteDevices()
 {
+    const size_t total = Devices.Size();
     std::vector<Assignment> batch(BuildBatch);
     size_t next = 0;
     size_t batchFirst = 0;
-    return SaveExtractionRows(Request.OutputFile, [this, &batch, &next, &batchFirst](std::string& block) {
-        if (next == Devices.Size())
+    bool stopped = false;
+    const bool saved = SaveExtractionRows(Request.OutputFile, [&](std::string& block) {
+        if (next == total)
             return false;
         if (next == 0 || next == batchFirst + batch.size()) {
+            if (IsStopped()) {
+                stopped = true;
+                return false;
+            }
+            if (next % WriteProgressRows == 0)
+                ReportWriting(next, total);
             batchFirst = next;
             BuildRecords(batchFirst, batch);
         }
@@ -714,6 +797,15 @@ bool RegisterSearch::SaveDevices() const
         ++next;
         return true;
     });
+    // The rows written so far look like a whole extraction: they go.
+    if (stopped)
+        return WriteHeaderOnly() ? WriteResult::Stopped : WriteResult::Failed;
+    return saved ? WriteResult::Written : WriteResult::Failed;
+}
+
+bool RegisterSearch::WriteHeaderOnly()
+{
+    return SaveExtractionRows(Request.OutputFile, [](std::string&) { return false; });
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
@@ -764,9 +856,13 @@ void RegisterSearch::ExtractCD()
     std::string_view row;
     int countdown = ProgressRows;
     while (!Aborted && !IsStopped() && Input.ReadRow(row)) {
+        if (Input.RowCut()) {
+            NoteCutFile();
+            break;
+        }
         if (!row.empty()) {
             ++RecordsSearched;
-            work.ParseCSVLine(true, false, row);
+            work.ParseCDRow(row);
             // The file's positions are AGD66; a row without one has nothing to shift.
             if (work.longitude > 0)
                 DatumShiftToWGS84(work.latitude, work.longitude, work.latitude, work.longitude, GridDatum::AGD66);
@@ -788,14 +884,10 @@ void RegisterSearch::ExtractCD()
             ReportProgress(static_cast<int64_t>(Input.Position()));
         }
     }
-    if (Input.Failed()) {
-        Raise("Error Reading from File: " + InputPath);
-        Aborted = true;
-    }
+    if (Input.Failed())
+        AbortOnFile("Error Reading from File: ", InputPath);
     Input.Close();
-    if (!Output.Close()) {
-        Raise("Error Writing to File: " + Request.OutputFile);
-        Aborted = true;
-    }
+    if (!Output.Close())
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
     ReportSummary();
 }

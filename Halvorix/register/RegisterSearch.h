@@ -11,8 +11,17 @@
 // licence area, access area and satellite complete the devices kept. A kept device is
 // held as its row and the keys its record will hold; each record is built from its row
 // and its detail rows only as it is written. The extraction file holds the byte-order
-// mark and the header until the device stage has run; it is then rewritten whole. The older CD form (DatabaseType 0) is one pass over "assign.csv" that
-// writes each match at once.
+// mark and the header until the stages are done; the writing stage (WriteDevices) then
+// rewrites it whole. A search stopped at any point leaves the byte-order mark and the
+// header alone, never a file of records without their details. The older CD form
+// (DatabaseType 0) is one pass over "assign.csv" that writes each match at once, so a
+// stop leaves the matches found so far.
+//
+// A register file that ends in the middle of a row (CSVRowReader::RowCut: a download or
+// unpack that stopped) is searched up to its last whole row; the report names it in its
+// summary and raises it, since the register copy may be incomplete. A search that cannot
+// go on (a missing or unreadable file, an output that cannot be written) gives the
+// message that stopped it in the summary as well as among the raised messages.
 //
 // Thread safety: one object serves one request on one thread; the host's calls are the
 // host's to guard.
@@ -78,10 +87,34 @@ private:
     // the end): each device row read again, then the detail rows of the stages that
     // reached it, in their order.
     void BuildRecords(size_t first, std::vector<Assignment>& records) const;
-    // Writes the kept devices' records as the extraction file; false (raised) on failure.
-    bool SaveDevices() const;
+    // How the writing stage ended.
+    enum class WriteResult {
+        Written, // every record is in the file
+        Stopped, // the worker was stopped: the file holds the byte-order mark and the header
+        Failed,  // the file could not be written (raised)
+    };
+    // The writing stage: the kept devices' records, built a batch at a time
+    // (BuildRecords) and written in order as the extraction file (SaveExtractionRows).
+    // "Rows Written: n of total" goes to the host every WriteProgressRows rows, and the
+    // stop test is made before each batch.
+    WriteResult WriteDevices();
+    // Rewrites the extraction file as the byte-order mark and the header; false (raised)
+    // when that fails.
+    bool WriteHeaderOnly();
     void ReportProgress(int64_t value);
+    void ReportWriting(size_t written, size_t total);
     void ReportSummary();
+    // Raises message and ends the search; the first summaryLine (the message in short,
+    // naming a file without its folder) goes into the summary.
+    void Abort(const wxString& message, const wxString& summaryLine);
+    // Abort with message followed by the file's path, in the summary by its name.
+    void AbortOnFile(const wxString& message, const wxString& path);
+    // Notes that the register file being read ends in the middle of a row (raised once
+    // per file).
+    void NoteCutFile();
+    // "The register file <path> ends in the middle of a row: ..." as the summary and the
+    // raised message say it.
+    static wxString CutFileText(const wxString& path);
 
     // Reads one register table row by row after its header: stage text set, counters
     // reset, progress every 100 rows, the stop test before each row.
@@ -90,7 +123,9 @@ private:
     // Finds and opens a register file as Input; false (raised, Aborted set) when missing
     // or unreadable.
     bool OpenInput(const char* fileName);
-    bool IsStopped() const;
+    // The host's cancel flag or the thread's stop request; once true it stays true for the
+    // rest of the run, so the report says what the file holds.
+    bool IsStopped();
 
     // The members of a device that the filters look at.
     struct DeviceFilterFields {
@@ -129,6 +164,14 @@ private:
     std::function<bool()> TestDestroy;
 
     bool Aborted = false;
+    // The message that set Aborted first.
+    wxString AbortReason;
+    // The worker was stopped (latched by IsStopped).
+    bool Cancelled = false;
+    // The stop left the extraction file without rows.
+    bool RowsDropped = false;
+    // Register files that end in the middle of a row, in the order they were read.
+    std::vector<wxString> CutFiles;
     int MatchesFound = 0;
     int RecordsSearched = 0;
     TextFileWriter Output;

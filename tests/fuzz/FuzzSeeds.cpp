@@ -3,6 +3,7 @@
 // saved by the program's own writers and written by hand in the formats it only reads,
 // terrain patches, designators and numbers). Run by scripts/fuzz before the targets.
 #include "FuzzSupport.h"
+#include "ConversionFixtures.h"
 #include "RegisterFixtures.h"
 #include "assignments/AssignList.h"
 #include "base/TextFileReader.h"
@@ -142,6 +143,14 @@ void MapSeeds()
         "<gx:coord>1 2 3</gx:coord></gx:Track><gx:Track><when>B</when><gx:coord>4 5 6</gx:coord></gx:Track>"
         "</gx:MultiTrack></Placemark></Folder>\n</Document>\n</kml>\n";
     Seed("map_kml", "styles", kml);
+    Seed("map_kml", "prefixed",
+         "<?xml version=\"1.0\"?>\n<kml:kml xmlns:kml=\"http://www.opengis.net/kml/2.2\" xmlns:k=\"http://www.opengis.net/"
+         "kml/2.2\"><kml:Document><k:Placemark><kml:name>A</kml:name><kml:Point><kml:coordinates>1,2"
+         "</kml:coordinates></kml:Point></k:Placemark></kml:Document></kml:kml>\n");
+    Seed("map_kml", "nested",
+         "<?xml version=\"1.0\"?>\n<kml><Document><Placemark><MultiGeometry><Placemark><Point><coordinates>1,2"
+         "</coordinates></Point></Placemark><Point><coordinates>3,4</coordinates></Point></MultiGeometry></Placemark>"
+         "</Document></kml>\n");
     Seed("contour_file", "kml", std::string(1, 2) + kml);
     const std::string geojson =
         "{\"type\": \"FeatureCollection\", \"features\": [\n"
@@ -193,6 +202,22 @@ void RegisterSeeds()
     if (!list.SaveToFile(extraction))
         FuzzSupport::Fail("the extraction file did not save");
     Seed("extraction_file", "devices", FuzzSupport::ReadFile(extraction));
+    Seed("carrier_inputs", "extraction", std::string(1, 0) + FuzzSupport::ReadFile(extraction));
+    for (const ConversionFixtures::PfdLayoutKind kind :
+         {ConversionFixtures::PfdLayoutKind::Current, ConversionFixtures::PfdLayoutKind::NoAltitude,
+          ConversionFixtures::PfdLayoutKind::NoAzimuth, ConversionFixtures::PfdLayoutKind::NoAltitudeAzimuth})
+        Seed("carrier_inputs", "pfd" + std::to_string(static_cast<int>(kind)),
+             std::string(1, 1) + ConversionFixtures::PfdFile(kind));
+    // Rows of the older CD register, one with damaged numbers.
+    Assignment cd;
+    cd.access_id = 7;
+    cd.latitude = -35.2;
+    cd.longitude = 149.1;
+    std::string row;
+    cd.FormatCSVLine(row);
+    Seed("register_rows", "assign", std::string(1, static_cast<char>(DetailKindCount + 1)) + row);
+    row.replace(row.find("-35.2"), 5, "-35.2x");
+    Seed("register_rows", "assign-damaged", std::string(1, static_cast<char>(DetailKindCount + 1)) + row);
 }
 
 void TextSeeds()
@@ -203,6 +228,8 @@ void TextSeeds()
     Seed("text_file", "utf16be", std::string("\xFE\xFF\xD8\x3D\xDE\x00\0\n\0x", 10));
     Seed("text_file", "utf32", std::string("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0\x00\xF6\x01\0", 16));
     Seed("csv_rows", "quoted", "a,\"b, \"\"quoted\"\"\",c\r\n\"open\nrow\",2\r\n\"never closed,3\r\n4,5\r\n");
+    Seed("csv_rows", "cut", "h1,h2,h3\r\n1,2,3\r\n4,5");
+    Seed("csv_rows", "cut-in-quotes", "h1,h2,h3\r\n1,\"two\r\nlines\",3\r\n4,\"fi");
 }
 
 void TerrainSeeds()

@@ -1,10 +1,12 @@
-// Register rows on any bytes. The first byte chooses the table (a detail kind, or the
-// device table); the rest is one row. The keys a search reads ahead of a record must be
-// the keys the record gets, and the record's extraction row has no line end and, once
-// read back, reads back to the same row.
+// Register rows on any bytes. The first byte chooses the table (a detail kind, the
+// device table, or the older CD register's "assign.csv"); the rest is one row. The keys a
+// search reads ahead of a record must be the keys the record gets; a CD row has finite
+// numbers and either a whole position or none; and the record's extraction row has no
+// line end and, once read back, reads back to the same row.
 #include "FuzzSupport.h"
 #include "assignments/Assignment.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string_view row(reinterpret_cast<const char*>(data) + 1, size - 1);
     Assignment record;
-    const unsigned table = data[0] % (DetailKindCount + 1);
-    if (table == DetailKindCount) {
+    const unsigned table = data[0] % (DetailKindCount + 2);
+    if (table == DetailKindCount + 1) {
+        record.ParseCDRow(row);
+        FuzzSupport::Check(std::isfinite(record.latitude) && std::isfinite(record.longitude)
+                               && std::isfinite(record.freq_ass) && std::isfinite(record.freq_car),
+                           "a CD row read a number that is not finite");
+    }
+    else if (table == DetailKindCount) {
         record.ParseRRLDevice(row, false);
         FuzzSupport::Check(record.DetailKeys() == Assignment::ReadRRLDeviceKeys(row),
                            "device keys read ahead differ from the record's");

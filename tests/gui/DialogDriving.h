@@ -8,6 +8,7 @@
 #include "widgets/wxModalWindow.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
@@ -94,6 +95,19 @@ inline void ChooseRadio(wxWindow& window, wxWindowID id)
     click.SetEventObject(radio);
     click.SetInt(1);
     radio->GetEventHandler()->ProcessEvent(click);
+}
+
+// Ticks or clears the check box of that id inside window and sends its event, as a click
+// does.
+inline void TickBox(wxWindow& window, wxWindowID id, bool tick)
+{
+    auto* box = wxDynamicCast(window.FindWindow(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(tick);
+    wxCommandEvent click(wxEVT_CHECKBOX, id);
+    click.SetEventObject(box);
+    click.SetInt(tick ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
 }
 
 // Presses one key in the window that has the focus.

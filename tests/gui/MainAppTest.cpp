@@ -3,6 +3,7 @@
 #include "app/MainApp.h"
 
 #include "TestSupport.h"
+#include "widgets/BusyCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,28 @@ TEST(MainApp, WithoutTheApplicationObjectServicesFallBack)
 {
     EXPECT_EQ(MainApp::Get(), nullptr);
     EXPECT_EQ(MainApp::Help(), nullptr);
-    ASSERT_NE(MainApp::BusyCursor(), nullptr);
-    EXPECT_TRUE(MainApp::BusyCursor()->IsOk());
+    ASSERT_NE(BusyCursor::Get(), nullptr);
+    EXPECT_TRUE(BusyCursor::Get()->IsOk());
+}
+
+TEST(MainApp, TheInstalledBusyCursorIsTheOneTheWindowsShow)
+{
+    const wxCursor own(wxCURSOR_ARROWWAIT);
+    const wxCursor broken;
+    const struct {
+        const char* name;
+        const wxCursor* installed;
+        const wxCursor* shown;
+    } cases[] = {
+        {"installed", &own, &own},
+        {"a cursor that did not load", &broken, wxHOURGLASS_CURSOR},
+        {"removed again", nullptr, wxHOURGLASS_CURSOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusyCursor::Install(c.installed);
+        EXPECT_EQ(BusyCursor::Get(), c.shown);
+    }
 }
 
 TEST(MainApp, BusyCursorFallsBackToTheStockCursorWithoutAMessage)

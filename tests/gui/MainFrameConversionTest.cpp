@@ -171,12 +171,72 @@ TEST_F(MainFrameConversion, MapWithoutLabelsAsGeoJSON)
     const wxString input = WriteMapExtraction();
     const wxString output = m_dir.File("plain.geojson");
     ClickRadio(1);
-    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output));
+    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output, nullptr, wxID_OK, 5));
     const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
     EXPECT_TRUE(text.Contains("\"FeatureCollection\"")) << text.Left(300);
     EXPECT_FALSE(text.Contains("\"name\""));
     EXPECT_FALSE(text.Contains("Perth"));
     EXPECT_EQ(Status(), "Done.");
+}
+
+TEST_F(MainFrameConversion, EachMapTypeWritesItsFormatUnderATypedName)
+{
+    const wxString input = WriteMapExtraction();
+    const struct {
+        int type;
+        const char* written;
+        const char* start; // the file's first bytes after the byte-order mark
+    } cases[] = {
+        {0, "mymap.maplist", "//File created by Halvorix"},
+        {1, "mymap.maplist.txt", "//File created by Halvorix"},
+        {2, "mymap.txt", "//File created by Halvorix"},
+        {3, "mymap.csv", "//File created by Halvorix"},
+        // A maplist named "mymap" was written with KML chosen.
+        {4, "mymap.kml", "<?xml"},
+        {5, "mymap.json", "{"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(m_dir.File("mymap"), nullptr, wxID_OK, c.type));
+        std::string bytes = TestSupport::ReadBytes(m_dir.File(c.written));
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        EXPECT_EQ(bytes.compare(0, strlen(c.start), c.start), 0) << bytes.substr(0, 80);
+        EXPECT_FALSE(TestSupport::Exists(m_dir.File("mymap")));
+    }
+    // The GeoJSON type also takes the longer extension the readers know.
+    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(m_dir.File("other.geojson"), nullptr, wxID_OK, 5));
+    EXPECT_EQ(TestSupport::ReadBytes(m_dir.File("other.geojson")).find("FeatureCollection") != std::string::npos, true);
+}
+
+TEST_F(MainFrameConversion, EachCarrierTypeWritesItsFormatUnderATypedName)
+{
+    const wxString input = m_dir.File("Perth north.extraction.csv");
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(1, 0, "T", 7250e6, -33.8, 151.2, "Mt Tx", "Acme"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
+    ClickRadio(2);
+    const struct {
+        int type;
+        const char* written;
+        bool json;
+    } cases[] = {
+        {0, "mine.carriers", false},
+        {1, "mine.carriers.txt", false},
+        {2, "mine.carrierjson", true},
+        {3, "mine.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(m_dir.File("mine"), nullptr, wxID_OK, c.type));
+        std::string bytes = TestSupport::ReadBytes(m_dir.File(c.written));
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        // The text form opens with the quoted title, the JSON form with its object.
+        EXPECT_EQ(bytes.compare(0, 1, c.json ? "{" : "\""), 0) << bytes.substr(0, 80);
+        EXPECT_NE(bytes.find("Extraction Carrier List - Perth_north"), std::string::npos) << bytes.substr(0, 80);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_dir.File("mine")));
 }
 
 TEST_F(MainFrameConversion, MapOfAnEmptyExtractionIsReportedWithoutOutputChooser)
@@ -248,7 +308,7 @@ TEST_F(MainFrameConversion, PFDFileToCarriersThroughExecute)
     ClickRadio(3);
     Offer in;
     Offer out;
-    wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
+    wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out, wxID_OK, 2));
     EXPECT_EQ(in.title, "PFD Input File Name...");
     EXPECT_EQ(in.wildcard, MainFrame::PfdFileFilter);
     EXPECT_EQ(out.name, "Perth_north.carriers");
@@ -287,4 +347,38 @@ TEST_F(MainFrameConversion, InputsWithoutCarriersAreReportedWithoutOutputChooser
         EXPECT_FALSE(wxIsBusy());
         EXPECT_TRUE(ActivityLog().Contains("No carrier data found in file: " + c.input));
     }
+}
+
+// A KML picked as an extraction gave a map of five 2100 km circles; each conversion now
+// refuses a file whose first line is not the header of its kind, before any output chooser.
+TEST_F(MainFrameConversion, FilesOfAnotherKindAreRefusedWithoutOutputChooser)
+{
+    const wxString kml = m_dir.File("sites.kml");
+    TestSupport::WriteBytes(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document><Placemark><Point>"
+                                 "<coordinates>151.2,-33.8</coordinates></Point></Placemark></Document></kml>\n");
+    const wxString extraction = WriteMapExtraction();
+    const wxString notExtraction = "Not an extraction file (its first line is not an extraction file header):\n";
+    const wxString notPfd = "Not a single-site PFD file (its first line is not a PFD file header):\n";
+    const struct {
+        int choice;
+        wxString input;
+        wxString error;
+    } cases[] = {
+        {0, kml, notExtraction + kml},
+        {1, kml, notExtraction + kml},
+        {2, kml, notExtraction + kml},
+        {3, kml, notPfd + kml},
+        {3, extraction, notPfd + extraction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << " " << c.input);
+        m_log.Clear();
+        ClickRadio(c.choice);
+        wxTEST_DIALOG(PressExecute(), FileChoice(c.input));
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{c.error});
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ActivityLog().Contains(c.error.BeforeFirst('\n')));
+    }
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+              (std::vector<wxString>{"Perth north.extraction.csv", "sites.kml"}));
 }

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using TestSupport::ExpectMessageBox;
@@ -216,7 +217,7 @@ TEST_F(MainFrameDataGrid, DeclinationGridWithItsFileAndLogLines)
     Offer offer;
     wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer));
     EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
-    EXPECT_EQ(offer.name, "DataGrid-MagneticDec");
+    EXPECT_EQ(offer.name, "DataGrid-MagneticDec.warray");
     EXPECT_EQ(offer.folder, m_dir.Path());
     EXPECT_EQ(offer.wildcard, "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated "
                               "(*.csv)|*.csv||");
@@ -246,13 +247,32 @@ TEST_F(MainFrameDataGrid, DeclinationGridWithItsFileAndLogLines)
                                     m_output + "\""});
 }
 
+TEST_F(MainFrameDataGrid, ATypedNameTakesTheChosenTypesExtension)
+{
+    SetGrid(7, -33, 150, -35, 152, 1, 1);
+    const struct {
+        int type;
+        const char* written;
+    } cases[] = {
+        {-1, "typed.warray"},  // the type the chooser starts with
+        {1, "typed.txt"},
+        {2, "typed.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        wxTEST_DIALOG(Execute(), FileChoice(m_dir.File("typed"), nullptr, wxID_OK, c.type));
+        EXPECT_EQ(TestSupport::ReadBytes(m_dir.File(c.written)).find("-33,150\r\n-35,152\r\n1,1\r\n"), 3u);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_dir.File("typed")));
+}
+
 TEST_F(MainFrameDataGrid, AltitudesAreReadNorthToSouthAndWestToEast)
 {
     UseSRTM(s_tiles->Path());
     SetGrid(0, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
     Offer offer;
     wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer));
-    EXPECT_EQ(offer.name, "DataGrid-AltitudeAMSLSRTM");
+    EXPECT_EQ(offer.name, "DataGrid-AltitudeAMSLSRTM.warray");
     EXPECT_EQ(Status(), "Done.");
     const auto cells = Cells();
     ASSERT_EQ(cells.size(), 3u);
@@ -419,7 +439,7 @@ TEST_F(MainFrameDataGrid, CancellingTheChooserLeavesOnlyTheLogLine)
     TestSupport::WriteBytes(ComLog().GetFullPath(), "");
     Offer offer;
     wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer, wxID_CANCEL));
-    EXPECT_EQ(offer.name, "DataGrid-0_01RainRate");
+    EXPECT_EQ(offer.name, "DataGrid-0_01RainRate.warray");
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_TRUE(ActivityLog().Contains("\"Data Grid: 0.01RainRate\""));
     EXPECT_FALSE(ActivityLog().Contains("Saved preferences."));
@@ -431,10 +451,13 @@ TEST_F(MainFrameDataGrid, AFullDiskIsToldAndNotDone)
     if (!wxFileName::Exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     SetGrid(7, -33, 150, -35, 152, 1, 1);
-    // A device is no file the chooser offers to overwrite.
-    wxTEST_DIALOG(Execute(), FileChoice("/dev/full"));
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: /dev/full"});
+    // Through a name of the chosen type: a device is no file the chooser offers to
+    // overwrite.
+    const wxString full = m_dir.File("full.warray");
+    ASSERT_EQ(symlink("/dev/full", full.fn_str()), 0);
+    wxTEST_DIALOG(Execute(), FileChoice(full));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full});
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(wxIsBusy());
-    EXPECT_TRUE(ActivityLog().Contains("\"Error Writing to File: /dev/full\""));
+    EXPECT_TRUE(ActivityLog().Contains("\"Error Writing to File: " + full + "\""));
 }

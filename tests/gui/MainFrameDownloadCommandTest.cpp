@@ -97,7 +97,8 @@ TEST_F(MainFrameDownloadCommand, ConfirmedSizeStartsTheDownloadIntoTheChosenFile
     Offer offer;
     SeenBox seen;
     m_frame->SetStatus("Done.");
-    wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(target, &offer),
+    // Typed without its extension, which the chosen type adds.
+    wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(m_folder.File("register"), &offer),
                   ExpectMessageBox(wxID_OK, seen));
     EXPECT_EQ(offer.title, "Select Where to Save Downloaded \"spectra_rrl.zip\"..");
     EXPECT_EQ(offer.folder, m_downloads.Downloads());
@@ -151,7 +152,7 @@ TEST_F(MainFrameDownloadCommand, AFailedSizeQueryIsReported)
         const char* name;
         LocalHttpServer::Reply reply;
         bool refusedUrl;
-        // Part of libcurl's text raised first ("" when none is raised).
+        // Part of libcurl's text, in the message after the address ("" when there is none).
         const char* libraryText;
     } cases[] = {
         {"nobody listening", {}, true, "Couldn't connect to server"},
@@ -166,12 +167,16 @@ TEST_F(MainFrameDownloadCommand, AFailedSizeQueryIsReported)
         m_server.Serve(RegisterDownloadPath, c.reply);
         m_frame->RrlDownloadUrl = c.refusedUrl ? refused : wxString(m_server.Url(RegisterDownloadPath));
         wxTEST_DIALOG(m_frame->ProcessCommand(ID_DOWNLOAD_RRL), FileChoice(m_folder.File("r.zip")));
+        // One message: the cause, raised apart, went under the box's Details.
         const std::vector<wxString> errors = m_log.Errors();
-        ASSERT_EQ(errors.size(), std::string(c.libraryText).empty() ? 1u : 2u);
-        if (errors.size() == 2) {
-            EXPECT_TRUE(errors.front().Contains(c.libraryText)) << errors.front();
+        ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+        const wxString head = "Network Error checking file size:\n" + m_frame->RrlDownloadUrl;
+        if (std::string(c.libraryText).empty()) {
+            EXPECT_EQ(errors[0], head);
+        } else {
+            EXPECT_TRUE(errors[0].StartsWith(head + "\n\n")) << errors[0];
+            EXPECT_TRUE(errors[0].Contains(c.libraryText)) << errors[0];
         }
-        EXPECT_EQ(errors.back(), "Network Error checking file size:\n" + m_frame->RrlDownloadUrl);
         EXPECT_TRUE(ActivityLog().Contains("Network Error checking file size:"));
         EXPECT_TRUE(RunEnded());
         EXPECT_FALSE(wxIsBusy());

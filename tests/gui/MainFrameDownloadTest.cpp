@@ -85,10 +85,12 @@ TEST_F(MainFrameDownload, CancelInTheDialogLeavesTheFileAsItWas)
     ASSERT_TRUE(m_server.WaitUntilHeld());
     ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Errors().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }));
     TestSupport::PumpEvents(30);
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Download terminated by user before completion."});
-    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    // A cancel was shown as an error.
+    EXPECT_EQ(Shown(wxLOG_Message),
+              std::vector<wxString>{"Download cancelled before completion: the file was not saved.\n"});
+    EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_EQ(TestSupport::ReadBytes(target), "previous register");
     EXPECT_FALSE(TestSupport::Exists(target + ".part"));
 }

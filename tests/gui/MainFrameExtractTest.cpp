@@ -3,6 +3,7 @@
 // end, and Cancel stops a search of a large generated register part-way.
 #include "mainframe/MainFrame.h"
 
+#include "assignments/AssignList.h"
 #include "FakeWorkerHost.h"
 #include "MainFrameFixture.h"
 #include "RegisterFixtures.h"
@@ -119,14 +120,108 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n")) << report;
+    EXPECT_TRUE(report.EndsWith("\nSearch cancelled before completion.\n"
+                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
+        << report;
     long searched = 0;
     ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
     EXPECT_GT(searched, 0);
     EXPECT_LT(static_cast<size_t>(searched), files.DeviceRows);
-    // The records kept so far are written.
-    long extracted = 0;
-    ASSERT_TRUE(report.AfterFirst('\n').AfterFirst(' ').BeforeFirst(' ').ToLong(&extracted)) << report;
-    const std::string bytes = TestSupport::ReadBytes(output);
-    EXPECT_EQ(static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n')), extracted + 1);
+    // The devices found so far, without their details, looked like a whole extraction:
+    // the file keeps only its header.
+    EXPECT_TRUE(report.Contains("\nExtracted 0 records.\n")) << report;
+    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+}
+
+TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.15));
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = false;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    m_frame->StartExtractThread(output);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    // It sat at "Stage 11/11" with a full bar while a file of a gigabyte was written.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m_frame->GetProgressDialog() == nullptr
+                || (dialog->GetMessage().Contains("\nWriting the extraction file.\n")
+                    && !dialog->GetMessage().Contains("Rows Written: 0 of"));
+        },
+        60000));
+    ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the search ended before its writing could be cancelled";
+    EXPECT_TRUE(dialog->GetMessage().Contains("\n\nRows Written: ")) << dialog->GetMessage();
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    const wxString report = Shown(wxLOG_Message)[0];
+    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
+                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
+        << report;
+    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+}
+
+// A device table cut mid-row was searched as if whole and reported as a success.
+TEST_F(MainFrameExtract, RegisterCutInsideARowIsNamedInTheReportItself)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.0001));
+    RegisterFixtures::CutInsideLastRow(folder + "/device_details.csv");
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = false;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    m_frame->StartExtractThread(output);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    const std::vector<wxString> errors = Shown(wxLOG_Error);
+    const wxString cut = "The register file " + folder + "/device_details.csv"
+        + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
+    // The summary, the dialog's own text, is shown last, the raised messages before it.
+    // Its box shows about a hundred characters: the cause comes first.
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(errors.back().StartsWith("device_details.csv ends in the middle of a row:\n"
+                                         "the register copy may be incomplete.\nSearched "))
+        << errors.back();
+    EXPECT_TRUE(errors.back().EndsWith("\nOnly whole rows were searched.")) << errors.back();
+    EXPECT_FALSE(errors.back().Contains("completed")) << errors.back();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), cut), errors.end());
+}
+
+// A missing device table showed "Searched 0 ... terminated" with its cause only under
+// Details.
+TEST_F(MainFrameExtract, MissingRegisterFileIsNamedInTheReportItself)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.0001));
+    struct Case {
+        const char* name;
+        const char* removed;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"device table", "device_details.csv", "Error - File not found: device_details.csv\n"
+                                              "Searched 0 assignments.\nExtracted 0 records.\n"
+                                              "Search terminated before completion."},
+        {"the register's key file", "licence.csv", "Errors during Extraction\nError - File not found: licence.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString removed = folder + "/" + c.removed;
+        const std::string bytes = TestSupport::ReadBytes(removed);
+        ASSERT_TRUE(wxRemoveFile(removed));
+        m_log.Clear();
+        m_frame->RRL_PATH = folder;
+        m_frame->StartExtractThread(m_dir.File("out.extraction.csv"));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
+        TestSupport::PumpEvents(30);
+        const std::vector<wxString> errors = Shown(wxLOG_Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), c.summary) << errors.back();
+        EXPECT_NE(std::find(errors.begin(), errors.end(), "Error - File not found: " + removed), errors.end());
+        TestSupport::WriteBytes(removed, bytes);
+    }
 }

@@ -293,14 +293,21 @@ TEST_F(MainFrameExtractionPage, ExecuteFollowsTheFiltersAsTheUserSetsThem)
              FieldOf(HifreqField)->ChangeValue("100");
          },
          false},
-        {"range at latitude -90, longitude outside",
+        {"range at latitude -90, longitude 360",
          [&] {
              Tick(ID_CHECK_LOCSEARCH, true);
              FieldOf(LatField)->ChangeValue("-90");
-             FieldOf(LonField)->ChangeValue("500");
+             FieldOf(LonField)->ChangeValue("360");
              FieldOf(RangeField)->ChangeValue("1");
          },
          true},
+        // A longitude no reader accepts was searched around as it stood.
+        {"range at longitude 500",
+         [&] {
+             Tick(ID_CHECK_LOCSEARCH, true);
+             FieldOf(LonField)->ChangeValue("500");
+         },
+         false},
         {"range at latitude -91",
          [&] {
              Tick(ID_CHECK_LOCSEARCH, true);
@@ -662,8 +669,10 @@ TEST_F(MainFrameExtractionPage, ExecuteAsksForTheFileAndRunsTheSearch)
         EXPECT_TRUE(TestSupport::FileNamesIn(outputs).empty());
     }
 
+    // Typed without its extension: the file was written as "sydney", which the open
+    // choosers (*.extraction.csv) never listed.
     const wxString output = outputs + "/sydney.extraction.csv";
-    wxTEST_DIALOG(Press(wxID_OK), FileChoice(output));
+    wxTEST_DIALOG(Press(wxID_OK), FileChoice(outputs + "/sydney"));
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     TestSupport::PumpEvents(30);

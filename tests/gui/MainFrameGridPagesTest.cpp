@@ -306,7 +306,7 @@ TEST_F(MainFrameGridPages, ClosingKeepsWhatTheCurrentPageShows)
     ASSERT_TRUE(m_frame->Close(true));
     m_frame = nullptr;
     TestSupport::PumpEvents(20);
-    EXPECT_EQ(Stored("PFD", "Ant"), "17.500");
+    EXPECT_EQ(Stored("PFD", "Ant"), "17.500000");
 }
 
 TEST_F(MainFrameGridPages, ClosingOnTheDataPageKeepsItsBox)

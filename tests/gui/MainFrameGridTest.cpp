@@ -136,7 +136,7 @@ TEST_F(MainFrameGrid, InputsReachTheWorkerAndTheReportIsShown)
                                                "\"GridPFDThread Ends: Calculation completed", "\"Thread ends.\""});
 }
 
-TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
+TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTheCancel)
 {
     // 151 x 151 points: long enough to be cancelled part-way, on every core.
     m_frame->TopLat = -33.20;
@@ -156,21 +156,26 @@ TEST_F(MainFrameGrid, CancelKeepsTheComputedPointsAndReportsTermination)
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the grid was done before it could be cancelled";
     ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && m_log.Errors().size() >= 3; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     TestSupport::PumpEvents(30);
-    EXPECT_TRUE(Shown(wxLOG_Message).empty());
-    // The lines after the empty line, then the summary.
-    const auto errors = m_log.Errors();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[2], "Calculation terminated before completion.");
+    // One information message: a cancel showed an error box with a red icon on every line.
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_TRUE(m_log.Warnings().empty()) << m_log.AllText();
+    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
+    const wxArrayString report = wxSplit(Shown(wxLOG_Message)[0], '\n', '\0');
+    ASSERT_EQ(report.size(), 6u) << Shown(wxLOG_Message)[0];
+    EXPECT_EQ(report[0], "Calculation cancelled before completion.");
+    EXPECT_EQ(report[1], " ");
     long computed = 0;
     wxString count;
-    ASSERT_TRUE(errors[0].StartsWith("Calculated PFD from 3 transmitters at ", &count)) << errors[0];
-    ASSERT_TRUE(count.BeforeFirst(' ').ToLong(&computed)) << errors[0];
-    EXPECT_EQ(errors[0], wxString::Format("Calculated PFD from 3 transmitters at %ld grid points.", computed));
+    ASSERT_TRUE(report[2].StartsWith("Calculated PFD from 3 transmitters at ", &count)) << report[2];
+    ASSERT_TRUE(count.BeforeFirst(' ').ToLong(&computed)) << report[2];
+    EXPECT_EQ(report[2], wxString::Format("Calculated PFD from 3 transmitters at %ld grid points.", computed));
     EXPECT_GT(computed, 0);
     EXPECT_LT(computed, 151 * 151);
-    EXPECT_EQ(WithoutTime(errors[1]), "Total elapsed time: T seconds.");
+    EXPECT_EQ(report[3], "Grid points not calculated hold -999 in the output file.");
+    EXPECT_EQ(WithoutTime(report[4]), "Total elapsed time: T seconds.");
+    EXPECT_EQ(report[5], "");
     EXPECT_TRUE(ModelCleared());
 
     // The file holds every row; the first cells in row order are computed, the rest -999.
@@ -255,8 +260,9 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     ASSERT_TRUE(wxRenameFile(m_input, input));
     m_frame->GetPathProfile().ClearDEM();
     Offer offer;
-    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_output, &offer));
-    EXPECT_EQ(offer.name, "PFDGrid-SRTM-Perth_north");
+    // Typed without an extension: the chosen type's is added ("grid" was written as such).
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_dir.File("grid"), &offer));
+    EXPECT_EQ(offer.name, "PFDGrid-SRTM-Perth_north.warray");
     EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr);
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::GridPFD);

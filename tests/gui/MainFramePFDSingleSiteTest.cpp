@@ -20,6 +20,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -30,6 +31,7 @@
 #include <wx/validate.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using TestSupport::ExpectMessageBox;
@@ -301,7 +303,8 @@ TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
     ASSERT_FALSE(PreferencesFile::Exists());
     Offer in;
     Offer out;
-    wxTEST_DIALOG(Execute(), FileChoice(m_input, &in), FileChoice(m_output, &out));
+    // Typed without its extension, which the chosen type adds.
+    wxTEST_DIALOG(Execute(), FileChoice(m_input, &in), FileChoice(m_dir.File("result"), &out));
 
     EXPECT_EQ(in.title, "Select Extraction Input File...");
     EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
@@ -366,9 +369,14 @@ TEST_F(MainFramePFDSingleSite, ReceiversOnlyFileEndsBeforeTheOutputChooser)
 
 TEST_F(MainFramePFDSingleSite, FullDiskIsAnErrorAndNotDone)
 {
-    // A device is no regular file, so the chooser does not ask about overwriting it.
-    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice("/dev/full"));
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: /dev/full"}) << m_log.AllText();
+    if (!wxFileName::Exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // Through a name of the chosen type: a device is no regular file, so the chooser does
+    // not ask about overwriting it.
+    const wxString full = m_dir.File("full.pfd.csv");
+    ASSERT_EQ(symlink("/dev/full", full.fn_str()), 0);
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(full));
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full}) << m_log.AllText();
     EXPECT_TRUE(Shown(wxLOG_Message).empty());
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(wxIsBusy());

@@ -106,7 +106,8 @@ void SetEveryInput(MainFrame& f, const TempDir& dir)
     f.Lofreq = 1234.567891;
     f.Lat = -12.345678;
     f.Lon = 130.123456;
-    f.Range = 55.125;
+    // These six came back rounded to three decimals, fewer than their fields show.
+    f.Range = 5.123456;
     f.Locsearch = true;
     f.Direction = 2;
     f.Area = false;
@@ -122,21 +123,21 @@ void SetEveryInput(MainFrame& f, const TempDir& dir)
     f.Servicesearch = true;
     f.P1Lat = -27.5;
     f.P1Lon = 153.025;
-    f.P1Ant = 30.5;
-    f.P1Alt = 120.25;
+    f.P1Ant = 30.500001;
+    f.P1Alt = 120.254321;
     f.P1Name = "tab\there";
     f.P2Lat = -28.1;
     f.P2Lon = 152.9;
     f.P2Ant = 12;
-    f.P2Alt = -3.5;
+    f.P2Alt = -3.512345;
     f.P2Name = "C:\\back\\slash\\";
     f.Calcloss = false;
     f.PFreq = 1500.125;
     f.SLat = -33.9;
     f.SLon = 151.2;
-    f.SAlt = 45.5;
+    f.SAlt = 45.123456;
     f.SName = "$HOME ${PATH} %s";
-    f.Ant = 10.5;
+    f.Ant = 10.654321;
     f.Percent = 1;
     f.Extra = 3.25;
     f.Freq = 1234.123456789;
@@ -244,7 +245,7 @@ TEST_F(MainFramePreferences, EveryInputSurvivesASaveAndALoadIntoANewWindow)
         const std::string bytes = FileBytes();
         ExpectWindowsLines(bytes);
         for (const char* line : {"[Extract]\r\nFreqsearch=0\r\nHifreq=5000.500000\r\nLofreq=1234.567891\r\n",
-                                 "StatesList=4097\r\n", "Range=55.125\r\n", "Freq=1234.123456789\r\n",
+                                 "StatesList=4097\r\n", "Range=5.123456\r\n", "Freq=1234.123456789\r\n",
                                  "DBtype=0\r\nDEMtype=3\r\n", "Site=\" leading blank\"\r\n"})
             EXPECT_NE(bytes.find(line), std::string::npos) << line << "\nin\n" << bytes;
 
@@ -264,7 +265,7 @@ TEST_F(MainFramePreferences, AFirstStartWithoutOlderDataWritesTheDefaultsWithThe
                                {"[INIT]\r\nLAST_PATH=", "\r\nBREVAN_PATH=\r\nRRL_PATH=\r\nAUSDEM_PATH=\r\nSRTM_PATH=\r\n"
                                                         "DBtype=1\r\nDEMtype=0\r\n",
                                 "[Extract]\r\nFreqsearch=1\r\nHifreq=4200.000000\r\nLofreq=3625.000000\r\n"
-                                "Lat=-34.000000\r\nLon=151.000000\r\nRange=100.000\r\nLocsearch=0\r\nDirection=0\r\n"
+                                "Lat=-34.000000\r\nLon=151.000000\r\nRange=100.000000\r\nLocsearch=0\r\nDirection=0\r\n"
                                 "Area=1\r\n",
                                 "StatesList=0\r\n", "[Profile]\r\nP1Lat=-34.000000\r\n",
                                 "[PFD]\r\n", "Freq=0.000000000\r\nUseExtract=1\r\nType=0\r\n",

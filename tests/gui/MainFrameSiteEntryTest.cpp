@@ -16,6 +16,7 @@
 #include "propagation/PathProfile.h"
 #include "widgets/AMGEntryDlg.h"
 #include "widgets/CitySelectDlg.h"
+#include "widgets/HelpController.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -674,6 +675,25 @@ TEST_F(MainFrameSiteEntry, MissingTilePrompt)
         EXPECT_EQ(seen.parent, m_frame);
         EXPECT_EQ(seen.style & (wxOK | wxCANCEL | wxHELP | wxICON_WARNING), wxOK | wxCANCEL | wxHELP | wxICON_WARNING);
         EXPECT_EQ(m_help.Sections, c.sections);
+    }
+
+    // Where help cannot be shown, its button says so once (it said the help file was not
+    // found); the question still ends as cancelled.
+    if (!HelpController::CanShowHelp()) {
+        HelpController none;
+        none.Initialize(m_dir.File("Halvorix"));
+        m_frame->SetHelpController(&none);
+        m_log.Clear();
+        SeenBox seen;
+        int result = 0;
+        wxTEST_DIALOG(result = m_frame->ConfirmMissingTiles(-33.5, -34.5, 151.5, 150.5),
+                      ExpectMessageBox(wxID_HELP, seen));
+        EXPECT_EQ(result, wxID_CANCEL);
+        const std::vector<TestSupport::LoggedMessage> shown = m_log.Messages();
+        ASSERT_EQ(shown.size(), 1u) << m_log.AllText();
+        EXPECT_EQ(shown[0].level, wxLOG_Message);
+        EXPECT_EQ(shown[0].text, "Help is not available on Linux.");
+        m_frame->SetHelpController(&m_help);
     }
 
     // No prompt: every tile there, the ITU-R model, a missing folder.

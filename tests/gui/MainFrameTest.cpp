@@ -10,6 +10,7 @@
 #include "base/ComLog.h"
 #include "base/PreferencesFile.h"
 #include "widgets/AboutDialog.h"
+#include "widgets/HelpController.h"
 #include "widgets/ValidatorTransfer.h"
 #include "workers/MainFrameIds.h"
 
@@ -24,6 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/valnum.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -32,20 +34,22 @@ using TestSupport::ExpectDialog;
 using TestSupport::NotifierRecord;
 using TestSupport::RecordingHelpController;
 using TestSupport::RecordingNotifier;
+using TestSupport::TempDir;
 using TestSupport::WaitFor;
 
 namespace {
 
 class MainFrameShell : public MainFrameFixture {
 protected:
-    // F1 (with modifiers wxMOD_CONTROL, wxMOD_SHIFT) as the keyboard delivers it to the
-    // frame; true when the frame let it through.
+    // F1 (with modifiers wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) as the keyboard delivers
+    // it to the frame; true when the frame let it through.
     bool PressF1(int modifiers = wxMOD_NONE)
     {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_F1;
         key.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
         key.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+        key.SetAltDown((modifiers & wxMOD_ALT) != 0);
         key.SetEventObject(m_frame);
         m_frame->GetEventHandler()->ProcessEvent(key);
         TestSupport::PumpEvents(20);
@@ -140,8 +144,8 @@ TEST_F(MainFrameShell, PagesMenusAndSize)
         {1, wxID_HELP, "&View Help\tCtrl+F1", "Open help file"},
         {1, ID_LICENCE, "&Licence", "View software licence information"},
         {1, ID_CHECK_UPDATE, "&Check for Updates...", "Check online for program updates"},
-        // The toolkit gives a stock id its own help text in place of an empty one.
-        {1, wxID_ABOUT, "&About Halvorix...", wxGetStockHelpString(wxID_ABOUT)},
+        // An empty help text showed the toolkit's own English "Show about dialog".
+        {1, wxID_ABOUT, "&About Halvorix...", "Show the program's version and credits"},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.label);
@@ -261,7 +265,9 @@ TEST_F(MainFrameShell, F1ShowsTheTopicOfThePageOrOfTheOpenDialog)
         EXPECT_FALSE(PressF1());
         ASSERT_TRUE(WaitFor([&] { return !m_help.Sections.empty(); }, 2000));
         EXPECT_EQ(m_help.Sections, std::vector<int>{page + 4});
-        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "");
+        // The old words are gone; a page whose EXECUTE is unavailable says why again.
+        const wxString reason = page == MainFrame::DataSourcesPageIndex ? wxString() : m_frame->ExecuteReason(page);
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), reason);
     }
 
     const struct {
@@ -318,14 +324,22 @@ TEST_F(MainFrameShell, UnknownTopicFailingSectionAndKeysLetThrough)
     ASSERT_TRUE(WaitFor([&] { return !m_help.Sections.empty(); }, 2000));
     EXPECT_EQ(m_help.Sections, std::vector<int>{1});
 
-    // A disabled frame (a modal dialog or the path window is up) lets F1 through, and so
-    // does the frame for other modifiers.
+    // Shift+F1, Alt+F1 and the like are F1: they were let through, and GTK showed nothing.
+    for (const int modifiers : {int(wxMOD_SHIFT), int(wxMOD_ALT), int(wxMOD_ALT | wxMOD_SHIFT)}) {
+        SCOPED_TRACE(modifiers);
+        m_help.Sections.clear();
+        EXPECT_FALSE(PressF1(modifiers));
+        ASSERT_TRUE(WaitFor([&] { return !m_help.Sections.empty(); }, 2000));
+        EXPECT_EQ(m_help.Sections, std::vector<int>{9});
+    }
+
+    // A disabled frame (a modal dialog or the path window is up) lets F1 through.
     m_help.Sections.clear();
     m_frame->Disable();
     EXPECT_TRUE(PressF1());
     EXPECT_TRUE(PressF1(wxMOD_CONTROL));
-    m_frame->Enable();
     EXPECT_TRUE(PressF1(wxMOD_SHIFT));
+    m_frame->Enable();
     TestSupport::PumpEvents(50);
     EXPECT_TRUE(m_help.Sections.empty());
     EXPECT_TRUE(m_log.Messages().empty());
@@ -361,6 +375,50 @@ TEST_F(MainFrameShell, HelpMenuShowsTheMainAndLicenceSections)
         EXPECT_EQ(m_help.Sections, c.sections);
         EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "");
     }
+}
+
+TEST_F(MainFrameShell, EveryWayIntoHelpSaysOnceThatThereIsNoHelpHere)
+{
+    if (HelpController::CanShowHelp())
+        GTEST_SKIP() << "this build shows CHM help";
+    // Even with a help file beside the program: nothing here can show it.
+    TempDir programFolder;
+    TestSupport::WriteBytes(programFolder.File("Halvorix.chm"), "ITSF");
+    HelpController help;
+    help.Initialize(programFolder.File("Halvorix"));
+    m_frame->SetHelpController(&help);
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } ways[] = {
+        {"F1", [&] { PressF1(); }},
+        {"Shift+F1", [&] { PressF1(wxMOD_SHIFT); }},
+        {"Alt+F1", [&] { PressF1(wxMOD_ALT); }},
+        {"Ctrl+F1", [&] { PressF1(wxMOD_CONTROL); }},
+        {"View Help", [&] { SendMenuCommand(wxID_HELP); }},
+        {"Licence", [&] { SendMenuCommand(ID_LICENCE); }},
+        {"F1 in the AMG entry dialog", [&] {
+             m_frame->HelpTopic = 11;
+             SendContextHelp(0);
+         }},
+        {"Help of the path window's options dialog", [&] {
+             m_frame->HelpTopic = 14;
+             SendContextHelp(3);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        m_log.Clear();
+        way.ask();
+        TestSupport::PumpEvents(30);
+        m_frame->HelpTopic = -1;
+        // Several of them said "Error - File not found: .../Halvorix.chm".
+        const std::vector<TestSupport::LoggedMessage> shown = m_log.Messages();
+        ASSERT_EQ(shown.size(), 1u) << m_log.AllText();
+        EXPECT_EQ(shown[0].level, wxLOG_Message);
+        EXPECT_EQ(shown[0].text, "Help is not available on Linux.");
+    }
+    m_frame->SetHelpController(nullptr);
 }
 
 TEST_F(MainFrameShell, BothAboutItemsOpenTheAboutBoxNotASplash)

@@ -119,51 +119,57 @@ TEST_F(MainFrameTools, ANewerVersionAsksWhetherToGoOnline)
     EXPECT_TRUE(m_log.Messages().empty());
 }
 
-TEST_F(MainFrameTools, ABrowserThatFailsAfterYesIsOnlyLogged)
+TEST_F(MainFrameTools, ABrowserThatFailsAfterYesIsReportedOnce)
 {
     ServeVersion("3.0");
     m_browser.fails = true;
     SeenBox seen;
     wxTEST_DIALOG(m_frame->ProcessCommand(ID_CHECK_UPDATE), ExpectMessageBox(wxID_YES, seen));
     EXPECT_EQ(m_browser.opened, std::vector<wxString>{"https://products.example/halvorix/"});
-    EXPECT_TRUE(m_log.Messages().empty());
+    // Only logged, the Yes went unanswered.
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Failed to open browser: https://products.example/halvorix/"});
     EXPECT_TRUE(ActivityLog().Contains("\"Failed to open browser: https://products.example/halvorix/\""));
 }
 
-TEST_F(MainFrameTools, NoVersionToCompareMeansNoUpdatesFound)
+TEST_F(MainFrameTools, AListWithoutTheProgramMeansNoUpdatesFound)
 {
-    // A list without the program, a server error and a server that stops answering all
-    // end in the same message; the transfer errors are raised first.
+    m_server.Serve(VersionsPath, {200, "Other,9.9\r\n"});
+    TestSupport::ExpectNoDialog([&] { m_frame->ProcessCommand(ID_CHECK_UPDATE); });
+    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{"No updates found."});
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(MainFrameTools, ACheckThatCouldNotFetchTheListSaysItFailedAndWhy)
+{
+    // Each showed "No updates found." with the transfer errors beside it: a failure
+    // reported as a result.
     TestSupport::ScopedTransferLimits limits({5, 100000, 1});
+    const wxString refused = wxString::Format("http://127.0.0.1:%d/soft/versions.txt", LocalHttpServer::UnusedPort());
     const struct {
         const char* name;
         LocalHttpServer::Reply reply;
-        size_t errors;
+        bool listening;
+        const char* why;
     } cases[] = {
-        {"not listed", {200, "Other,9.9\r\n"}, 0},
-        {"error page", {404, "<html>Not found</html>"}, 2},
-        {"stalled", {200, std::string(5000, 'x'), {}, true, 10}, 2},
+        {"error page", {404, "<html>Not found</html>"}, true, "The requested URL returned error: 404"},
+        {"stalled", {200, std::string(5000, 'x'), {}, true, 10}, true, "Operation too slow"},
+        {"nobody listening", {}, false, "Failed to connect to 127.0.0.1 port"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_log.Clear();
-        m_server.Serve(VersionsPath, c.reply);
+        if (c.listening)
+            m_server.Serve(VersionsPath, c.reply);
+        m_frame->VersionListUrl = c.listening ? wxString(m_server.Url(VersionsPath)) : refused;
         TestSupport::ExpectNoDialog([&] { m_frame->ProcessCommand(ID_CHECK_UPDATE); });
-        EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{"No updates found."});
+        EXPECT_TRUE(Shown(wxLOG_Message).empty());
         const std::vector<wxString> errors = m_log.Errors();
-        ASSERT_EQ(errors.size(), c.errors);
-        if (c.errors) {
-            EXPECT_EQ(errors.back(), "Network Error!\n\nURL:\n" + m_frame->VersionListUrl);
-        }
+        ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+        const wxString head = "The update check failed: the list of versions could not be fetched.\n\n";
+        EXPECT_TRUE(errors[0].StartsWith(head + c.why)) << errors[0];
+        EXPECT_TRUE(errors[0].EndsWith("\n\nURL:\n" + m_frame->VersionListUrl)) << errors[0];
+        EXPECT_TRUE(ActivityLog().Contains("The update check failed"));
     }
-    m_server.Release();
-
-    // Nobody listening at all.
-    m_log.Clear();
-    m_frame->VersionListUrl = wxString::Format("http://127.0.0.1:%d/soft/versions.txt", LocalHttpServer::UnusedPort());
-    TestSupport::ExpectNoDialog([&] { m_frame->ProcessCommand(ID_CHECK_UPDATE); });
-    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{"No updates found."});
-    EXPECT_EQ(m_log.Errors().size(), 2u);
     EXPECT_TRUE(m_browser.opened.empty());
 }
 

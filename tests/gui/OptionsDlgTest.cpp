@@ -13,6 +13,7 @@
 #include <wx/fontdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <dlfcn.h>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 using DialogDriving::ChooseRadio;
@@ -382,6 +384,51 @@ TEST_F(OptionsDlgTest, TheTitleSurvivesAPageChange)
     EXPECT_EQ(dialog.Subtitle, "Link 7");
     EXPECT_EQ(dialog.AltitudeLimit, 4000);
     EXPECT_TRUE(dialog.AltitudeLimitChanged);
+}
+
+// Opened on another page, the dialog kept the first page's layout made before it was
+// shown, which measured the bold heading at its normal width: "Title for Display:"
+// showed as "Title for".
+TEST_F(OptionsDlgTest, EveryLabelIsWholeOnEveryPageWhateverPageItOpensOn)
+{
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(wxString::Format("opened on page %d", start));
+        m_dialog = std::make_unique<OptionsDlg>(m_parent, wxID_ANY, "Path Profile View Options");
+        OptionsDlg& dialog = *m_dialog;
+        dialog.GetNotebook()->SetSelection(start);
+        std::vector<std::string> cut;
+        EXPECT_EQ(Run({[&] { return dialog.IsShownOnScreen(); },
+                       [&] {
+                           for (size_t page = 0; page < 4; ++page) {
+                               dialog.GetNotebook()->SetSelection(page);
+                               PumpEvents(20);
+                               std::function<void(wxWindow*)> check = [&](wxWindow* window) {
+                                   for (wxWindow* child : window->GetChildren()) {
+                                       check(child);
+                                       // The controls that carry a label of their own.
+                                       if (!wxDynamicCast(child, wxStaticText) && !wxDynamicCast(child, wxButton)
+                                           && !wxDynamicCast(child, wxRadioButton))
+                                           continue;
+                                       child->InvalidateBestSize();
+                                       const wxSize best = child->GetBestSize();
+                                       const wxSize size = child->GetSize();
+                                       if (size.GetWidth() < best.GetWidth() || size.GetHeight() < best.GetHeight())
+                                           cut.push_back(wxString::Format("page %zu: %s \"%s\" %dx%d, needs %dx%d", page,
+                                                                          child->GetClassInfo()->GetClassName(),
+                                                                          child->GetLabel(), size.GetWidth(),
+                                                                          size.GetHeight(), best.GetWidth(),
+                                                                          best.GetHeight())
+                                                              .ToStdString());
+                                   }
+                               };
+                               check(dialog.GetNotebook()->GetPage(page));
+                           }
+                           PushButton(dialog, wxID_CANCEL);
+                           return true;
+                       }}),
+                  wxID_CANCEL);
+        EXPECT_EQ(cut, std::vector<std::string>{});
+    }
 }
 
 TEST_F(OptionsDlgTest, HelpAndF1AskForThePageAndEscCancels)

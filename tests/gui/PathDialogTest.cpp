@@ -352,7 +352,7 @@ TEST_F(PathDialogTest, TheImageExportWritesThePicture)
         return true;
     }});
     EXPECT_EQ(offer.title, "Save Image As ...");
-    EXPECT_EQ(offer.name, "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)");
+    EXPECT_EQ(offer.name, "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E).png");
     EXPECT_EQ(offer.folder, m_out.Path());
     EXPECT_EQ(window.LastPath, chosen.Path()) << "the next chooser opens where this one ended";
     EXPECT_EQ(TestSupport::ReadBytes(path).substr(0, 4), "\x89PNG");
@@ -364,7 +364,36 @@ TEST_F(PathDialogTest, TheImageExportWritesThePicture)
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
 }
 
-TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsAsksBeforeOverwritingItsPNG)
+TEST_F(PathDialogTest, EachImageTypeWritesItsFormatUnderATypedName)
+{
+    ProbePathDialog& window = Make();
+    const struct {
+        int type;
+        const char* written;
+        std::string start;
+    } cases[] = {
+        {0, "shot.png", "\x89PNG"},
+        {1, "shot.jpg", "\xFF\xD8\xFF"},
+        {2, "shot.bmp", "BM"},
+        {3, "shot.tif", "II*"},
+        {4, "shot.tga", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        WhileShown({[&] {
+            wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_IMAGE_MENU),
+                          FileChoice(m_out.File("shot"), nullptr, wxID_OK, c.type));
+            return true;
+        }});
+        const std::string bytes = TestSupport::ReadBytes(m_out.File(c.written));
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.substr(0, c.start.size()), c.start);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_out.File("shot")));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+}
+
+TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsGetsTheTypesExtension)
 {
     ProbePathDialog& window = Make();
     const wxString chosen = m_out.File("x.jpeg");
@@ -383,8 +412,14 @@ TEST_F(PathDialogTest, AnImageNameOutsideTheFormatsAsksBeforeOverwritingItsPNG)
         TestSupport::WriteBytes(written, "old picture");
         TestSupport::SeenBox seen;
         WhileShown({[&] {
-            wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
-                          TestSupport::ExpectMessageBox(c.answer, seen));
+            // Don't Save opens the chooser again, which is then cancelled.
+            if (c.answer == wxID_NO) {
+                wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
+                              TestSupport::ExpectMessageBox(c.answer, seen), FileChoice("", nullptr, wxID_CANCEL));
+            } else {
+                wxTEST_DIALOG(DialogDriving::PushButton(window, ID_SAVE_IMAGE_BUTTON), FileChoice(chosen),
+                              TestSupport::ExpectMessageBox(c.answer, seen));
+            }
             return true;
         }});
         EXPECT_NE(seen.message.find(written), wxString::npos) << seen.message;
@@ -436,10 +471,11 @@ TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
         return true;
     }});
     const wxString name = "PathProfile-SRTM-From-Alpha(-33_5N,151_5E)-To-(-33_49N,151_5E)";
-    for (const TestSupport::Offer* offer : {&csvOffer, &gisOffer}) {
+    for (const TestSupport::Offer* offer : {&csvOffer, &gisOffer})
         EXPECT_EQ(offer->title, "Select Path Profile Output File Name...");
-        EXPECT_EQ(offer->name, name);
-    }
+    // Each proposal carries its export's extension.
+    EXPECT_EQ(csvOffer.name, name + ".csv");
+    EXPECT_EQ(gisOffer.name, name + ".maplist");
     const std::string csvBytes = TestSupport::ReadBytes(csv);
     EXPECT_EQ(csvBytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(csvBytes.find("\"Distance(km)\",\"Height(m)\",\"Path Profile Between"), 3u) << csvBytes;
@@ -448,6 +484,30 @@ TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
     EXPECT_EQ(mapBytes.find("\xEF\xBB\xBF//\"Path Profile Between Alpha"), 0u) << mapBytes;
     EXPECT_NE(mapBytes.find("C,255,0,0\r\n-33.5,151.5,10,\"Alpha\""), std::string::npos) << mapBytes;
     EXPECT_NE(mapBytes.find("C,10,20,30\r\nW\r\n-33.5,151.5,10\r\n"), std::string::npos) << mapBytes;
+}
+
+TEST_F(PathDialogTest, TheGISExportWritesTheChosenFormat)
+{
+    ProbePathDialog& window = Make();
+    const struct {
+        int type;
+        const char* written;
+        const char* fragment;
+    } cases[] = {
+        {0, "route.maplist", "//\"Path Profile Between Alpha"},
+        // KML chosen kept ".maplist" and wrote a maplist.
+        {4, "route.kml", "<kml"},
+        {5, "route.json", "\"FeatureCollection\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        WhileShown({[&] {
+            wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_GIS_MENU), FileChoice(m_out.File("route"), nullptr, wxID_OK, c.type));
+            return true;
+        }});
+        EXPECT_NE(TestSupport::ReadBytes(m_out.File(c.written)).find(c.fragment), std::string::npos);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_out.File("route")));
 }
 
 TEST_F(PathDialogTest, AnEmptyProfileOpensNoChooser)
@@ -565,7 +625,7 @@ TEST_F(PathDialogTest, OptionsCancelChangesNothingButRedraws)
     EXPECT_EQ(window.OptionsPage, 3);
     EXPECT_EQ(window.Subtitle, "From: Alpha (-33.5 N, 151.5 E)  -  To: (-33.49 N, 151.5 E)");
     EXPECT_EQ(window.ColourTerrain, terrain);
-    EXPECT_EQ(window.FontLegend.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLegend.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.AltitudeLimit, 0);
     EXPECT_EQ(window.GetPlotPanel()->ColourTerrain, terrain);
 }
@@ -669,6 +729,48 @@ TEST_F(PathDialogTest, PreferencesRoundTrip)
     EXPECT_EQ(loaded.FactorLegend, 0.9);
 }
 
+// The default fonts named a face this system lacks: its font matching drew them in a
+// narrow stand-in without antialiasing, while the same fonts saved and loaded again came
+// back in the toolkit's own face, so the two pictures differed.
+TEST_F(PathDialogTest, TheDefaultFontsDrawExactlyAsWhenSavedAndLoadedAgain)
+{
+    const wxString subtitle = PathWindowText::Subtitle("Alpha", -33.5, 151.5, "", -33.49, 151.5);
+    // Drawn as a show draws it, at the layout's size.
+    auto picture = [&](ProbePathDialog& window, const wxString& file) {
+        window.Subtitle = subtitle;
+        window.GetPlotPanel()->ResetBuffer();
+        window.ScaleFonts();
+        window.Redraw();
+        EXPECT_EQ(window.GetPlotPanel()->GetMaxY(), 499);
+        EXPECT_TRUE(window.GetPlotPanel()->SaveImage(file));
+        return wxImage(file);
+    };
+    auto fonts = [](const ProbePathDialog& window) {
+        return std::vector<wxFont>{window.FontTitle, window.FontLabels, window.FontAxis, window.FontLegend};
+    };
+    ProbePathDialog& saver = Make();
+    const std::vector<wxFont> defaults = fonts(saver);
+    const wxImage before = picture(saver, m_out.File("defaults.bmp"));
+    ASSERT_TRUE(saver.SavePreferences());
+    saver.Destroy();
+    m_window = nullptr;
+
+    ProbePathDialog& loaded = Make();
+    const std::vector<wxFont> read = fonts(loaded);
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].GetFaceName(), defaults[i].GetFaceName());
+        EXPECT_EQ(read[i].GetWeight(), defaults[i].GetWeight());
+        EXPECT_EQ(read[i].GetStyle(), defaults[i].GetStyle());
+        EXPECT_EQ(read[i].GetPixelSize(), defaults[i].GetPixelSize());
+        EXPECT_EQ(read[i].GetNativeFontInfoDesc(), defaults[i].GetNativeFontInfoDesc());
+    }
+    EXPECT_TRUE(SamePixels(picture(loaded, m_out.File("loaded.bmp")), before));
+    EXPECT_EQ(defaults[0].GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
+    EXPECT_EQ(defaults[0].GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(defaults[3].GetWeight(), wxFONTWEIGHT_NORMAL);
+}
+
 TEST_F(PathDialogTest, LoadPreferencesNeedsTheTitleFont)
 {
     const std::string colours = "[Colours]\r\nBack=255\r\nTitle=65280\r\nAxis=1\r\nTx=2\r\nRx=3\r\nBeam=4\r\n"
@@ -710,9 +812,9 @@ TEST_F(PathDialogTest, LoadPreferencesKeepsWhatItCannotRead)
     EXPECT_EQ(window.ColourBeam, wxColour(0, 255, 0));
     EXPECT_EQ(window.BackType, BackgroundType::SingleColour);
     EXPECT_EQ(window.FontTitle.GetFaceName(), "Sans");
-    EXPECT_EQ(window.FontLabels.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontLabels.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FontLabels.GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontAxis.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FontLegend.GetFaceName(), "DejaVu Serif");
     // Sized by the factors, not by the stored description.
     EXPECT_EQ(window.FontLegend.GetPixelSize().GetHeight(),
@@ -812,6 +914,6 @@ TEST_F(PathDialogTest, DefaultColoursAndFontsComeBack)
     EXPECT_EQ(window.GetPlotPanel()->ColourAxis, wxColour(128, 128, 128));
     EXPECT_EQ(m_main->GetStatusBar()->GetStatusText(), "");
     window.ProcessCommand(ID_DEFAULT_FONTS);
-    EXPECT_EQ(window.FontAxis.GetFaceName(), "Arial");
+    EXPECT_EQ(window.FontAxis.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FactorAxis, 0.9);
 }

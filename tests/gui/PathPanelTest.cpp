@@ -67,11 +67,10 @@ protected:
     {
         m_panel->SetSize(0, 0, width, height);
         m_panel->ResetBuffer();
-        const wxFontInfo bold = wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold();
-        m_panel->FontTitle = wxFont(bold);
-        m_panel->FontLabels = wxFont(bold);
-        m_panel->FontAxis = wxFont(bold);
-        m_panel->FontLegend = wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+        m_panel->FontTitle = PlotPanel::DefaultFont(16, true);
+        m_panel->FontLabels = PlotPanel::DefaultFont(16, true);
+        m_panel->FontAxis = PlotPanel::DefaultFont(16, true);
+        m_panel->FontLegend = PlotPanel::DefaultFont(16);
         m_panel->ScaleFont(1.7, m_panel->FontTitle);
         m_panel->ScaleFont(1.3, m_panel->FontLabels);
         m_panel->ScaleFont(0.9, m_panel->FontAxis);
@@ -410,24 +409,68 @@ TEST_F(PathPanelTest, CursorReadout)
         EXPECT_EQ(texts[1], c.second);
     }
 
-    // Drawn in red right of the graph area, below its top; nothing without a cursor.
+    // Nothing without a cursor.
     wxBitmap overlay(640, 500);
-    wxMemoryDC dc(overlay);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    m_panel->CursorValue = 12.5;
-    m_panel->DrawCursorReadout(dc);
-    m_panel->CursorShown = true;
-    m_panel->DrawCursorReadout(dc);
-    const int lineHeight = dc.GetCharHeight();
-    dc.SelectObject(wxNullBitmap);
-    const wxImage picture = overlay.ConvertToImage();
-    const wxRect ink = InkBox(picture, *wxWHITE);
-    ASSERT_FALSE(ink.IsEmpty());
-    EXPECT_GE(ink.GetLeft(), m_panel->AreaRight + 5);
-    EXPECT_GE(ink.GetTop(), m_panel->AreaTop + 10);
-    // Three lines: distance, height, zone.
-    EXPECT_GT(ink.GetHeight(), 2 * lineHeight);
+    {
+        wxMemoryDC dc(overlay);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        m_panel->CursorValue = 12.5;
+        m_panel->DrawCursorReadout(dc);
+    }
+    EXPECT_TRUE(InkBox(overlay.ConvertToImage(), *wxWHITE).IsEmpty());
+}
+
+// The readout was written right of the graph area over the altitude labels, and at the
+// window's smallest size ran past the picture's edge.
+TEST_F(PathPanelTest, TheCursorReadoutLiesInsideTheGraphArea)
+{
+    SyntheticProfile profile = Ridge(612, 30, 20, true);
+    for (PathPoint& point : profile.Samples)
+        point.zone = 'I';
+    const struct {
+        wxSize picture;
+        int fontPoints; // the window's font, in which the readout is written
+    } cases[] = {
+        {{640, 500}, 0}, {{640, 500}, 14}, {{640, 500}, 20}, {{1280, 960}, 0}, {{1280, 960}, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::Format("%dx%d, font %d pt", c.picture.GetWidth(), c.picture.GetHeight(), c.fontPoints));
+        Resize(c.picture.GetWidth(), c.picture.GetHeight());
+        Draw(&profile);
+        for (const double distance : {0.0, 0.3, 17.25, 39.7, 40.0}) {
+            SCOPED_TRACE(distance);
+            m_panel->CursorShown = true;
+            m_panel->CursorValue = distance;
+            wxBitmap overlay(c.picture);
+            wxMemoryDC dc(overlay);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            wxFont font = m_panel->GetFont();
+            if (c.fontPoints > 0)
+                font.SetPointSize(c.fontPoints);
+            dc.SetFont(font);
+            m_panel->DrawCursorReadout(dc);
+            const int lineHeight = dc.GetCharHeight();
+            dc.SelectObject(wxNullBitmap);
+            const wxImage picture = overlay.ConvertToImage();
+            const wxRect ink = InkBox(picture, *wxWHITE);
+            const wxRect inside(wxPoint(m_panel->AreaLeft + 1, m_panel->AreaTop + 1),
+                                wxPoint(m_panel->AreaRight - 1, m_panel->AreaBottom - 1));
+            EXPECT_TRUE(inside.Contains(ink)) << "ink " << ink.x << "," << ink.y << " " << ink.width << "x"
+                                              << ink.height;
+            // Framed in red, beside the cursor line, not over it.
+            EXPECT_EQ(ink, ColourBox(picture, Tx));
+            const int cursor = m_panel->XToPixel(distance);
+            EXPECT_TRUE(ink.GetLeft() > cursor || ink.GetRight() < cursor);
+            // Three lines: distance, height, zone; every one whole inside the frame.
+            EXPECT_GT(ink.GetHeight(), 3 * lineHeight);
+            const std::array<wxString, 2> texts = m_panel->CursorReadoutTexts();
+            wxMemoryDC measure;
+            measure.SetFont(font);
+            EXPECT_GE(ink.GetWidth(), measure.GetMultiLineTextExtent(texts[0] + "\n" + texts[1]).GetWidth());
+        }
+    }
 }
 
 TEST_F(PathPanelTest, DrawsTheProgramsProfileThroughItsView)

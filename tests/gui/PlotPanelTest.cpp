@@ -135,10 +135,8 @@ TEST_F(PlotPanelTest, GeometryFollowsTheClientSize)
     // trunc(199 / 50) = 3 is raised to a 4-pixel font. Compared with the font asked for
     // at that size: the toolkit turns a pixel height into the nearest fitting point size
     // (3 and 4 pixels both give 2 points here) and measures it back through the glyphs of
-    // whatever font stands in for Arial.
-    auto arial = [](int pixels) {
-        return wxFont(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    };
+    // the face it stands for.
+    auto arial = [](int pixels) { return PlotPanel::DefaultFont(pixels); };
     Probe& small = Sized(300, 200);
     EXPECT_EQ(small.Font.GetNativeFontInfoDesc(), arial(4).GetNativeFontInfoDesc());
     // 1001 x 501: trunc(500 / 50) = 10; scaled by 1.3, 500 x 1.3 / 50 = 13.
@@ -370,6 +368,73 @@ TEST_F(PlotPanelTest, TextAlignmentByInk)
                 }
             }
         }
+    }
+}
+
+// Text was drawn under the lines' setting without antialiasing: jagged, and in a
+// legend's small sizes unreadable.
+TEST_F(PlotPanelTest, TextIsAntialiasedWhileLinesStaySharp)
+{
+    for (int angle : {PlotPanel::Horizontal, PlotPanel::Upwards}) {
+        SCOPED_TRACE(angle);
+        Probe& panel = Sized(400, 300);
+        panel.SetFont(PlotPanel::DefaultFont(9));
+        panel.PenX = 20;
+        panel.PenY = 250;
+        panel.TextAngle = angle;
+        panel.DrawText("Path Length: 60.064 km");
+        panel.MoveTo(70, 10);
+        panel.LineTo(130, 90);
+        const wxImage picture = panel.Picture();
+        const wxRect text = InkBox(picture.GetSubImage(wxRect(0, 0, 200, 300)), White);
+        ASSERT_FALSE(text.IsEmpty());
+        const int ink = text.GetWidth() * text.GetHeight() - CountColour(picture, White, text);
+        EXPECT_GT(ink - CountColour(picture, Black, text), ink / 10) << "grey edges on the glyphs";
+        const wxRect line(200, 0, 200, 300);
+        EXPECT_GT(CountColour(picture, Black, line), 0);
+        EXPECT_EQ(CountColour(picture, Black, line) + CountColour(picture, White, line), 200 * 300)
+            << "the line is black pixels only";
+    }
+}
+
+// The readout was written right of the plot area, over the right-hand axis labels, and
+// ran past the picture's edge in a small window.
+TEST_F(PlotPanelTest, TheReadoutBoxStaysInsideThePlotArea)
+{
+    Probe& panel = Sized(640, 500);
+    panel.SetPlotArea(13, 120, 17, 89);
+    const int left = panel.AreaLeft;
+    const int right = panel.AreaRight;
+    const int top = panel.AreaTop;
+    const int bottom = panel.AreaBottom;
+    ASSERT_EQ(wxRect(wxPoint(left, top), wxPoint(right, bottom)), wxRect(wxPoint(62, 55), wxPoint(575, 414)));
+    const struct {
+        const char* name;
+        int cursor;
+        wxSize text;
+        wxRect box;
+        bool clearOfCursor;
+    } cases[] = {
+        {"right of the cursor", 300, {120, 45}, {305, 60, 126, 51}, true},
+        {"just fits on the right", right - 1 - 5 - 125, {120, 45}, {right - 125 - 1, 60, 126, 51}, true},
+        {"left of the cursor at the right edge", right, {120, 45}, {right - 5 - 125, 60, 126, 51}, true},
+        {"left of the cursor one pixel short", right - 1 - 5 - 124, {120, 45}, {right - 1 - 5 - 124 - 5 - 125, 60, 126, 51},
+         true},
+        {"wider than either side: against the left edge", 250, {450, 20}, {left + 1, 60, 456, 26}, false},
+        {"tall: raised to end above the bottom edge", 300, {120, 350}, {305, bottom - 356, 126, 356}, true},
+        {"wider than the area: from its left edge", 250, {600, 20}, {left + 1, 60, 606, 26}, false},
+        {"taller than the area: from its top edge", 300, {120, 400}, {305, top + 1, 126, 406}, true},
+    };
+    const wxRect inside(wxPoint(left + 1, top + 1), wxPoint(right - 1, bottom - 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.CursorX = c.cursor;
+        const wxRect box = panel.ReadoutBox(c.text);
+        EXPECT_EQ(box, c.box) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        if (box.GetWidth() <= inside.GetWidth() && box.GetHeight() <= inside.GetHeight()) {
+            EXPECT_TRUE(inside.Contains(box));
+        }
+        EXPECT_EQ(!box.Contains(c.cursor, box.y), c.clearOfCursor);
     }
 }
 
@@ -653,12 +718,18 @@ TEST_F(CursorTest, TheCursorIsAnOverlayAndNeverSaved)
     }
     EXPECT_TRUE(IsColour(picture, c - 3, bottom + 3, Red));
     EXPECT_TRUE(IsColour(picture, c + 3, top - 3, Red));
-    // The readout "X: 25" starts right of the plot area at its top.
-    const wxRect readout = InkBox(picture.GetSubImage(wxRect(m_panel->AreaRight + 1, 0, 400 - m_panel->AreaRight - 1, 300)),
-                                  White);
-    ASSERT_FALSE(readout.IsEmpty());
-    EXPECT_GE(readout.GetLeft(), 4);
-    EXPECT_GE(readout.GetTop(), top);
+    // The readout "X: 25" in its red frame right of the cursor line (2 pixels wide), near
+    // the plot area's top; nothing of it outside the plot area.
+    const wxRect right(c + 2, top, m_panel->AreaRight - c - 1, bottom - top + 1);
+    const wxRect frame = ColourBox(picture.GetSubImage(right), Red);
+    ASSERT_FALSE(frame.IsEmpty());
+    EXPECT_EQ(frame.GetLeft() + right.GetLeft(), c + 5);
+    EXPECT_EQ(frame.GetTop() + right.GetTop(), top + 5);
+    EXPECT_TRUE(InkBox(picture.GetSubImage(wxRect(m_panel->AreaRight + 1, 0, 400 - m_panel->AreaRight - 1, 300)), White)
+                    .IsEmpty());
+    const wxRect inside = wxRect(frame).Deflate(1);
+    EXPECT_GT(inside.GetWidth() * inside.GetHeight() - CountColour(picture.GetSubImage(right), White, inside), 10)
+        << "the text in the frame";
 
     m_panel->Refresh();
     m_panel->Update();

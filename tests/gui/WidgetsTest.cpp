@@ -1,7 +1,9 @@
 // The About box (splash and menu forms), the modal frame, the transparent label's paint
-// routine and the image panel's paint routine, under the virtual display.
+// routine, the image panel's paint routine and the browser launcher, under the virtual
+// display.
 #include "widgets/AboutDialog.h"
 #include "PixelProbe.h"
+#include "widgets/ToolkitBrowserLauncher.h"
 #include "widgets/TransparentStaticText.h"
 #include "TestSupport.h"
 #include "widgets/wxImagePanel.h"
@@ -14,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -221,4 +224,27 @@ TEST(wxImagePanel, PaintsTheBitmapAtTheCornerOrStretched)
                   c.expected);
     }
     owner->Destroy();
+}
+
+TEST(ToolkitBrowserLauncher, ABrowserThatCannotStartRaisesNoMessageOfItsOwn)
+{
+    // No browser to be found: an empty search path and no BROWSER.
+    TestSupport::TempDir empty;
+    wxString path;
+    wxString browser;
+    const bool hadPath = wxGetEnv("PATH", &path);
+    const bool hadBrowser = wxGetEnv("BROWSER", &browser);
+    wxSetEnv("PATH", empty.Path());
+    wxUnsetEnv("BROWSER");
+    TestSupport::CapturingLog log;
+    ToolkitBrowserLauncher launcher;
+    const bool opened = launcher.Open("https://www.acma.gov.au/radiocomms-licence-data");
+    TestSupport::PumpEvents(20);
+    if (hadPath)
+        wxSetEnv("PATH", path);
+    if (hadBrowser)
+        wxSetEnv("BROWSER", browser);
+    EXPECT_FALSE(opened);
+    // The toolkit's own box came before the caller's message.
+    EXPECT_TRUE(log.Messages().empty()) << log.AllText();
 }

@@ -6,6 +6,7 @@
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "maps/MapList.h"
 
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
@@ -176,6 +177,79 @@ TEST(voFileCommonDialogs, ChooseOutFileOverwriteRenameAndDontSave)
     wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
                   FileChoice(existing), PromptAnswer(wxID_NO), FileChoice("", nullptr, wxID_CANCEL));
     EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST(voFileCommonDialogs, TheChosenTypeDecidesTheExtension)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const wxString maps = MapListSaveFilter;
+    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const struct {
+        const char* name;
+        wxString wildcard;
+        wxString proposed;
+        int startType;  // the type the chooser starts with
+        int chosenType; // -1: the user keeps it
+        const char* typed;
+        const char* written;
+        const char* extension;
+    } cases[] = {
+        // GTK adds no extension: "mymap" with KML chosen was written as a maplist named
+        // "mymap", an extraction "band400-520" was never listed by the Conversion page.
+        {"KML chosen", maps, "SiteList-a.maplist", 0, 4, "mymap", "mymap.kml", "kml"},
+        // GTK keeps the proposed name as it was when another type is chosen.
+        {"proposal kept, KML chosen", maps, "SiteList-a.maplist", 0, 4, "SiteList-a.maplist", "SiteList-a.kml",
+         "kml"},
+        {"GeoJSON chosen", maps, "SiteList-a.maplist", 0, 5, "mymap", "mymap.json", "json"},
+        {"maplist kept", maps, "SiteList-a.maplist", 0, -1, "mymap", "mymap.maplist", "maplist"},
+        {"maplist text", maps, "SiteList-a.maplist", 0, 1, "mymap.txt", "mymap.maplist.txt", "txt"},
+        {"extraction", extraction, "", 0, -1, "band400-520", "band400-520.extraction.csv", "csv"},
+        {"plain CSV", extraction, "", 0, 1, "band400-520", "band400-520.csv", "csv"},
+        {"the proposal's type first", maps, "SiteList-a.kml", 4, -1, "other", "other.kml", "kml"},
+        {"a proposal of no type", maps, "notes.bin", 0, -1, "other", "other.maplist", "maplist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString folder = dir.Path();
+        wxString file = c.proposed;
+        wxString extension;
+        Offer offer;
+        int result = 0;
+        wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, c.wildcard, ""),
+                      FileChoice(dir.File(c.typed), &offer, wxID_OK, c.chosenType));
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(offer.typeIndex, c.startType);
+        EXPECT_EQ(file, dir.File(c.written));
+        EXPECT_EQ(extension, c.extension);
+    }
+}
+
+TEST(voFileCommonDialogs, TheOverwriteQuestionIsAskedAboutTheNameWithItsExtension)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    TestSupport::WriteBytes(dir.File("x.extraction.csv"), "old");
+    wxString folder = dir.Path();
+    wxString file;
+    wxString extension;
+    int result = 0;
+    wxString message;
+    // Typed without its extension: the existing file is the one the question names.
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, extraction, ""),
+                  FileChoice(dir.File("x")), PromptAnswer(wxID_HELP, &message));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(message.Contains(dir.File("x.extraction.csv"))) << message;
+    // RENAME numbered "x.extraction(1).csv", which "*.extraction.csv" does not list.
+    EXPECT_EQ(file, dir.File("x(1).extraction.csv"));
+
+    // With the plain CSV type chosen the whole double extension still stays together.
+    TestSupport::WriteBytes(dir.File("x(1).extraction.csv"), "old");
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, extraction, ""),
+                  FileChoice(dir.File("x.extraction.csv"), nullptr, wxID_OK, 1), PromptAnswer(wxID_HELP));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(file, dir.File("x(2).extraction.csv"));
 }
 
 TEST(voFileCommonDialogs, ChooseOutFileCancelledOrRenameImpossible)

@@ -95,13 +95,19 @@ struct Offer {
     wxString name;
     wxString wildcard;
     long style = 0;
+    // The file type the chooser starts with.
+    int typeIndex = -1;
 };
 
 // Answers a file chooser as a user would: notes what it offers, then picks path (the
-// native chooser takes the path asynchronously, so it is awaited) or cancels.
+// native chooser takes the path asynchronously, so it is awaited) or cancels. With a
+// typeIndex of 0 or more the user then chooses that file type.
 class FileChoice : public wxExpectModalBase<wxFileDialog, FileChoice> {
 public:
-    FileChoice(const wxString& path, Offer* offer = nullptr, int id = wxID_OK) : m_path(path), m_offer(offer), m_id(id) {}
+    FileChoice(const wxString& path, Offer* offer = nullptr, int id = wxID_OK, int typeIndex = -1)
+        : m_path(path), m_offer(offer), m_id(id), m_typeIndex(typeIndex)
+    {
+    }
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
@@ -112,10 +118,14 @@ protected:
             m_offer->name = dialog->GetFilename();
             m_offer->wildcard = dialog->GetWildcard();
             m_offer->style = dialog->GetWindowStyle();
+            m_offer->typeIndex = dialog->GetFilterIndex();
         }
         if (m_id == wxID_OK) {
             dialog->SetPath(m_path);
             EXPECT_TRUE(WaitFor([&] { return dialog->GetPath() == m_path; }, 5000)) << m_path;
+            // After the name: setting a name makes GTK pick the type of its extension.
+            if (m_typeIndex >= 0)
+                dialog->SetFilterIndex(m_typeIndex);
         }
         return m_id;
     }
@@ -124,6 +134,7 @@ private:
     wxString m_path;
     Offer* m_offer;
     int m_id;
+    int m_typeIndex;
 };
 
 // What a message box looked like.
@@ -236,6 +247,7 @@ private:
 // Failing is recorded but reported as not shown.
 class RecordingHelpController : public HelpController {
 public:
+    bool IsAvailable() const override { return true; }
     bool DisplaySection(int section) override
     {
         Sections.push_back(section);

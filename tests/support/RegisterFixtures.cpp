@@ -818,4 +818,37 @@ RegisterFiles WriteRegister(const wxString& folder, const RegisterShape& shape)
     return files;
 }
 
+void CutInsideLastRow(const wxString& path)
+{
+    std::string bytes;
+    {
+        std::FILE* file = wxFopen(path, "rb");
+        if (!file)
+            throw std::runtime_error("RegisterFixtures: cannot read " + std::string(path.utf8_str()));
+        char buffer[1 << 16];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, got);
+        std::fclose(file);
+    }
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+        bytes.pop_back();
+    const size_t rowStart = bytes.find_last_of("\r\n") == std::string::npos ? 0 : bytes.find_last_of("\r\n") + 1;
+    std::vector<size_t> commas;
+    for (size_t i = rowStart; i < bytes.size(); ++i) {
+        if (bytes[i] == ',')
+            commas.push_back(i);
+    }
+    if (commas.empty())
+        throw std::invalid_argument("RegisterFixtures: the last row has a single field");
+    // Up to the middle comma: the row keeps half its fields, the rest is gone.
+    bytes.resize(commas[commas.size() / 2]);
+    std::FILE* file = wxFopen(path, "wb");
+    if (!file)
+        throw std::runtime_error("RegisterFixtures: cannot write " + std::string(path.utf8_str()));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+        throw std::runtime_error("RegisterFixtures: cannot write " + std::string(path.utf8_str()));
+}
+
 } // namespace RegisterFixtures

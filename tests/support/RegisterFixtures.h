@@ -50,6 +50,11 @@ struct RegisterFiles {
 // Writes the eight tables into folder (created when missing), replacing files there.
 RegisterFiles WriteRegister(const wxString& folder, const RegisterShape& shape);
 
+// Cuts the file at path inside its last row, as a download or unpack that stopped leaves
+// a register table: the row loses its line end and the fields from its middle on, so it
+// holds fewer fields than the header. Throws when the last row has fewer than two fields.
+void CutInsideLastRow(const wxString& path);
+
 // The name of the largest licensee, client 1 (a company name; its trading name is the
 // same words in mixed case). About 4 % of the licences are its.
 inline constexpr const char* LargestLicensee = "KESTREL NETWORKS";

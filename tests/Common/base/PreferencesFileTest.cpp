@@ -10,6 +10,83 @@
 
 namespace {
 
+// Notes every toolkit assertion raised while it exists.
+class AssertionRecorder {
+public:
+    AssertionRecorder() : m_previous(wxSetAssertHandler(&Record)) { Seen().clear(); }
+    ~AssertionRecorder() { wxSetAssertHandler(m_previous); }
+    AssertionRecorder(const AssertionRecorder&) = delete;
+    AssertionRecorder& operator=(const AssertionRecorder&) = delete;
+
+    static std::vector<wxString>& Seen()
+    {
+        static std::vector<wxString> seen;
+        return seen;
+    }
+
+private:
+    static void Record(const wxString&, int, const wxString&, const wxString& condition, const wxString& message)
+    {
+        Seen().push_back(condition + ": " + message);
+    }
+
+    wxAssertHandler_t m_previous;
+};
+
+TEST(PreferencesFile, ReadableTextMergesRepeatedGroupsAndSilencesNamelessEntries)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* readable;
+    } cases[] = {
+        {"nothing to change", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n", "[A]\nx=1\n[B]\ny=2\n"},
+        {"repeated group", "[A]\nx=1\n[B]\ny=2\n[A]\nz=3\nx=4\n", "[A]\nx=1\nz=3\nx=4\n[B]\ny=2\n"},
+        {"groups compared without case", "[a]\nq=1\n[A]\nr=2", "[a]\nq=1\nr=2"},
+        {"nested group repeated", "[a/b]\nq=1\n[a]\nr=2\n[a/b]\ns=3", "[a/b]\nq=1\ns=3\n[a]\nr=2"},
+        {"path spelt another way", "[a/b]\nq=1\n[ x]\n[a/./c/../b/]\ns=3", "[a/b]\nq=1\ns=3\n[ x]"},
+        {"escaped bracket", "[a\\]b]\nq=1\n[a\\]b]\nr=2", "[a\\]b]\nq=1\nr=2"},
+        {"blanks make another group", "[ a ]\nq=1\n[a]\nr=2", "[ a ]\nq=1\n[a]\nr=2"},
+        {"the root may repeat", "[]\nq=1\n[]\nr=2", "[]\nq=1\n[]\nr=2"},
+        {"nameless entries", "=root\n[A]\n =5\nk=6\n==7\n", ";=root\n[A]\n; =5\nk=6\n;==7\n"},
+        {"no closing bracket is no header", "[A\nx=1\n[A\n", "[A\nx=1\n[A\n"},
+        {"CR line ends", "[A]\rx=1\r[A]\ry=2", "[A]\nx=1\ny=2"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PreferencesFile::ReadableText(c.text), c.readable);
+    }
+}
+
+TEST(PreferencesFile, ARepeatedGroupOrANamelessEntryOpensWithoutAnAssertion)
+{
+    TestSupport::ScopedUserDataFolder data;
+    Platform::MakeFolderWithParents(Platform::GetUserDataFolder());
+    // Each raised the toolkit's assertion ("changing line for a non-root group?",
+    // "!strName.empty()") as the file was read.
+    TestSupport::WriteBytes(PreferencesFile::GetPath(), "[INIT]\r\nRRL_PATH=/data/rrl\r\n=orphan\r\n[Font]\r\n"
+                                                        "Title=Sans 12\r\n[init]\r\nDEMtype=2\r\n"
+                                                        "RRL_PATH=/data/newer\r\n");
+    AssertionRecorder asserts;
+    TestSupport::CapturingLog log;
+    auto config = PreferencesFile::Open();
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(AssertionRecorder::Seen().empty()) << AssertionRecorder::Seen().front();
+    EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+    // As the toolkit reads them: one group, the later value of a repeated entry.
+    EXPECT_EQ(config->Read("INIT/RRL_PATH", ""), "/data/newer");
+    EXPECT_EQ(config->Read("INIT/DEMtype", 0L), 2);
+    EXPECT_EQ(config->Read("Font/Title", ""), "Sans 12");
+    EXPECT_EQ(config->GetNumberOfEntries(true), 3u);
+    config->Write("Font/Title", "Sans 10");
+    ASSERT_EQ(PreferencesFile::Save(*config), PreferencesFile::SaveResult::Saved);
+    EXPECT_TRUE(AssertionRecorder::Seen().empty());
+    EXPECT_EQ(TestSupport::ReadBytes(PreferencesFile::GetPath()),
+              "[INIT]\r\nRRL_PATH=/data/rrl\r\n;=orphan\r\nDEMtype=2\r\nRRL_PATH=/data/newer\r\n[Font]\r\n"
+              "Title=Sans 10\r\n");
+}
+
 TEST(PreferencesFile, TextsSurviveTheRoundTripInIniFormWithCRLF)
 {
     TestSupport::ScopedUserDataFolder data;

@@ -153,6 +153,35 @@ TEST(TextFileReader, SmallFilesAroundTheirOwnBufferSize)
     }
 }
 
+// A last line without a line end is how a file cut short shows.
+TEST(TextFileReader, TellsWhetherEachLineEnded)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<bool> ended;
+    } cases[] = {
+        {"LF, last cut", "a\nb", {true, false}},
+        {"CR LF throughout", "a\r\nb\r\n", {true, true}},
+        {"lone CR last", "a\rb\r", {true, true}},
+        {"empty last line ended", "a\n\n", {true, true}},
+        {"one line without end", "only", {false}},
+        {"utf16le without end", std::string("\xFF\xFE" "a\0\n\0" "b\0", 8), {true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("in.txt"), c.bytes);
+        TextFileReader reader;
+        ASSERT_TRUE(reader.Open(dir.File("in.txt")));
+        std::vector<bool> ended;
+        std::string line;
+        while (reader.ReadLine(line))
+            ended.push_back(reader.LineEnded());
+        EXPECT_EQ(ended, c.ended);
+    }
+}
+
 TEST(TextFileReader, MissingFileDoesNotOpen)
 {
     TempDir dir;

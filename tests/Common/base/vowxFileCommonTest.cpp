@@ -319,7 +319,12 @@ TEST(voFileCommon, PathPartsOfLinuxPaths)
         {"/data/a.b/noext", "/data/a.b", "noext", ""},
         {"/data/../srv/./f.TXT", "/srv", "f.TXT", "TXT"},
         {"~/out.json", home, "out.json", "json"},
-        {"$HALVORIX_TEST_FOLDER/out.gpx", "/srv/maps", "out.gpx", "gpx"},
+        // Names are taken literally: a "$" in them was expanded as an environment variable.
+        {"$HALVORIX_TEST_FOLDER/out.gpx", dir.Path() + "/$HALVORIX_TEST_FOLDER", "out.gpx", "gpx"},
+        {"/data/$HALVORIX_TEST_FOLDER.csv", "/data", "$HALVORIX_TEST_FOLDER.csv", "csv"},
+        {"/data/$HOME.csv", "/data", "$HOME.csv", "csv"},
+        {"/data/x.$HALVORIX_TEST_FOLDER", "/data", "x.$HALVORIX_TEST_FOLDER", "$HALVORIX_TEST_FOLDER"},
+        {"/data/%HALVORIX_TEST_FOLDER%/f.kml", "/data/%HALVORIX_TEST_FOLDER%", "f.kml", "kml"},
         {"sub/f.csv", dir.Path() + "/sub", "f.csv", "csv"},
         // Without a folder part there is no folder and no name; the extension stands.
         {"bare.csv", "", "", "csv"},
@@ -422,6 +427,146 @@ TEST(voFileCommon, GetExistingFolderClimbsToAnExistingFolder)
     // The application's own folder inside the documents folder is preferred once it exists.
     ASSERT_TRUE(wxFileName::Mkdir(documents.Documents() + "/Halvorix"));
     EXPECT_EQ(voFileCommon::GetExistingFolder("/"), documents.Documents() + "/Halvorix");
+}
+
+TEST(voFileCommon, NumberedFileNameNumbersBeforeTheWholeExtension)
+{
+    TempDir dir;
+    for (const char* name : {"x.extraction.csv", "x.csv", "plain", "a.b.c"})
+        TestSupport::WriteBytes(dir.File(name), "x");
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        // "x.extraction(1).csv" is hidden by the "*.extraction.csv" filter.
+        {"x.extraction.csv", "extraction.csv", "x(1).extraction.csv"},
+        {"x.extraction.csv", "csv", "x.extraction(1).csv"},
+        {"x.extraction.csv", "", "x.extraction(1).csv"},
+        {"x.extraction.csv", "kml", "x.extraction(1).csv"},  // an extension the name lacks
+        {"x.csv", "extraction.csv", "x(1).csv"},
+        {"plain", "csv", "plain(1)"},
+        {"a.b.c", "b.c", "a(1).b.c"},
+        {"a.b.c", "a.b.c", "a.b(1).c"},  // the whole name is no extension
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.extension);
+        wxFileName file(dir.File(c.name));
+        EXPECT_TRUE(voFileCommon::NumberedFileName(file, c.extension));
+        EXPECT_EQ(file.GetFullPath(), dir.File(c.expected));
+    }
+}
+
+namespace {
+
+const char MapWildcard[] = "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|"
+                           "Text Files (*.txt)|*.txt|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
+                           "(*.json)|*.json;*.geojson|All Files (*.*)|*.*||";
+
+} // namespace
+
+TEST(voFileCommon, TypeExtensionsOfAWildcard)
+{
+    const struct {
+        int index;
+        std::vector<wxString> extensions;
+    } cases[] = {
+        {0, {"maplist"}},
+        {1, {"maplist.txt"}},
+        {3, {"kml"}},
+        {4, {"json", "geojson"}},
+        {5, {}},   // "*.*" names no extension
+        {6, {}},   // past the last type
+        {-1, {}},  // GTK's answer when no type is chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const wxArrayString extensions = voFileCommon::TypeExtensions(MapWildcard, c.index);
+        EXPECT_EQ(std::vector<wxString>(extensions.begin(), extensions.end()), c.extensions);
+    }
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 0).empty());
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 1).empty());
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 2).empty());
+}
+
+TEST(voFileCommon, TheChosenTypeGivesTheNameItsExtension)
+{
+    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const struct {
+        const char* path;
+        const char* wildcard;
+        int type;
+        const char* expected;
+    } cases[] = {
+        // The name was written as typed: a maplist called "mymap" with KML chosen, an
+        // extraction with no extension that the Conversion page never listed.
+        {"/d/mymap", MapWildcard, 3, "/d/mymap.kml"},
+        {"/d/band400-520", extraction, 0, "/d/band400-520.extraction.csv"},
+        {"/d/band400-520", extraction, 1, "/d/band400-520.csv"},
+        {"/d/x.extraction.csv", extraction, 0, "/d/x.extraction.csv"},
+        {"/d/x.extraction.csv", extraction, 1, "/d/x.extraction.csv"},
+        // A part of a double extension is completed rather than doubled.
+        {"/d/x.csv", extraction, 0, "/d/x.extraction.csv"},
+        {"/d/x.extraction", extraction, 0, "/d/x.extraction.csv"},
+        {"/d/x.txt", MapWildcard, 1, "/d/x.maplist.txt"},
+        {"/d/x.maplist", MapWildcard, 1, "/d/x.maplist.txt"},
+        // Another case is the type's own.
+        {"/d/x.KML", MapWildcard, 3, "/d/x.kml"},
+        {"/d/x.CSV", extraction, 0, "/d/x.extraction.csv"},
+        // Another type's extension, as the proposal kept while the type was changed,
+        // gives way: the chosen type decides.
+        {"/d/site.maplist", MapWildcard, 3, "/d/site.kml"},
+        {"/d/map.json", MapWildcard, 3, "/d/map.kml"},
+        {"/d/x.maplist.txt", MapWildcard, 0, "/d/x.maplist"},
+        {"/d/x.maplist.txt", MapWildcard, 2, "/d/x.maplist.txt"},  // ends with its own
+        {"/d/x.geojson", MapWildcard, 3, "/d/x.kml"},
+        {"/d/x.extraction.csv", MapWildcard, 3, "/d/x.extraction.csv.kml"},  // no CSV type here
+        {"/d/a.kml.json", MapWildcard, 3, "/d/a.kml.kml"},
+        {"/d/x.geojson", MapWildcard, 4, "/d/x.geojson"},
+        {"/d/x.json", MapWildcard, 4, "/d/x.json"},
+        {"/d/x", MapWildcard, 4, "/d/x.json"},
+        // A type without an extension, or none chosen, leaves the name alone.
+        {"/d/x", MapWildcard, 5, "/d/x"},
+        {"/d/x", MapWildcard, -1, "/d/x"},
+        // Dots elsewhere: in a folder, at the start of the name.
+        {"/d/v1.2/site", MapWildcard, 3, "/d/v1.2/site.kml"},
+        {"/d/.kml", MapWildcard, 3, "/d/.kml.kml"},
+        {"/d/.csv", extraction, 0, "/d/.csv.extraction.csv"},
+        {"/d/Perth 1.5 GHz", extraction, 0, "/d/Perth 1.5 GHz.extraction.csv"},
+        // Names with "$" stay as typed.
+        {"/d/$HOME", extraction, 1, "/d/$HOME.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " / " + std::to_string(c.type));
+        EXPECT_EQ(voFileCommon::WithTypeExtension(c.path, c.wildcard, c.type), c.expected);
+    }
+}
+
+TEST(voFileCommon, TheTypeOfANameIsItsLongestExtension)
+{
+    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const struct {
+        const char* name;
+        const char* wildcard;
+        const char* extension;
+        int type;
+    } cases[] = {
+        {"x.extraction.csv", extraction, "extraction.csv", 0},
+        {"x.csv", extraction, "csv", 1},
+        {"x.CSV", extraction, "", -1},
+        {"x.kml", extraction, "", -1},
+        {"x", extraction, "", -1},
+        {".csv", extraction, "", -1},  // no stem
+        {"SiteList-a.maplist", MapWildcard, "maplist", 0},
+        {"a.maplist.txt", MapWildcard, "maplist.txt", 1},
+        {"a.geojson", MapWildcard, "geojson", 4},
+        {"a.bin", MapWildcard, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(voFileCommon::WildcardExtensionOf(c.name, c.wildcard), c.extension);
+        EXPECT_EQ(voFileCommon::TypeIndexOf(c.name, c.wildcard), c.type);
+    }
 }
 
 TEST(voFileCommon, NumberedFileNameTakesTheFirstFreeNumber)

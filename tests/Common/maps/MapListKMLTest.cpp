@@ -42,6 +42,21 @@ std::string SavedAndReread(MapList& list)
     return DescribeMap(back);
 }
 
+// Loads the body inside a Document: it loads without an error, to the items given, with
+// the warnings given ("%s" stands for the file's path).
+void ExpectSkipped(const std::string& body, const char* items, const std::vector<std::string>& warnings)
+{
+    TempDir dir;
+    const wxString path = dir.File("skips.kml");
+    WriteBytes(path, KmlOpen + "<Document>" + body + "</Document>" + KmlClose);
+    CapturingLog log;
+    MapList list;
+    EXPECT_TRUE(list.LoadFile(path, false, false));
+    EXPECT_EQ(DescribeMap(list), items);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Warnings(), TestSupport::WithPath(warnings, path));
+}
+
 } // namespace
 
 // Every element the reader takes, in one document.
@@ -289,13 +304,14 @@ TEST(MapListKML, FailuresAreReportedWithTheirPlace)
     }
 }
 
-// A shared style nothing can refer to and a geometry without coordinates are left out,
-// not the file; each kind is told once, with its count.
+// A shared style nothing can refer to, a geometry without coordinates and a Placemark
+// inside a MultiGeometry are left out, not the file; each kind is told once, with its count.
 TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
 {
     const std::string placemark = "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>";
     const std::string styles1 = "1 style had no id and was skipped: nothing can refer to it.\n%s";
     const std::string empty1 = "1 geometry had empty coordinates and was left out.\n%s";
+    const std::string nested = "<Placemark><name>inner</name><Point><coordinates>3,4</coordinates></Point></Placemark>";
     struct Row {
         const char* name;
         std::string body;
@@ -322,19 +338,79 @@ TEST(MapListKML, StrayStylesAndEmptyGeometriesAreSkippedAndCounted)
          "p2,1 |", {"2 geometries had empty coordinates and were left out.\n%s"}},
         {"both kinds", "<Style/>" + placemark + "<Placemark><Point><coordinates></coordinates></Point></Placemark>",
          "p2,1 |", {styles1, empty1}},
+        // A Placemark where a geometry belongs refused the whole file.
+        {"a placemark inside a multi-geometry, beside a geometry",
+         "<Placemark><MultiGeometry>" + nested + "<Point><coordinates>1,2</coordinates></Point></MultiGeometry>"
+         "</Placemark>",
+         "p2,1 |", {"1 Placemark stood inside a MultiGeometry and was left out.\n%s"}},
+        {"two, in two placemarks, with one that loads after them",
+         "<Placemark><MultiGeometry>" + nested + "</MultiGeometry></Placemark><Placemark><MultiGeometry>" + nested
+             + "<Point><coordinates>1,2</coordinates></Point></MultiGeometry></Placemark><Placemark><name>after</name>"
+               "<Point><coordinates>1,2</coordinates></Point></Placemark>",
+         "p2,1 | p2,1'after' |", {"2 Placemarks stood inside a MultiGeometry and were left out.\n%s"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TempDir dir;
-        const wxString path = dir.File("skips.kml");
-        WriteBytes(path, KmlOpen + "<Document>" + row.body + "</Document>" + KmlClose);
-        CapturingLog log;
-        MapList list;
-        EXPECT_TRUE(list.LoadFile(path, false, false));
-        EXPECT_EQ(DescribeMap(list), row.items);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(log.Warnings(), TestSupport::WithPath(row.warnings, path));
+        ExpectSkipped(row.body, row.items, row.warnings);
     }
+}
+
+// A file whose elements carry the KML namespace's prefix was refused as "not valid KML".
+TEST(MapListKML, ElementsWithTheKMLNamespacePrefixReadAsWithoutIt)
+{
+    const std::string plain = KmlOpen + R"(<Document><Style id="s"><LabelStyle><color>ff0000ff</color></LabelStyle></Style>
+<Folder><Placemark><name>Tower</name><styleUrl>#s</styleUrl><Point><coordinates>151.2,-33.8</coordinates></Point></Placemark>
+<Placemark><name>Road</name><LineString><coordinates>150,-34 150.1,-34.1</coordinates></LineString></Placemark>
+<Placemark><gx:Track><when>A</when><gx:coord>1 2 3</gx:coord></gx:Track></Placemark></Folder></Document>)" + KmlClose;
+    const LoadedMap expected = LoadKMLText(plain);
+    ASSERT_TRUE(expected.ok);
+    ASSERT_EQ(expected.items, "p-33.8,151.2'Tower'#ff0000 | v-34,150'Road' v-34.1,150.1 | v2,1@3'A' |");
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    auto prefixed = [&plain](const std::string& open, const std::string& prefix) {
+        std::string text = plain.substr(plain.find("<Document>"));
+        for (const char* name : {"Document", "Style", "LabelStyle", "color", "Folder", "Placemark", "name", "styleUrl",
+                                 "Point", "coordinates", "LineString"}) {
+            for (const std::string& tag : {std::string("<") + name + ">", std::string("</") + name + ">",
+                                          std::string("<") + name + " "}) {
+                const std::string renamed = tag.substr(0, tag[1] == '/' ? 2 : 1) + prefix + tag.substr(tag[1] == '/' ? 2 : 1);
+                for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + renamed.size()))
+                    text.replace(at, tag.size(), renamed);
+            }
+        }
+        text.replace(text.rfind("</kml>"), 6, "</" + prefix + "kml>");
+        return open + text;
+    };
+    const Row rows[] = {
+        {"kml: on every element, the root included",
+         prefixed("<?xml version=\"1.0\"?>\n<kml:kml xmlns:kml=\"http://www.opengis.net/kml/2.2\" "
+                  "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n", "kml:")},
+        {"a root without prefix that binds one to its namespace",
+         [&] {
+             std::string text = prefixed("<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+                                         "xmlns:k=\"http://www.opengis.net/kml/2.2\" "
+                                         "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n", "k:");
+             text.replace(text.rfind("</k:kml>"), 8, "</kml>");
+             return text;
+         }()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LoadedMap loaded = LoadKMLText(row.text);
+        EXPECT_TRUE(loaded.ok);
+        EXPECT_TRUE(loaded.errors.empty());
+        EXPECT_EQ(loaded.items, expected.items);
+    }
+    // A prefix bound to another namespace is not the KML one.
+    const LoadedMap foreign = LoadKMLText(
+        "<?xml version=\"1.0\"?>\n<x:kml xmlns:x=\"urn:other\"><y:Document xmlns:y=\"urn:other\"><y:Placemark>"
+        "<y:Point><y:coordinates>1,2</y:coordinates></y:Point></y:Placemark></y:Document></x:kml>");
+    EXPECT_TRUE(foreign.ok);
+    EXPECT_EQ(foreign.items, "");
+    const LoadedMap otherRoot = LoadKMLText("<?xml version=\"1.0\"?>\n<kml:gpx xmlns:kml=\"urn:x\"/>");
+    EXPECT_FALSE(otherRoot.ok);
 }
 
 // Nesting is followed only to a fixed depth: deeper files are refused with a message

@@ -1,6 +1,6 @@
 // The update check against a version list served on 127.0.0.1: the product's own line is
-// found, its version trimmed; a missing line or a failed transfer leaves the version as it
-// was, the failure raised as libcurl's text and the network error naming the address.
+// found, its version trimmed; a missing line gives no version, a failed transfer gives no
+// version and libcurl's text as its failure; nothing is raised either way.
 #include "net/CheckUpdatesCurl.h"
 
 #include "LocalHttpServer.h"
@@ -28,25 +28,26 @@ TEST(CheckUpdates, VersionIsTakenFromTheProductsOwnLine)
         {"name inside another product's name", "OldHalvorix,1.0\nHalvorix,2.8\n", true, "2.8"},
         {"name followed by more than a comma", "Halvorix Pro,5.0\nHalvorix,2.8\n", true, "2.8"},
         {"name as another line's version", "Tool,Halvorix,4\nHalvorix,2.8\n", true, "2.8"},
-        {"case differs", "halvorix,2.8\n", false, "unchanged"},
-        {"absent", "A,1.0\nB,2.0\n", false, "unchanged"},
-        {"empty version", "Halvorix, \r\nB,2.0\n", false, "unchanged"},
-        {"empty list", "", false, "unchanged"},
+        {"case differs", "halvorix,2.8\n", false, ""},
+        {"absent", "A,1.0\nB,2.0\n", false, ""},
+        {"empty version", "Halvorix, \r\nB,2.0\n", false, ""},
+        {"empty list", "", false, ""},
     };
     LocalHttpServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.Serve("/soft/versions.txt", {200, c.list});
         TestSupport::CapturingLog log;
-        wxString version = "unchanged";
-        EXPECT_EQ(CheckUpdates::GetVersion("Halvorix", version, server.Url("/soft/versions.txt")), c.found);
-        EXPECT_EQ(version, c.version);
+        const CheckUpdates::Result result = CheckUpdates::GetVersion("Halvorix", server.Url("/soft/versions.txt"));
+        EXPECT_EQ(static_cast<bool>(result), c.found);
+        EXPECT_EQ(result.Version, c.version);
+        EXPECT_EQ(result.Failure, "") << "the list was read";
         EXPECT_TRUE(log.Messages().empty());
     }
     EXPECT_NE(server.Requests()[0].headers.find("User-Agent: Mozilla/5.0\r\n"), std::string::npos);
 }
 
-TEST(CheckUpdates, TransferFailureRaisesTheLibraryTextAndTheAddress)
+TEST(CheckUpdates, TransferFailureGivesTheLibraryTextAndRaisesNothing)
 {
     LocalHttpServer server;
     server.Serve("/soft/versions.txt", {404, "<html>Not found</html>"});
@@ -63,12 +64,12 @@ TEST(CheckUpdates, TransferFailureRaisesTheLibraryTextAndTheAddress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::CapturingLog log;
-        wxString version = "unchanged";
-        EXPECT_FALSE(CheckUpdates::GetVersion("Halvorix", version, c.url));
-        EXPECT_EQ(version, "unchanged");
-        const std::vector<wxString> errors = log.Errors();
-        ASSERT_EQ(errors.size(), 2u);
-        EXPECT_TRUE(errors[0].StartsWith(c.libraryText)) << errors[0];
-        EXPECT_EQ(errors[1], "Network Error!\n\nURL:\n" + c.url);
+        const CheckUpdates::Result result = CheckUpdates::GetVersion("Halvorix", c.url);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Version, "");
+        EXPECT_TRUE(result.Failure.StartsWith(c.libraryText)) << result.Failure;
+        // Two errors raised here, then the caller's "No updates found.", made one box
+        // headed by the message that hid the failure.
+        EXPECT_TRUE(log.Messages().empty());
     }
 }

@@ -31,7 +31,9 @@ TEST(AboutInfo, FromIdentityCarriesTheProgramsTexts)
     EXPECT_EQ(info.ProgramName, "Halvorix");
     EXPECT_EQ(info.VersionLine, "Halvorix version 2.7");
     EXPECT_TRUE(info.BuildSuffix.empty());
-    EXPECT_TRUE(info.ElevationLibraryCredit.Contains("ESHEIGHT.DLL"));
-    EXPECT_TRUE(info.ElevationLibraryCredit.Contains("ACMA"));
+    // The library as the program loads it here; it named the Windows "ESHEIGHT.DLL".
+    EXPECT_EQ(info.ElevationLibraryCredit,
+              wxString::FromUTF8("AusDEM heights through libESHEIGHT.so, \xC2\xA9 Australian Communications and Media "
+                                 "Authority (ACMA)"));
     EXPECT_EQ(info.BuildText(), "  Build: " + Platform::PlatformName() + "-unicode");
 }

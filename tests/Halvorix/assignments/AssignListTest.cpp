@@ -198,6 +198,58 @@ TEST(AssignList, FailuresAreReportedOnceAndLeaveTheListEmpty)
     }
 }
 
+TEST(AssignList, ExtractionHeaderIsKnownByItsColumnNames)
+{
+    const std::string header = ExtractHeader;
+    const size_t afterSupDevice = header.find(",lic_type");
+    const struct {
+        const char* name;
+        std::string line;
+        bool extraction;
+    } cases[] = {
+        {"the header", header, true},
+        {"with blanks at the end", header + " \t", true},
+        {"ending after sup_device", header.substr(0, afterSupDevice), true},
+        {"ending after call_sign", header.substr(0, header.find(",emission_bandwidth")), true},
+        {"ending before sup_device", header.substr(0, header.find(",sup_device")), false},
+        {"cut inside a name", header.substr(0, afterSupDevice + 4), false},
+        {"a column more", header + ",note", false},
+        {"a column renamed", "access_id,freq,freq_car" + header.substr(header.find(",mode")), false},
+        {"capitals", "ACCESS_ID" + header.substr(9), false},
+        {"XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsExtractionHeader(c.line), c.extraction);
+    }
+}
+
+// A KML picked for the map conversion was read as an extraction: five circles of 2100 km.
+TEST(AssignList, LoadRefusesAFileOfAnotherKindWhenTheHeaderIsChecked)
+{
+    TempDir dir;
+    const wxString kml = dir.File("sites.kml");
+    WriteBytes(kml, "<?xml version=\"1.0\"?>\n<kml><Document/></kml>\n");
+    AssignList list;
+    {
+        CapturingLog log;
+        EXPECT_FALSE(list.LoadFromFile(kml, true));
+        EXPECT_EQ(log.Errors(),
+                  std::vector<wxString>{"Not an extraction file (its first line is not an extraction file header):\n"
+                                        + kml});
+    }
+    // Unchecked, the first line is dropped unread as ever.
+    CapturingLog log;
+    EXPECT_TRUE(list.LoadFromFile(kml));
+    EXPECT_EQ(list.size(), 1u);
+    AssignList rows;
+    rows.push_back(AssignmentFixtures::Full());
+    ASSERT_TRUE(rows.SaveToFile(dir.File("rows.extraction.csv")));
+    EXPECT_TRUE(list.LoadFromFile(dir.File("rows.extraction.csv"), true));
+    EXPECT_EQ(list.size(), 1u);
+}
+
 TEST(AssignList, SaveFailuresAreReported)
 {
     TempDir dir;

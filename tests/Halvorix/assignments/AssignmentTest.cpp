@@ -217,6 +217,61 @@ TEST(Assignment, ParsesOddRows)
     }
 }
 
+// Rows of the older CD register: a number field damaged after its leading digits reads
+// 0 (it was read as its digits: -35.2x put the row inside a range it lies outside), and
+// a damaged coordinate leaves the row without a position.
+TEST(Assignment, CDRowsReadOnlyWholeNumbers)
+{
+    const std::string full = AssignmentFixtures::FullRow();
+    const struct {
+        const char* name;
+        std::string row;
+        void (*check)(const Assignment&);
+    } cases[] = {
+        {"a whole row reads as an extraction row", full,
+         [](const Assignment& a) {
+             Assignment expected;
+             expected.ParseCSVLine(true, false, AssignmentFixtures::FullRow());
+             AssignmentFixtures::ExpectSame(a, expected);
+         }},
+        {"damaged latitude", RowWith({{1, "7"}, {29, "-35.2x"}, {30, "149.1"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 7);
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"damaged longitude", RowWith({{29, "-35.2"}, {30, "149.1E"}, {34, "\"ACT\""}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+             EXPECT_EQ(a.site_state, "ACT");
+         }},
+        {"damaged numbers elsewhere", RowWith({{1, "12x"}, {2, "455000000Hz"}, {3, "455000000"}, {10, "30 m"},
+                                               {29, "-35.2"}, {30, "149.1"}, {36, "-3.5dB"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 0);
+             EXPECT_EQ(a.freq_ass, 0);
+             EXPECT_EQ(a.freq_car, 455000000);
+             EXPECT_EQ(a.ant_hgt, 0);
+             EXPECT_EQ(a.ant_gain, 0);
+             // The position itself was whole.
+             EXPECT_EQ(a.latitude, -35.2);
+             EXPECT_EQ(a.longitude, 149.1);
+         }},
+        {"blank coordinates are no position, not damage", RowWith({{29, " "}, {30, ""}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = AssignmentFixtures::Full();
+        a.ParseCDRow(c.row);
+        c.check(a);
+    }
+}
+
 // The older CD file's coordinates are AGD66; every row read with the shift is moved.
 TEST(Assignment, DatumShiftAppliesToEveryRowReadWithIt)
 {

@@ -97,6 +97,46 @@ TEST(CSVFieldCursor, NumbersAreReadFieldByField)
     }
 }
 
+// The older CD register's rows: a field that is a number only at its start is damaged.
+TEST(CSVFieldCursor, WholeNumbersRefuseFieldsWithMoreThanANumber)
+{
+    const struct {
+        const char* field;
+        int integer;
+        double real;
+        bool refused;
+    } cases[] = {
+        {"12", 12, 12, false},
+        {" -5 ", 5, -5, false},
+        {"12.9", 12, 12.9, false},  // a whole number, if not an integer: its integer part
+        {"\"42\"", 42, 42, false},
+        {"1e3", 1, 1000, false},
+        {"", 0, 0, false},
+        {"  ", 0, 0, false},        // no number at all, as an empty field
+        // Read by its leading digits, -35.2x put a row inside a range it lies outside.
+        {"-35.2x", 0, 0, true},
+        {"12abc", 0, 0, true},
+        {"3.5dB", 0, 0, true},
+        {"abc", 0, 0, true},
+        {"1e999", 1, 0, false},     // a number, beyond the double range: 0 as ever
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string row = std::string("3,") + c.field + ",-8";
+        CSVFieldCursor integers(row, CSVFieldCursor::Numbers::Whole);
+        EXPECT_EQ(integers.Integer(), 3);
+        EXPECT_EQ(integers.Integer(), c.integer);
+        EXPECT_EQ(integers.Integer(), 8);
+        EXPECT_EQ(integers.Refusals(), c.refused ? 1 : 0);
+
+        CSVFieldCursor reals(row, CSVFieldCursor::Numbers::Whole);
+        EXPECT_EQ(reals.Real(), 3);
+        EXPECT_EQ(reals.Real(), c.real);
+        EXPECT_EQ(reals.Real(), -8);
+        EXPECT_EQ(reals.Refusals(), c.refused ? 1 : 0);
+    }
+}
+
 TEST(CSVFieldCursor, MixedRowAndSkips)
 {
     CSVFieldCursor cursor("7,\"SITE, \"\"A\"\"\",x,y,z,-33.5,ND,");

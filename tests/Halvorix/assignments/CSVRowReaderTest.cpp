@@ -101,3 +101,70 @@ TEST(CSVRowReader, UnclosedQuoteCostsOnlyItsOwnRow)
     expected.push_back("2,\"fine\nafter\"");
     EXPECT_EQ(ReadRows(bytes), expected);
 }
+
+TEST(CSVRowReader, CountsFieldsOutsideQuotes)
+{
+    const struct {
+        const char* row;
+        size_t fields;
+    } cases[] = {
+        {"", 1},
+        {"a", 1},
+        {"a,b,", 3},
+        {"1,\"x, y\",3", 3},
+        {"1,\"say \"\"a,b\"\"\",3", 3},
+        {"1,12\" dish,3", 3},        // a stray quote opens nothing
+        {"1,\"open, still", 2},      // a quoted field never closed holds the rest
+        {"1,\"two\nlines, x\",4", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(CSVRowReader::FieldCount(c.row), c.fields);
+    }
+}
+
+// A copy cut short ends in the middle of a row; the rows before it are whole.
+TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;
+        int cutRow; // index of the row RowCut() marks, -1 for none
+    } cases[] = {
+        {"whole file", "h1,h2,h3\r\n1,2,3\r\n", {"h1,h2,h3", "1,2,3"}, -1},
+        // A file written without a last line end is whole when its row is.
+        {"last row whole, no line end", "h1,h2,h3\r\n1,2,3", {"h1,h2,h3", "1,2,3"}, -1},
+        {"last row short, no line end", "h1,h2,h3\r\n1,2,3\r\n4,5", {"h1,h2,h3", "1,2,3", "4,5"}, 2},
+        {"cut inside the first field", "h1,h2,h3\r\n1,2,3\r\n4", {"h1,h2,h3", "1,2,3", "4"}, 2},
+        // A short row that is ended is a short row, not a cut.
+        {"short row ended", "h1,h2,h3\r\n4,5\r\n", {"h1,h2,h3", "4,5"}, -1},
+        {"quote open at the end", "h1,h2,h3\r\n1,2,3\r\n4,\"five", {"h1,h2,h3", "1,2,3", "4,\"five"}, 2},
+        // Open across lines to the end: the row's first line alone, its other lines after.
+        {"quote open over lines", "h1,h2\n1,\"a\nb,c\n", {"h1,h2", "1,\"a", "b,c"}, 1},
+        {"quoted break closed at the end", "h1,h2\n1,\"a\nb\"", {"h1,h2", "1,\"a\nb\""}, -1},
+        {"header alone, no line end", "h1,h2", {"h1,h2"}, -1},
+        // The lines read again after the open row are its own; the row was marked already.
+        {"quote open over lines, the last one short", "h1,h2,h3\n\"\no\ni", {"h1,h2,h3", "\"", "o", "i"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.File("rows.csv"), c.bytes);
+        CSVRowReader reader;
+        ASSERT_TRUE(reader.Open(dir.File("rows.csv")));
+        std::vector<std::string> rows;
+        int cutRow = -1;
+        std::string_view row;
+        while (reader.ReadRow(row)) {
+            if (reader.RowCut()) {
+                EXPECT_EQ(cutRow, -1) << "a second cut row";
+                cutRow = static_cast<int>(rows.size());
+            }
+            rows.emplace_back(row);
+        }
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(cutRow, c.cutRow);
+    }
+}

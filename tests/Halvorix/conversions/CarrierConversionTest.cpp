@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 using ConversionFixtures::PfdLayoutKind;
 
@@ -153,9 +154,10 @@ TEST(CarrierConversion, PfdFilesOfAllFourLayouts)
         SCOPED_TRACE(layout.name);
         const std::string text = ConversionFixtures::PfdFile(layout.kind);
         const wxString header = wxString::FromUTF8(text.substr(3, text.find("\r\n") - 3));
-        const CarrierConversion::PfdLayout read = CarrierConversion::LayoutOf(header);
-        EXPECT_EQ(read.AltitudeColumns, layout.altitude);
-        EXPECT_EQ(read.AzimuthColumns, layout.azimuth);
+        const std::optional<CarrierConversion::PfdLayout> read = CarrierConversion::LayoutOf(header);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->AltitudeColumns, layout.altitude);
+        EXPECT_EQ(read->AzimuthColumns, layout.azimuth);
 
         const wxString path = folder.File("site.pfd.csv");
         TestSupport::WriteBytes(path, text);
@@ -206,6 +208,165 @@ TEST(CarrierConversion, PfdFileOfTheProgramsOwnWriterRoundTrips)
     ExpectPfdCarriers(carriers, 0.0005);
 }
 
+// A KML picked as an extraction gave a map of circles and carriers of 0 MHz; any file
+// whose first line is not a header of its kind is now refused, and keeps the list as it was.
+TEST(CarrierConversion, FilesOfAnotherKindAreRefused)
+{
+    TestSupport::TempDir folder;
+    const std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document><Placemark><Point>"
+                            "<coordinates>151.2,-33.8</coordinates></Point></Placemark></Document></kml>\n";
+    const std::string pfd = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(1, 0, "T", 100e6, -30, 150, "A", "B"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(folder.File("real.extraction.csv"), rows));
+    const std::string extraction = TestSupport::ReadBytes(folder.File("real.extraction.csv"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool asExtraction;
+        CarrierConversion::ReadStatus status;
+    } cases[] = {
+        {"KML as extraction", kml, true, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"PFD file as extraction", pfd, true, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"empty file as extraction", "", true, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"extraction as PFD file", extraction, false, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"KML as PFD file", kml, false, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"empty file as PFD file", "", false, CarrierConversion::ReadStatus::NotOfItsKind},
+        {"extraction", extraction, true, CarrierConversion::ReadStatus::Read},
+        {"PFD file", pfd, false, CarrierConversion::ReadStatus::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = folder.File("input.csv");
+        TestSupport::WriteBytes(path, c.bytes);
+        CCarrierList list;
+        list.AddCarrier(CarrierConversion::BandwidthCarrier(1000, 1, -999, "already there"));
+        const CarrierConversion::ReadStatus status =
+            c.asExtraction ? CarrierConversion::ReadExtraction(path, list) : CarrierConversion::ReadPfd(path, list);
+        EXPECT_EQ(status, c.status);
+        if (status != CarrierConversion::ReadStatus::Read) {
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list.front().Label, "already there");
+        }
+        else {
+            EXPECT_GT(list.size(), 1u);
+        }
+    }
+}
+
+TEST(CarrierConversion, PfdHeadersOfNoLayoutAreRefused)
+{
+    const std::string current =
+        "\"Latitude\",\"Longitude\",\"Altitude\",\"Antenna Height\",\"Location\",\"Licensee\",\"Licence Type\","
+        "\"Category\",\"Frequency(MHz)\",\"Bandwidth(MHz)\",\"Distance(km)\",\"Azimuth(True)\",\"Azimuth(magnetic)\","
+        "\"PFD at receive site from each transmitter (dBW/Hz/m2)).\"";
+    auto without = [&current](const std::string& part) {
+        std::string header = current;
+        header.erase(header.find(part), part.size());
+        return header;
+    };
+    const struct {
+        const char* name;
+        std::string header;
+        bool layout;
+    } cases[] = {
+        {"the program's own", current, true},
+        // An older file may name its PFD column otherwise.
+        {"another PFD title", without("at receive site from each transmitter "), true},
+        {"unquoted titles",
+         "Latitude,Longitude,Location,Licensee,Licence Type,Category,Frequency(MHz),Bandwidth(MHz),Distance(km),PFD",
+         true},
+        {"one of a pair missing", without("\"Antenna Height\","), false},
+        {"an azimuth missing", without("\"Azimuth(True)\","), false},
+        {"a title renamed", without("(MHz)\",\"Bandwidth"), false},
+        {"no PFD title", without(",\"PFD at receive site from each transmitter (dBW/Hz/m2)).\""), false},
+        {"a title more", current + ",\"Note\"", false},
+        {"the extraction header", ExtractHeader, false},
+        {"XML", "<?xml version=\"1.0\"?>", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CarrierConversion::LayoutOf(wxString::FromUTF8(c.header)).has_value(), c.layout);
+    }
+}
+
+// A quoted line break in a location made the row two carriers, one of them at 0 MHz.
+TEST(CarrierConversion, ExtractionRowsKeepAQuotedLineBreakInTheirField)
+{
+    TestSupport::TempDir folder;
+    const wxString path = folder.File("breaks.extraction.csv");
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(1, 0, "T", 450e6, -30, 150, "Hill", "Acme"));
+    rows.push_back(ConversionFixtures::Row(2, 0, "T", 460e6, -30, 150, "Tower", "Beta"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(path, rows));
+    std::string bytes = TestSupport::ReadBytes(path);
+    // The writer never writes one, but files edited elsewhere hold them.
+    bytes.replace(bytes.find("\"Hill\""), 6, "\"Hill\r\nTop\"");
+    TestSupport::WriteBytes(path, bytes);
+    CCarrierList list;
+    ASSERT_EQ(CarrierConversion::ReadExtraction(path, list), CarrierConversion::ReadStatus::Read);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_DOUBLE_EQ(list.front().FrequencyMHz, 450);
+    EXPECT_EQ(list.front().Label, "Hill\nTop\tAcme");
+    EXPECT_DOUBLE_EQ(list.back().FrequencyMHz, 460);
+}
+
+// Such numbers gave "inf" in the carrier file and null in its JSON.
+TEST(CarrierConversion, PfdNumbersThatAreNotFiniteGiveNoValue)
+{
+    const CarrierConversion::PfdLayout oldest{false, false};
+    const struct {
+        const char* name;
+        const char* numbers; // frequency, bandwidth, distance and PFD
+        double freqMHz;
+        double bandwidthMHz;
+        double eirp; // -999: none
+    } cases[] = {
+        {"finite", "7250,0.025,12.3,-150.000", 7250, 0.025, -150 + 10 * std::log10(25000.0)},
+        {"PFD beyond the double range", "7250,0.025,12.3,1e999", 7250, 0.025, -999},
+        {"PFD far below it", "7250,0.025,12.3,-1e999", 7250, 0.025, -999},
+        {"frequency beyond the range", "1e400,0.025,12.3,-150", 0, 0.025, -150 + 10 * std::log10(25000.0)},
+        {"bandwidth beyond the range", "7250,1e400,12.3,-150", 7250, 0, -999},
+        // Finite in MHz, beyond the range in Hz: its EIRP overflowed.
+        {"bandwidth too large for Hz", "7250,1e305,12.3,-150", 7250, 0, -999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CCarrier carrier =
+            CarrierConversion::FromPfdRow(wxString("-33.8,151.1,\"L\",\"P\",\"T\",\"C\",") + c.numbers, oldest);
+        EXPECT_EQ(carrier.FrequencyMHz, c.freqMHz);
+        EXPECT_EQ(carrier.BandwidthMHz, c.bandwidthMHz);
+        EXPECT_EQ(carrier.ActualEIRP, c.eirp);
+        EXPECT_TRUE(std::isfinite(carrier.SymbolRateMsps));
+        EXPECT_TRUE(std::isfinite(carrier.SymbolratekSps));
+        EXPECT_TRUE(std::isfinite(carrier.BandwidthMHz * 1000));
+    }
+}
+
+// Locations and licensees holding line breaks came back as two carriers of 0 MHz each.
+TEST(CarrierConversion, PfdFileWhoseNamesHoldLineBreaksConvertsRowForRow)
+{
+    AssignList list;
+    Assignment a = ConversionFixtures::Row(1, 0, "T", 450e6, -33.8, 151.1, "Mt\r\nTop", "Acme\nRadio", 30);
+    a.pfd = -150;
+    list.push_back(a);
+    Assignment b = ConversionFixtures::Row(2, 0, "T", 460e6, -33.9, 151.2, "Low\rSite", "Beta", 30);
+    b.pfd = -140;
+    list.push_back(b);
+    TestSupport::TempDir folder;
+    const wxString path = folder.File("breaks.pfd.csv");
+    ASSERT_TRUE(SitePFDFile().Write({-33.8688, 151.2093, 50, "Rx\nSite"}, -140, list,
+                                    folder.File("in.extraction.csv"), path));
+    CCarrierList carriers;
+    ASSERT_EQ(CarrierConversion::ReadPfd(path, carriers), CarrierConversion::ReadStatus::Read);
+    ASSERT_EQ(carriers.size(), 2u);
+    EXPECT_DOUBLE_EQ(carriers.front().FrequencyMHz, 450);
+    EXPECT_EQ(carriers.front().Label, "Mt Top\tAcme Radio");
+    EXPECT_DOUBLE_EQ(carriers.back().FrequencyMHz, 460);
+    EXPECT_EQ(carriers.back().Label, "Low Site\tBeta");
+}
+
 TEST(CarrierConversion, PfdTextCleaningIsOnePass)
 {
     EXPECT_EQ(CarrierConversion::CleanPfdText("a\tb"), "a b");
@@ -222,6 +383,8 @@ TEST(CarrierConversion, EirpFromPfd)
     EXPECT_EQ(CarrierConversion::EirpFromPfd(-150, 0), -999);
     EXPECT_EQ(CarrierConversion::EirpFromPfd(-150, -1), -999);
     EXPECT_EQ(CarrierConversion::EirpFromPfd(-150, std::nan("")), -999);
+    EXPECT_EQ(CarrierConversion::EirpFromPfd(std::nan(""), 1), -999);
+    EXPECT_EQ(CarrierConversion::EirpFromPfd(-150, 1e305), -999);
 }
 
 TEST(CarrierConversion, PfdNumbersIgnoreACommaLocale)

@@ -12,17 +12,17 @@ TEST(GridRunNames, DataGridNames)
         const char* runName;
         const char* proposed;
     } cases[] = {
-        {0, 0, "AltitudeAMSLITUR", "DataGrid-AltitudeAMSLITUR"},
-        {0, 1, "AltitudeAMSLAusDEM", "DataGrid-AltitudeAMSLAusDEM"},
-        {0, 2, "AltitudeAMSLSRTM", "DataGrid-AltitudeAMSLSRTM"},
-        {0, 3, "AltitudeAMSLContours", "DataGrid-AltitudeAMSLContours"},
-        {1, 2, "AverageTemp", "DataGrid-AverageTemp"},
-        {2, 2, "AveragePressure", "DataGrid-AveragePressure"},
-        {3, 0, "0.01RainRate", "DataGrid-0_01RainRate"},
-        {4, 0, "WaterVapourDensity", "DataGrid-WaterVapourDensity"},
-        {5, 0, "AverageSurfaceRefractivity", "DataGrid-AverageSurfaceRefractivity"},
-        {6, 0, "AverageDeltaRefractivity", "DataGrid-AverageDeltaRefractivity"},
-        {7, 2, "MagneticDec", "DataGrid-MagneticDec"},
+        {0, 0, "AltitudeAMSLITUR", "DataGrid-AltitudeAMSLITUR.warray"},
+        {0, 1, "AltitudeAMSLAusDEM", "DataGrid-AltitudeAMSLAusDEM.warray"},
+        {0, 2, "AltitudeAMSLSRTM", "DataGrid-AltitudeAMSLSRTM.warray"},
+        {0, 3, "AltitudeAMSLContours", "DataGrid-AltitudeAMSLContours.warray"},
+        {1, 2, "AverageTemp", "DataGrid-AverageTemp.warray"},
+        {2, 2, "AveragePressure", "DataGrid-AveragePressure.warray"},
+        {3, 0, "0.01RainRate", "DataGrid-0_01RainRate.warray"},
+        {4, 0, "WaterVapourDensity", "DataGrid-WaterVapourDensity.warray"},
+        {5, 0, "AverageSurfaceRefractivity", "DataGrid-AverageSurfaceRefractivity.warray"},
+        {6, 0, "AverageDeltaRefractivity", "DataGrid-AverageDeltaRefractivity.warray"},
+        {7, 2, "MagneticDec", "DataGrid-MagneticDec.warray"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.runName);
@@ -39,11 +39,11 @@ TEST(GridRunNames, PFDGridNamesFromPaths)
         int demType;
         const char* proposed;
     } cases[] = {
-        {"/home/user/Perth north.extraction.csv", 2, "PFDGrid-SRTM-Perth_north"},
-        {"/home/user/Perth north.extraction", 0, "PFDGrid-ITUR-Perth_north"},
-        {"/home/user/sites.csv", 1, "PFDGrid-AusDEM-sites_csv"},
-        {"/data/extraction.csv files/Hobart.extraction.csv", 3, "PFDGrid-Contours-Hobart"},
-        {"/home/user/M\xC3\xBCnster.extraction.csv", 2, "PFDGrid-SRTM-M_nster"},
+        {"/home/user/Perth north.extraction.csv", 2, "PFDGrid-SRTM-Perth_north.warray"},
+        {"/home/user/Perth north.extraction", 0, "PFDGrid-ITUR-Perth_north.warray"},
+        {"/home/user/sites.csv", 1, "PFDGrid-AusDEM-sites_csv.warray"},
+        {"/data/extraction.csv files/Hobart.extraction.csv", 3, "PFDGrid-Contours-Hobart.warray"},
+        {"/home/user/M\xC3\xBCnster.extraction.csv", 2, "PFDGrid-SRTM-M_nster.warray"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

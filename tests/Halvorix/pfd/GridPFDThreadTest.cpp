@@ -219,8 +219,10 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
                                      "-999,-999,-999,-999\n-999,-999,-999,-999\n\n\n" +
                                      PFDFixtures::GridParameterLines));
-    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation terminated before completion.\n\n"
+    // Without an empty line, so shown as information: it was an error on every line.
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation cancelled before completion.\n \n"
                                                  "Calculated PFD from 3 transmitters at 4 grid points.\n"
+                                                 "Grid points not calculated hold -999 in the output file.\n"
                                                  "Total elapsed time: T seconds.\n");
     EXPECT_TRUE(ModelCleared());
 }
@@ -514,8 +516,9 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
     EXPECT_GE(computed, 2);
     EXPECT_LT(computed, 10000);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
-              CFormat("Calculation terminated before completion.\n\n"
+              CFormat("Calculation cancelled before completion.\n \n"
                       "Calculated PFD from 3 transmitters at %i grid points.\n"
+                      "Grid points not calculated hold -999 in the output file.\n"
                       "Total elapsed time: T seconds.\n",
                       computed));
     EXPECT_TRUE(ModelCleared());

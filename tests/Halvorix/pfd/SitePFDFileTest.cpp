@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using TestSupport::CapturingLog;
@@ -168,6 +169,45 @@ TEST_F(SitePFDFileTest, GoldenBytes)
                   PFDFixtures::FileBytes(Header + SiteRowStart + c.siteResult + "\n" + TransmitterRows + "\n\n" +
                                          ParameterLines(c.frequencyLine, c.typeLine)));
         EXPECT_TRUE(log.Messages().empty());
+    }
+}
+
+// A line break inside a field split its row: the conversion read a 450 MHz transmitter
+// back as two carriers of 0 MHz. Each is written as a blank.
+TEST_F(SitePFDFileTest, LineBreaksInsideFieldsAreWrittenAsBlanks)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"CR LF", "Mt\r\nTop", "Mt Top"},
+        {"LF", "Mt\nTop", "Mt Top"},
+        {"lone CR", "Mt\rTop", "Mt Top"},
+        {"two breaks", "a\n\nb", "a  b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        Assignment a = Record("T", -33.6, 151.6, c.text);
+        a.licensee = c.text;
+        a.lic_type = c.text;
+        a.lic_category = c.text;
+        list.push_back(a);
+        SitePFDFile::ReceiveSite site = Sydney();
+        site.Name = c.text;
+        const wxString text = Settings(PfdResultType::Largest, true)
+                                  .Text(site, -999, list, "/data/in\nput.extraction.csv",
+                                        "/data/out\r\nfile.pfd.csv", 0, 2025);
+        const std::string utf8 = text.utf8_string();
+        // Header, receive site, one transmitter, two empty lines, eleven parameter lines.
+        EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '\n'), 16);
+        EXPECT_EQ(std::count(utf8.begin(), utf8.end(), '\r'), 0);
+        const std::string quoted = std::string("\"") + c.written + "\"";
+        EXPECT_NE(utf8.find(quoted + ",\"RECEIVE SITE\""), std::string::npos);
+        EXPECT_NE(utf8.find(quoted + "," + quoted + "," + quoted + "," + quoted + ","), std::string::npos);
+        EXPECT_NE(utf8.find("\"out file.pfd.csv\"\n"), std::string::npos);
+        EXPECT_NE(utf8.find("\"Input Extraction File:\",\"in put.extraction.csv\"\n"), std::string::npos);
     }
 }
 

@@ -206,7 +206,8 @@ TEST(DownloadThread, CancelPartWayStopsTheTransferAndLeavesNoFile)
         host.Cancel();
         WaitForTheEnd(host);
 
-        EXPECT_EQ(host.FinalReport(), "Download terminated by user before completion.\n\n");
+        // Without an empty line: a cancel is information, not an error.
+        EXPECT_EQ(host.FinalReport(), "Download cancelled before completion: the file was not saved.\n");
         EXPECT_EQ(TestSupport::ReadBytes(target), "previous register");
         EXPECT_EQ(TestSupport::FileNamesIn(folder.Path()), std::vector<wxString>{"spectra_rrl.zip"});
         // Progress shows only once the size is known.

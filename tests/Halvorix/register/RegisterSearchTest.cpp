@@ -10,6 +10,7 @@
 #include "assignments/CSVRowReader.h"
 #include "register/ExtractThread.h"
 #include "FakeWorkerHost.h"
+#include "RegisterFixtures.h"
 #include "geo/Geodesy.h"
 #include "workers/MainFrameIds.h"
 #include "TestSupport.h"
@@ -103,7 +104,13 @@ std::string Table(const std::string& header, const std::vector<std::string>& row
 const char* const ClientHeader = "CLIENT_NO,LICENCEE,TRADING_NAME,ACN,ABN";
 const char* const LicenceHeader = "LICENCE_NO,CLIENT_NO,SV_ID,SS_ID,LICENCE_TYPE_NAME,LICENCE_CATEGORY_NAME,A,B,C,D,E,F,G,SHIP_NAME,H,I";
 const char* const SiteHeader = "SITE_ID,LATITUDE,LONGITUDE,NAME,STATE,LICENSING_AREA_ID,POSTCODE,P,E,H";
-const char* const DeviceHeader = "SDD_ID,LICENCE_NO,...";
+// The device table's 54 titles: a row cut short is told by holding fewer fields.
+const std::string DeviceHeader = [] {
+    std::string header = "SDD_ID,LICENCE_NO";
+    for (int column = 3; column <= 54; ++column)
+        header += ",COLUMN_" + std::to_string(column);
+    return header;
+}();
 
 // A register whose licensees, licences and sites serve the filter table:
 // clients 1 ALPHA (no match for "beta"), 2 "Beta Comms Pty Ltd" (matches only once the
@@ -273,8 +280,33 @@ private:
     wxString m_fragment;
 };
 
+// Rows of the older CD register, transmitters at 455 MHz with the access ids from first on.
+std::string CDRows(int first, int count)
+{
+    std::string rows;
+    for (int i = 0; i < count; ++i) {
+        Assignment a;
+        a.access_id = first + i;
+        a.freq_ass = 455e6;
+        a.mode = "T";
+        std::string row;
+        a.FormatCSVLine(row);
+        rows += row + "\r\n";
+    }
+    return rows;
+}
+
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
+const wxString Cancelled = "Search cancelled before completion.\n";
+const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
+
+// The report of a search that could not start: the message that stopped it in short (a
+// file by its name) in the summary, then in full.
+wxString NotStarted(const wxString& shortCause, const wxString& cause)
+{
+    return "Errors during Extraction\n" + shortCause + "\n\n\n" + cause;
+}
 
 wxString Summary(int searched, int extracted, const wxString& ending)
 {
@@ -488,17 +520,22 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
              r.Site = "nowhere";
          },
          Summary(0, 0, Completed) + "\n\nFound no site matching name or location.", true},
+        // The cause stood only among the raised messages, under the summary's Details.
         {"device table missing: the device stage ran",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.noDevices.Path(); },
-         Summary(0, 0, Terminated) + "\n\nError - File not found: " + noDevices.File("device_details.csv"), true},
+         "Error - File not found: device_details.csv\n" + Summary(0, 0, Terminated)
+             + "\n\nError - File not found: " + noDevices.File("device_details.csv"),
+         true},
         {"register folder without the key file",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.empty.Path(); },
-         "Errors during Extraction\n\nError - File not found: " + empty.File("licence.csv"), false},
+         NotStarted("Error - File not found: licence.csv", "Error - File not found: " + empty.File("licence.csv")),
+         false},
         {"empty register folder name", [](ExtractRequest& r, const Folders&) { r.RegisterFolder.clear(); },
-         "Errors during Extraction\n\nError - empty file name?", false},
+         NotStarted("Error - empty file name?", "Error - empty file name?"), false},
         {"output in a missing folder",
          [](ExtractRequest& r, const Folders& f) { r.OutputFile = f.empty.File("no/such/out.csv"); },
-         "Errors during Extraction\n\nError - Failed to open file: " + empty.File("no/such/out.csv"), false},
+         NotStarted("Error - Failed to open file: out.csv", "Error - Failed to open file: " + empty.File("no/such/out.csv")),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,19 +567,7 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         devices.push_back({1000 + i});
     WriteFilterRegister(dir, devices);
     TempDir cd;
-    {
-        std::string assign;
-        for (int i = 0; i < 250; ++i) {
-            Assignment a;
-            a.access_id = 1000 + i;
-            a.freq_ass = 455e6;
-            a.mode = "T";
-            std::string row;
-            a.FormatCSVLine(row);
-            assign += row + "\r\n";
-        }
-        TestSupport::WriteBytes(cd.File("assign.csv"), assign);
-    }
+    TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
     struct Case {
         const char* name;
         const TempDir& folder;
@@ -555,14 +580,19 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         bool detailed; // the site details reached the records
     };
     const Case cases[] = {
-        // The interrupted stage is judged as if it had finished: stage 2 stopped at its
-        // first row, so no licence was found.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) +
-             "\n\nFound 2 licencees matching : BETA But found no licences for those licencees.", 0, false},
+        // Stage 2 stopped at its first row: it said it found no licences for those
+        // licencees, an error about a search that never looked.
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled) + NoRows, 0, false},
+        // A stop after the device stage wrote every device found so far without its
+        // details: a file that looked whole and mapped them all without a position.
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 100, Terminated), 100, false},
-        {"stage 6: the site details are in", dir, 1, false, "Stage 6/11", "", Summary(250, 250, Terminated), 250, true},
-        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100,
+         Summary(100, 0, Cancelled) + NoRows, 0, false},
+        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Cancelled) + NoRows, 0, false},
+        // A stop while the file was written went on to write it whole.
+        {"writing the file", dir, 1, false, "Writing the extraction file.\n", "Rows Written: 0 of 250\n",
+         Summary(250, 0, Cancelled) + NoRows, 0, false},
+        // The CD pass writes each match at once, whole: those found stay.
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100,
          false},
     };
     for (const Case& c : cases) {
@@ -589,13 +619,172 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
     }
 }
 
+namespace {
+
+// The raised message of a register file cut inside a row.
+wxString CutText(const wxString& path)
+{
+    return "The register file " + path
+        + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
+}
+
+// The summary of a search of whole register files but those named, which were cut.
+wxString CutSummary(const std::vector<const char*>& names, int searched, int extracted)
+{
+    wxString text;
+    for (const char* name : names)
+        text += wxString(name) + " ends in the middle of a row:\n";
+    return text + "the register copy may be incomplete.\n" + Summary(searched, extracted, "")
+        + "Only whole rows were searched.\n";
+}
+
+void Append(const wxString& path, const std::string& bytes)
+{
+    TestSupport::WriteBytes(path, TestSupport::ReadBytes(path) + bytes);
+}
+
+} // namespace
+
+// A device table cut mid-row (a download that stopped) was searched as if whole and
+// reported "completed succesfully" over a fraction of the register.
+TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> cut; // tables cut inside their last row
+        void (*change)(ExtractRequest&, const TempDir&);
+        int searched;
+        int extracted;
+        std::vector<const char*> named; // the tables the report names, in order
+    };
+    const Case cases[] = {
+        {"device table", {"device_details.csv"}, [](ExtractRequest&, const TempDir&) {}, 2, 2,
+         {"device_details.csv"}},
+        {"device table ending inside a quoted field",
+         {},
+         [](ExtractRequest&, const TempDir& dir) {
+             Append(dir.File("device_details.csv"), "90104,1002/1,,104-1,\"2020-01\r\n");
+         },
+         3, 3, {"device_details.csv"}},
+        {"device table whole without a last line end",
+         {},
+         [](ExtractRequest&, const TempDir& dir) {
+             Append(dir.File("device_details.csv"), DeviceRow({104}));
+         },
+         4, 4, {}},
+        {"site table, searched by site", {"site.csv"},
+         [](ExtractRequest& r, const TempDir&) {
+             r.Sitesearch = true;
+             r.Site = "hill";
+         },
+         3, 3, {"site.csv"}},
+        {"client table, searched by licensee", {"client.csv"},
+         [](ExtractRequest& r, const TempDir&) {
+             r.Clientsearch = true;
+             r.Client = "beta";
+         },
+         3, 3, {"client.csv"}},
+        {"licence table, loaded whole", {"licence.csv"}, [](ExtractRequest&, const TempDir&) {}, 3, 3,
+         {"licence.csv"}},
+        {"licensing area table, loaded whole", {"licensing_area.csv"}, [](ExtractRequest&, const TempDir&) {}, 3, 3,
+         {"licensing_area.csv"}},
+        {"site and device tables", {"site.csv", "device_details.csv"}, [](ExtractRequest&, const TempDir&) {}, 2, 2,
+         {"device_details.csv", "site.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFilterRegister(dir, {{101}, {102}, {103}});
+        for (const char* table : c.cut)
+            RegisterFixtures::CutInsideLastRow(dir.File(table));
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        c.change(request, dir);
+        wxString raised;
+        for (const char* table : c.named)
+            raised += "\n" + CutText(dir.File(table));
+        const wxString summary = c.named.empty() ? Summary(c.searched, c.extracted, Completed)
+                                                 : CutSummary(c.named, c.searched, c.extracted);
+        EXPECT_EQ(RunSearch(request), raised.empty() ? summary : summary + "\n" + raised);
+        EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(c.extracted));
+    }
+}
+
+TEST(RegisterSearch, CDFormCutInsideItsLastRowIsSearchedToItsLastWholeRow)
+{
+    TempDir dir;
+    TestSupport::WriteBytes(dir.File("assign.csv"), CDRows(1, 3));
+    RegisterFixtures::CutInsideLastRow(dir.File("assign.csv"));
+    const ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
+    EXPECT_EQ(RunSearch(request), CutSummary({"assign.csv"}, 2, 2) + "\n\n" + CutText(dir.File("assign.csv")));
+    EXPECT_EQ(AccessIds(request.OutputFile), (std::set<int>{1, 2}));
+}
+
+// A coordinate of the CD form damaged after its digits (-33.8568x) was read by its digits
+// and put the row inside the range; it now has no position at all.
+TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
+{
+    TempDir dir;
+    auto row = [](int access, const char* latitude, const char* longitude, const char* frequency) {
+        Assignment a;
+        a.access_id = access;
+        a.mode = "T";
+        a.latitude = -33.8568;
+        a.longitude = 151.2153;
+        a.freq_ass = 455e6;
+        std::string text;
+        a.FormatCSVLine(text);
+        auto replace = [&text](const std::string& from, const std::string& to) {
+            text.replace(text.find(from), from.size(), to);
+        };
+        replace("-33.856800", latitude);
+        replace("151.215300", longitude);
+        replace("455000000", frequency);
+        return text + "\r\n";
+    };
+    TestSupport::WriteBytes(dir.File("assign.csv"), row(1, "-33.856800", "151.215300", "455000000")
+                                                        + row(2, "-33.856800x", "151.215300", "455000000")
+                                                        + row(3, "-33.856800", "151.2153E", "455000000")
+                                                        + row(4, "-33.856800", "151.215300", "455000000Hz"));
+    const struct {
+        const char* name;
+        bool area;
+        bool frequency;
+        std::set<int> kept;
+    } cases[] = {
+        {"range", false, false, {1, 4}},
+        {"range with Australia-wide", true, false, {1, 2, 3, 4}},
+        {"frequency", false, true, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
+        request.Locsearch = !c.frequency;
+        request.Area = c.area;
+        request.Lat = -33.8568;
+        request.Lon = 151.2153;
+        request.Range = 50;
+        request.Freqsearch = c.frequency;
+        request.Lofreq = 450e6;
+        request.Hifreq = 460e6;
+        EXPECT_EQ(RunSearch(request), Summary(4, static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
+        for (const Assignment& a : ReadExtraction(request.OutputFile)) {
+            if (a.access_id == 2 || a.access_id == 3) {
+                EXPECT_EQ(a.latitude, 0);
+                EXPECT_EQ(a.longitude, 0);
+            }
+        }
+    }
+}
+
 TEST(RegisterSearch, MissingDetailTableEndsTheChainButKeepsTheRecords)
 {
     TempDir dir;
     WriteFilterRegister(dir, {{101}, {102}});
     wxRemoveFile(dir.File("antenna.csv"));
     const ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
-    EXPECT_EQ(RunSearch(request), Summary(2, 2, Terminated) + "\n\nError - File not found: " + dir.File("antenna.csv"));
+    EXPECT_EQ(RunSearch(request), "Error - File not found: antenna.csv\n" + Summary(2, 2, Terminated)
+                                      + "\n\nError - File not found: " + dir.File("antenna.csv"));
     const std::vector<Assignment> records = ReadExtraction(request.OutputFile);
     ASSERT_EQ(records.size(), 2u);
     // Stages 5 to 7 ran, 8 failed, 9 to 11 did not run.
@@ -636,7 +825,8 @@ TEST(RegisterSearch, ProgressNamesTheStageAndStaysWithin1To99)
         "Stage 4/11: Searching device details.", "Loading all site data.", "Stage 5/11: Extracting site details.",
         "Loading all licence data.", "Stage 6/11: Extracting licence details.", "Loading all licencee data.",
         "Stage 7/11: Extracting licencee details.", "Loading all antenna data.", "Loading all licence area data.",
-        "Stage 9/11: Extracting licence area details.", "Loading all access area data.", "Loading all satellite data."};
+        "Stage 9/11: Extracting licence area details.", "Loading all access area data.", "Loading all satellite data.",
+        "Writing the extraction file."};
     EXPECT_EQ(stageTexts, expected);
     EXPECT_EQ(messages[0].text, "Stage 4/11: Searching device details.\n\nRecords Searched: 0\nMatches Found: 0\n");
     EXPECT_EQ(messages[0].percent, 1);
@@ -644,7 +834,10 @@ TEST(RegisterSearch, ProgressNamesTheStageAndStaysWithin1To99)
     EXPECT_EQ(messages[1].text, "Stage 4/11: Searching device details.\n\nRecords Searched: 100\nMatches Found: 100\n");
     EXPECT_GT(messages[1].percent, 50);
     const wxString satellite = "Loading all satellite data.\n\nRecords Searched: 0\nMatches Found: 0\n";
-    EXPECT_EQ(messages[messages.size() - 2].text, satellite);
+    EXPECT_EQ(messages[messages.size() - 3].text, satellite);
+    EXPECT_EQ(messages[messages.size() - 3].percent, 1);
+    // The writing has its own stage, counted in rows written of those kept.
+    EXPECT_EQ(messages[messages.size() - 2].text, "Writing the extraction file.\n\nRows Written: 0 of 120\n");
     EXPECT_EQ(messages[messages.size() - 2].percent, 1);
 }
 

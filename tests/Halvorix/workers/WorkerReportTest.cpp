@@ -23,8 +23,7 @@ TEST(WorkerReport, ClassifiesTheFinalReport)
         // A quote-aware split dropped the quotes and merged lines at an odd quote.
         {"quotes kept as they stand", "Sum\n\nFile \"x.csv\" not found\nodd \" quote\nlast", true, "Sum",
          {"File \"x.csv\" not found", "odd \" quote", "last"}},
-        {"cancelled download: summary then nothing", "Download terminated by user before completion.\n\n", true,
-         "Download terminated by user before completion.", {}},
+        {"summary then nothing", "Download failed.\n\n", true, "Download failed.", {}},
         {"blank detail line kept", "Sum\n\n \nE", true, "Sum", {" ", "E"}},
     };
     for (const Case& c : cases) {

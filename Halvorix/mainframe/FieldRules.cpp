@@ -1,0 +1,88 @@
+#include "mainframe/FieldRules.h"
+
+#include "base/NumberText.h"
+#include "propagation/PathProfile.h"
+
+#include <wx/intl.h>
+
+#include <cmath>
+
+namespace FieldRules {
+
+namespace {
+
+// Both ends included; written so that NaN fails.
+bool Within(double value, double lowest, double highest)
+{
+    return value >= lowest && value <= highest;
+}
+
+wxString FromTo(const wxString& label, double lowest, double highest, const wxString& unit = wxString())
+{
+    return wxString::Format(_("%s must be from %s to %s%s"), label, CFormat("%g", lowest), CFormat("%g", highest),
+                            unit.empty() ? wxString() : " " + unit);
+}
+
+} // namespace
+
+wxString EmptyReason(const wxString& label)
+{
+    return wxString::Format(_("%s is empty"), label);
+}
+
+wxString UnreadableReason(const wxString& label)
+{
+    return wxString::Format(_("%s is not a number"), label);
+}
+
+wxString Latitude(const wxString& label, double deg)
+{
+    return Within(deg, -90, 90) ? wxString() : FromTo(label, -90, 90);
+}
+
+wxString Longitude(const wxString& label, double deg)
+{
+    return Within(deg, -MaxAbsLongitudeDeg, MaxAbsLongitudeDeg) ? wxString()
+                                                                : FromTo(label, -MaxAbsLongitudeDeg, MaxAbsLongitudeDeg);
+}
+
+wxString NotNegative(const wxString& label, double value)
+{
+    return value >= 0 && std::isfinite(value) ? wxString() : wxString::Format(_("%s must not be negative"), label);
+}
+
+wxString AboveZero(const wxString& label, double value)
+{
+    return value > 0 && std::isfinite(value) ? wxString() : wxString::Format(_("%s must be above 0"), label);
+}
+
+wxString LossFrequency(const wxString& label, double freqMHz)
+{
+    const double lowestMHz = PathProfile::LossLowestFreqGHz * 1000;
+    const double highestMHz = PathProfile::LossHighestFreqGHz * 1000;
+    return Within(freqMHz, lowestMHz, highestMHz) ? wxString() : FromTo(label, lowestMHz, highestMHz, "MHz");
+}
+
+wxString PercentTime(const wxString& label, double percent)
+{
+    if (percent > 0 && percent <= PathProfile::LossHighestPercent)
+        return wxString();
+    return wxString::Format(_("%s must be above 0 and at most %s"), label,
+                            CFormat("%g", PathProfile::LossHighestPercent));
+}
+
+wxString AnyNumber(const wxString& label, double value)
+{
+    return std::isfinite(value) ? wxString() : UnreadableReason(label);
+}
+
+wxString FirstReason(std::initializer_list<wxString> reasons)
+{
+    for (const wxString& reason : reasons) {
+        if (!reason.empty())
+            return reason;
+    }
+    return wxString();
+}
+
+} // namespace FieldRules

@@ -1,0 +1,75 @@
+#include "mainframe/FieldRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST(FieldRules, EachRuleTakesItsRangeAndNamesTheField)
+{
+    const struct {
+        const char* name;
+        FieldRules::Rule rule;
+        double value;
+        const char* reason; // empty: usable
+    } cases[] = {
+        {"latitude -90", FieldRules::Latitude, -90, ""},
+        {"latitude 90", FieldRules::Latitude, 90, ""},
+        {"latitude -0", FieldRules::Latitude, -0.0, ""},
+        // 95 gave a path thousands of kilometres long, far beyond the pole.
+        {"latitude 95", FieldRules::Latitude, 95, "Field must be from -90 to 90"},
+        {"latitude -90.000001", FieldRules::Latitude, -90.000001, "Field must be from -90 to 90"},
+        {"latitude NaN", FieldRules::Latitude, NaN, "Field must be from -90 to 90"},
+        {"longitude -360", FieldRules::Longitude, -360, ""},
+        {"longitude 360", FieldRules::Longitude, 360, ""},
+        {"longitude 180", FieldRules::Longitude, 180, ""},
+        {"longitude 500", FieldRules::Longitude, 500, "Field must be from -360 to 360"},
+        {"longitude -360.000001", FieldRules::Longitude, -360.000001, "Field must be from -360 to 360"},
+        {"longitude infinite", FieldRules::Longitude, Inf, "Field must be from -360 to 360"},
+        {"height 0", FieldRules::NotNegative, 0, ""},
+        {"height -0", FieldRules::NotNegative, -0.0, ""},
+        // A negative antenna height was drawn as a mast pointing down.
+        {"height -1", FieldRules::NotNegative, -1, "Field must not be negative"},
+        {"height infinite", FieldRules::NotNegative, Inf, "Field must not be negative"},
+        {"height NaN", FieldRules::NotNegative, NaN, "Field must not be negative"},
+        {"step 0.000001", FieldRules::AboveZero, 0.000001, ""},
+        {"step 0", FieldRules::AboveZero, 0, "Field must be above 0"},
+        {"step -0.1", FieldRules::AboveZero, -0.1, "Field must be above 0"},
+        {"step NaN", FieldRules::AboveZero, NaN, "Field must be above 0"},
+        {"frequency 100 MHz", FieldRules::LossFrequency, 100, ""},
+        {"frequency 50000 MHz", FieldRules::LossFrequency, 50000, ""},
+        {"frequency 99.999999 MHz", FieldRules::LossFrequency, 99.999999, "Field must be from 100 to 50000 MHz"},
+        {"frequency 0", FieldRules::LossFrequency, 0, "Field must be from 100 to 50000 MHz"},
+        // 2000000 MHz ran and gave a warning box cut off at "Your freq...".
+        {"frequency 2000000 MHz", FieldRules::LossFrequency, 2000000, "Field must be from 100 to 50000 MHz"},
+        {"percentage 0.01", FieldRules::PercentTime, 0.01, ""},
+        {"percentage 50", FieldRules::PercentTime, 50, ""},
+        {"percentage 0", FieldRules::PercentTime, 0, "Field must be above 0 and at most 50"},
+        // The loss took any percentage above 50 as 50, so 90 % gave the median loss unsaid.
+        {"percentage 50.01", FieldRules::PercentTime, 50.01, "Field must be above 0 and at most 50"},
+        {"percentage NaN", FieldRules::PercentTime, NaN, "Field must be above 0 and at most 50"},
+        {"any number -1e300", FieldRules::AnyNumber, -1e300, ""},
+        {"any number NaN", FieldRules::AnyNumber, NaN, "Field is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rule("Field", c.value), c.reason);
+    }
+}
+
+TEST(FieldRules, TextReasonsAndTheFirstReason)
+{
+    EXPECT_EQ(FieldRules::EmptyReason("Low Freq"), "Low Freq is empty");
+    EXPECT_EQ(FieldRules::UnreadableReason("Low Freq"), "Low Freq is not a number");
+    EXPECT_EQ(FieldRules::FirstReason({}), "");
+    EXPECT_EQ(FieldRules::FirstReason({"", "", ""}), "");
+    EXPECT_EQ(FieldRules::FirstReason({"", "second", "third"}), "second");
+    EXPECT_EQ(FieldRules::FirstReason({"first", "", "third"}), "first");
+}

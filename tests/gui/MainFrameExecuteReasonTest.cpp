@@ -1,0 +1,339 @@
+// Why EXECUTE is unavailable, for real: text typed through the display into every page's
+// number fields (each key through the field's validator) makes EXECUTE available or not and
+// puts the reason in the status bar's first field; the reason keeps out of a run's
+// progress words and of a report while it stays the same, and goes when the fault goes.
+// Every number field shows the widest coordinate whole.
+#include "mainframe/MainFrame.h"
+
+#include "DialogDriving.h"
+#include "MainFrameFixture.h"
+#include "workers/MainFrameIds.h"
+#include "workers/WorkerThread.h"
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/valnum.h>
+
+#include <functional>
+#include <vector>
+
+using TestSupport::WaitFor;
+
+namespace {
+
+// The number fields of each page, in the order the page makes them.
+enum ExtractionField { LowFreq, HighFreq, CentreLat, Range, CentreLon };
+enum PathField { TxLat, TxLon, TxAlt, TxAnt, RxLat, RxLon, RxAlt, RxAnt, PathFreq };
+enum GridField { Top, Left, Bottom, Right, LatStep, LonStep, GridAnt, GridPercent, GridFreq, GridExtra };
+enum SiteField { SiteLat, SiteLon, SiteAlt, SiteAnt, SitePercent, SiteFreq, SiteExtra };
+
+// Reports "Working" until it is cancelled, then ends.
+class UntilCancelledThread : public WorkerThread {
+public:
+    explicit UntilCancelledThread(WorkerHost* host) : m_host(host) {}
+
+protected:
+    ExitCode Entry() override
+    {
+        while (!m_host->IsCancelled() && !TestDestroy())
+            wxMilliSleep(2);
+        m_host->FinishWork("Terminated by user", ID_EXTRACT_THREAD);
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+};
+
+class MainFrameExecuteReason : public MainFrameFixture {
+protected:
+    // Every page with a run able to run, its number fields all in use: the current register
+    // with a folder, the frequency and range filters ticked, the path ends apart with the
+    // loss calculated, both PFD pages at their own frequency; the ITU-R model.
+    void MakeEveryPageRunnable()
+    {
+        MainFrame& f = *m_frame;
+        f.DBtype = 1;
+        f.RRL_PATH = "/data/rrl";
+        f.DEMtype = 0;
+        f.Lofreq = 3625;
+        f.Hifreq = 4200;
+        f.Lat = -34;
+        f.Lon = 151;
+        f.Range = 100;
+        f.Site.clear();
+        f.P1Lat = -34;
+        f.P1Lon = 151;
+        f.P1Alt = 20;
+        f.P1Ant = 10;
+        f.P2Lat = -33.5;
+        f.P2Lon = 151;
+        f.P2Alt = 30;
+        f.P2Ant = 10;
+        f.PFreq = 4000;
+        f.DataSource = 0;
+        f.SLat = -34;
+        f.SLon = 151;
+        f.SAlt = 0;
+        f.Ant = f.GridAnt = 2;
+        f.Percent = f.GridPercent = 50;
+        f.Freq = f.GridFreq = 4000;
+        f.Extra = f.GridExtra = 0;
+        f.TopLat = f.DataTopLat = -33;
+        f.LeftLon = f.DataLeftLon = 150;
+        f.BotLat = f.DataBotLat = -35;
+        f.RightLon = f.DataRightLon = 152;
+        f.LatStep = f.DataLatStep = f.LonStep = f.DataLonStep = 0.1;
+        f.TransferDataToWindow();
+        for (int id : {ID_CHECK_SITESEARCH, ID_CHECK_CLIENTSEARCH, ID_CHECK_STATESEARCH, ID_CHECK_AREASEARCH,
+                       ID_CHECK_SERVICESEARCH, ID_CHECK_USEEXTRACT, ID_CHECK_GRIDUSEEXTRACT})
+            Tick(id, false);
+        for (int id : {ID_CHECK_FREQSEARCH, ID_CHECK_LOCSEARCH, ID_CHECK_CALCLOSS})
+            Tick(id, true);
+    }
+
+    void Tick(int id, bool tick) { DialogDriving::TickBox(*m_frame, id, tick); }
+
+    // The number fields on the page, in the order made.
+    std::vector<wxTextCtrl*> NumberFieldsOn(int page) const
+    {
+        std::vector<wxTextCtrl*> fields;
+        CollectNumberFields(*Notebook()->GetPage(page), fields);
+        return fields;
+    }
+    static void CollectNumberFields(wxWindow& window, std::vector<wxTextCtrl*>& fields)
+    {
+        for (wxWindow* child : window.GetChildren()) {
+            auto* field = wxDynamicCast(child, wxTextCtrl);
+            if (field && dynamic_cast<wxFloatingPointValidator<double>*>(field->GetValidator()))
+                fields.push_back(field);
+            CollectNumberFields(*child, fields);
+        }
+    }
+
+    static void Type(wxTextCtrl& field, const wxString& text)
+    {
+        ASSERT_TRUE(DialogDriving::TypeInto(&field, text)) << "typed \"" << text << "\", the field shows \"" << field.GetValue() << "\"";
+    }
+};
+
+} // namespace
+
+TEST_F(MainFrameExecuteReason, EachPageSaysWhichFieldKeepsExecuteUnavailable)
+{
+    const int Extraction = MainFrame::ExtractionPageIndex;
+    const int Path = MainFrame::PathProfilePageIndex;
+    const int DataGrid = MainFrame::DataMapGridPageIndex;
+    const int Site = MainFrame::PFDSingleSitePageIndex;
+    const int PFDGrid = MainFrame::PFDMapGridPageIndex;
+    const struct {
+        int page;
+        int field; // -1: nothing typed
+        const char* typed;
+        bool enabled;
+        const char* status; // the first field of the status bar
+        std::function<void(MainFrame&)> before = nullptr; // then the text is typed
+        std::function<void(MainFrame&)> after = nullptr;
+    } cases[] = {
+        {Extraction, -1, "", true, ""},
+        // A blank Low Freq ran the search with the value it held before, out of sight.
+        {Extraction, LowFreq, "", false, "Low Freq is empty"},
+        {Extraction, LowFreq, "-", false, "Low Freq is not a number"},
+        {Extraction, LowFreq, ".", false, "Low Freq is not a number"},
+        {Extraction, LowFreq, "-1", false, "Low Freq must not be negative"},
+        {Extraction, HighFreq, "0", false, "High Freq must be above 0"},
+        {Extraction, HighFreq, "3000", false, "High Freq must not be below Low Freq"},
+        {Extraction, HighFreq, "3625", true, ""},
+        {Extraction, CentreLat, "", false, "Latitude is empty"},
+        {Extraction, CentreLat, "95", false, "Latitude must be from -90 to 90"},
+        {Extraction, CentreLat, "-90", true, ""},
+        {Extraction, CentreLon, "500", false, "Longitude must be from -360 to 360"},
+        {Extraction, CentreLon, "-360", true, ""},
+        {Extraction, Range, "", false, "Range is empty"},
+        {Extraction, Range, "0", false, "Range must be above 0"},
+        {Extraction, LowFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_FREQSEARCH, false); }},
+        {Extraction, -1, "", false, "No filter is ticked",
+         [&](MainFrame&) {
+             Tick(ID_CHECK_FREQSEARCH, false);
+             Tick(ID_CHECK_LOCSEARCH, false);
+         }},
+        {Extraction, -1, "", false, "Site Name is empty", [&](MainFrame&) { Tick(ID_CHECK_SITESEARCH, true); }},
+        {Extraction, -1, "", false, "SPECTRA register folder is not set (Data Sources)",
+         [](MainFrame& f) { f.RRL_PATH.clear(); }},
+        {Extraction, -1, "", false, "Old-Style CD register folder is not set (Data Sources)",
+         [](MainFrame& f) { f.DBtype = 0; }},
+
+        {Path, -1, "", true, ""},
+        // Latitude 95 drew a path thousands of kilometres long over the pole.
+        {Path, TxLat, "95", false, "Transmit Site Latitude must be from -90 to 90"},
+        {Path, TxLat, "", false, "Transmit Site Latitude is empty"},
+        {Path, TxLon, "361", false, "Transmit Site Longitude must be from -360 to 360"},
+        {Path, TxAlt, "", false, "Transmit Site Altitude is empty"},
+        {Path, TxAlt, "-12.5", true, ""},
+        // A negative antenna height was drawn as a mast pointing down.
+        {Path, TxAnt, "-1", false, "Transmit Site Antenna Height must not be negative"},
+        {Path, RxLat, "-34", false, "Transmit and receive sites are the same point"},
+        // Ends 0.2 m apart left EXECUTE grey without a word.
+        {Path, RxLat, "-34.000002", false, "Transmit and receive sites are the same point"},
+        {Path, RxLon, "-", false, "Receive Site Longitude is not a number"},
+        {Path, RxAnt, "-0.5", false, "Receive Site Antenna Height must not be negative"},
+        // 2000000 MHz ran and ended in a warning box cut off at "Your freq...".
+        {Path, PathFreq, "2000000", false, "Frequency must be from 100 to 50000 MHz"},
+        {Path, PathFreq, "", false, "Frequency is empty"},
+        {Path, PathFreq, "50000", true, ""},
+        {Path, PathFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_CALCLOSS, false); }},
+        {Path, -1, "", false, "SRTM folder is not set (Data Sources)", [](MainFrame& f) { f.DEMtype = 2; }},
+
+        {DataGrid, -1, "", true, ""},
+        {DataGrid, Top, "95", false, "Top Left Latitude must be from -90 to 90"},
+        {DataGrid, Top, "-36", false, "Top Left Latitude must be above Bottom Right Latitude"},
+        {DataGrid, Left, "", false, "Top Left Longitude is empty"},
+        {DataGrid, Bottom, "-91", false, "Bottom Right Latitude must be from -90 to 90"},
+        {DataGrid, Right, "149", false, "Bottom Right Longitude must be above Top Left Longitude"},
+        {DataGrid, LatStep, "0", false, "Latitude step size must be above 0"},
+        {DataGrid, LonStep, "-0.1", false, "Longitude step size must be above 0"},
+        {DataGrid, LonStep, ".", false, "Longitude step size is not a number"},
+        {DataGrid, -1, "", false, "Contour file is not set (Data Sources)", [](MainFrame& f) { f.DEMtype = 3; }},
+        {DataGrid, -1, "", true, "",
+         [](MainFrame& f) {
+             f.DEMtype = 3;
+             f.DataSource = 1;
+         }},
+
+        {Site, -1, "", true, ""},
+        {Site, SiteLat, "-90.5", false, "Latitude must be from -90 to 90"},
+        {Site, SiteLon, "", false, "Longitude is empty"},
+        {Site, SiteAlt, "", false, "Altitude is empty"},
+        {Site, SiteAnt, "-2", false, "Antenna height must not be negative"},
+        {Site, SitePercent, "0", false, "Percent Time must be above 0 and at most 50"},
+        // The loss took 90 % as 50 % and the file still said 90.
+        {Site, SitePercent, "90", false, "Percent Time must be above 0 and at most 50"},
+        {Site, SitePercent, "0.01", true, ""},
+        {Site, SiteFreq, "99", false, "Frequency must be from 100 to 50000 MHz"},
+        {Site, SiteFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_USEEXTRACT, true); }},
+        {Site, SiteExtra, "", false, "Extra Loss is empty"},
+        {Site, SiteExtra, "-3", true, ""},
+        {Site, -1, "", false, "AusDEM folder is not set (Data Sources)", [](MainFrame& f) { f.DEMtype = 1; }},
+
+        {PFDGrid, -1, "", true, ""},
+        {PFDGrid, Top, "", false, "Top Left Latitude is empty"},
+        {PFDGrid, Right, "361", false, "Bottom Right Longitude must be from -360 to 360"},
+        {PFDGrid, LatStep, "0", false, "Latitude step size must be above 0"},
+        {PFDGrid, GridAnt, "-1", false, "Antenna height must not be negative"},
+        {PFDGrid, GridPercent, "50.5", false, "Percent Time must be above 0 and at most 50"},
+        {PFDGrid, GridFreq, "0", false, "Frequency must be from 100 to 50000 MHz"},
+        {PFDGrid, GridFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_GRIDUSEEXTRACT, true); }},
+        {PFDGrid, GridExtra, "-", false, "Extra Loss is not a number"},
+        {PFDGrid, -1, "", false, "Unknown elevation model (Data Sources)", [](MainFrame& f) { f.DEMtype = 7; }},
+
+        {MainFrame::ConversionPageIndex, -1, "", true, ""},
+        // No run and nothing to mend: the page's own status words stay.
+        {MainFrame::DataSourcesPageIndex, -1, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::Format("page %d field %d typed \"%s\"", c.page, c.field, c.typed));
+        Notebook()->SetSelection(c.page);
+        MakeEveryPageRunnable();
+        if (c.before) {
+            c.before(*m_frame);
+            m_frame->TransferDataToWindow();
+        }
+        if (c.field >= 0) {
+            const std::vector<wxTextCtrl*> fields = NumberFieldsOn(c.page);
+            ASSERT_LT(static_cast<size_t>(c.field), fields.size());
+            Type(*fields[c.field], c.typed);
+        }
+        // A field blanked and then disabled by its check box.
+        if (c.after)
+            c.after(*m_frame);
+        EXPECT_EQ(ExecuteEnabled(), c.enabled);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(m_frame->ExecuteReason(c.page).empty(), c.page == MainFrame::DataSourcesPageIndex ? false : c.enabled);
+    }
+}
+
+TEST_F(MainFrameExecuteReason, TheReasonComesAndGoesWithoutCoveringOtherWords)
+{
+    Notebook()->SetSelection(MainFrame::ExtractionPageIndex);
+    MakeEveryPageRunnable();
+    wxTextCtrl* lowFreq = NumberFieldsOn(MainFrame::ExtractionPageIndex)[LowFreq];
+    ASSERT_TRUE(ExecuteEnabled());
+
+    // A run's last word stays while the reason does not change...
+    m_frame->SetStatus("Done.");
+    EXPECT_TRUE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Done.");
+    // ...and gives way to a new reason.
+    Type(*lowFreq, "");
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Low Freq is empty");
+    // A handler's words stay while the reason is the same; once it clears them the reason
+    // is back.
+    m_frame->SetStatus("Loading...");
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Loading...");
+    m_frame->SetStatus(wxString());
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Low Freq is empty");
+    // Mended, the reason goes; other words would have stayed.
+    Type(*lowFreq, "3625");
+    EXPECT_TRUE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "");
+    Type(*lowFreq, "");
+    EXPECT_FALSE(ExecuteEnabled());
+    m_frame->SetStatus("Saving...");
+    Type(*lowFreq, "3625");
+    EXPECT_TRUE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Saving...");
+
+    // Another page with its own reason shows it; one without clears this page's.
+    Type(*lowFreq, "");
+    EXPECT_FALSE(ExecuteEnabled());
+    Notebook()->SetSelection(MainFrame::PathProfilePageIndex);
+    Type(*NumberFieldsOn(MainFrame::PathProfilePageIndex)[TxAnt], "-1");
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Transmit Site Antenna Height must not be negative");
+    Notebook()->SetSelection(MainFrame::ConversionPageIndex);
+    EXPECT_TRUE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(MainFrameExecuteReason, ARunningWorkersProgressWordsStay)
+{
+    Notebook()->SetSelection(MainFrame::ExtractionPageIndex);
+    MakeEveryPageRunnable();
+    Type(*NumberFieldsOn(MainFrame::ExtractionPageIndex)[Range], "0");
+    wxBeginBusyCursor();
+    const MainFrame::WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
+                                         "Extracting...", "Can't create extraction thread!"};
+    ASSERT_TRUE(m_frame->StartWorker(new UntilCancelledThread(m_frame), launch, [](UntilCancelledThread&) {}));
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_EQ(Status(), "Extracting...");
+
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ClickCancel(*dialog);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(); }));
+    TestSupport::PumpEvents(20);
+    // Ended, the page says again what keeps EXECUTE unavailable once its words are cleared.
+    m_frame->SetStatus(wxString());
+    EXPECT_FALSE(ExecuteEnabled());
+    EXPECT_EQ(Status(), "Range must be above 0");
+}
+
+TEST_F(MainFrameExecuteReason, EveryNumberFieldShowsTheWidestCoordinateWhole)
+{
+    for (int page = 0; page < static_cast<int>(Notebook()->GetPageCount()); ++page) {
+        Notebook()->SetSelection(page);
+        TestSupport::PumpEvents(5);
+        for (wxTextCtrl* field : NumberFieldsOn(page)) {
+            SCOPED_TRACE(wxString::Format("page %d field at %d,%d", page, field->GetPosition().x,
+                                          field->GetPosition().y));
+            // "-33.600001" showed as "33.600001", a southern latitude read as a northern one.
+            const wxSize needed = field->GetSizeFromTextSize(field->GetTextExtent("-359.999999").GetWidth());
+            EXPECT_GE(field->GetSize().GetWidth(), needed.GetWidth());
+        }
+    }
+}
