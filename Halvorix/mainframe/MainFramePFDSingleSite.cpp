@@ -6,6 +6,7 @@
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/NumberText.h"
+#include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
 #include "pfd/PFDCalcs.h"
@@ -69,7 +70,11 @@ void MainFrame::DoPFDSingleSite()
         }
         PathProfile& profile = GetPathProfile();
         if (ready) {
+            // Each warning once per run: the same antenna warning for thousands of
+            // transmitters buried the report under identical lines.
+            RunWarnings warnings;
             PFDCalcs calcs;
+            calcs.Warnings = &warnings;
             calcs.Ant = Ant;
             calcs.Percent = Percent;
             calcs.Extra = Extra;

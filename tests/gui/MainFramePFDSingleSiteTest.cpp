@@ -435,6 +435,28 @@ TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
     EXPECT_EQ(Status(), "Done.");
 }
 
+TEST_F(MainFramePFDSingleSite, EachWarningIsRaisedOncePerRun)
+{
+    // Every low-gain directional transmitter below 1 GHz raised the same antenna warning:
+    // thousands of identical lines in a large extraction's report.
+    Assignment low = PFDFixtures::Transmitter(-33.45, 151.30);
+    low.freq_ass = 450e6;
+    low.ant_az = "90";
+    low.ant_bw = 60;
+    low.ant_gain = 2;
+    low.tx_power = 1;
+    Assignment second = low;
+    second.access_id = 1002;
+    Assignment third = low;
+    third.access_id = 1003;
+    third.latitude = -33.46;
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("low.extraction.csv"), {low, second, third});
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"No off-axis calcs for this case yet!!\nFrequency < 1GHz, and gain<3.7dBi."});
+    EXPECT_EQ(Status(), "Done.");
+}
+
 TEST_F(MainFramePFDSingleSite, AnAggregateWithoutAnyPFDIsNoPFD)
 {
     // A mode the PFD does not know gives no PFD, without a message.
