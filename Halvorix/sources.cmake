@@ -42,6 +42,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/DemMessages.cpp
   Halvorix/mainframe/FieldRules.cpp
   Halvorix/mainframe/GridRunNames.cpp
+  Halvorix/mainframe/HeldMessages.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp

@@ -41,6 +41,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/HGTListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/ITURClimateTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/earth/ITURDataFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/ITURTopoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/MakeITURMapsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/wxHGTFileTest.cpp

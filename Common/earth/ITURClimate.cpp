@@ -87,14 +87,14 @@ double VapourPlane(const unsigned char* vapour, int plane, int r0, int c0, doubl
 bool ITURClimate::LoadClimate()
 {
     m_climate.reset();
-    m_climate = ITURDataFile::Load("Climate2018.dat", ClimateFileBytes);
+    m_climate = ITURDataFile::Load(ClimateFileName, ClimateFileBytes);
     return IsClimateLoaded();
 }
 
 bool ITURClimate::LoadVapour()
 {
     m_vapour.reset();
-    m_vapour = ITURDataFile::Load("WVapour2017.dat", VapourFileBytes);
+    m_vapour = ITURDataFile::Load(VapourFileName, VapourFileBytes);
     return IsVapourLoaded();
 }
 

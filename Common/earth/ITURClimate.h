@@ -28,6 +28,8 @@ public:
     // The exact file sizes; a shorter file is refused, further bytes are ignored.
     static constexpr std::size_t ClimateFileBytes = 17129536;
     static constexpr std::size_t VapourFileBytes = 11163096;
+    static constexpr const char* ClimateFileName = "Climate2018.dat";
+    static constexpr const char* VapourFileName = "WVapour2017.dat";
 
     ITURClimate() = default;
     ITURClimate(const ITURClimate&) = delete;

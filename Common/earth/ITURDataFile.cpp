@@ -1,5 +1,6 @@
 #include "earth/ITURDataFile.h"
 
+#include "base/Maths.h"
 #include "base/Platform.h"
 #include "base/vowxFileCommon.h"
 
@@ -31,6 +32,25 @@ std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
         return nullptr;
     }
     return block;
+}
+
+wxString Problem(const wxString& name, std::size_t size)
+{
+    const wxString folder = Platform::GetProgramFolder();
+    const wxString path = Platform::FindFileNoCase(folder, name);
+    if (path.empty())
+        return name + " is not in the folder " + folder;
+    const wxString found = wxFileName(path).GetFullName();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(wxFopen(path, "rb"), &std::fclose);
+    if (!file)
+        return found + " in the folder " + folder + " cannot be opened";
+    const wxULongLong bytes = wxFileName::GetSize(path);
+    if (bytes == wxInvalidSize)
+        return found + " in the folder " + folder + " cannot be read";
+    if (bytes < wxULongLong(size))
+        return found + " in the folder " + folder + " holds " + FormatThousands(bytes.ToDouble()) +
+               " bytes where it needs " + FormatThousands(static_cast<double>(size));
+    return wxString();
 }
 
 } // namespace ITURDataFile

@@ -18,6 +18,15 @@ namespace ITURDataFile {
 // read.
 std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size);
 
+// Why the file called name cannot be read whole from the program folder now, as a clause
+// naming the file and the folder, for a message that goes on to say what to do:
+//   "ITURTopo2019.dat is not in the folder /opt/halvorix",
+//   "ITURTopo2019.dat in the folder /opt/halvorix cannot be opened" (or "cannot be read"),
+//   "ITURTopo2019.dat in the folder /opt/halvorix holds 1,000 bytes where it needs
+//   18,714,272".
+// Empty when the file is there, opens and holds at least size bytes. Reads no data.
+wxString Problem(const wxString& name, std::size_t size);
+
 // The little-endian values at p, whatever the byte order of the machine.
 inline std::int16_t Int16At(const unsigned char* p)
 {

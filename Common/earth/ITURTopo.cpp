@@ -29,7 +29,7 @@ bool ITURTopo::LoadTopo()
 {
     // Dropped first, so the old and the new grid are never held together.
     m_grid.reset();
-    m_grid = ITURDataFile::Load("ITURTopo2019.dat", FileBytes);
+    m_grid = ITURDataFile::Load(FileName, FileBytes);
     return IsLoaded();
 }
 

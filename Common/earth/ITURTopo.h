@@ -17,6 +17,7 @@ public:
     static constexpr int Columns = 4324;
     // The exact size of the data file; a shorter file is refused, further bytes ignored.
     static constexpr std::size_t FileBytes = 18714272;
+    static constexpr const char* FileName = "ITURTopo2019.dat";
 
     ITURTopo() = default;
     ITURTopo(const ITURTopo&) = delete;

@@ -10,6 +10,7 @@
 #include "base/Platform.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
+#include "maps/MapXML.h"
 
 #include <wx/dir.h>
 #include <wx/dynlib.h>
@@ -51,6 +52,42 @@ bool GivesHeight(const MapPoint& item)
 {
     return item.kind != MapPointKind::Break && item.altitudeReference == AltitudeReference::SeaLevel &&
            item.altitude != HeightNoData && std::fabs(item.altitude) <= MaxTerrainHeightM;
+}
+
+// The lines of a contour map (runs of items between breaks) that give no height at all,
+// and those that give one at some of their items only. A circle's radius item is no
+// point of it.
+struct LinesWithoutHeight {
+    int none = 0;
+    int some = 0;
+};
+
+LinesWithoutHeight CountLinesWithoutHeight(const MapList& map)
+{
+    LinesWithoutHeight count;
+    int items = 0;
+    int giving = 0;
+    const auto endLine = [&] {
+        if (items > 0 && giving == 0)
+            ++count.none;
+        else if (giving < items)
+            ++count.some;
+        items = 0;
+        giving = 0;
+    };
+    for (size_t k = 0; k < map.size(); ++k) {
+        const MapPoint& item = map[k];
+        if (item.kind == MapPointKind::Break) {
+            endLine();
+            continue;
+        }
+        if (item.kind == MapPointKind::Circle && (k == 0 || map[k - 1].kind != MapPointKind::Circle))
+            continue;
+        ++items;
+        giving += GivesHeight(item) ? 1 : 0;
+    }
+    endLine();
+    return count;
 }
 
 // A colour of its own rather than a shared copy: toolkit colours share a reference count
@@ -207,7 +244,20 @@ bool PathProfile::LoadContourFile(const wxString& path)
     m_contourExtent = contours->GetExtent();
     m_contours = std::move(contours);
     m_demKind = DemKind::Contours;
-    return loaded && !m_contours->empty() && m_contours->HasAltitudes();
+    const bool ready = loaded && !m_contours->empty() && m_contours->HasAltitudes();
+    // Holes in the terrain are told, once per load; a map without any height is refused
+    // by the caller instead.
+    if (ready) {
+        const LinesWithoutHeight holes = CountLinesWithoutHeight(*m_contours);
+        MapXML::WarnLeftOut(holes.none, "%i contour line has no usable height above sea level and was left out.",
+                            "%i contour lines have no usable height above sea level and were left out.", path);
+        MapXML::WarnLeftOut(holes.some,
+                            "%i contour line lacks a usable height at some of its points; those points were left out.",
+                            "%i contour lines lack a usable height at some of their points; those points were left "
+                            "out.",
+                            path);
+    }
+    return ready;
 }
 
 bool PathProfile::SRTMFolderUsable() const

@@ -195,7 +195,11 @@ public:
     // Loads a map file (any format MapList::LoadFile reads, by extension) as the contour
     // model, replacing the contour map held before, and selects it; true when the file
     // loaded with some altitude. The loader reports its own failures; after one the map
-    // is empty, whatever the reader kept, so the model is not ready.
+    // is empty, whatever the reader kept, so the model is not ready. A map that loaded
+    // with some altitude warns once (MapXML::WarnLeftOut) of the lines (runs between
+    // breaks) that give no height above sea level and of those that give one at some
+    // points only: the profile passes over them. A map without any altitude warns of
+    // nothing; its caller tells it is no model.
     bool LoadContourFile(const wxString& path);
     // Closes the AusDEM data when the library is linked and they are open (a profile sharing
     // another's model only stops using them); otherwise nothing. The model selection stays.

@@ -1,6 +1,7 @@
 #include "mainframe/DemMessages.h"
 
 #include "base/NumberText.h"
+#include "earth/ITURTopo.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ wxString NameOf(DemKind kind)
 {
     return DemKindNames[static_cast<int>(kind)];
 }
+
+const char* const ElsewhereOnDataSources = ", or another elevation model, on the Data Sources page.\n";
 
 } // namespace
 
@@ -64,6 +67,55 @@ wxString MissingTilesMessage(std::vector<wxString> names)
     return "Missing HGT files:\n\n" + joined +
            "\n\n Click Proceed, if missing files are all sea level tiles.\n Click Cancel to stop and locate the "
            "missing files.";
+}
+
+wxString TopographyUnavailable(const wxString& problem)
+{
+    return "The ITU-R topography cannot be loaded: " + problem + ".\nPlace " + ITURTopo::FileName +
+           " in that folder, or choose another elevation model on the Data Sources page.\n";
+}
+
+wxString AusDEMUnavailable(const wxString& errors, const wxString& programFolder)
+{
+    if (errors.empty())
+        return "AusDEM cannot be used: its library ESHEIGHT could not be loaded from the program folder " +
+               programFolder + ".\nChoose another elevation model on the Data Sources page.\n";
+    return "AusDEM cannot be used:\n" + errors + "\nChoose the folder that holds " + AusDEMFileName +
+           ElsewhereOnDataSources;
+}
+
+wxString SRTMUnavailable(const wxString& folder)
+{
+    return "The folder of the SRTM tiles does not exist:\n" + folder + "\nChoose the folder that holds the tiles" +
+           ElsewhereOnDataSources;
+}
+
+wxString ContourProblem(const wxString& path, const wxString& errors)
+{
+    return errors.empty() ? "The contour file holds no line with a height:\n" + path
+                          : "The contour file could not be loaded:\n" + errors;
+}
+
+wxString ContourUnavailable(const wxString& path, const wxString& errors)
+{
+    return ContourProblem(path, errors) + "\nChoose another contour file or elevation model on the Data Sources "
+                                          "page.\n";
+}
+
+wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems)
+{
+    wxString causes;
+    wxString names;
+    for (size_t i = 0; i < problems.size(); ++i) {
+        causes += (i == 0 ? "" : "; ") + problems[i].Problem;
+        names += (i == 0 ? "" : " and ") + problems[i].Name;
+    }
+    return "The ITU-R climate maps cannot be loaded: " + causes + ".\nPlace " + names + " in that folder.\n";
+}
+
+wxString ContourFallbackNote(const wxString& cause)
+{
+    return cause + "\nThe ITU-R topography is checked instead.\n\n";
 }
 
 } // namespace DemMessages

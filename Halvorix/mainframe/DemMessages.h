@@ -1,6 +1,7 @@
 // The texts the main window shows and logs around its elevation model: the log lines of
-// loading it, the altitude estimate after an AMG entry, the Check DEM report and the
-// missing-tile prompt. GUI-free; the window only shows them.
+// loading it, the altitude estimate after an AMG entry, the Check DEM report, the
+// missing-tile prompt and what a run says when a model or an ITU-R map cannot be used.
+// GUI-free; the window only shows them.
 // Thread safety: pure functions; any thread.
 #pragma once
 
@@ -46,5 +47,33 @@ AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note);
 // The missing-tile prompt: "Missing HGT files:\n\n", the names sorted and joined by ", ",
 // then the two instructions.
 wxString MissingTilesMessage(std::vector<wxString> names);
+
+// Why a model cannot be used and what to do, the lines a run's error message gives after
+// its first line. Each names the file or folder at fault and ends with a line feed.
+// problem: why the topography file cannot be read (ITURDataFile::Problem, "ITURTopo2019.dat
+// is not in the folder /opt/halvorix").
+wxString TopographyUnavailable(const wxString& problem);
+// errors: what opening AUSDEM.BIN raised; none when the library is not there to open it.
+wxString AusDEMUnavailable(const wxString& errors, const wxString& programFolder);
+wxString SRTMUnavailable(const wxString& folder);
+// Why the contour file cannot serve as the model: "The contour file could not be
+// loaded:\n" + errors (what the map reader raised), or, without errors, "The contour file
+// holds no line with a height:\n" + path.
+wxString ContourProblem(const wxString& path, const wxString& errors);
+// ContourProblem and what to do.
+wxString ContourUnavailable(const wxString& path, const wxString& errors);
+
+// One ITU-R map file that cannot be read: its name and why (ITURDataFile::Problem).
+struct MapFileProblem {
+    wxString Name;
+    wxString Problem;
+};
+// The climate maps that cannot be read, and that they must be placed in their folder.
+wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems);
+
+// The note of a Check DEM that looks at the ITU-R topography in place of the contour file
+// it could not use: cause (ContourProblem) and that the topography is checked instead,
+// then an empty line.
+wxString ContourFallbackNote(const wxString& cause);
 
 } // namespace DemMessages

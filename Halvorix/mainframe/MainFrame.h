@@ -41,6 +41,7 @@ class AssignList;
 class CCarrierList;
 class CompactMap;
 class HelpController;
+class ITURClimate;
 class MapArray;
 class PathProfile;
 enum class DemKind : int;
@@ -182,11 +183,28 @@ public:
     // empty for the others, never for an unknown model. Whether the source loads is found
     // out by loading it.
     bool IsDEMConfigured() const;
-    // Loads the selected model into GetPathProfile(), first clearing it: AusDEM from
-    // AUSDEM_PATH, the SRTM folder SRTM_PATH or the contour file ContourFile (the ITU-R
-    // topography is always there), after writing log's activity-log line. True when the
-    // model is ready; the caller reports it when not, and clears the model when done.
-    bool LoadElevationModel(DemLoadLog log);
+    // Loads the selected model into GetPathProfile(), first clearing it, after writing
+    // log's activity-log line (PrepareModel). True when the model is ready; otherwise why
+    // says why and what to do (nothing for a model outside the table), for the caller's own
+    // error message. The caller clears the model when done.
+    bool LoadElevationModel(DemLoadLog log, wxString& why);
+    // Clears GetPathProfile() and prepares the model of kind in it: AusDEM from AUSDEM_PATH,
+    // the SRTM folder SRTM_PATH, the contour file ContourFile, or the ITU-R topography,
+    // which needs nothing loaded. Maps missing until now are read again first
+    // (LoadMissingITURMaps). True when the model is ready, and what making the profile and
+    // loading said is shown then; otherwise nothing is shown and why holds the cause (the
+    // loader's own errors among it), the remedy (DemMessages) and, after an empty line,
+    // what making the profile said of other files. loaderErrors, when given, receives the
+    // loader's own errors alone.
+    bool PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors = nullptr);
+    // Reads the ITU-R topography and climate map again when they are not loaded, quietly:
+    // a file placed since they were first read is taken; the runs tell what is missing.
+    // Only while no worker runs.
+    static void LoadMissingITURMaps();
+    // Why the ITU-R topography cannot be used now and what to do.
+    static wxString TopographyUnavailable();
+    // Lets the elevation model go (ClearDEM), without making a profile where there is none.
+    void ReleaseModel();
     // Before a run on the SRTM tiles: when the profile's selected model is SRTM with a
     // usable folder and tiles over the box between the two latitudes and the two
     // longitudes (either order) are missing, names them and asks whether to proceed
@@ -552,12 +570,19 @@ private:
     void TakeGridPfdParameters();
     // EXECUTE on the Data Map Grid page: the data grid of DataSource over the Data box,
     // written to a file the user chooses. Computed on this thread under the busy cursor.
+    // Sources that cannot be had are reported before the file is asked for
+    // ("No data grid written." and why).
     void DoDataGrid();
-    // Makes the models the source needs ready and computes every cell; false, after the
-    // loaders' or the missing-tile prompt's messages, when the run must stop. heightKind
-    // is the elevation model the heights came from (the ITU-R topography when a pressure
-    // grid could not have the chosen one). The model is cleared again before returning.
-    bool FillDataGrid(MapArray& grid, DemKind& heightKind);
+    // Makes the sources of DataSource ready before the output file is chosen: the run's
+    // own climate maps (temperature to refractivity), the elevation model in
+    // GetPathProfile() (altitude and pressure). heightKind is the model the heights come
+    // from: DEMtype, or the ITU-R topography for a pressure grid that cannot have the
+    // chosen one. False when a source cannot be had; why then says which file or folder
+    // and what to do.
+    bool PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxString& why);
+    // Computes every cell on the sources PrepareDataGrid made ready, after the missing-tile
+    // prompt of an SRTM model; false when the user stopped there. Lets the model go.
+    bool FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind);
     // Writes the data grid file with title as its title line, naming the model demType;
     // reports its failures. True when the file was written whole.
     bool SaveGridFile(const MapArray& grid, const wxString& path, const wxString& title, int demType);
@@ -620,12 +645,16 @@ private:
     // The altitude an AMG entry proposes at lat, lon: the selected model's height (the
     // ITU-R topography for the contour model) when the user takes it, else 0.
     double EstimateAltitude(double lat, double lon);
-    // Check DEM's model: prepares the one DEMtype selects into kind. False, with the
-    // error raised, when its source is not set or DEMtype is unknown.
-    bool PrepareCheckModel(DemKind& kind);
-    // The contour model for Check DEM: the ITU-R topography when the file is gone or the
-    // user prefers it, else the contour file loaded (ITU-R again when that fails).
-    DemKind PrepareContourCheck();
+    // Check DEM's model: prepares the one DEMtype selects into kind, or the ITU-R
+    // topography in place of a contour file (PrepareContourCheck). False when the check
+    // must stop: with the error raised when the source is not set or DEMtype is unknown
+    // ("DEM Error - Check DEM.") or the model is not ready ("Path Profile Error.", note and
+    // why), quietly when the user cancelled the contour question.
+    bool PrepareCheckModel(DemKind& kind, wxString& note);
+    // The contour model for Check DEM: the contour file loaded when the user wants it and
+    // it loads; otherwise the ITU-R topography, and note says why when the file is gone or
+    // does not load (ContourFallbackNote). False when the user cancelled the question.
+    bool PrepareContourCheck(DemKind& kind, wxString& note);
     // "(missing: <tile>)\n" when the SRTM model lacks the first tile from lat, lon to 0.1
     // degree north and east of it; empty for any other kind.
     wxString MissingTileNoteAt(DemKind kind, double lat, double lon);

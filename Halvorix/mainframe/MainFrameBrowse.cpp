@@ -62,7 +62,10 @@ void MainFrame::OnBrowseAusDEM(wxCommandEvent&)
     TransferDataFromWindow();
     SetStatus(wxString());
     // The library keeps the file it opened; let go of it while the user picks another.
-    GetPathProfile().CloseAusDEM();
+    // Without a profile nothing is open, and none is made here (making one reads the
+    // ITU-R maps, whose messages belong to the runs).
+    if (Profile)
+        Profile->CloseAusDEM();
     BrowseKeyFile(AUSDEM_PATH, nullptr, AusDEMFileName, AusDEMFilter, _("Locate AUSDEM.BIN File..."),
                   "Error!\nFile \"AUSDEM.BIN\" not found in selected folder.");
     TransferDataToWindow();

@@ -6,6 +6,7 @@
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "earth/ITURClimate.h"
+#include "earth/ITURDataFile.h"
 #include "geo/MapArray.h"
 #include "mainframe/DataGridFile.h"
 #include "mainframe/DataGridFiller.h"
@@ -16,7 +17,10 @@
 #include "propagation/PathProfile.h"
 #include "widgets/BusyCursor.h"
 
+#include <wx/log.h>
 #include <wx/utils.h>
+
+#include <vector>
 
 void MainFrame::DoDataGrid()
 {
@@ -30,11 +34,30 @@ void MainFrame::DoDataGrid()
     const wxString title = wxString::FromUTF8(DataGridSourceTitles[DataSource]);
     ComLog().LogMessage("Data Grid: " + runName);
 
+    // The sources are made ready before the output file is asked for: a run that cannot
+    // have them says why and asks nothing.
+    ITURClimate climate;
+    DemKind heightKind = static_cast<DemKind>(DEMtype);
+    {
+        wxBusyCursor busy(BusyCursor::Get());
+        SetStatus("Loading...");
+        wxString why;
+        const bool ready = PrepareDataGrid(climate, heightKind, why);
+        SetStatus(wxString());
+        if (!ready) {
+            ReleaseModel();
+            ComLog().LogError("No data grid written.\n" + why);
+            return;
+        }
+    }
+
     wxString path = GridRunNames::DataGridProposedName(runName);
     wxString extension = MapArrayExt;
     if (voFileCommon::ChooseOutFile(this, LAST_PATH, path, extension, MapArraySaveFilter, MapArraySaveTitle) !=
-        wxID_OK)
+        wxID_OK) {
+        ReleaseModel();
         return;
+    }
     SavePreferences();
     // The window shows no more until the file is written: it is brought up to date first.
     Update();
@@ -42,14 +65,14 @@ void MainFrame::DoDataGrid()
     const DataGridGeometry geometry(DataTopLat, DataLeftLon, DataBotLat, DataRightLon, DataLatStep, DataLonStep);
     MapArray grid = geometry.MakeGrid();
     if (!grid.HasData()) {
+        ReleaseModel();
         SetStatus(wxString());
         ComLog().LogError(geometry.MemoryErrorText());
         return;
     }
     wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Calculating...");
-    DemKind heightKind = static_cast<DemKind>(DEMtype);
-    if (FillDataGrid(grid, heightKind)) {
+    if (FillDataGrid(grid, climate, heightKind)) {
         // The pressure names the model its heights came from.
         const int namedModel =
             DataSource == static_cast<int>(DataGridSource::Pressure) ? static_cast<int>(heightKind) : DEMtype;
@@ -63,56 +86,78 @@ void MainFrame::DoDataGrid()
     }
 }
 
-bool MainFrame::FillDataGrid(MapArray& grid, DemKind& heightKind)
+bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxString& why)
 {
     const auto source = static_cast<DataGridSource>(DataSource);
     const bool usesClimate = source != DataGridSource::AltitudeAMSL && source != DataGridSource::MagneticDeclination;
     const bool usesHeights = source == DataGridSource::AltitudeAMSL || source == DataGridSource::Pressure;
-    // The run's own maps, read again for each run and released with it. The loaders
-    // report their own failures.
-    ITURClimate climate;
-    if (usesClimate) {
-        climate.LoadClimate();
-        climate.LoadVapour();
-    }
+    why.clear();
     heightKind = static_cast<DemKind>(DEMtype);
-    // The profile is made (which loads the ITU-R maps) only for the quantities that read
-    // heights; any other run only leaves an existing one empty.
-    PathProfile* profile = usesHeights ? &GetPathProfile() : Profile.get();
-    if (profile)
-        profile->ClearDEM();
-
     bool ready = true;
-    if (usesHeights) {
-        const bool modelReady = IsDEMConfigured() && LoadElevationModel(DemLoadLog::None);
-        if (!modelReady && source == DataGridSource::Pressure) {
-            heightKind = DemKind::ITUR;
+    if (usesClimate) {
+        std::vector<DemMessages::MapFileProblem> problems;
+        {
+            // The run tells what is missing, in one message.
+            wxLogNull quiet;
+            if (!climate.LoadClimate())
+                problems.push_back({ITURClimate::ClimateFileName, ITURDataFile::Problem(ITURClimate::ClimateFileName,
+                                                                                         ITURClimate::ClimateFileBytes)});
+            if (!climate.LoadVapour())
+                problems.push_back({ITURClimate::VapourFileName, ITURDataFile::Problem(ITURClimate::VapourFileName,
+                                                                                        ITURClimate::VapourFileBytes)});
         }
-        else if (!modelReady) {
+        if (!problems.empty()) {
+            why += DemMessages::ClimateUnavailable(problems);
             ready = false;
         }
-        else if (heightKind == DemKind::SRTM) {
-            // Asked about every tile a cell lies in, also beyond the box's edges.
-            const DataGridGeometry at(grid.TopLat, grid.LeftLon, grid.BotLat, grid.RightLon, grid.LatStep,
-                                      grid.LonStep);
-            ready = ConfirmMissingTiles(at.SouthernmostLatitude(), grid.TopLat, grid.LeftLon,
-                                        at.EasternmostLongitude()) == wxID_OK;
-        }
     }
-    if (usesClimate && !(climate.IsClimateLoaded() && climate.IsVapourLoaded()))
-        ready = false;
+    if (!usesHeights) {
+        // Only an existing profile is left empty; none is made.
+        ReleaseModel();
+        return ready;
+    }
+    wxString modelWhy;
+    if (IsDEMConfigured() && LoadElevationModel(DemLoadLog::None, modelWhy))
+        return ready;
+    if (source == DataGridSource::AltitudeAMSL || heightKind == DemKind::ITUR) {
+        why += modelWhy;
+        return false;
+    }
+    // The pressure takes the ITU-R topography instead. The failed model must be let go
+    // first: while it stays selected the topography answers "not ready", and every height
+    // came out as sea level.
+    heightKind = DemKind::ITUR;
+    wxString topographyWhy;
+    if (!PrepareModel(DemKind::ITUR, topographyWhy)) {
+        why += modelWhy + topographyWhy;
+        return false;
+    }
+    if (ready && !modelWhy.empty())
+        wxLogWarning("%s", "The pressure grid takes its heights from the ITU-R topography instead:\n" + modelWhy);
+    return ready;
+}
 
+bool MainFrame::FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind)
+{
+    const auto source = static_cast<DataGridSource>(DataSource);
+    const bool usesHeights = source == DataGridSource::AltitudeAMSL || source == DataGridSource::Pressure;
+    bool ready = true;
+    if (usesHeights && heightKind == DemKind::SRTM) {
+        // Asked about every tile a cell lies in, also beyond the box's edges.
+        const DataGridGeometry at(grid.TopLat, grid.LeftLon, grid.BotLat, grid.RightLon, grid.LatStep, grid.LonStep);
+        ready = ConfirmMissingTiles(at.SouthernmostLatitude(), grid.TopLat, grid.LeftLon, at.EasternmostLongitude()) ==
+                wxID_OK;
+    }
     if (ready) {
         DataGridFiller filler;
         filler.Source = source;
-        filler.Profile = profile;
+        filler.Profile = usesHeights ? &GetPathProfile() : nullptr;
         filler.HeightKind = heightKind;
         filler.Climate = &climate;
         filler.Epoch = DataGridFiller::EpochFor(AppClock::Now());
         filler.Fill(grid);
     }
-    if (profile)
-        profile->ClearDEM();
+    ReleaseModel();
     return ready;
 }
 

@@ -3,11 +3,16 @@
 #include "mainframe/MainFrame.h"
 
 #include "base/ComLog.h"
+#include "earth/ITURClimate.h"
+#include "earth/ITURDataFile.h"
+#include "earth/ITURTopo.h"
 #include "mainframe/DemMessages.h"
+#include "mainframe/HeldMessages.h"
 #include "propagation/PathProfile.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -40,27 +45,110 @@ wxString MainFrame::ModelReason() const
     }
 }
 
-bool MainFrame::LoadElevationModel(DemLoadLog log)
+bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)
 {
-    PathProfile& profile = GetPathProfile();
-    profile.ClearDEM();
+    why.clear();
     const bool known = DEMtype >= 0 && DEMtype < DemKindCount;
     const wxString sources[DemKindCount] = {wxString(), AUSDEM_PATH, SRTM_PATH, ContourFile};
     ComLog().LogMessage(DemMessages::LoadLogLine(log, DEMtype, known ? sources[DEMtype] : wxString()));
-    switch (DEMtype) {
-    case static_cast<int>(DemKind::AusDEM):
-        profile.LoadDEM(AUSDEM_PATH);
+    if (!known) {
+        GetPathProfile().ClearDEM();
+        return false;
+    }
+    return PrepareModel(static_cast<DemKind>(DEMtype), why);
+}
+
+bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors)
+{
+    why.clear();
+    // Making the profile, the first time, tells of the ITU-R maps and the AusDEM library.
+    std::vector<HeldMessages::Message> making;
+    if (!Profile) {
+        HeldMessages held;
+        GetPathProfile();
+        making = held.Stop();
+    }
+    PathProfile& profile = GetPathProfile();
+    profile.ClearDEM();
+    LoadMissingITURMaps();
+    std::vector<HeldMessages::Message> loading;
+    bool ready = false;
+    {
+        HeldMessages held;
+        switch (kind) {
+        case DemKind::ITUR:
+            break;
+        case DemKind::AusDEM:
+            profile.LoadDEM(AUSDEM_PATH);
+            break;
+        case DemKind::SRTM:
+            profile.SetSRTMFolder(SRTM_PATH);
+            break;
+        case DemKind::Contours:
+            profile.LoadContourFile(ContourFile);
+            break;
+        }
+        loading = held.Stop();
+        ready = profile.IsDEMReady(kind);
+    }
+    if (ready) {
+        HeldMessages::Show(making);
+        HeldMessages::Show(loading);
+        return true;
+    }
+    if (loaderErrors)
+        *loaderErrors = HeldMessages::ErrorText(loading);
+    switch (kind) {
+    case DemKind::ITUR:
+        why = TopographyUnavailable();
         break;
-    case static_cast<int>(DemKind::SRTM):
-        profile.SetSRTMFolder(SRTM_PATH);
+    case DemKind::AusDEM:
+        why = DemMessages::AusDEMUnavailable(HeldMessages::ErrorText(loading), profile.GetProgramFolder());
         break;
-    case static_cast<int>(DemKind::Contours):
-        profile.LoadContourFile(ContourFile);
+    case DemKind::SRTM:
+        why = DemMessages::SRTMUnavailable(SRTM_PATH);
         break;
-    default:
+    case DemKind::Contours:
+        why = DemMessages::ContourUnavailable(ContourFile, HeldMessages::ErrorText(loading));
         break;
     }
-    return known && profile.IsDEMReady(static_cast<DemKind>(DEMtype));
+    // What loading said is in why already, and so is the topography's own complaint on
+    // making. The rest of what making said joins the run's message: a second message
+    // would turn the run's into a list whose lines are cut short.
+    std::vector<HeldMessages::Message> notices;
+    for (const HeldMessages::Message& message : making) {
+        if (kind != DemKind::ITUR || !message.Text.Lower().Contains(wxString(ITURTopo::FileName).Lower()))
+            notices.push_back(message);
+    }
+    const wxString others = HeldMessages::Text(notices, wxLOG_Warning);
+    if (!others.empty())
+        why += "\n" + others + "\n";
+    return false;
+}
+
+void MainFrame::LoadMissingITURMaps()
+{
+    // A file placed in the program folder since the maps were first read is taken now;
+    // each run that needs a map tells itself what is still missing.
+    wxLogNull quiet;
+    if (!GlobalITURTopo.IsLoaded())
+        GlobalITURTopo.LoadTopo();
+    if (!GlobalITURClimate.IsClimateLoaded())
+        GlobalITURClimate.LoadClimate();
+}
+
+void MainFrame::ReleaseModel()
+{
+    if (Profile)
+        Profile->ClearDEM();
+}
+
+wxString MainFrame::TopographyUnavailable()
+{
+    wxString problem = ITURDataFile::Problem(ITURTopo::FileName, ITURTopo::FileBytes);
+    if (problem.empty())
+        problem = wxString(ITURTopo::FileName) + " could not be read";
+    return DemMessages::TopographyUnavailable(problem);
 }
 
 int MainFrame::ConfirmMissingTiles(double latA, double latB, double lonA, double lonB)

@@ -6,6 +6,7 @@
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "geo/MapArray.h"
+#include "mainframe/DataGridGeometry.h"
 #include "mainframe/DemMessages.h"
 #include "mainframe/GridRunNames.h"
 #include "propagation/PathProfile.h"
@@ -37,19 +38,23 @@ void MainFrame::DoPFDGrid()
         SetStatus(wxString());
         return;
     }
-    const bool ready = LoadElevationModel(DemLoadLog::GridAction);
+    wxString why;
+    const bool ready = LoadElevationModel(DemLoadLog::GridAction, why);
     EndBusyCursor();
     SetStatus(wxString());
     // From here the model stays loaded only for a worker that starts.
     PathProfile& profile = GetPathProfile();
     if (!ready) {
         profile.ClearDEM();
-        ComLog().LogError("Path Profile Error.");
+        ComLog().LogError("Path Profile Error.\n" + why);
         return;
     }
     if (DEMtype == static_cast<int>(DemKind::SRTM)) {
-        // Every transmitter's path crosses tiles between it and the grid.
-        const MapExtent box = assignments.WidenBox({LeftLon, RightLon, BotLat, TopLat});
+        // Every transmitter's path crosses tiles between it and the grid, whose last row
+        // and column can lie up to half a step beyond the box.
+        const DataGridGeometry cells(TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep);
+        const MapExtent box = assignments.WidenBox(
+            {LeftLon, cells.EasternmostLongitude(), cells.SouthernmostLatitude(), TopLat});
         if (ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) != wxID_OK) {
             profile.ClearDEM();
             return;

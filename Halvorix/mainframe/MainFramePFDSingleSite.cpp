@@ -6,6 +6,7 @@
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/NumberText.h"
+#include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
 #include "pfd/PFDCalcs.h"
@@ -54,21 +55,26 @@ void MainFrame::DoPFDSingleSite()
     bool written = false;
     {
         wxBusyCursor busy(BusyCursor::Get());
-        PathProfile& profile = GetPathProfile();
-        profile.ClearDEM();
         bool ready = false;
+        wxString why;
         if (!IsDEMConfigured()) {
+            GetPathProfile().ClearDEM();
             ComLog().LogError("DEM Error - PFD Single Site.");
-        } else if (!LoadElevationModel(DemLoadLog::None)) {
-            ComLog().LogError("Path Profile Error.");
+        } else if (!LoadElevationModel(DemLoadLog::None, why)) {
+            ComLog().LogError("Path Profile Error.\n" + why);
         } else {
             // The tiles of the receive site and of every transmitter.
             const MapExtent box = list.WidenBox({SLon, SLon, SLat, SLat});
             ready = DEMtype != static_cast<int>(DemKind::SRTM) ||
                     ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) == wxID_OK;
         }
+        PathProfile& profile = GetPathProfile();
         if (ready) {
+            // Each warning once per run: the same antenna warning for thousands of
+            // transmitters buried the report under identical lines.
+            RunWarnings warnings;
             PFDCalcs calcs;
+            calcs.Warnings = &warnings;
             calcs.Ant = Ant;
             calcs.Percent = Percent;
             calcs.Extra = Extra;
@@ -87,7 +93,8 @@ void MainFrame::DoPFDSingleSite()
         return;
     }
     SetStatus("Done.");
-    wxLogMessage("%s", CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())));
+    wxLogMessage("%s", CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
+                           PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list)));
 }
 
 bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName,

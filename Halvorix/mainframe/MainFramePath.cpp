@@ -47,9 +47,13 @@ void MainFrame::DoPath()
     SetStatus("Calculating...");
     // Ended before the window shows, else when the run ends.
     std::optional<wxBusyCursor> busy(std::in_place, BusyCursor::Get());
+    wxString why;
+    const bool ready = LoadElevationModel(DemLoadLog::PathAction, why);
     PathProfile& profile = GetPathProfile();
-    if (!LoadElevationModel(DemLoadLog::PathAction)) {
-        ComLog().LogError("Path Profile Error.");
+    if (!ready) {
+        busy.reset();
+        SetStatus(wxString());
+        ComLog().LogError("Path Profile Error.\n" + why);
     } else if (DEMtype != static_cast<int>(DemKind::SRTM) ||
                ConfirmMissingTiles(P1Lat, P2Lat, P1Lon, P2Lon) == wxID_OK) {
         const auto kind = static_cast<DemKind>(DEMtype);
@@ -86,5 +90,7 @@ void MainFrame::DoPath()
         SetStatus(wxString());
         HelpTopic = -1;
     }
+    // Also when the user stopped at the missing-tile prompt.
+    SetStatus(wxString());
     profile.ClearDEM();
 }

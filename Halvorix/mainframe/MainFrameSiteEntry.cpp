@@ -103,22 +103,18 @@ void MainFrame::OnAMGButton(wxCommandEvent& event)
 
 double MainFrame::EstimateAltitude(double lat, double lon)
 {
-    PathProfile& profile = GetPathProfile();
     double altitude = 0;
     if (IsDEMConfigured()) {
-        profile.ClearDEM();
         // The contour model is never searched here: finding the nearest contour can take
         // long, so the ITU-R topography stands in for it.
         DemKind kind = DemKind::ITUR;
-        if (DEMtype == static_cast<int>(DemKind::AusDEM)) {
-            profile.LoadDEM(AUSDEM_PATH);
+        if (DEMtype == static_cast<int>(DemKind::AusDEM))
             kind = DemKind::AusDEM;
-        } else if (DEMtype == static_cast<int>(DemKind::SRTM)) {
-            profile.SetSRTMFolder(SRTM_PATH);
+        else if (DEMtype == static_cast<int>(DemKind::SRTM))
             kind = DemKind::SRTM;
-        }
-        if (profile.IsDEMReady(kind)) {
-            altitude = profile.GetAltitude(lat, lon, kind);
+        wxString why;
+        if (PrepareModel(kind, why)) {
+            altitude = GetPathProfile().GetAltitude(lat, lon, kind);
             wxString note;
             if (altitude <= HeightNoCoverage) {
                 altitude = 0;
@@ -128,9 +124,11 @@ double MainFrame::EstimateAltitude(double lat, double lon)
                                      "Altitude Estimate", wxYES_NO);
             if (question.ShowModal() != wxID_YES)
                 altitude = 0;
+        } else {
+            wxLogWarning("%s", "No altitude could be estimated; it is set to 0.\n" + why);
         }
     }
-    profile.ClearDEM();
+    ReleaseModel();
     return altitude;
 }
 
@@ -139,61 +137,52 @@ void MainFrame::OnCheckDEM(wxCommandEvent& event)
     TransferDataFromWindow();
     SetStatus(wxString());
     DemKind kind = DemKind::ITUR;
-    if (PrepareCheckModel(kind)) {
+    wxString note;
+    if (PrepareCheckModel(kind, note)) {
         PathProfile& profile = GetPathProfile();
-        if (!profile.IsDEMReady(kind)) {
-            ComLog().LogError("Path Profile Error.");
-        } else {
-            const SiteInputs site = SiteInputsFor(event.GetId());
-            const double height = profile.GetAltitude(*site.Lat, *site.Lon, kind);
-            const wxString note = height <= HeightNoCoverage ? MissingTileNoteAt(kind, *site.Lat, *site.Lon) : wxString();
-            const AltitudeCheck check = DemMessages::CheckAltitude(kind, height, note);
-            wxMessageDialog report(nullptr, check.Message, "Altitude Selection", wxOK | wxCANCEL | wxICON_QUESTION);
-            if (report.ShowModal() == wxID_OK) {
-                *site.Alt = check.AltitudeM;
-                TransferDataToWindow();
-            }
+        const SiteInputs site = SiteInputsFor(event.GetId());
+        const double height = profile.GetAltitude(*site.Lat, *site.Lon, kind);
+        const wxString tiles = height <= HeightNoCoverage ? MissingTileNoteAt(kind, *site.Lat, *site.Lon) : wxString();
+        const AltitudeCheck check = DemMessages::CheckAltitude(kind, height, tiles);
+        wxMessageDialog report(nullptr, note + check.Message, "Altitude Selection", wxOK | wxCANCEL | wxICON_QUESTION);
+        if (report.ShowModal() == wxID_OK) {
+            *site.Alt = check.AltitudeM;
+            TransferDataToWindow();
         }
     }
-    GetPathProfile().ClearDEM();
+    ReleaseModel();
 }
 
-bool MainFrame::PrepareCheckModel(DemKind& kind)
+bool MainFrame::PrepareCheckModel(DemKind& kind, wxString& note)
 {
-    PathProfile& profile = GetPathProfile();
-    profile.ClearDEM();
-    switch (DEMtype) {
-    case static_cast<int>(DemKind::ITUR):
-        kind = DemKind::ITUR;
-        return true;
-    case static_cast<int>(DemKind::AusDEM):
-        if (AUSDEM_PATH.empty())
-            break;
-        profile.LoadDEM(AUSDEM_PATH);
-        kind = DemKind::AusDEM;
-        return true;
-    case static_cast<int>(DemKind::SRTM):
-        if (SRTM_PATH.empty())
-            break;
-        profile.SetSRTMFolder(SRTM_PATH);
-        kind = DemKind::SRTM;
-        return true;
-    case static_cast<int>(DemKind::Contours):
-        if (ContourFile.empty())
-            break;
-        kind = PrepareContourCheck();
-        return true;
-    default:
-        break;
+    note.clear();
+    if (!IsDEMConfigured()) {
+        ReleaseModel();
+        ComLog().LogError("DEM Error - Check DEM.");
+        return false;
     }
-    ComLog().LogError("DEM Error - Check DEM.");
+    kind = static_cast<DemKind>(DEMtype);
+    if (kind == DemKind::Contours) {
+        if (!PrepareContourCheck(kind, note))
+            return false;
+        if (kind == DemKind::Contours)
+            return true;
+    }
+    wxString why;
+    if (PrepareModel(kind, why))
+        return true;
+    ComLog().LogError("Path Profile Error.\n" + note + why);
     return false;
 }
 
-DemKind MainFrame::PrepareContourCheck()
+bool MainFrame::PrepareContourCheck(DemKind& kind, wxString& note)
 {
-    if (!wxFileName::FileExists(ContourFile))
-        return DemKind::ITUR;
+    kind = DemKind::ITUR;
+    if (!wxFileName::FileExists(ContourFile)) {
+        note = DemMessages::ContourFallbackNote(
+            DemMessages::ContourProblem(ContourFile, "Error - File not found:\n" + ContourFile));
+        return true;
+    }
     wxMessageDialog question(this,
                              "You have selected User Supplied Contour File as your DEM.\nSearching for nearest "
                              "contour may take time.\nDo you want to check ITU-R DEM instead?\n",
@@ -201,23 +190,24 @@ DemKind MainFrame::PrepareContourCheck()
     question.SetYesNoLabels("&ITU-R DEM", "&Contour File");
     const int answer = question.ShowModal();
     if (answer == wxID_YES)
-        return DemKind::ITUR;
-    // Cancel asks for the contour model with nothing loaded, which is then reported as
-    // not ready.
+        return true;
     if (answer != wxID_NO)
-        return DemKind::Contours;
+        return false;
     SetStatus("Loading contour file, please wait...");
     bool loaded = false;
+    wxString why;
+    wxString errors;
     {
         wxBusyCursor busy(BusyCursor::Get());
-        loaded = GetPathProfile().LoadContourFile(ContourFile);
+        loaded = PrepareModel(DemKind::Contours, why, &errors);
     }
     SetStatus(wxString());
-    if (loaded)
-        return DemKind::Contours;
-    ComLog().LogError("Failed to load File:\n" + ContourFile);
-    // The failed load selected the contour model; the ITU-R topography is ready only once
-    // selected again.
-    GetPathProfile().ClearDEM();
-    return DemKind::ITUR;
+    if (loaded) {
+        kind = DemKind::Contours;
+        return true;
+    }
+    const wxString problem = DemMessages::ContourProblem(ContourFile, errors);
+    ComLog().LogMessage("Check DEM: " + problem);
+    note = DemMessages::ContourFallbackNote(problem);
+    return true;
 }

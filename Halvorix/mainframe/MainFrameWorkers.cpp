@@ -74,6 +74,8 @@ void MainFrame::EndBusyCursor()
 
 void MainFrame::AbandonStart(const WorkerLaunch& launch)
 {
+    // The progress dialog may have written the run's status already.
+    SetStatus(wxString());
     ComLog().LogError(launch.CreateFailedText);
     EndBusyCursor();
 }

@@ -98,6 +98,7 @@ void GridPFDThread::Prepare()
     Failed = false;
     PointsDone = 0;
     NumTransmitters = 0;
+    NumWithoutPosition = 0;
     Warnings.Clear();
 
     // Every profile would come out empty: a grid of -999 is no result.
@@ -120,6 +121,7 @@ void GridPFDThread::Prepare()
         return;
     }
     NumTransmitters = static_cast<int>(Assignments.size());
+    NumWithoutPosition = PFDCalcs::CountWithoutPosition(Assignments);
     // Reported here, once each, rather than at the first of many grid points.
     const PFDCalcs calcs = MakeCalcs();
     for (const Assignment& a : Assignments)
@@ -296,7 +298,8 @@ void GridPFDThread::WriteOutput()
     Profile->ClearDEM();
 
     if (!Failed)
-        Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone);
+        Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
+                 PFDCalcs::NoPositionNote(NumWithoutPosition);
     if (Failed) {
         Report = "Calculation terminated before completion.\n\n" + Report;
     } else if (StopRequested()) {

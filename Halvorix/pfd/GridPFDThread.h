@@ -18,7 +18,9 @@
 // the file (cells not computed stay -999), and clears the elevation model of the profile
 // it was given once the file is written. Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
-//   grid points.\nTotal elapsed time: <t> seconds.\n" (information: no empty line), or
+//   grid points.\n", how many transmitters have no position and are taken at each grid
+//   point itself (PFDCalcs::NoPositionNote; none when all have one), "Total elapsed time:
+//   <t> seconds.\n" (information: no empty line), or
 //   "Calculation terminated before completion.\n\n..." after a cancel or a failed write,
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
@@ -103,6 +105,8 @@ private:
 
     WorkerHost* Frame;
     int NumTransmitters = 0;
+    // Transmitters without a position, each taken at every grid point itself.
+    int NumWithoutPosition = 0;
     int PointsDone = 0;
     int TotalPoints = 0;
     bool Failed = false;

@@ -78,7 +78,7 @@ double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAlt
         return NoPFD;
     }
 
-    const bool positioned = a.longitude > 0.0;
+    const bool positioned = HasPosition(a);
     bool haveProfile = true;
     double bearing = 0.0;
     if (positioned) {
@@ -119,10 +119,37 @@ double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAlti
     double result = NoPFD;
     for (Assignment& a : list) {
         const double v = CalcPFD(a, rxLat, rxLon, rxAltitude);
-        if (type == PfdResultType::PowerSum)
-            result = PowerSumDB(result, v);
-        else if (!(result > v))
+        if (type == PfdResultType::PowerSum) {
+            // A -999 term is no power: summed, a list without any PFD came out as -996.
+            if (v > NoPFD)
+                result = result > NoPFD ? PowerSumDB(result, v) : v;
+        } else if (!(result > v)) {
             result = v;
+        }
     }
     return result;
+}
+
+bool PFDCalcs::HasPosition(const Assignment& a)
+{
+    return a.longitude > 0.0;
+}
+
+int PFDCalcs::CountWithoutPosition(const AssignList& list)
+{
+    int count = 0;
+    for (const Assignment& a : list)
+        count += HasPosition(a) ? 0 : 1;
+    return count;
+}
+
+wxString PFDCalcs::NoPositionNote(int count)
+{
+    if (count <= 0)
+        return wxString();
+    return count == 1 ? wxString("1 transmitter has no position (Australia-wide assignments have none): it is "
+                                 "taken at the receive point itself, with no path loss.\n")
+                      : CFormat("%i transmitters have no position (Australia-wide assignments have none): they are "
+                                "taken at the receive point itself, with no path loss.\n",
+                                count);
 }

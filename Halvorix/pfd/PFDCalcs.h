@@ -11,6 +11,8 @@
 
 #include "propagation/PathProfile.h"
 
+#include <wx/string.h>
+
 class AssignList;
 class RunWarnings;
 struct Assignment;
@@ -55,11 +57,20 @@ public:
     double CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
 
     // CalcPFD for every entry in list order, each keeping its own results, combined by
-    // type: the largest value, or the power sum 10 log10(sum 10^(v/10)) started from -999
-    // and taken over every entry, -999 ones included (one such entry gives -995.99, two
-    // -994.23). -999 for an empty list. Sorted by location (CompareByLocation), the
-    // entries of one site share one profile per receive point.
+    // type: the largest value, or the power sum 10 log10(sum 10^(v/10)) over the entries
+    // that give a PFD. -999 (no PFD) for an empty list and for a list in which no entry
+    // gives one. Sorted by location (CompareByLocation), the entries of one site share one
+    // profile per receive point.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon) const;
+
+    // Whether a has a position of its own: a longitude above 0. One without (an
+    // Australia-wide assignment) is taken at the receive point itself, with no path loss.
+    static bool HasPosition(const Assignment& a);
+    // How many entries of list have no position.
+    static int CountWithoutPosition(const AssignList& list);
+    // What a run's report says of count transmitters without a position, ending with a
+    // line feed; empty for none.
+    static wxString NoPositionNote(int count);
 
     // Raises what keeps a from giving a PFD (a frequency or emission bandwidth of 0 or
     // less, a transmitter without eirp or tx_power, an antenna the pattern does not cover)

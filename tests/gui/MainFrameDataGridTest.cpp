@@ -23,6 +23,7 @@
 #include <wx/tokenzr.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -330,42 +331,7 @@ TEST_F(MainFrameDataGrid, RowsBeyondTheBoxAreAskedAboutToo)
     EXPECT_FALSE(TestSupport::Exists(m_output));
 }
 
-TEST_F(MainFrameDataGrid, ClimateQuantitiesOnMapsOfZeros)
-{
-    const struct {
-        int source;
-        const char* title;
-        double expected;
-    } cases[] = {
-        {1, "\"Annual Mean Surface Temperature (C) (ITU-R Rec. P.1510-1 2017)\"", -273.15},
-        {2, "\"Annual Mean Atmospheric Pressure (hPa) (ITU-R Rec. P.835-6 2017)\"",
-         ITURClimate::AtmosphericPressure(-20, 0)},
-        {3, "\"0.01% Rain Rate (mm/hr) (ITU-R Rec. P.837-7 2017)\"", 0},
-        {4, "\"Mean Surface Water Vapour Density (g/m3) (ITU-R Rec. P.836-6 2017)\"", 0},
-        {5, "\"Average Sea-Level Surface Refractivity, N0 (N-units) (ITU-R Rec. P.452-17 2021)\"", 0},
-        {6,
-         "\"Average Annual Delta Refractivity, Surface to 1000m, \xCE\x94N (N-units/km) (ITU-R Rec. P.452-17 "
-         "2021)\"",
-         0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        // One row at -20 degrees, where the pressure is the same at every longitude.
-        SetGrid(c.source, -20, 100, -20.5, 102, 1, 1);
-        wxTEST_DIALOG(Execute(), FileChoice(m_output));
-        EXPECT_EQ(Status(), "Done.");
-        const auto cells = Cells();
-        ASSERT_EQ(cells.size(), 2u);
-        ASSERT_EQ(cells[0].size(), 3u);
-        for (double value : cells[0])
-            EXPECT_NEAR(value, c.expected, 1e-6);
-        EXPECT_TRUE(ParameterBlock().Contains(wxString::FromUTF8(c.title) + "\n")) << ParameterBlock();
-        ASSERT_TRUE(wxRemoveFile(m_output));
-    }
-    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
-}
-
-TEST_F(MainFrameDataGrid, AClimateFileOfTheWrongSizeStopsTheRun)
+TEST_F(MainFrameDataGrid, AClimateFileOfTheWrongSizeStopsTheRunBeforeTheChooser)
 {
     TestSupport::TempDir program;
     TerrainFixtures::WriteFixtureFile(program.Path(), TerrainFixtures::ClimateFileName, std::string(1000, '\0'));
@@ -373,33 +339,184 @@ TEST_F(MainFrameDataGrid, AClimateFileOfTheWrongSizeStopsTheRun)
                                       std::string(ITURClimate::VapourFileBytes, '\0'));
     TerrainFixtures::ScopedProgramFolder shortClimate(program.Path());
     SetGrid(1, -20, 100, -21, 101, 1, 1);
-    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    // The chooser came first, then "File not found" or nothing.
+    TestSupport::ExpectNoDialog([&] { Execute(); });
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(wxIsBusy());
-    ASSERT_EQ(m_log.Errors().size(), 1u);
-    EXPECT_TRUE(m_log.Errors()[0].Contains("Climate2018.dat")) << m_log.Errors()[0];
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"No data grid written.\nThe ITU-R climate maps cannot be loaded: Climate2018.dat "
+                                    "in the folder " +
+                                    program.Path() +
+                                    " holds 1,000 bytes where it needs 17,129,536.\nPlace Climate2018.dat in that "
+                                    "folder.\n"});
+    EXPECT_TRUE(ActivityLog().Contains("No data grid written."));
 }
 
-TEST_F(MainFrameDataGrid, PressureWithAVanishedTileFolderUsesTheITURTopography)
+TEST_F(MainFrameDataGrid, WithoutTheITURFilesEveryGridSaysWhichIsMissingAndWhere)
 {
-    UseSRTM(m_dir.File("gone"));
-    SetGrid(2, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+    TestSupport::TempDir bare;
+    TerrainFixtures::ScopedProgramFolder program(bare.Path());
+    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    const wxString climate = "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder " +
+                             bare.Path() + "; WVapour2017.dat is not in the folder " + bare.Path() +
+                             ".\nPlace Climate2018.dat and WVapour2017.dat in that folder.\n";
+    const wxString topography =
+        "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " + bare.Path() +
+        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n";
+    const struct {
+        int source;
+        wxString why;
+    } cases[] = {
+        // The altitude asked for the file, then wrote nothing and said nothing.
+        {0, topography},
+        {1, climate},
+        {2, climate + topography},
+        {3, climate},
+        {4, climate},
+        {5, climate},
+        {6, climate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        for (int run = 1; run <= 2; ++run) {
+            m_log.Clear();
+            SetGrid(c.source, -33, 150, -34, 151, 1, 1);
+            TestSupport::ExpectNoDialog([&] { Execute(); });
+            EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"No data grid written.\n" + c.why});
+            EXPECT_FALSE(TestSupport::Exists(m_output));
+            EXPECT_EQ(Status(), "");
+            EXPECT_FALSE(wxIsBusy());
+        }
+    }
+    // The declination needs no file.
+    m_log.Clear();
+    SetGrid(7, -33, 150, -34, 151, 1, 1);
     wxTEST_DIALOG(Execute(), FileChoice(m_output));
     EXPECT_EQ(Status(), "Done.");
-    // The ITU-R topography of the suite is 0 m everywhere.
-    const auto cells = Cells();
-    ASSERT_EQ(cells.size(), 3u);
-    for (int r = 0; r < 3; ++r) {
-        for (double value : cells[r])
-            EXPECT_NEAR(value, ITURClimate::AtmosphericPressure(-33.1 - 0.2 * r, 0), 1e-6);
-    }
-    EXPECT_TRUE(ParameterBlock().Contains("\"Digital Elevation Model:\",\"ITU-R Rec. P.1511-2 (2019).\"\n"));
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+}
 
-    // The altitude cannot do without it: no file, the status cleared.
-    ASSERT_TRUE(wxRemoveFile(m_output));
+TEST_F(MainFrameDataGrid, ClimateQuantitiesReadTheirOwnMapAtTheirOwnPlace)
+{
+    // Maps whose every value tells where it was read: a swapped map, block or axis shows.
+    TestSupport::TempDir program;
+    TerrainFixtures::WriteClimateFile(program.Path());
+    TerrainFixtures::WriteVapourFile(program.Path());
+    TerrainFixtures::ScopedProgramFolder maps(program.Path());
+    TerrainFixtures::ScopedGlobalMaps topography({}, PFDFixtures::FlatSeaFields());
+    const TerrainFixtures::ClimateFields climate = TerrainFixtures::DefaultClimateFields();
+    const TerrainFixtures::VapourField vapour = TerrainFixtures::DefaultVapourField();
+    const TerrainFixtures::LinearField topo = TerrainFixtures::DefaultTopoField();
+    // Each value at the map's own fractional row and column (TerrainFixtures' layouts); the
+    // maps are linear, which bilinear and cubic interpolation reproduce exactly.
+    const struct {
+        int source;
+        const char* title;
+        std::function<double(double lat, double lon)> expected;
+    } cases[] = {
+        {1, "\"Annual Mean Surface Temperature (C) (ITU-R Rec. P.1510-1 2017)\"",
+         [&](double lat, double lon) {
+             return climate.temperatureTenthsK.At((lat + 90) / 0.75, (lon + 180) / 0.75) / 10 - 273.15;
+         }},
+        {2, "\"Annual Mean Atmospheric Pressure (hPa) (ITU-R Rec. P.835-6 2017)\"",
+         [&](double lat, double lon) {
+             const double heightM = std::round(topo.At((90.125 - lat) * 12, (lon + 180.125) * 12));
+             EXPECT_GT(heightM, 100.0);
+             return ITURClimate::AtmosphericPressure(lat, heightM / 1000);
+         }},
+        {3, "\"0.01% Rain Rate (mm/hr) (ITU-R Rec. P.837-7 2017)\"",
+         [&](double lat, double lon) {
+             return climate.rainRateThousandthsMmH.At((lat + 90) / 0.125, (lon + 180) / 0.125) / 1000;
+         }},
+        // 50 % is the level of plane 11.
+        {4, "\"Mean Surface Water Vapour Density (g/m3) (ITU-R Rec. P.836-6 2017)\"",
+         [&](double lat, double lon) {
+             return vapour.gramsPerCubicMetre.At((90 - lat) / 1.125, lon / 1.125) + 11 * vapour.perPlane;
+         }},
+        {5, "\"Average Sea-Level Surface Refractivity, N0 (N-units) (ITU-R Rec. P.452-17 2021)\"",
+         [&](double lat, double lon) { return climate.n0ThousandthsN.At((90 - lat) / 1.5, lon / 1.5) / 1000; }},
+        {6,
+         "\"Average Annual Delta Refractivity, Surface to 1000m, \xCE\x94N (N-units/km) (ITU-R Rec. P.452-17 "
+         "2021)\"",
+         [&](double lat, double lon) { return climate.dNThousandthsN.At((90 - lat) / 1.5, lon / 1.5) / 1000; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        SetGrid(c.source, -20, 100, -21, 102, 0.5, 1);
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        EXPECT_EQ(Status(), "Done.");
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 3u);
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_EQ(cells[r].size(), 3u);
+            for (int col = 0; col < 3; ++col) {
+                const double expected = c.expected(-20 - 0.5 * r, 100 + col);
+                // The file keeps six decimals.
+                EXPECT_NEAR(cells[r][col], expected, 1e-6 + 1e-9 * std::fabs(expected)) << r << "," << col;
+            }
+        }
+        EXPECT_TRUE(ParameterBlock().Contains(wxString::FromUTF8(c.title) + "\n")) << ParameterBlock();
+        ASSERT_TRUE(wxRemoveFile(m_output));
+    }
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+}
+
+TEST_F(MainFrameDataGrid, PressureOnAModelThatDoesNotLoadTakesTheITURHeights)
+{
+    TerrainFixtures::ScopedGlobalMaps topography({}, PFDFixtures::FlatSeaFields());
+    const TerrainFixtures::LinearField topo = TerrainFixtures::DefaultTopoField();
+    TestSupport::TempDir noGrid;
+    const struct {
+        const char* name;
+        int demType;
+        wxString source;
+        const char* cause; // the warning's second line
+    } cases[] = {
+        {"an SRTM folder that is gone", 2, m_dir.File("gone"), "The folder of the SRTM tiles does not exist:"},
+        {"an AusDEM folder without its file", 1, noGrid.Path(), "AusDEM cannot be used:"},
+        {"a contour file that is gone", 3, m_dir.File("gone.kml"), "The contour file could not be loaded:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        m_frame->DEMtype = c.demType;
+        m_frame->SRTM_PATH = m_frame->AUSDEM_PATH = m_frame->ContourFile = c.source;
+        SetGrid(2, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        EXPECT_EQ(Status(), "Done.");
+        // The failed model stayed selected: every height came out as sea level.
+        const auto cells = Cells();
+        ASSERT_EQ(cells.size(), 3u);
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_EQ(cells[r].size(), 3u);
+            for (int col = 0; col < 3; ++col) {
+                const double lat = -33.1 - 0.2 * r;
+                const double lon = 151.1 + 0.2 * col;
+                const double heightM = std::round(topo.At((90.125 - lat) * 12, (lon + 180.125) * 12));
+                EXPECT_NEAR(cells[r][col], ITURClimate::AtmosphericPressure(lat, heightM / 1000), 1e-6);
+            }
+        }
+        EXPECT_TRUE(ParameterBlock().Contains("\"Digital Elevation Model:\",\"ITU-R Rec. P.1511-2 (2019).\"\n"));
+        ASSERT_EQ(m_log.Warnings().size(), 1u);
+        EXPECT_TRUE(m_log.Warnings()[0].StartsWith(
+            wxString("The pressure grid takes its heights from the ITU-R topography instead:\n") + c.cause))
+            << m_log.Warnings()[0];
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_TRUE(ModelCleared());
+        ASSERT_TRUE(wxRemoveFile(m_output));
+    }
+
+    // The altitude cannot do without the chosen model: it says so, and asks for no file.
+    m_log.Clear();
+    UseSRTM(m_dir.File("gone"));
     SetGrid(0, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
-    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    TestSupport::ExpectNoDialog([&] { Execute(); });
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"No data grid written.\nThe folder of the SRTM tiles does not exist:\n" +
+                                    m_dir.File("gone") +
+                                    "\nChoose the folder that holds the tiles, or another elevation model, on the "
+                                    "Data Sources page.\n"});
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_EQ(Status(), "");
 }

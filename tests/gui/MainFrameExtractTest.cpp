@@ -158,7 +158,7 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
+    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch cancelled before completion.\n"
                                 "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");

@@ -379,3 +379,59 @@ TEST_F(MainFrameGrid, TheModelIsClearedAfterARunWhosePreparationFails)
     EXPECT_TRUE(ModelCleared());
     EXPECT_FALSE(wxIsBusy());
 }
+
+TEST_F(MainFrameGrid, TheMissingTileQuestionCoversTheCellsBeyondTheBox)
+{
+    ConfigureTheRun();
+    // 0.6 in steps of 0.4 rounds to 2 steps: the last row, at -34.1, lies in S35E151 while
+    // the box and every transmitter lie in S34E151. Its cells were computed without terrain
+    // and the tile never named.
+    m_frame->TopLat = -33.3;
+    m_frame->BotLat = -33.9;
+    m_frame->LatStep = 0.4;
+    m_frame->TransferDataToWindow();
+    SeenBox seen;
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input), ExpectMessageBox(wxID_CANCEL, seen));
+    EXPECT_TRUE(seen.message.StartsWith("Missing HGT files:\n\nS35E151.hgt\n\n")) << seen.message;
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+
+    // The same to the east: 0.375 in steps of 0.25 (exact in binary) gives columns at
+    // 151.5, 151.75 and 152.0, the last in S34E152.
+    m_frame->TopLat = -33.40;
+    m_frame->BotLat = -33.50;
+    m_frame->LatStep = 0.05;
+    m_frame->LeftLon = 151.5;
+    m_frame->RightLon = 151.875;
+    m_frame->LonStep = 0.25;
+    m_frame->TransferDataToWindow();
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input), ExpectMessageBox(wxID_CANCEL, seen));
+    EXPECT_TRUE(seen.message.StartsWith("Missing HGT files:\n\nS34E152.hgt\n\n")) << seen.message;
+}
+
+TEST_F(MainFrameGrid, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
+{
+    ConfigureTheRun();
+    TestSupport::TempDir bare;
+    TerrainFixtures::ScopedProgramFolder program(bare.Path());
+    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    m_frame->DEMtype = 0;
+    m_frame->TransferDataToWindow();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        m_log.Clear();
+        wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input));
+        EXPECT_EQ(m_log.Errors(),
+                  std::vector<wxString>{"Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat "
+                                        "is not in the folder " +
+                                        bare.Path() +
+                                        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model "
+                                        "on the Data Sources page.\n"});
+        EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ModelCleared());
+    }
+}

@@ -417,3 +417,80 @@ TEST_F(MainFramePFDSingleSite, CancelledChoosersEndWithoutAMessage)
         EXPECT_FALSE(PreferencesFile::Exists());
     }
 }
+
+TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
+{
+    // One of them gave the largest PFD of the file and nothing said why.
+    Assignment everywhere = PFDFixtures::Transmitter(0.0, 0.0);
+    everywhere.access_id = 3001;
+    everywhere.location = "Australia Wide";
+    Assignment near = PFDFixtures::Transmitter(-33.45, 151.30);
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("wide.extraction.csv"), {near, everywhere});
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Shown(wxLOG_Message),
+              std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n1 transmitter has no position "
+                                    "(Australia-wide assignments have none): it is taken at the receive point itself, "
+                                    "with no path loss.\n"});
+    EXPECT_EQ(Status(), "Done.");
+}
+
+TEST_F(MainFramePFDSingleSite, EachWarningIsRaisedOncePerRun)
+{
+    // Every low-gain directional transmitter below 1 GHz raised the same antenna warning:
+    // thousands of identical lines in a large extraction's report.
+    Assignment low = PFDFixtures::Transmitter(-33.45, 151.30);
+    low.freq_ass = 450e6;
+    low.ant_az = "90";
+    low.ant_bw = 60;
+    low.ant_gain = 2;
+    low.tx_power = 1;
+    Assignment second = low;
+    second.access_id = 1002;
+    Assignment third = low;
+    third.access_id = 1003;
+    third.latitude = -33.46;
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("low.extraction.csv"), {low, second, third});
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"No off-axis calcs for this case yet!!\nFrequency < 1GHz, and gain<3.7dBi."});
+    EXPECT_EQ(Status(), "Done.");
+}
+
+TEST_F(MainFramePFDSingleSite, AnAggregateWithoutAnyPFDIsNoPFD)
+{
+    // A mode the PFD does not know gives no PFD, without a message.
+    Assignment silent = PFDFixtures::Transmitter(-33.45, 151.30);
+    silent.mode = "X";
+    Assignment other = silent;
+    other.access_id = 1002;
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("silent.extraction.csv"), {silent, other});
+    m_frame->Type = 1;
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3)), '\n', 0);
+    ASSERT_GT(lines.size(), 3u);
+    // It was "-995.990,\"Aggregate Sum of all PFD levels\"": a level where there is none.
+    EXPECT_TRUE(lines[1].EndsWith(",\"N/A\"\r")) << lines[1];
+    EXPECT_TRUE(lines[2].EndsWith(",\"N/A\"\r")) << lines[2];
+    EXPECT_TRUE(lines[3].EndsWith(",\"N/A\"\r")) << lines[3];
+}
+
+TEST_F(MainFramePFDSingleSite, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
+{
+    TestSupport::TempDir bare;
+    TerrainFixtures::ScopedProgramFolder program(bare.Path());
+    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    m_frame->DEMtype = 0;
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output));
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat is "
+                                    "not in the folder " +
+                                    bare.Path() +
+                                    ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on "
+                                    "the Data Sources page.\n"});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ModelCleared());
+}

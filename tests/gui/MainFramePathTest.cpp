@@ -755,7 +755,10 @@ TEST_F(MainFramePathRun, RunsThatStopEarlyReportAndLeaveNoBusyCursorNorWindow)
         {"two points at a pole", 90, 0, 90, 100, 2, true, 0, {"No path between identical points!"}, nullptr},
         {"the SRTM model without its folder", -33.5, 151.5, -33.3, 151.6, 2, false, 0, {"DEM Error - Path Profile."},
          nullptr},
-        {"AusDEM without its library", -33.5, 151.5, -33.3, 151.6, 1, true, 0, {"Path Profile Error."},
+        {"AusDEM without its library", -33.5, 151.5, -33.3, 151.6, 1, true, 0,
+         {"Path Profile Error.\nAusDEM cannot be used: its library ESHEIGHT could not be loaded from the program "
+          "folder " +
+          m_frame->GetPathProfile().GetProgramFolder() + ".\nChoose another elevation model on the Data Sources page.\n"},
          "PathProfile - AusDEM: "},
         {"Cancel on the missing tiles", -35.5, 150.5, -35.3, 150.6, 2, true, wxID_CANCEL, {}, "PathProfile - SRTM: "},
         {"Help on the missing tiles", -35.5, 150.5, -35.3, 150.6, 2, true, wxID_HELP, {}, "PathProfile - SRTM: "},
@@ -784,6 +787,8 @@ TEST_F(MainFramePathRun, RunsThatStopEarlyReportAndLeaveNoBusyCursorNorWindow)
         EXPECT_FALSE(wxIsBusy());
 
         EXPECT_EQ(m_log.Errors(), c.errors);
+        // A run stopped by the model or at the tile prompt left "Calculating..." behind.
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
         EXPECT_EQ(m_frame->PathWindow, nullptr);
         EXPECT_EQ(m_frame->HelpTopic, -1);
         EXPECT_TRUE(m_frame->IsShown());
@@ -791,12 +796,85 @@ TEST_F(MainFramePathRun, RunsThatStopEarlyReportAndLeaveNoBusyCursorNorWindow)
         EXPECT_EQ(m_help.Sections, c.tileAnswer == wxID_HELP ? std::vector<int>{13} : std::vector<int>{});
         const wxString logged = ActivityLog().Mid(logSize);
         for (const wxString& error : c.errors)
-            EXPECT_TRUE(logged.Contains("\"" + error + "\"")) << logged;
+            EXPECT_TRUE(logged.Contains(ComLog::QuoteMessage(error))) << logged;
         EXPECT_EQ(logged.Contains("PathProfile - "), c.logLine != nullptr) << logged;
         if (c.logLine) {
             EXPECT_TRUE(logged.Contains(c.logLine)) << logged;
         }
     }
+}
+
+TEST_F(MainFramePathRun, AModelThatCannotBeUsedIsToldWithItsCauseEachTime)
+{
+    // Each said only "Path Profile Error.", the cause shown once per session at most.
+    const wxString flat = m_start.File("flat.maplist");
+    TestSupport::WriteBytes(flat, "L\n-33.4,151.5,,low\n-33.4,151.6,,high\n");
+    const wxString gone = m_start.File("gone.kml");
+    const wxString remedy = "\nChoose another contour file or elevation model on the Data Sources page.\n";
+    const struct {
+        const char* name;
+        int dem;
+        wxString contour;
+        wxString error;
+    } cases[] = {
+        {"no ITU-R topography", 0, "",
+         "Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " +
+             m_programDir.Path() +
+             ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources "
+             "page.\n"},
+        {"a contour file without heights", 3, flat,
+         "Path Profile Error.\nThe contour file holds no line with a height:\n" + flat + remedy},
+        {"a contour file that is gone", 3, gone,
+         "Path Profile Error.\nThe contour file could not be loaded:\nError - File not found:\n" + gone + remedy},
+    };
+    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    for (const auto& c : cases) {
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(testing::Message() << c.name << ", run " << run);
+            m_log.Clear();
+            m_frame->DEMtype = c.dem;
+            m_frame->ContourFile = c.contour;
+            TestSupport::ExpectNoDialog([&] { Execute(); });
+            EXPECT_EQ(m_log.Errors(), std::vector<wxString>{c.error});
+            EXPECT_TRUE(ActivityLog().Contains(ComLog::QuoteMessage(c.error)));
+            EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+            EXPECT_FALSE(wxIsBusy());
+            EXPECT_EQ(m_frame->PathWindow, nullptr);
+            EXPECT_TRUE(ModelCleared());
+        }
+    }
+}
+
+TEST_F(MainFramePathRun, AContourRingWithoutAHeightIsToldAndThePathDrawn)
+{
+    // The ring at 151.55 has its height written "2OO": it was dropped without a word.
+    const wxString hill = m_start.File("hill.maplist");
+    TestSupport::WriteBytes(hill, "A\n-33.6,151.52,100\n-33.2,151.52,100\n\n-33.6,151.55,2OO\n-33.2,151.55,2OO\n");
+    m_frame->DEMtype = 3;
+    m_frame->ContourFile = hill;
+    const WindowSeen seen = RunAndClose();
+    EXPECT_EQ(seen.dem, DemKind::Contours);
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(m_log.Warnings(),
+              std::vector<wxString>{"1 contour line has no usable height above sea level and was left out.\n" + hill});
+}
+
+TEST_F(MainFramePathRun, ATopographyFilePlacedSinceIsTaken)
+{
+    {
+        TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+        m_frame->DEMtype = 0;
+        TestSupport::ExpectNoDialog([&] { Execute(); });
+        ASSERT_EQ(m_log.Errors().size(), 1u);
+        // The user places the file as told, and runs again without a restart.
+        TerrainFixtures::WriteTopoFile(m_programDir.Path(), {0.0, 0.0, 0.0});
+        m_log.Clear();
+        const WindowSeen seen = RunAndClose();
+        EXPECT_EQ(seen.dem, DemKind::ITUR);
+        EXPECT_GT(seen.points, 2u);
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    }
+    ASSERT_TRUE(wxRemoveFile(m_programDir.File("ITURTopo2019.dat")));
 }
 
 TEST_F(MainFramePathRun, TheBusyCursorOfASuccessfulRunEndsBeforeTheWindowShows)

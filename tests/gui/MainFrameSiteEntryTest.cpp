@@ -10,7 +10,9 @@
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
+#include "TerrainFixtures.h"
 #include "TestSupport.h"
+#include "base/Platform.h"
 #include "geo/AMGEntry.h"
 #include "mainframe/DemMessages.h"
 #include "propagation/PathProfile.h"
@@ -518,36 +520,97 @@ TEST_F(MainFrameSiteEntry, CheckDEMWithTheContourModel)
         EXPECT_DOUBLE_EQ(m_frame->P1Alt, TopoHeightM);
     }
     {
-        SCOPED_TRACE("Cancel on the question");
+        // It was reported as "Path Profile Error.", an error the user had not made.
+        SCOPED_TRACE("Cancel on the question stops the check quietly");
         m_frame->P1Alt = 99;
         SeenBox question;
         wxTEST_DIALOG(Press(ID_CHECKDEM_P1), ExpectMessageBox(wxID_CANCEL, question));
-        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Path Profile Error."});
+        EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
         EXPECT_EQ(m_frame->P1Alt, 99);
         EXPECT_TRUE(ModelCleared());
     }
-    {
-        SCOPED_TRACE("a contour file without altitudes: its error, then the ITU-R topography");
+    const auto flat = m_dir.File("flat.maplist");
+    TestSupport::WriteBytes(flat, "L\n-33,151,,low\n-34,152,,high\n");
+    const auto broken = m_dir.File("broken.kml");
+    TestSupport::WriteBytes(broken, "<kml><Document>");
+    const struct {
+        const char* name;
+        wxString file;
+        bool asked; // the question comes before the load
+        wxString note;
+    } fallbacks[] = {
+        {"a contour file without altitudes", flat, true,
+         "The contour file holds no line with a height:\n" + flat + "\nThe ITU-R topography is checked instead.\n\n"},
+        {"a contour file the reader refuses", broken, true,
+         "The contour file could not be loaded:\nError loading KML file:\n" + broken +
+             "\nResult: Start-end tags mismatch\nAt char #: 14\nThe ITU-R topography is checked instead.\n\n"},
+        {"the contour file deleted from disk: no question", m_dir.File("deleted.maplist"), false,
+         "The contour file could not be loaded:\nError - File not found:\n" + m_dir.File("deleted.maplist") +
+             "\nThe ITU-R topography is checked instead.\n\n"},
+    };
+    for (const auto& c : fallbacks) {
+        // The fall-back was silent, or told in an error box of its own before the report.
+        SCOPED_TRACE(c.name);
         m_log.Clear();
-        const wxString flat = m_dir.File("flat.maplist");
-        TestSupport::WriteBytes(flat, "L\n-33,151,,low\n-34,152,,high\n");
-        m_frame->ContourFile = flat;
+        m_frame->ContourFile = c.file;
         SeenBox question;
         SeenBox report;
-        wxTEST_DIALOG(Press(ID_CHECKDEM_P1), ExpectMessageBox(wxID_NO, question), ExpectMessageBox(wxID_CANCEL, report));
-        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Failed to load File:\n" + flat});
-        EXPECT_EQ(report.message, itur);
+        if (c.asked) {
+            wxTEST_DIALOG(Press(ID_CHECKDEM_P1), ExpectMessageBox(wxID_NO, question),
+                          ExpectMessageBox(wxID_CANCEL, report));
+        } else {
+            wxTEST_DIALOG(Press(ID_CHECKDEM_P1), ExpectMessageBox(wxID_CANCEL, report));
+        }
+        EXPECT_EQ(report.message.ToStdString(), (c.note + itur).ToStdString());
+        EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
         EXPECT_EQ(m_frame->P1Alt, 99);
         EXPECT_TRUE(ModelCleared());
     }
+}
+
+TEST_F(MainFrameSiteEntry, WithoutTheTopographyCheckDEMAndTheAMGEstimateSayWhy)
+{
+    // Check DEM said only "Path Profile Error."; the estimate gave 0 without a word.
+    const wxString topography =
+        "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " + Platform::GetProgramFolder() +
+        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n";
+    const wxString gone = m_dir.File("gone.maplist");
+    TerrainFixtures::GlobalMapFields suiteMaps;
+    suiteMaps.topo = {TopoHeightM, 0.0, 0.0};
+    TerrainFixtures::ScopedTopographyMissing noTopography(suiteMaps);
     {
-        SCOPED_TRACE("the contour file deleted from disk: the ITU-R topography without a question");
+        SCOPED_TRACE("Check DEM on the ITU-R topography");
+        m_frame->DEMtype = 0;
+        const SiteState before = StateOf(*m_frame);
+        TestSupport::ExpectNoDialog([&] { Press(ID_CHECKDEM_P1); });
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Path Profile Error.\n" + topography});
+        ExpectSame(StateOf(*m_frame), before);
+        EXPECT_TRUE(ModelCleared());
+    }
+    {
+        SCOPED_TRACE("Check DEM falling back from a contour file that is gone");
         m_log.Clear();
-        m_frame->ContourFile = m_dir.File("deleted.maplist");
-        SeenBox report;
-        wxTEST_DIALOG(Press(ID_CHECKDEM_P1), ExpectMessageBox(wxID_OK, report));
-        EXPECT_EQ(report.message, itur);
-        EXPECT_TRUE(m_log.Errors().empty());
+        m_frame->DEMtype = 3;
+        m_frame->ContourFile = gone;
+        TestSupport::ExpectNoDialog([&] { Press(ID_CHECKDEM_PFD); });
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Path Profile Error.\nThe contour file could not be loaded:\n"
+                                                        "Error - File not found:\n" +
+                                                        gone + "\nThe ITU-R topography is checked instead.\n\n" +
+                                                        topography});
+        EXPECT_TRUE(ModelCleared());
+    }
+    {
+        SCOPED_TRACE("the AMG estimate");
+        m_log.Clear();
+        m_frame->DEMtype = 0;
+        const AMGConversion sydney = SydneyGridPoint();
+        wxTEST_DIALOG(Press(ID_AMG_P2), EnterSydney());
+        EXPECT_DOUBLE_EQ(m_frame->P2Lat, sydney.Latitude);
+        EXPECT_EQ(m_frame->P2Alt, 0);
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_EQ(m_log.Warnings(),
+                  std::vector<wxString>{"No altitude could be estimated; it is set to 0.\n" + topography});
+        EXPECT_TRUE(ModelCleared());
     }
 }
 
@@ -564,9 +627,13 @@ TEST_F(MainFrameSiteEntry, CheckDEMReportsAModelItCannotUse)
         {"SRTM without a folder", 2, "x", "", "x", {"DEM Error - Check DEM."}},
         {"contours without a file", 3, "x", "x", "", {"DEM Error - Check DEM."}},
         {"unknown model", 4, "x", "x", "x", {"DEM Error - Check DEM."}},
+        // The cause came in a box of its own, or not at all.
         {"AusDEM folder without its file", 1, noGrid.Path(), "x", "x",
-         {"Error - File not found:\n" + noGrid.File("AUSDEM.BIN"), "Path Profile Error."}},
-        {"SRTM folder missing", 2, "x", noGrid.File("missing"), "x", {"Path Profile Error."}},
+         {"Path Profile Error.\nAusDEM cannot be used:\nError - File not found:\n" + noGrid.File("AUSDEM.BIN") +
+          "\nChoose the folder that holds AUSDEM.BIN, or another elevation model, on the Data Sources page.\n"}},
+        {"SRTM folder missing", 2, "x", noGrid.File("missing"), "x",
+         {"Path Profile Error.\nThe folder of the SRTM tiles does not exist:\n" + noGrid.File("missing") +
+          "\nChoose the folder that holds the tiles, or another elevation model, on the Data Sources page.\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,8 +690,9 @@ TEST_F(MainFrameSiteEntry, ConfiguredAndLoadedModels)
         {
             // An unset AusDEM folder is refused without a word; the others load nothing.
             wxLogNull quiet;
-            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::PathAction), c.ready);
-            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::GridAction), c.ready);
+            wxString why;
+            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::PathAction, why), c.ready);
+            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::GridAction, why), c.ready);
         }
         if (c.ready) {
             EXPECT_EQ(static_cast<int>(m_frame->GetPathProfile().GetDemKind()), c.demType);
@@ -637,7 +705,8 @@ TEST_F(MainFrameSiteEntry, ConfiguredAndLoadedModels)
     const size_t lines = ActivityLog().Freq('\n');
     m_frame->DEMtype = 2;
     m_frame->SRTM_PATH = m_tiles.Path();
-    EXPECT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None));
+    wxString why;
+    EXPECT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None, why));
     EXPECT_EQ(ActivityLog().Freq('\n'), lines);
 }
 

@@ -321,6 +321,8 @@ TEST_F(MainFrameWorkers, FailedStartLeavesNoDialogTimerOrBusyCursor)
         EXPECT_EQ(m_frame->GetProgressDialog(), nullptr);
         EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
         EXPECT_FALSE(wxIsBusy());
+        // The dialog had written "Extracting..." and it stayed.
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
         EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Can't create extraction thread!"});
         EXPECT_TRUE(ActivityLog().Contains("\"Can't create extraction thread!\""));
         EXPECT_TRUE(WaitFor([&] { return m_frame->IsEnabled(); }));

@@ -17,16 +17,23 @@
 
 namespace PFDFixtures {
 
-// Loads the program's global ITU-R maps: a topography of 0 m everywhere (every path on the
-// ITU-R model lies over flat sea) and a climate of N0 330 and dN 45 everywhere (one
-// effective earth radius). They stay loaded until the test program ends, and no profile
+// The fields of a topography of 0 m everywhere (every path on the ITU-R model lies over
+// flat sea) and a climate of N0 330 and dN 45 everywhere (one effective earth radius).
+// LoadFlatSeaMaps loads them as the program's global ITU-R maps. They stay loaded until the test program ends, and no profile
 // made afterwards loads others.
+inline TerrainFixtures::GlobalMapFields FlatSeaFields()
+{
+    TerrainFixtures::GlobalMapFields fields;
+    fields.topo = {0.0, 0.0, 0.0};
+    fields.climate.n0ThousandthsN = {330000.0, 0.0, 0.0};
+    fields.climate.dNThousandthsN = {45000.0, 0.0, 0.0};
+    return fields;
+}
+
 inline void LoadFlatSeaMaps()
 {
-    TerrainFixtures::ClimateFields climate = TerrainFixtures::DefaultClimateFields();
-    climate.n0ThousandthsN = {330000.0, 0.0, 0.0};
-    climate.dNThousandthsN = {45000.0, 0.0, 0.0};
-    TerrainFixtures::LoadGlobalMaps({0.0, 0.0, 0.0}, climate);
+    const TerrainFixtures::GlobalMapFields fields = FlatSeaFields();
+    TerrainFixtures::LoadGlobalMaps(fields.topo, fields.climate);
 }
 
 // An omnidirectional transmitter at lat, lon: 10 W EIRP at 1 GHz, 1 MHz wide ("1M00G7W"),

@@ -7,6 +7,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -215,6 +216,37 @@ void LoadGlobalMaps(const LinearField& topo, const ClimateFields& climate)
     std::filesystem::remove_all(dir, ignored);
     if (!loaded)
         throw std::runtime_error("the ITU-R fixture maps did not load");
+}
+
+ScopedGlobalMaps::ScopedGlobalMaps(const GlobalMapFields& during, const GlobalMapFields& after) : m_after(after)
+{
+    LoadGlobalMaps(during.topo, during.climate);
+}
+
+ScopedGlobalMaps::~ScopedGlobalMaps()
+{
+    LoadGlobalMaps(m_after.topo, m_after.climate);
+}
+
+ScopedTopographyMissing::ScopedTopographyMissing(const GlobalMapFields& after) : m_after(after)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("halvorix-no-topography-" + std::to_string(wxGetProcessId()));
+    std::filesystem::create_directories(dir);
+    {
+        ScopedProgramFolder empty(wxString(dir.string()));
+        wxLogNull quiet;
+        GlobalITURTopo.LoadTopo();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (GlobalITURTopo.IsLoaded())
+        throw std::runtime_error("the ITU-R topography stayed loaded");
+}
+
+ScopedTopographyMissing::~ScopedTopographyMissing()
+{
+    LoadGlobalMaps(m_after.topo, m_after.climate);
 }
 
 GeoPoint Destination(GeoPoint from, double azimuthDeg, double distKm)

@@ -108,6 +108,39 @@ wxString WriteTile(const wxString& folder, const wxString& tileName, int side,
 void LoadGlobalMaps(const LinearField& topo = DefaultTopoField(),
                     const ClimateFields& climate = DefaultClimateFields());
 
+// The fields of the global ITU-R maps a suite works on.
+struct GlobalMapFields {
+    LinearField topo = DefaultTopoField();
+    ClimateFields climate = DefaultClimateFields();
+};
+
+// Loads the global maps of during for its lifetime (LoadGlobalMaps), and those of after,
+// the suite's own, when it goes.
+class ScopedGlobalMaps {
+public:
+    ScopedGlobalMaps(const GlobalMapFields& during, const GlobalMapFields& after);
+    ~ScopedGlobalMaps();
+    ScopedGlobalMaps(const ScopedGlobalMaps&) = delete;
+    ScopedGlobalMaps& operator=(const ScopedGlobalMaps&) = delete;
+
+private:
+    GlobalMapFields m_after;
+};
+
+// Leaves GlobalITURTopo unloaded for its lifetime, as on a machine without its file (the
+// program's later attempts to read it find what the program folder then holds), and loads
+// the global maps of after, the suite's own, when it goes.
+class ScopedTopographyMissing {
+public:
+    explicit ScopedTopographyMissing(const GlobalMapFields& after);
+    ~ScopedTopographyMissing();
+    ScopedTopographyMissing(const ScopedTopographyMissing&) = delete;
+    ScopedTopographyMissing& operator=(const ScopedTopographyMissing&) = delete;
+
+private:
+    GlobalMapFields m_after;
+};
+
 // Path ends placed over these data.
 struct GeoPoint {
     double lat;

@@ -980,6 +980,48 @@ TEST_F(PathProfileTest, ContourAltitudesBeyondAnyTerrainGiveNoHeight)
     EXPECT_TRUE(std::isfinite(profile.CalcPathLoss(2.0, 0.0, 0.0, 10.0, 10.0, 1.0)));
 }
 
+// A ring whose altitude was missing or no number ("2OO") was dropped without a word: the
+// terrain had a hole nobody was told of.
+TEST_F(PathProfileTest, ContourLinesWithoutAHeightAreToldOncePerLoad)
+{
+    ProgramFolder program;
+    TempDir dir;
+    const char* const good = "A\n-33.6,150.02,100\n-33.4,150.02,100\n\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<wxString> warnings; // {P}: the file
+    } cases[] = {
+        {"every line with a height", std::string(good) + "-33.6,150.05,200\n-33.4,150.05,200\n", {}},
+        {"a ring whose height is no number", std::string(good) + "-33.6,150.05,2OO\n-33.4,150.05,2OO\n",
+         {"1 contour line has no usable height above sea level and was left out.\n{P}"}},
+        {"two lines without a height, one with a gap",
+         std::string(good) + "-33.6,150.05\n-33.4,150.05\n\n-33.6,150.06,x\n-33.4,150.06\n\n"
+                             "-33.6,150.07,300\n-33.5,150.07\n-33.4,150.07,300\n",
+         {"2 contour lines have no usable height above sea level and were left out.\n{P}",
+          "1 contour line lacks a usable height at some of its points; those points were left out.\n{P}"}},
+        {"heights above ground give none", std::string(good) + "H\n-33.6,150.05,20\n-33.4,150.05,20\n",
+         {"1 contour line has no usable height above sea level and was left out.\n{P}"}},
+        {"a circle with its height", std::string(good) + "R 0.5\n-33.5,150.09,300\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString file = TerrainFixtures::WriteFixtureFile(dir.Path(), "c.maplist", c.text);
+        std::vector<wxString> expected;
+        for (wxString warning : c.warnings) {
+            warning.Replace("{P}", file);
+            expected.push_back(warning);
+        }
+        PathProfile profile;
+        for (int load = 1; load <= 2; ++load) {
+            CapturingLog log;
+            ASSERT_TRUE(profile.LoadContourFile(file));
+            EXPECT_EQ(log.Warnings(), expected) << "load " << load;
+            EXPECT_TRUE(log.Errors().empty());
+        }
+    }
+}
+
 TEST_F(PathProfileTest, ContourFilesThatGiveNoModel)
 {
     ProgramFolder program;

@@ -83,3 +83,45 @@ TEST(DemMessages, MissingTilesMessageSortsTheNames)
               " Click Proceed, if missing files are all sea level tiles.\n"
               " Click Cancel to stop and locate the missing files.");
 }
+
+TEST(DemMessages, WhyAModelOrMapCannotBeUsed)
+{
+    const struct {
+        const char* name;
+        wxString text;
+        wxString expected;
+    } cases[] = {
+        {"topography", DemMessages::TopographyUnavailable("ITURTopo2019.dat is not in the folder /opt/h"),
+         "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder /opt/h.\n"
+         "Place ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n"},
+        {"AusDEM data file", DemMessages::AusDEMUnavailable("Error - File not found:\n/d/AUSDEM.BIN", "/opt/h"),
+         "AusDEM cannot be used:\nError - File not found:\n/d/AUSDEM.BIN\n"
+         "Choose the folder that holds AUSDEM.BIN, or another elevation model, on the Data Sources page.\n"},
+        {"AusDEM library", DemMessages::AusDEMUnavailable("", "/opt/h"),
+         "AusDEM cannot be used: its library ESHEIGHT could not be loaded from the program folder /opt/h.\n"
+         "Choose another elevation model on the Data Sources page.\n"},
+        {"SRTM folder", DemMessages::SRTMUnavailable("/d/srtm"),
+         "The folder of the SRTM tiles does not exist:\n/d/srtm\n"
+         "Choose the folder that holds the tiles, or another elevation model, on the Data Sources page.\n"},
+        {"contours without heights", DemMessages::ContourUnavailable("/m/hill.kml", ""),
+         "The contour file holds no line with a height:\n/m/hill.kml\n"
+         "Choose another contour file or elevation model on the Data Sources page.\n"},
+        {"contours the reader refused", DemMessages::ContourUnavailable("/m/hill.kml", "Error in KML file:\n/m/hill.kml"),
+         "The contour file could not be loaded:\nError in KML file:\n/m/hill.kml\n"
+         "Choose another contour file or elevation model on the Data Sources page.\n"},
+        {"Check DEM's fall-back", DemMessages::ContourFallbackNote(DemMessages::ContourProblem("/m/hill.kml", "")),
+         "The contour file holds no line with a height:\n/m/hill.kml\nThe ITU-R topography is checked instead.\n\n"},
+        {"one climate map", DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat is not in the folder /opt/h"}}),
+         "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder /opt/h.\n"
+         "Place Climate2018.dat in that folder.\n"},
+        {"both climate maps",
+         DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat is not in the folder /opt/h"},
+                                          {"WVapour2017.dat", "WVapour2017.dat in the folder /opt/h cannot be opened"}}),
+         "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder /opt/h; WVapour2017.dat in "
+         "the folder /opt/h cannot be opened.\nPlace Climate2018.dat and WVapour2017.dat in that folder.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+}

@@ -336,6 +336,40 @@ TEST_F(GridPFDThreadTest, EachProblemOfATransmitterIsReportedOnce)
     EXPECT_EQ(bytes.find("-999"), std::string::npos);
 }
 
+TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
+{
+    // Taken at every grid point itself, one made a flat map and nothing said why.
+    Assignment near = PFDFixtures::Transmitter(-33.45, 151.30);
+    Assignment everywhere = PFDFixtures::Transmitter(0.0, 0.0);
+    everywhere.access_id = 3001;
+    Assignment everywhere2 = everywhere;
+    everywhere2.access_id = 3002;
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("wide.extraction.csv"), {near, everywhere, everywhere2});
+    RunGrid();
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation completed succesfully.\n \n"
+              "Calculated PFD from 3 transmitters at 12 grid points.\n"
+              "2 transmitters have no position (Australia-wide assignments have none): they are taken at the "
+              "receive point itself, with no path loss.\n"
+              "Total elapsed time: T seconds.\n");
+}
+
+TEST_F(GridPFDThreadTest, AnAggregateWithoutAnyPFDIsNoPFD)
+{
+    // A mode the PFD does not know gives no PFD, without a message.
+    Assignment silent = PFDFixtures::Transmitter(-33.45, 151.30);
+    silent.mode = "X";
+    Assignment other = silent;
+    other.access_id = 1002;
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("silent.extraction.csv"), {silent, other});
+    RunGrid([](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
+    const std::string bytes = TestSupport::ReadBytes(m_output);
+    const std::string grid = bytes.substr(0, bytes.find("\r\n\r\n"));
+    // Every cell was -995.98970004, a level where there is none.
+    EXPECT_EQ(grid, PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n-999,-999,-999,-999\n"
+                                           "-999,-999,-999,-999\n-999,-999,-999,-999"));
+}
+
 namespace {
 
 // The cells of a grid file, row by row, as written.

@@ -361,9 +361,8 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
     const double p2 = alone(near2);
     const double p3 = alone(far);
 
-    const double floor = std::pow(10.0, NoPFD / 10.0);
     const auto powerSum = [&](std::initializer_list<double> values) {
-        double sum = floor;
+        double sum = 0.0;
         for (double v : values)
             sum += std::pow(10.0, v / 10.0);
         return 10.0 * std::log10(sum);
@@ -377,13 +376,13 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         {"empty, largest", {}, PfdResultType::Largest, NoPFD},
         {"empty, power sum", {}, PfdResultType::PowerSum, NoPFD},
         {"only -999 entries, largest", {receiver, receiver}, PfdResultType::Largest, NoPFD},
-        // The sum starts at -999 and takes the -999 entries in too, as stated for the
-        // program: -999 + 10 log10(n + 1).
-        {"one -999 entry, power sum", {receiver}, PfdResultType::PowerSum, -995.98970004336},
-        {"two -999 entries, power sum", {receiver, receiver}, PfdResultType::PowerSum, -994.22878745280},
+        // A sum without any PFD came out as -999 + 10 log10(n + 1), a level in the file.
+        {"one -999 entry, power sum", {receiver}, PfdResultType::PowerSum, NoPFD},
+        {"two -999 entries, power sum", {receiver, receiver}, PfdResultType::PowerSum, NoPFD},
         {"three transmitters, largest", {near1, near2, far}, PfdResultType::Largest, std::max({p1, p2, p3})},
         {"three transmitters and a receiver, power sum", {near1, receiver, near2, far}, PfdResultType::PowerSum,
-         powerSum({p1, p2, p3, NoPFD})},
+         powerSum({p1, p2, p3})},
+        {"one transmitter among receivers, power sum", {receiver, far, receiver}, PfdResultType::PowerSum, p3},
         {"any type but 1 is the largest", {near1, far}, static_cast<PfdResultType>(7), std::max(p1, p3)},
     };
     for (const auto& c : cases) {
@@ -409,5 +408,36 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         EXPECT_EQ(a.distance, distance);
         EXPECT_EQ(a.azimuth, azimuth);
         ++i;
+    }
+}
+
+TEST(PFDCalcsNoPosition, CountedAndTold)
+{
+    // A longitude of 0 or less is no position, whatever the latitude says.
+    Assignment sited = PFDFixtures::Transmitter(-33.5, 151.0);
+    Assignment nowhere = PFDFixtures::Transmitter(0.0, 0.0);
+    Assignment latitudeOnly = PFDFixtures::Transmitter(-33.5, 0.0);
+    Assignment west = PFDFixtures::Transmitter(-33.5, -0.5);
+    const struct {
+        const char* name;
+        std::vector<Assignment> list;
+        int count;
+        const char* note;
+    } cases[] = {
+        {"empty", {}, 0, ""},
+        {"all with a position", {sited, sited}, 0, ""},
+        {"one without", {sited, nowhere}, 1,
+         "1 transmitter has no position (Australia-wide assignments have none): it is taken at the receive point "
+         "itself, with no path loss.\n"},
+        {"three without", {nowhere, latitudeOnly, sited, west}, 3,
+         "3 transmitters have no position (Australia-wide assignments have none): they are taken at the receive "
+         "point itself, with no path loss.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.assign(c.list.begin(), c.list.end());
+        EXPECT_EQ(PFDCalcs::CountWithoutPosition(list), c.count);
+        EXPECT_EQ(PFDCalcs::NoPositionNote(c.count), c.note);
     }
 }
