@@ -1,6 +1,7 @@
 // The single-site PFD run: the PFD that the transmitters of an extraction file produce at
 // the receive site of the PFD Single Site page, computed on the main thread under the busy
-// cursor and written as a single-site PFD file.
+// cursor, with a progress dialog once it takes a while, and written as a single-site PFD
+// file.
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
@@ -13,6 +14,7 @@
 #include "pfd/SitePFDFile.h"
 #include "propagation/PathProfile.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/DelayedProgress.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -20,6 +22,8 @@
 namespace {
 
 const char* const PfdOutputTitle = "PFD Output File Name...";
+// The title of the progress dialog of a long run.
+const char* const ProgressTitle = "PFD Single Site";
 
 } // namespace
 
@@ -35,7 +39,14 @@ void MainFrame::DoPFDSingleSite()
     ComLog().LogMessage("PFD Single Site (" + SName + "), Input file: " + input);
 
     AssignList list;
-    if (!list.LoadFromFile(input))
+    bool loaded = false;
+    {
+        // A register-wide extraction takes seconds to read: the window keeps painting.
+        wxBusyCursor busy(BusyCursor::Get());
+        DelayedProgress(this, ProgressTitle)
+            .Run([&]() { loaded = list.LoadFromFile(input); }, "Reading the extraction file:\n" + input);
+    }
+    if (!loaded)
         return;
     list.RemoveReceivers();
     // The order of the result rows.
@@ -83,7 +94,12 @@ void MainFrame::DoPFDSingleSite()
             calcs.ProfileDem = profile.GetDemKind();
             calcs.Profile = &profile;
             const PfdResultType type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
-            const double combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon);
+            // Hundreds of thousands of transmitters take minutes: say how far the run is.
+            DelayedProgress progress(this, ProgressTitle);
+            const wxString message =
+                CFormat("Calculating the PFD of %i transmitters at the receive site.", static_cast<int>(list.size()));
+            const double combined = calcs.CalcListPFD(
+                list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) { progress.Update(done, total, message); });
             written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output);
         }
         profile.ClearDEM();

@@ -114,9 +114,11 @@ double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAlt
 }
 
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
-                             double rxLon) const
+                             double rxLon, const std::function<void(size_t done, size_t total)>& progress) const
 {
     double result = NoPFD;
+    const size_t total = list.size();
+    size_t done = 0;
     for (Assignment& a : list) {
         const double v = CalcPFD(a, rxLat, rxLon, rxAltitude);
         if (type == PfdResultType::PowerSum) {
@@ -126,6 +128,8 @@ double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAlti
         } else if (!(result > v)) {
             result = v;
         }
+        if (progress)
+            progress(++done, total);
     }
     return result;
 }

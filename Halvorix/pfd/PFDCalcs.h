@@ -13,6 +13,9 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
+
 class AssignList;
 class RunWarnings;
 struct Assignment;
@@ -60,8 +63,10 @@ public:
     // type: the largest value, or the power sum 10 log10(sum 10^(v/10)) over the entries
     // that give a PFD. -999 (no PFD) for an empty list and for a list in which no entry
     // gives one. Sorted by location (CompareByLocation), the entries of one site share one
-    // profile per receive point.
-    double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon) const;
+    // profile per receive point. progress, when given, is called after each entry with the
+    // entries done and the list's size.
+    double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
+                       const std::function<void(size_t done, size_t total)>& progress = {}) const;
 
     // Whether a has a position of its own: a longitude above 0. One without (an
     // Australia-wide assignment) is taken at the receive point itself, with no path loss.

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using TestSupport::CapturingLog;
 
@@ -392,10 +394,13 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         EXPECT_NEAR(m_calcs.CalcListPFD(list, c.type, HeightNoData, rx.lat, rx.lon), c.expected, 1e-9);
     }
 
-    // Every entry keeps its own results.
+    // Every entry keeps its own results, and the progress counts each entry once, in order.
     AssignList list;
     list.assign({near1, near2, far});
-    m_calcs.CalcListPFD(list, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+    std::vector<std::pair<size_t, size_t>> reported;
+    m_calcs.CalcListPFD(list, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon,
+                        [&](size_t done, size_t total) { reported.emplace_back(done, total); });
+    EXPECT_EQ(reported, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}, {3, 3}}));
     const double expectedPfd[] = {p1, p2, p3};
     size_t i = 0;
     for (const Assignment& a : list) {
