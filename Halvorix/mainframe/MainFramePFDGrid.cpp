@@ -11,6 +11,7 @@
 #include "mainframe/GridRunNames.h"
 #include "propagation/PathProfile.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/DelayedProgress.h"
 
 #include <wx/utils.h>
 
@@ -33,7 +34,11 @@ void MainFrame::DoPFDGrid()
     ComLog().LogMessage("PFD Grid, Input file: " + inputFile);
     // Read here only for the tile check; the worker reads the file again.
     AssignList assignments;
-    if (!assignments.LoadFromFile(inputFile)) {
+    bool loaded = false;
+    // A register-wide extraction takes seconds to read: the window keeps painting.
+    DelayedProgress(this, "PFD Map Grid")
+        .Run([&]() { loaded = assignments.LoadFromFile(inputFile); }, "Reading the extraction file:\n" + inputFile);
+    if (!loaded) {
         EndBusyCursor();
         SetStatus(wxString());
         return;
