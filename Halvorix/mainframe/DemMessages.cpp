@@ -1,6 +1,7 @@
 #include "mainframe/DemMessages.h"
 
 #include "base/NumberText.h"
+#include "earth/ITURClimate.h"
 #include "earth/ITURTopo.h"
 
 #include <algorithm>
@@ -111,6 +112,13 @@ wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems)
         names += (i == 0 ? "" : " and ") + problems[i].Name;
     }
     return "The ITU-R climate maps cannot be loaded: " + causes + ".\nPlace " + names + " in that folder.\n";
+}
+
+wxString StandardClimateNote(const wxString& problem)
+{
+    return "The ITU-R climate map cannot be loaded: " + problem +
+           ".\nPath losses take the standard refractivity (N0 330, delta N 50 N-units) in place of its local "
+           "values.\nPlace " + ITURClimate::ClimateFileName + " in that folder for the local values.\n";
 }
 
 wxString ContourFallbackNote(const wxString& cause)

@@ -71,6 +71,11 @@ struct MapFileProblem {
 // The climate maps that cannot be read, and that they must be placed in their folder.
 wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems);
 
+// The warning of a session whose climate map cannot be read: path losses then take the
+// standard refractivity (N0 330, delta N 50 N-units) in place of the map's local values.
+// problem: ITURDataFile::Problem of the climate file.
+wxString StandardClimateNote(const wxString& problem);
+
 // The note of a Check DEM that looks at the ITU-R topography in place of the contour file
 // it could not use: cause (ContourProblem) and that the topography is checked instead,
 // then an empty line.

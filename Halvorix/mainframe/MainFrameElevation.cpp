@@ -58,6 +58,25 @@ bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)
     return PrepareModel(static_cast<DemKind>(DEMtype), why);
 }
 
+namespace {
+
+// The loader's bare "file not found" of the climate map becomes a warning that says what
+// path losses use in its place and what to do.
+std::vector<HeldMessages::Message> WithStandardClimateNote(const std::vector<HeldMessages::Message>& messages)
+{
+    const wxString name = wxString(ITURClimate::ClimateFileName).Lower();
+    std::vector<HeldMessages::Message> kept;
+    for (const HeldMessages::Message& message : messages) {
+        if (!message.Text.Lower().Contains(name))
+            kept.push_back(message);
+    }
+    kept.push_back({wxLOG_Warning, DemMessages::StandardClimateNote(ITURDataFile::Problem(
+                                       ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
+    return kept;
+}
+
+} // namespace
+
 bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors)
 {
     why.clear();
@@ -67,6 +86,8 @@ bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors
         HeldMessages held;
         GetPathProfile();
         making = held.Stop();
+        if (!GlobalITURClimate.IsClimateLoaded())
+            making = WithStandardClimateNote(making);
     }
     PathProfile& profile = GetPathProfile();
     profile.ClearDEM();

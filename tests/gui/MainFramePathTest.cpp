@@ -238,6 +238,13 @@ protected:
     void SetUp() override
     {
         PathPageFixture::SetUp();
+        PrepareFrame();
+    }
+
+    // The run's inputs on the window, once it has painted its page.
+    void PrepareFrame()
+    {
+        m_pagePainted = false;
         Page()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             m_pagePainted = true;
             event.Skip();
@@ -857,6 +864,35 @@ TEST_F(MainFramePathRun, AContourRingWithoutAHeightIsToldAndThePathDrawn)
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
     EXPECT_EQ(m_log.Warnings(),
               std::vector<wxString>{"1 contour line has no usable height above sea level and was left out.\n" + hill});
+}
+
+TEST_F(MainFramePathRun, WithoutTheClimateMapThePathLossSaysWhatItTakesInstead)
+{
+    // It said only "Error - File not found:" and the path, once, while the loss was
+    // computed on standard values without a word.
+    TerrainFixtures::ScopedClimateMissing noClimate(PFDFixtures::FlatSeaFields());
+    // As on a first start: a window that has made no profile yet, so the run makes it and
+    // the profile reads the maps.
+    m_frame->Destroy();
+    TestSupport::PumpEvents(20);
+    m_frame = new MainFrame;
+    m_frame->SetProgressInterval(5);
+    m_frame->SetHelpController(&m_help);
+    m_frame->Show();
+    Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);
+    PrepareFrame();
+    const WindowSeen seen = RunAndClose();
+    EXPECT_EQ(seen.dem, DemKind::SRTM);
+    // Shown with the rest of what making the profile said (here, that the AusDEM library
+    // is not beside the test program).
+    const wxString shown = m_log.AllText();
+    EXPECT_TRUE(shown.Contains("The ITU-R climate map cannot be loaded: Climate2018.dat is not in the folder " +
+                               m_programDir.Path() +
+                               ".\nPath losses take the standard refractivity (N0 330, delta N 50 N-units) in "
+                               "place of its local values.\nPlace Climate2018.dat in that folder for the local "
+                               "values."))
+        << shown;
+    EXPECT_FALSE(shown.Contains("Error - File not found:\n" + m_programDir.File("Climate2018.dat"))) << shown;
 }
 
 TEST_F(MainFramePathRun, ATopographyFilePlacedSinceIsTaken)

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -228,23 +229,45 @@ ScopedGlobalMaps::~ScopedGlobalMaps()
     LoadGlobalMaps(m_after.topo, m_after.climate);
 }
 
-ScopedTopographyMissing::ScopedTopographyMissing(const GlobalMapFields& after) : m_after(after)
+namespace {
+
+// Runs load with the program folder pointing at an empty folder, so a map reloads as missing.
+void LoadFromEmptyFolder(const std::function<void()>& load)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("halvorix-no-topography-" + std::to_string(wxGetProcessId()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("halvorix-no-maps-" + std::to_string(wxGetProcessId()));
     std::filesystem::create_directories(dir);
     {
         ScopedProgramFolder empty(wxString(dir.string()));
         wxLogNull quiet;
-        GlobalITURTopo.LoadTopo();
+        load();
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+} // namespace
+
+ScopedTopographyMissing::ScopedTopographyMissing(const GlobalMapFields& after) : m_after(after)
+{
+    LoadFromEmptyFolder([] { GlobalITURTopo.LoadTopo(); });
     if (GlobalITURTopo.IsLoaded())
         throw std::runtime_error("the ITU-R topography stayed loaded");
 }
 
 ScopedTopographyMissing::~ScopedTopographyMissing()
+{
+    LoadGlobalMaps(m_after.topo, m_after.climate);
+}
+
+ScopedClimateMissing::ScopedClimateMissing(const GlobalMapFields& after) : m_after(after)
+{
+    LoadFromEmptyFolder([] { GlobalITURClimate.LoadClimate(); });
+    if (GlobalITURClimate.IsClimateLoaded())
+        throw std::runtime_error("the ITU-R climate map stayed loaded");
+}
+
+ScopedClimateMissing::~ScopedClimateMissing()
 {
     LoadGlobalMaps(m_after.topo, m_after.climate);
 }

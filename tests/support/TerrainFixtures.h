@@ -141,6 +141,19 @@ private:
     GlobalMapFields m_after;
 };
 
+// Leaves GlobalITURClimate's climate map unloaded for its lifetime, as on a machine without
+// its file, and loads the global maps of after, the suite's own, when it goes.
+class ScopedClimateMissing {
+public:
+    explicit ScopedClimateMissing(const GlobalMapFields& after);
+    ~ScopedClimateMissing();
+    ScopedClimateMissing(const ScopedClimateMissing&) = delete;
+    ScopedClimateMissing& operator=(const ScopedClimateMissing&) = delete;
+
+private:
+    GlobalMapFields m_after;
+};
+
 // Path ends placed over these data.
 struct GeoPoint {
     double lat;
