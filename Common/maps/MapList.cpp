@@ -139,6 +139,10 @@ void ValueOutOfRange(const char* what, std::string_view line)
 constexpr double AMGMaxEastingM = 1000000;
 constexpr double AMGMaxNorthingM = 10000000;
 
+// The largest longitude (either sign) a map file's point may have, as the text formats read
+// them back.
+constexpr double MaxLongitudeDeg = 360;
+
 // Half the equator of WGS84 (pi a), km.
 constexpr double MaxCircleRadiusKm = 20037.5;
 
@@ -377,7 +381,7 @@ bool MapList::AddFromUTF8(std::string_view line)
     point.colour = m_lineColour;
 
     // Also refuses an overflowing number, which reads as infinite.
-    if (!(std::fabs(point.latitude) <= 90) || !(std::fabs(point.longitude) <= 360)) {
+    if (!(std::fabs(point.latitude) <= 90) || !(std::fabs(point.longitude) <= MaxLongitudeDeg)) {
         ValueOutOfRange("Latitude or Longitude", line);
         return true;
     }
@@ -468,7 +472,10 @@ bool MapList::AddFromAMGUTF8(std::string_view line, TextFileReader& input)
     AMGToLatLong(zone, easting, northing, point.latitude, point.longitude, m_amgDatum);
     if (m_amgDatum != GridDatum::GDA94)
         DatumShiftToWGS84(point.latitude, point.longitude, point.latitude, point.longitude, m_amgDatum);
-    if (!IsUsablePosition(point.latitude, point.longitude, point.altitude))
+    // Far south of the grid the projection's series diverge: a northing of 0 gave a
+    // longitude of 123 766 degrees.
+    if (!IsUsablePosition(point.latitude, point.longitude, point.altitude) ||
+        !(std::fabs(point.longitude) <= MaxLongitudeDeg))
         return invalid();
     AddParsedPoint(point);
     return false;

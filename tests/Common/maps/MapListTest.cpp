@@ -388,6 +388,9 @@ TEST(MapList, LoadFailuresAreReportedAndUndone)
          "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
         {"an AMG northing north of the equator", "bad.amg", "56 334000 10000001\n", false, "", false,
          "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
+        // Near the pole the projection's longitude ran past 360, which no map file holds.
+        {"an AMG point at the pole", "bad.amg", "D 66\n54 508000 0\n", false, "", false,
+         "Invalid file format.\n\nAMG coordinates invalid.\nTerminating file load.\n"},
         {"an overflowing AMG altitude", "bad.amg", "56 334000 6252000 1e999\n", false, "", false,
          "Invalid file format.\n\nAltitude value out of range.\n56 334000 6252000 1e999\nTerminating file "
          "load.\n"},
