@@ -264,16 +264,18 @@ wxString RunSearch(const ExtractRequest& request)
     return RunSearch(request, host);
 }
 
-// Cancels once a progress text starts with trigger and holds fragment.
+// Cancels once a progress text starts with trigger, holds fragment and (when given) does
+// not hold absent.
 class CancellingHost : public FakeWorkerHost {
 public:
-    CancellingHost(wxString trigger, wxString fragment = wxString())
-        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment))
+    CancellingHost(wxString trigger, wxString fragment = wxString(), wxString absent = wxString())
+        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment)), m_absent(std::move(absent))
     {
     }
     void SetThreadMessage(wxString text, int percent) override
     {
-        if (percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment))
+        if (percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment)
+            && (m_absent.empty() || !text.Contains(m_absent)))
             Cancel();
         FakeWorkerHost::SetThreadMessage(std::move(text), percent);
     }
@@ -281,6 +283,7 @@ public:
 private:
     wxString m_trigger;
     wxString m_fragment;
+    wxString m_absent;
 };
 
 // Rows of the older CD register, transmitters at 455 MHz with the access ids from first on.
@@ -619,6 +622,33 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         if (c.kept == 0) {
             EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
         }
+    }
+}
+
+// On several threads the device table is taken a piece at a time: a cancel after the
+// first pieces stops there, and the file keeps only its header.
+TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
+{
+    TempDir dir;
+    std::vector<Device> devices;
+    for (int i = 0; i < 250; ++i)
+        devices.push_back({1000 + i});
+    WriteFilterRegister(dir, devices);
+    for (const int threads : {3, 8}) {
+        SCOPED_TRACE(threads);
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        request.Threads = threads;
+        CancellingHost host("Stage 4/11", "", "Records Searched: 0\n");
+        RegisterSearch search(request, host);
+        search.SetPieceBytes(1000);
+        search.Run();
+        const wxString report = host.FinalReport();
+        EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\n" + Cancelled + NoRows)) << report;
+        long searched = 0;
+        ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+        EXPECT_GT(searched, 0);
+        EXPECT_LT(searched, 250);
+        EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
     }
 }
 
