@@ -1,4 +1,5 @@
 set(HALVORIX_APP_SOURCES
+  Halvorix/workers/OrderedTasks.cpp
   Halvorix/workers/ThreadLogBuffer.cpp
   Halvorix/workers/WorkerHost.cpp
   Halvorix/workers/WorkerReport.cpp
@@ -9,6 +10,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/assignments/AssignmentRrl.cpp
   Halvorix/assignments/CompactText.cpp
   Halvorix/assignments/CSVFieldCursor.cpp
+  Halvorix/assignments/CSVFileScan.cpp
   Halvorix/assignments/CSVRowReader.cpp
   Halvorix/assignments/EmissionDecoding.cpp
   Halvorix/assignments/EmissionDesignators.cpp

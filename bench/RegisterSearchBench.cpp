@@ -1,13 +1,16 @@
 // The register search, the program's main road, on a synthetic register of the real
 // one's size (device_details.csv about 2.15 million rows and 385 MB; RegisterFixtures).
-// Four searches, each the whole worker run headless (files read, records completed by
+// Five searches, each the whole worker run headless (files read, records completed by
 // the detail tables, the extraction file written):
 //   (a) a frequency band, 400-520 MHz;
 //   (b) 50 km around Sydney;
 //   (c) one licensee;
-//   (d) everything in one state (NSW, about a third of the register).
-// Reported: wall time, MB/s over the register files opened, rows found and the peak
-// resident memory of the run.
+//   (d) everything in one state (NSW, about a third of the register);
+//   (e) the whole register, no filter (an extraction file of about 1.1 GB).
+// Each on one thread and on one thread per processor (the window's choice).
+// Reported: wall time, MB/s over the register files opened, rows found, the peak
+// resident memory of the run, and the writing of the extraction file alone: its stage's
+// time and its MB/s.
 //
 // Each search runs twice over: "cold", with every byte of the run's memory fresh from the
 // system as in a first search, and "warm", with the freed memory of an earlier search kept
@@ -32,10 +35,12 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -47,14 +52,30 @@
 
 namespace {
 
-// Takes the worker's reports and drops them; the search never waits on it.
+// Takes the worker's reports and drops them, noting when the writing stage began and
+// when the run ended; the search never waits on it.
 class QuietHost : public WorkerHost {
 public:
-    void SetThreadMessage(wxString, int) override { ++Messages; }
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        ++Messages;
+        if (percent == 100)
+            Ended = std::chrono::steady_clock::now();
+        else if (!Writing && text.StartsWith("Writing the extraction file."))
+            Writing = std::chrono::steady_clock::now();
+    }
     bool IsCancelled() const override { return false; }
     wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
 
+    // Seconds from the start of the writing stage to the end of the run.
+    double WritingSeconds() const
+    {
+        return Writing ? std::chrono::duration<double>(Ended - *Writing).count() : 0.0;
+    }
+
     long Messages = 0;
+    std::optional<std::chrono::steady_clock::time_point> Writing;
+    std::chrono::steady_clock::time_point Ended;
 
 private:
     class Target : public wxEvtHandler {
@@ -136,11 +157,12 @@ double PeakMemoryMB()
 #endif
 }
 
-ExtractRequest Request(int searchCase, const BenchFolders& folders)
+ExtractRequest Request(int searchCase, int threads, const BenchFolders& folders)
 {
     ExtractRequest request;
     request.RegisterFolder = folders.Register();
     request.OutputFile = folders.Output();
+    request.Threads = threads;
     switch (searchCase) {
     case 0:
         request.Freqsearch = true;
@@ -157,16 +179,18 @@ ExtractRequest Request(int searchCase, const BenchFolders& folders)
         request.Clientsearch = true;
         request.Client = RegisterFixtures::LargestLicensee;
         break;
-    default:
+    case 3:
         request.Statesearch = true;
         request.StatesList[1] = true; // NSW
+        break;
+    default:
         break;
     }
     return request;
 }
 
 const char* const CaseNames[] = {"(a) 400-520 MHz", "(b) 50 km around Sydney", "(c) one licensee",
-                                 "(d) one state (NSW)"};
+                                 "(d) one state (NSW)", "(e) whole register"};
 
 } // namespace
 
@@ -175,6 +199,7 @@ static void BM_RegisterSearch(benchmark::State& state)
     const BenchFolders& folders = Folders();
     const int searchCase = static_cast<int>(state.range(0));
     const bool warm = state.range(1) != 0;
+    const int threads = static_cast<int>(state.range(2));
 #if defined(__GLIBC__)
     // Cold: freed memory goes back to the system at once. Warm: it stays with the
     // allocator, and one untimed search has mapped it.
@@ -182,12 +207,13 @@ static void BM_RegisterSearch(benchmark::State& state)
     mallopt(M_MMAP_THRESHOLD, warm ? 32 << 20 : 128 * 1024);
     if (warm) {
         QuietHost host;
-        RegisterSearch(Request(searchCase, folders), host).Run();
+        RegisterSearch(Request(searchCase, threads, folders), host).Run();
     }
 #endif
     double peakMB = 0;
     int found = 0;
     uint64_t bytes = 0;
+    double writingSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!warm)
@@ -195,25 +221,30 @@ static void BM_RegisterSearch(benchmark::State& state)
         state.ResumeTiming();
         QuietHost host;
         {
-            RegisterSearch search(Request(searchCase, folders), host);
+            RegisterSearch search(Request(searchCase, threads, folders), host);
             search.Run();
             found = search.GetMatchesFound();
             bytes = search.GetBytesRead();
         }
-        if (!warm) {
-            state.PauseTiming();
+        state.PauseTiming();
+        writingSeconds += host.WritingSeconds();
+        if (!warm)
             peakMB = std::max(peakMB, PeakMemoryMB());
-            state.ResumeTiming();
-        }
+        state.ResumeTiming();
     }
-    state.SetLabel(std::string(CaseNames[searchCase]) + (warm ? ", warm" : ", cold"));
+    const double written = static_cast<double>(wxFileName::GetSize(folders.Output()).GetValue());
+    writingSeconds /= static_cast<double>(state.iterations());
+    state.SetLabel(std::string(CaseNames[searchCase]) + (warm ? ", warm" : ", cold")
+                   + (threads == 1 ? ", 1 thread" : ", every processor"));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["rows_found"] = found;
+    state.counters["write_s"] = writingSeconds;
+    state.counters["write_MBps"] = writingSeconds > 0 ? written / 1e6 / writingSeconds : 0;
     if (!warm)
         state.counters["peak_MB"] = peakMB;
 }
 BENCHMARK(BM_RegisterSearch)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {1, 0}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

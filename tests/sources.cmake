@@ -53,6 +53,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/carriers/CarrierTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/AboutInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/HelpControllerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/OrderedTasksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/WorkerHostTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/WorkerReportTest.cpp
@@ -62,6 +63,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/AssignmentTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CompactTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CSVFieldCursorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CSVFileScanTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDesignatorsTest.cpp

@@ -125,7 +125,15 @@ char* WriteDigits(char* next, uint64_t value, int decimals)
 
 } // namespace
 
-void AppendFixedUTF8(std::string& out, double value, int decimals)
+size_t FixedUTF8Room(double value, int decimals)
+{
+    // Below 1e17: sign, 17 digits, the point and the decimals (a leading "0." included).
+    // Above, up to the 309 digits of the largest double; "-nan" and "-inf" fit either.
+    const size_t places = static_cast<size_t>(std::max(decimals, 0));
+    return std::fabs(value) < 1e17 || !std::isfinite(value) ? 20 + places : 330 + places;
+}
+
+char* WriteFixedUTF8(char* out, double value, int decimals)
 {
     // Most values written are whole or carry few decimals. Their digits follow from one
     // rounding of value * 10^decimals when that product lies further from a rounding tie
@@ -137,30 +145,25 @@ void AppendFixedUTF8(std::string& out, double value, int decimals)
         if (magnitude < 9007199254740992.0) {
             const double rounded = std::floor(magnitude + 0.5);
             if (std::fabs(magnitude - rounded) + magnitude * 2.3e-16 < 0.5) {
-                char text[48];
-                char* next = text;
                 if (std::signbit(value))
-                    *next++ = '-';
-                next = WriteDigits(next, static_cast<uint64_t>(rounded), decimals);
-                // A lone "0" is common: one character is appended without a call.
-                if (next - text == 1)
-                    out += text[0];
-                else
-                    out.append(text, static_cast<size_t>(next - text));
-                return;
+                    *out++ = '-';
+                return WriteDigits(out, static_cast<uint64_t>(rounded), decimals);
             }
         }
     }
-    char buffer[400];
-    if (decimals >= 0 && decimals <= 300) {
-        const std::to_chars_result result =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-        if (result.ec == std::errc()) {
-            out.append(buffer, static_cast<size_t>(result.ptr - buffer));
-            return;
-        }
-    }
-    out += CFormatUTF8("%.*f", decimals, value);
+    // to_chars with a precision writes what printf does in the C locale, and the room
+    // asked for always holds it.
+    return std::to_chars(out, out + FixedUTF8Room(value, decimals), value, std::chars_format::fixed,
+                         std::max(decimals, 0))
+        .ptr;
+}
+
+void AppendFixedUTF8(std::string& out, double value, int decimals)
+{
+    const size_t start = out.size();
+    out.resize(start + FixedUTF8Room(value, decimals));
+    char* const end = WriteFixedUTF8(&out[start], value, decimals);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 wxString FormatDecimals(double value, int decimals)
@@ -176,45 +179,50 @@ std::string FormatDecimalsUTF8(double value, int decimals)
     return text;
 }
 
-void AppendDecimalsUTF8(std::string& out, double value, int decimals)
+size_t DecimalsUTF8Room(int decimals)
+{
+    // The exponent form takes sign, digit, point, decimals and "e+308"; the fixed form is
+    // written only below 1e7 in magnitude, in FixedUTF8Room.
+    return FixedUTF8Room(0, decimals);
+}
+
+char* WriteDecimalsUTF8(char* out, double value, int decimals)
 {
     if (value == 0.0) {
-        out += '0';
-        return;
+        *out++ = '0';
+        return out;
     }
     const double magnitude = std::fabs(value);
     if (magnitude < 0.001 || magnitude > 10000000.0) {
         // to_chars with a precision writes what printf does in the C locale, without the
         // cost of a format string; the field width only added leading blanks.
-        char buffer[400];
-        std::to_chars_result result{buffer, std::errc::value_too_large};
-        if (decimals >= 0 && decimals <= 300)
-            result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
-        if (result.ec == std::errc()) {
-            out.append(buffer, static_cast<size_t>(result.ptr - buffer));
-        } else {
-            std::string text = CFormatUTF8("%6.*e", decimals, value);
-            TrimLeadingBlanks(text);
-            out += text;
-        }
-        return;
+        return std::to_chars(out, out + DecimalsUTF8Room(decimals), value, std::chars_format::scientific,
+                             std::max(decimals, 0))
+            .ptr;
     }
     // The fixed form has no field width, so no leading blanks.
-    const size_t start = out.size();
-    AppendFixedUTF8(out, value, decimals);
+    char* const start = out;
+    char* end = WriteFixedUTF8(out, value, decimals);
     // Zeros are trimmed only behind a decimal point, so 0 decimals keep "100" whole.
-    if (out.find('.', start) != std::string::npos) {
-        size_t end = out.size();
-        while (end > start && out[end - 1] == '0')
+    if (std::find(start, end, '.') != end) {
+        while (end > start && end[-1] == '0')
             --end;
-        if (end > start && out[end - 1] == '.')
+        if (end > start && end[-1] == '.')
             --end;
-        out.resize(end);
     }
-    if (out.compare(start, std::string::npos, "-0") == 0) {
-        out.resize(start);
-        out += '0';
+    if (end - start == 2 && start[0] == '-' && start[1] == '0') {
+        start[0] = '0';
+        end = start + 1;
     }
+    return end;
+}
+
+void AppendDecimalsUTF8(std::string& out, double value, int decimals)
+{
+    const size_t start = out.size();
+    out.resize(start + DecimalsUTF8Room(decimals));
+    char* const end = WriteDecimalsUTF8(&out[start], value, decimals);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 wxString FormatThousands(double value)

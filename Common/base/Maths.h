@@ -42,8 +42,17 @@ std::string FormatDecimalsUTF8(double value, int decimals);
 // The same text appended to out, for writers that gather many numbers into one block.
 void AppendDecimalsUTF8(std::string& out, double value, int decimals);
 // value as printf writes "%.<decimals>f" in the C locale (correctly rounded; "-" before a
-// negative value, -0 included), appended to out.
+// negative value, -0 included; "nan", "-nan", "inf", "-inf" as glibc writes them),
+// appended to out. decimals from 0.
 void AppendFixedUTF8(std::string& out, double value, int decimals);
+
+// The same texts written straight into a buffer, for writers that lay out whole rows:
+// each writes from out on and returns the end of what it wrote, which never takes more
+// than the room given by its Room function.
+size_t FixedUTF8Room(double value, int decimals);
+char* WriteFixedUTF8(char* out, double value, int decimals);
+size_t DecimalsUTF8Room(int decimals);
+char* WriteDecimalsUTF8(char* out, double value, int decimals);
 // The magnitude rounded to a whole number with "," between groups of three digits,
 // "-" in front for a negative value: 1234567 gives "1,234,567".
 wxString FormatThousands(double value);

@@ -189,6 +189,15 @@ bool IsWindows8OrLater()
 #endif
 }
 
+bool SeekFile(std::FILE* file, uint64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
 std::string VFormatC(const char* format, va_list args)
 {
     std::string result;

@@ -6,6 +6,8 @@
 #include <wx/string.h>
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,10 @@ wxString FindFolderNoCase(const wxString& folder, const wxString& name);
 // True only on Windows 8 and later (the main window's pages take a lighter background
 // there). Not the toolkit's version check, which elsewhere compares the kernel's version.
 bool IsWindows8OrLater();
+
+// Moves an open file to this byte offset from its start (offsets past 2 GiB included);
+// false when the system refuses.
+bool SeekFile(std::FILE* file, uint64_t offset);
 
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);

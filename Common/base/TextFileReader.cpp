@@ -1,5 +1,6 @@
 #include "base/TextFileReader.h"
 
+#include "base/Platform.h"
 #include "base/TextDecoding.h"
 
 #include <wx/crt.h>
@@ -14,6 +15,10 @@ namespace {
 // its own size, so opening a short map or contour file costs no megabyte of zeros.
 const size_t BlockSize = 1 << 20;
 const size_t MinBlockSize = 1 << 12;
+// The largest block of a reader of one piece of a file.
+const size_t PieceBlockSize = 1 << 18;
+// The blocks read past the end of a reader's span: enough for the rest of a row.
+const size_t TailBlockSize = 1 << 16;
 
 } // namespace
 
@@ -31,19 +36,27 @@ void TextFileReader::Close()
 
 bool TextFileReader::Open(const wxString& path)
 {
+    return OpenWithBlocks(path, BlockSize);
+}
+
+bool TextFileReader::OpenWithBlocks(const wxString& path, size_t largestBlock)
+{
     Close();
     m_begin = m_end = 0;
-    m_eof = m_failed = m_skipLineFeed = m_hadBom = false;
+    m_eof = m_failed = m_hadBom = false;
     m_lineEnded = true;
     m_encoding = Encoding::UTF8;
     m_rawRead = m_rawConsumed = 0;
+    m_readLimit = 0;
     m_partial.clear();
     m_highSurrogate = 0;
     const wxULongLong size = wxFileName::GetSize(path);
     m_size = size == wxInvalidSize ? 0 : size.GetValue();
     // The whole file and the one byte that tells its end, when that fits in a block.
-    m_blockSize = static_cast<size_t>(std::clamp<uint64_t>(m_size + 1, MinBlockSize, BlockSize));
-    m_buffer.assign(m_blockSize, '\0');
+    m_blockSize = static_cast<size_t>(std::clamp<uint64_t>(m_size + 1, MinBlockSize, largestBlock));
+    // A reader opened again keeps its buffer.
+    if (m_buffer.size() < m_blockSize)
+        m_buffer.resize(m_blockSize);
     m_file = wxFopen(path, "rb");
     if (!m_file)
         return false;
@@ -85,6 +98,37 @@ bool TextFileReader::Open(const wxString& path)
         EndWideText();
     }
     return !m_failed;
+}
+
+bool TextFileReader::OpenAt(const wxString& path, uint64_t offset, uint64_t span)
+{
+    // A piece is read in smaller blocks: many readers may be open at once.
+    if (!OpenWithBlocks(path, PieceBlockSize))
+        return false;
+    if (m_encoding != Encoding::UTF8) {
+        Close();
+        return false;
+    }
+    // Past the start of the text, the rest of the line that holds the byte before offset
+    // is passed over: a line end there means offset itself starts a line.
+    const bool inText = offset > m_rawConsumed;
+    if (inText) {
+        if (!Platform::SeekFile(m_file, offset - 1)) {
+            Close();
+            return false;
+        }
+        m_begin = m_end = 0;
+        m_eof = false;
+        m_rawRead = m_rawConsumed = offset - 1;
+    }
+    m_readLimit = span > 0 ? offset + span : 0;
+    std::string_view passed;
+    if (inText && !ReadLine(passed) && m_failed) {
+        Close();
+        return false;
+    }
+    m_lineEnded = true;
+    return true;
 }
 
 void TextFileReader::ConvertWide(const unsigned char* bytes, size_t length)
@@ -167,7 +211,11 @@ bool TextFileReader::Fill()
         m_buffer.resize(m_buffer.size() + m_blockSize);
     size_t got;
     if (m_encoding == Encoding::UTF8) {
-        got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+        size_t wanted = m_buffer.size() - m_end;
+        if (m_readLimit > 0)
+            wanted = static_cast<size_t>(
+                std::min<uint64_t>(wanted, m_rawRead < m_readLimit ? m_readLimit - m_rawRead : TailBlockSize));
+        got = std::fread(m_buffer.data() + m_end, 1, wanted, m_file);
         m_end += got;
     } else {
         m_raw.resize(m_blockSize);
@@ -191,19 +239,6 @@ bool TextFileReader::ReadLine(std::string_view& utf8)
     if (!m_file || m_failed)
         return false;
     for (;;) {
-        if (m_skipLineFeed) {
-            if (m_begin == m_end && !m_eof) {
-                if (!Fill())
-                    return false;
-                continue;
-            }
-            if (m_begin < m_end && m_buffer[m_begin] == '\n') {
-                ++m_begin;
-                if (m_encoding == Encoding::UTF8)
-                    ++m_rawConsumed;
-            }
-            m_skipLineFeed = false;
-        }
         const char* base = m_buffer.data();
         const char* first = base + m_begin;
         const char* last = base + m_end;
@@ -221,18 +256,20 @@ bool TextFileReader::ReadLine(std::string_view& utf8)
                 return false;
             lineEnd = last;
         }
+        // A CR at the end of the bytes read may be the first half of CR LF: the next
+        // block tells, so that the line's end is consumed whole and the position after
+        // it is where the next line starts.
+        if (lineEnd + 1 == last && *lineEnd == '\r' && !m_eof) {
+            if (!Fill() && m_failed)
+                return false;
+            continue;
+        }
         size_t consumed = static_cast<size_t>(lineEnd - first);
         m_lineEnded = lineEnd < last;
         if (lineEnd < last) {
             ++consumed;
-            if (*lineEnd == '\r') {
-                if (lineEnd + 1 < last) {
-                    if (lineEnd[1] == '\n')
-                        ++consumed;
-                } else {
-                    m_skipLineFeed = true;
-                }
-            }
+            if (*lineEnd == '\r' && lineEnd + 1 < last && lineEnd[1] == '\n')
+                ++consumed;
         }
         const size_t length = static_cast<size_t>(lineEnd - first);
         m_begin += consumed;

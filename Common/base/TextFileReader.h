@@ -2,6 +2,7 @@
 // byte-order mark (UTF-8, UTF-16 or UTF-32, either byte order); without one each line is UTF-8 when
 // valid and Windows-1252 otherwise, so a stray 8-bit byte costs nothing else in the file.
 // Lines end at LF, CR LF or a lone CR; a last line without an end is still a line.
+// A large UTF-8 file can be read in pieces, each by a reader of its own (OpenAt).
 // One object belongs to one thread.
 #pragma once
 
@@ -29,6 +30,14 @@ public:
     TextFileReader& operator=(const TextFileReader&) = delete;
 
     bool Open(const wxString& path);
+    // Opens the file as Open does and reads on from the first line that starts at or
+    // after offset (the text starts a line, and so does the byte after each line end).
+    // span, when not 0, is about how many bytes from offset on the reader is meant to
+    // read: its blocks stop there and are small after it, so a reader of one piece of a
+    // file reads little of the next. Position() is then where that line starts (the
+    // file's size when none does). For UTF-8 files only, whose offsets are the text's own:
+    // false, with nothing open, for a file whose byte-order mark is UTF-16 or UTF-32.
+    bool OpenAt(const wxString& path, uint64_t offset, uint64_t span = 0);
     bool IsOpen() const { return m_file != nullptr; }
     void Close();
 
@@ -43,11 +52,14 @@ public:
     bool LineEnded() const { return m_lineEnded; }
     Encoding GetEncoding() const { return m_encoding; }
     bool HadByteOrderMark() const { return m_hadBom; }
-    // Bytes of the file consumed so far and the file's size, for progress reports.
+    // Bytes of the file consumed so far and the file's size, for progress reports. In a
+    // UTF-8 file, the position after a line is exactly where the next line starts.
     uint64_t Position() const { return m_rawConsumed; }
     uint64_t Size() const { return m_size; }
 
 private:
+    // Open, reading blocks of at most largestBlock bytes.
+    bool OpenWithBlocks(const wxString& path, size_t largestBlock);
     bool Fill();
     void ConvertWide(const unsigned char* bytes, size_t length);
     // Moves m_converted to the end of the buffer.
@@ -63,11 +75,11 @@ private:
     size_t m_end = 0;
     bool m_eof = false;
     bool m_failed = false;
-    bool m_skipLineFeed = false;
     bool m_hadBom = false;
     bool m_lineEnded = true;
     Encoding m_encoding = Encoding::UTF8;
     uint64_t m_size = 0;
+    uint64_t m_readLimit = 0; // OpenAt's offset plus span; 0: none
     uint64_t m_rawRead = 0;
     uint64_t m_rawConsumed = 0;
     std::vector<unsigned char> m_raw;

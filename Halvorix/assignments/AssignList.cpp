@@ -47,7 +47,7 @@ bool WriteExtractHeader(TextFileWriter& file)
     return file.WriteUTF8(ExtractHeader) && file.WriteUTF8("\n");
 }
 
-bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow)
+bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::string& block)>& appendRows)
 {
     TextFileWriter file;
     if (!file.Open(path)) {
@@ -55,26 +55,35 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
         return false;
     }
     WriteExtractHeader(file);
-    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
-    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
-    // added here, as the writer would have translated a "\n".
-    const size_t BlockBytes = 1 << 20;
     std::string block;
-    block.reserve(BlockBytes + (BlockBytes >> 2));
-    while (appendRow(block)) {
-        block += "\r\n";
-        if (block.size() >= BlockBytes) {
-            if (!file.WriteRaw(block))
-                break;
-            block.clear();
-        }
+    while (file.IsOk() && appendRows(block)) {
+        file.WriteRaw(block);
+        block.clear();
     }
-    file.WriteRaw(block);
     if (!file.Close()) {
         ComLog().LogError("Error Writing to File: " + path);
         return false;
     }
     return true;
+}
+
+bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow)
+{
+    // Rows are gathered into blocks of about BlockBytes and written whole: a write per
+    // row costs more than formatting it. A row never holds a line feed, so its CR LF is
+    // added here, as the writer would have translated a "\n".
+    const size_t BlockBytes = 1 << 20;
+    bool more = true;
+    return SaveExtractionBlocks(path, [&](std::string& block) {
+        if (block.capacity() < BlockBytes)
+            block.reserve(BlockBytes + (BlockBytes >> 2));
+        while (more && block.size() < BlockBytes) {
+            more = appendRow(block);
+            if (more)
+                block += "\r\n";
+        }
+        return !block.empty();
+    });
 }
 
 bool AssignList::LoadFromFile(const wxString& path, bool headerChecked)

@@ -65,6 +65,9 @@ bool WriteExtractHeader(TextFileWriter& file);
 // line end, until it returns false. False, with the error raised through the activity
 // log, when the file cannot be opened or any write, the flush or the close fails.
 bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow);
+// The same with the rows given a block at a time: each call of appendRows fills the empty
+// block it is passed with whole rows, each ending with CR LF, until it returns false.
+bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::string& block)>& appendRows);
 
 // Sort orders for the list's stable sort (std::list::sort).
 // North to south, then west to east, then by assigned frequency.

@@ -7,62 +7,198 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-void AppendInt(std::string& out, int value)
+// The writing of the extraction row in two passes over its columns (WriteColumns): one
+// that adds up the room each column may take, one that writes them into that room. Laid
+// out straight into the row's buffer, a row costs a fraction of what appending each
+// field to a string does, whose every append tests for room and may move the text.
+
+// The room of a quoted text: each character may be a doubled quote, and the two quotes
+// around it.
+size_t QuotedRoom(std::string_view text)
 {
-    char buffer[16];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    // Most numbers of a row are 0 or one digit: a character is appended without a call.
-    if (result.ptr - buffer == 1) {
-        out += buffer[0];
-        return;
-    }
-    // Pointer and length: appending a pointer pair takes the slower general replace.
-    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
+    return 2 * text.size() + 2;
 }
 
-// The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
-// written as one blank so that a row is always one line.
-void AppendQuoted(std::string& out, std::string_view text)
-{
-    out += '"';
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '"' && c != '\r' && c != '\n')
-            continue;
-        out.append(text.data() + start, i - start);
-        if (c == '"') {
-            out += '"';
-            out += '"';
-        } else {
-            out += ' ';
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        }
-        start = i + 1;
-    }
-    // Many texts are empty: the call is spared.
-    if (start < text.size())
-        out.append(text.data() + start, text.size() - start);
-    out += '"';
-}
-
-// A text written unquoted, as the file has always carried these columns, unless it holds
-// a character that would split or shift the row.
-void AppendRaw(std::string& out, std::string_view text)
+// Whether a text written unquoted would split or shift the row.
+bool NeedsQuotes(std::string_view text)
 {
     // One plain scan; find_first_of searches its set of four once per byte.
     for (const char c : text) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            AppendQuoted(out, text);
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
+
+class RowRoom {
+public:
+    void Int(int) { m_room += 12; }
+    void Fixed(double value, int decimals) { m_room += 1 + FixedUTF8Room(value, decimals); }
+    void Decimals(double, int decimals) { m_room += 1 + DecimalsUTF8Room(decimals); }
+    void Quoted(std::string_view text) { m_room += 1 + QuotedRoom(text); }
+    void Raw(std::string_view text) { m_room += 1 + QuotedRoom(text); }
+    void Empty() { ++m_room; }
+
+    size_t Room() const { return m_room; }
+
+private:
+    size_t m_room = 0;
+};
+
+class RowWriter {
+public:
+    explicit RowWriter(char* next) : m_next(next) {}
+
+    void Int(int value)
+    {
+        Separate();
+        m_next = std::to_chars(m_next, m_next + 11, value).ptr;
+    }
+    void Fixed(double value, int decimals)
+    {
+        Separate();
+        m_next = WriteFixedUTF8(m_next, value, decimals);
+    }
+    void Decimals(double value, int decimals)
+    {
+        Separate();
+        m_next = WriteDecimalsUTF8(m_next, value, decimals);
+    }
+    // The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
+    // written as one blank so that a row is always one line.
+    void Quoted(std::string_view text)
+    {
+        Separate();
+        char* next = m_next;
+        *next++ = '"';
+        const char* const end = text.data() + text.size();
+        for (const char* p = text.data(); p < end; ++p) {
+            const char c = *p;
+            if (c == '"') {
+                *next++ = '"';
+                *next++ = '"';
+            } else if (c == '\r' || c == '\n') {
+                *next++ = ' ';
+                if (c == '\r' && p + 1 < end && p[1] == '\n')
+                    ++p;
+            } else {
+                *next++ = c;
+            }
+        }
+        *next++ = '"';
+        m_next = next;
+    }
+    // A text written unquoted, as the file has always carried these columns, unless it
+    // holds a character that would split or shift the row.
+    void Raw(std::string_view text)
+    {
+        if (NeedsQuotes(text)) {
+            Quoted(text);
             return;
         }
+        Separate();
+        if (!text.empty())
+            std::memcpy(m_next, text.data(), text.size());
+        m_next += text.size();
     }
-    if (!text.empty())
-        out.append(text.data(), text.size());
+    void Empty() { Separate(); }
+
+    char* End() const { return m_next; }
+
+private:
+    void Separate()
+    {
+        if (m_first)
+            m_first = false;
+        else
+            *m_next++ = ',';
+    }
+
+    char* m_next;
+    bool m_first = true;
+};
+
+// The 71 columns of the extraction row, in order, to a RowRoom or a RowWriter. Fixed
+// numbers are printf's "%<w>.<precision>f": every width the file uses is at most the
+// shortest text of its precision ("%8.6f" and "0.000000"), so none is ever padded.
+template <class Columns>
+void WriteColumns(const Assignment& a, const std::array<std::string_view, 5>& symbols, Columns& c)
+{
+    c.Int(a.access_id);
+    c.Fixed(a.freq_ass, 0);
+    c.Fixed(a.freq_car, 0);
+    c.Quoted(a.mode.View());
+    c.Int(a.link_id);
+    c.Quoted(a.emission.View());
+    c.Decimals(a.eirp, 6);
+    c.Decimals(a.tx_power, 6);
+    c.Raw(a.pwr_ind.View());
+    c.Fixed(a.ant_hgt, 0);
+    c.Raw(a.ant_az.View());
+    c.Raw(a.ant_pol.View());
+    c.Raw(a.ant_tilt.View());
+    c.Decimals(a.lvl_prot, 3);
+    c.Decimals(a.crt_len, 1);
+    c.Quoted(a.stn_class.View());
+    c.Quoted(a.spc_cond.View());
+    c.Quoted(a.user_text.View());
+    c.Raw(a.date_app.View());
+    c.Int(a.client_no);
+    c.Int(a.licence_no);
+    c.Quoted(a.licensee.View());
+    c.Fixed(a.lic_bw, 0);
+    c.Quoted(a.lic_area.View());
+    c.Quoted(a.coverage.View());
+    c.Int(a.area_id);
+    c.Int(a.site_id);
+    c.Quoted(a.location.View());
+    c.Fixed(a.latitude, 6);
+    c.Fixed(a.longitude, 6);
+    // Zone, easting and northing are never written.
+    c.Empty();
+    c.Empty();
+    c.Empty();
+    c.Quoted(a.site_state.View());
+    c.Int(a.ant_id);
+    c.Fixed(a.ant_gain, 1);
+    c.Fixed(a.ant_fb, 1);
+    c.Fixed(a.ant_bw, 1);
+    c.Quoted(a.ant_band.View());
+    c.Raw(a.ant_size.View());
+    c.Quoted(a.ant_type.View());
+    c.Quoted(a.ant_code.View());
+    c.Quoted(a.ant_manuf.View());
+    c.Quoted(a.ant_model.View());
+    c.Int(a.sys_ass_no);
+    c.Int(a.sys_dev_id);
+    c.Int(a.sys_lt_id);
+    c.Int(a.sys_lc_id);
+    c.Int(a.sys_la_id);
+    c.Raw(a.sys_iic_sp.View());
+    c.Raw(a.sys_g_spc.View());
+    c.Int(a.sys_ag_id);
+    c.Raw(a.postcode.View());
+    c.Fixed(a.feeder_los, 1);
+    c.Fixed(a.rx_thresh, 2);
+    c.Int(a.thresh_cri);
+    c.Raw(a.atpc.View());
+    c.Decimals(a.pt_coord, 6);
+    c.Decimals(a.pt_max, 6);
+    c.Int(a.sup_device);
+    c.Quoted(a.lic_type.View());
+    c.Quoted(a.lic_category.View());
+    c.Quoted(a.access_area_name.View());
+    c.Quoted(a.satellite.View());
+    c.Quoted(a.call_sign.View());
+    c.Fixed(a.emission_bandwidth, 0);
+    // The symbol texts follow the first one: none at all when the class is not known.
+    const bool known = !symbols[0].empty();
+    for (const std::string_view text : symbols)
+        c.Quoted(known ? text : std::string_view());
 }
 
 } // namespace
@@ -198,139 +334,12 @@ void Assignment::FormatCSVLine(std::string& out) const
 
 void Assignment::AppendCSVLine(std::string& out) const
 {
-    // Fixed numbers are printf's "%<w>.<precision>f": every width the file uses is at most
-    // the shortest text of its precision ("%8.6f" and "0.000000"), so none is ever padded.
-    AppendInt(out, access_id);
-    out += ',';
-    AppendFixedUTF8(out, freq_ass, 0);
-    out += ',';
-    AppendFixedUTF8(out, freq_car, 0);
-    out += ',';
-    AppendQuoted(out, mode.View());
-    out += ',';
-    AppendInt(out, link_id);
-    out += ',';
-    AppendQuoted(out, emission.View());
-    out += ',';
-    AppendDecimalsUTF8(out, eirp, 6);
-    out += ',';
-    AppendDecimalsUTF8(out, tx_power, 6);
-    out += ',';
-    AppendRaw(out, pwr_ind.View());
-    out += ',';
-    AppendFixedUTF8(out, ant_hgt, 0);
-    out += ',';
-    AppendRaw(out, ant_az.View());
-    out += ',';
-    AppendRaw(out, ant_pol.View());
-    out += ',';
-    AppendRaw(out, ant_tilt.View());
-    out += ',';
-    AppendDecimalsUTF8(out, lvl_prot, 3);
-    out += ',';
-    AppendDecimalsUTF8(out, crt_len, 1);
-    out += ',';
-    AppendQuoted(out, stn_class.View());
-    out += ',';
-    AppendQuoted(out, spc_cond.View());
-    out += ',';
-    AppendQuoted(out, user_text.View());
-    out += ',';
-    AppendRaw(out, date_app.View());
-    out += ',';
-    AppendInt(out, client_no);
-    out += ',';
-    AppendInt(out, licence_no);
-    out += ',';
-    AppendQuoted(out, licensee.View());
-    out += ',';
-    AppendFixedUTF8(out, lic_bw, 0);
-    out += ',';
-    AppendQuoted(out, lic_area.View());
-    out += ',';
-    AppendQuoted(out, coverage.View());
-    out += ',';
-    AppendInt(out, area_id);
-    out += ',';
-    AppendInt(out, site_id);
-    out += ',';
-    AppendQuoted(out, location.View());
-    out += ',';
-    AppendFixedUTF8(out, latitude, 6);
-    out += ',';
-    AppendFixedUTF8(out, longitude, 6);
-    // Zone, easting and northing are never written.
-    out += ",,,,";
-    AppendQuoted(out, site_state.View());
-    out += ',';
-    AppendInt(out, ant_id);
-    out += ',';
-    AppendFixedUTF8(out, ant_gain, 1);
-    out += ',';
-    AppendFixedUTF8(out, ant_fb, 1);
-    out += ',';
-    AppendFixedUTF8(out, ant_bw, 1);
-    out += ',';
-    AppendQuoted(out, ant_band.View());
-    out += ',';
-    AppendRaw(out, ant_size.View());
-    out += ',';
-    AppendQuoted(out, ant_type.View());
-    out += ',';
-    AppendQuoted(out, ant_code.View());
-    out += ',';
-    AppendQuoted(out, ant_manuf.View());
-    out += ',';
-    AppendQuoted(out, ant_model.View());
-    out += ',';
-    AppendInt(out, sys_ass_no);
-    out += ',';
-    AppendInt(out, sys_dev_id);
-    out += ',';
-    AppendInt(out, sys_lt_id);
-    out += ',';
-    AppendInt(out, sys_lc_id);
-    out += ',';
-    AppendInt(out, sys_la_id);
-    out += ',';
-    AppendRaw(out, sys_iic_sp.View());
-    out += ',';
-    AppendRaw(out, sys_g_spc.View());
-    out += ',';
-    AppendInt(out, sys_ag_id);
-    out += ',';
-    AppendRaw(out, postcode.View());
-    out += ',';
-    AppendFixedUTF8(out, feeder_los, 1);
-    out += ',';
-    AppendFixedUTF8(out, rx_thresh, 2);
-    out += ',';
-    AppendInt(out, thresh_cri);
-    out += ',';
-    AppendRaw(out, atpc.View());
-    out += ',';
-    AppendDecimalsUTF8(out, pt_coord, 6);
-    out += ',';
-    AppendDecimalsUTF8(out, pt_max, 6);
-    out += ',';
-    AppendInt(out, sup_device);
-    out += ',';
-    AppendQuoted(out, lic_type.View());
-    out += ',';
-    AppendQuoted(out, lic_category.View());
-    out += ',';
-    AppendQuoted(out, access_area_name.View());
-    out += ',';
-    AppendQuoted(out, satellite.View());
-    out += ',';
-    AppendQuoted(out, call_sign.View());
-    out += ',';
-    AppendFixedUTF8(out, emission_bandwidth, 0);
-    // The symbol texts follow the first one: none at all when the class is not known.
     const std::array<std::string_view, 5> symbols = EmissionSymbolTexts(emission.View());
-    const bool known = !symbols[0].empty();
-    for (const std::string_view text : symbols) {
-        out += ',';
-        AppendQuoted(out, known ? text : std::string_view());
-    }
+    RowRoom room;
+    WriteColumns(*this, symbols, room);
+    const size_t start = out.size();
+    out.resize(start + room.Room());
+    RowWriter writer(&out[start]);
+    WriteColumns(*this, symbols, writer);
+    out.resize(static_cast<size_t>(writer.End() - out.data()));
 }

@@ -43,7 +43,21 @@ bool CSVRowReader::Open(const wxString& path)
     m_firstRowFields = 0;
     m_rowCut = false;
     m_cutMarked = false;
-    return m_reader.Open(path);
+    const bool opened = m_reader.Open(path);
+    m_rowEnd = m_reader.Position();
+    return opened;
+}
+
+bool CSVRowReader::OpenAt(const wxString& path, uint64_t offset, uint64_t span, size_t firstRowFields)
+{
+    m_replay.clear();
+    m_rowsRead = 1;
+    m_firstRowFields = firstRowFields;
+    m_rowCut = false;
+    m_cutMarked = false;
+    const bool opened = m_reader.OpenAt(path, offset, span);
+    m_rowEnd = m_reader.Position();
+    return opened;
 }
 
 void CSVRowReader::Close()
@@ -69,11 +83,12 @@ size_t CSVRowReader::FieldCount(std::string_view row)
     return separators + 1;
 }
 
-bool CSVRowReader::NextLine(std::string_view& line, bool& ended)
+bool CSVRowReader::NextLine(std::string_view& line, bool& ended, uint64_t& end)
 {
     if (!m_replay.empty()) {
         m_current = std::move(m_replay.front().text);
         ended = m_replay.front().ended;
+        end = m_replay.front().end;
         m_replay.pop_front();
         line = m_current;
         return true;
@@ -81,6 +96,7 @@ bool CSVRowReader::NextLine(std::string_view& line, bool& ended)
     if (!m_reader.ReadLine(line))
         return false;
     ended = m_reader.LineEnded();
+    end = m_reader.Position();
     return true;
 }
 
@@ -100,28 +116,33 @@ bool CSVRowReader::ReadRow(std::string_view& row)
     m_rowCut = false;
     std::string_view line;
     bool ended = true;
-    if (!NextLine(line, ended))
+    uint64_t end = 0;
+    if (!NextLine(line, ended, end))
         return false;
     if (!EndsInsideQuotes(line)) {
         row = line;
+        m_rowEnd = end;
         NoteRow(row, ended);
         return true;
     }
     m_row.assign(line.data(), line.size());
     m_lineEnds.assign(1, m_row.size());
+    m_linePositions.assign(1, end);
     bool atEnd = false;
     for (;;) {
         if (m_lineEnds.size() >= MaxJoinedLines)
             break;
-        if (!NextLine(line, ended)) {
+        if (!NextLine(line, ended, end)) {
             atEnd = true;
             break;
         }
         m_row += '\n';
         m_row.append(line.data(), line.size());
         m_lineEnds.push_back(m_row.size());
+        m_linePositions.push_back(end);
         if (!EndsInsideQuotes(line, true)) {
             row = m_row;
+            m_rowEnd = end;
             NoteRow(row, ended);
             return true;
         }
@@ -133,9 +154,11 @@ bool CSVRowReader::ReadRow(std::string_view& row)
     for (size_t i = m_lineEnds.size() - 1; i >= 1; --i) {
         const size_t begin = m_lineEnds[i - 1] + 1;
         const bool last = i + 1 == m_lineEnds.size();
-        m_replay.push_front(Line{m_row.substr(begin, m_lineEnds[i] - begin), last ? ended : true});
+        m_replay.push_front(
+            Line{m_row.substr(begin, m_lineEnds[i] - begin), last ? ended : true, m_linePositions[i]});
     }
     m_row.resize(m_lineEnds[0]);
+    m_rowEnd = m_linePositions[0];
     row = m_row;
     NoteRow(row, true);
     // Open at the end of the file: the file ends inside this row.

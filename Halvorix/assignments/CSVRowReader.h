@@ -27,6 +27,12 @@ public:
     static constexpr size_t MaxJoinedLines = 100;
 
     bool Open(const wxString& path);
+    // Opens a UTF-8 file to read its rows from the first line that starts at or after
+    // offset on (TextFileReader::OpenAt), as one piece of it: firstRowFields is the field
+    // count of the file's first row, which tells a last row cut short, and no row read
+    // here is taken for that first row. Rows are only the file's own when that line
+    // starts a row (it is not inside a quoted field): a reader of the whole file tells.
+    bool OpenAt(const wxString& path, uint64_t offset, uint64_t span, size_t firstRowFields);
     bool IsOpen() const { return m_reader.IsOpen(); }
     void Close();
 
@@ -41,6 +47,14 @@ public:
     // marked; the rows before it are whole, and a reader that must use whole rows only
     // stops there.
     bool RowCut() const { return m_rowCut; }
+
+    // Where the row after the one ReadRow gave last starts: the byte of the file after
+    // that row's line end (after its first line, for a row whose quote never closed).
+    // Before the first row, where reading starts. Exact in UTF-8 files.
+    uint64_t RowEnd() const { return m_rowEnd; }
+    // The field count of the file's first row (0 before it is read).
+    size_t FirstRowFields() const { return m_firstRowFields; }
+    TextFileReader::Encoding GetEncoding() const { return m_reader.GetEncoding(); }
 
     bool Failed() const { return m_reader.Failed(); }
     // Bytes of the file consumed so far and its size, for progress reports.
@@ -57,9 +71,10 @@ private:
     struct Line {
         std::string text;
         bool ended = true; // it had a line end in the file
+        uint64_t end = 0;  // where the next line starts
     };
 
-    bool NextLine(std::string_view& line, bool& ended);
+    bool NextLine(std::string_view& line, bool& ended, uint64_t& end);
     // Keeps the first row's field count and tells whether a row ending as the file ends
     // was cut.
     void NoteRow(std::string_view row, bool ended);
@@ -69,6 +84,8 @@ private:
     std::string m_current;
     std::string m_row;
     std::vector<size_t> m_lineEnds;
+    std::vector<uint64_t> m_linePositions; // where the next line starts, for each line of m_row
+    uint64_t m_rowEnd = 0;
     size_t m_rowsRead = 0;
     size_t m_firstRowFields = 0;
     bool m_rowCut = false;

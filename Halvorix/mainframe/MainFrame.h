@@ -232,6 +232,9 @@ public:
     // The progress refresh interval, 200 ms; tests shorten it.
     void SetProgressInterval(int milliseconds) { ProgressIntervalMs = milliseconds; }
     int GetProgressInterval() const { return ProgressIntervalMs; }
+    // The register search's thread count, 0 (one per processor); tests that must cancel a
+    // search while it runs slow it to one.
+    void SetSearchThreads(int threads) { SearchThreads = threads; }
 
     // Why EXECUTE is unavailable on the given page, in a few words naming the field or
     // source at fault (the first rule that fails, in page order); empty when it is
@@ -736,6 +739,7 @@ private:
     wxGenericProgressDialog* ProgressDialog = nullptr;
     wxTimer ProgressTimer;
     int ProgressIntervalMs = 200;
+    int SearchThreads = 0;
     // Runs while a close that cannot be refused waits for the worker's end event.
     wxGUIEventLoop* WorkerEndLoop = nullptr;
     std::unique_ptr<PathProfile> Profile;

@@ -59,5 +59,6 @@ void MainFrame::StartExtractThread(wxString outputFile)
         request.Servicesearch = Servicesearch;
         request.SearchServiceId = ServiceTypeId;
         request.SearchSubserviceId = ServiceSubtypeId;
+        request.Threads = SearchThreads;
     });
 }

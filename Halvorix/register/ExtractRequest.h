@@ -33,4 +33,5 @@ struct ExtractRequest {
     bool Servicesearch = false;   // service filter on
     int SearchServiceId = 0;      // service id to match; 0 = no test
     int SearchSubserviceId = 0;   // sub-service id to match (only with a service id); 0 = no test
+    int Threads = 0;              // threads reading and writing at once; 0 or less: one per processor
 };

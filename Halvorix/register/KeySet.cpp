@@ -1,5 +1,6 @@
 #include "register/KeySet.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -38,14 +39,48 @@ void KeySet::Add(int key, std::string_view row)
 {
     if (m_pairs.size() >= std::numeric_limits<uint32_t>::max() - 1 || row.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("KeySet: too many or too long rows");
-    if ((m_pairs.size() + 1) * 2 > m_slots.size())
+    if (m_indexed && (m_pairs.size() + 1) * 2 > m_slots.size())
         Grow();
     const Pair pair{key, static_cast<uint32_t>(row.size()), m_rows.size()};
     m_pairs.push_back(pair);
     m_rows.append(row.data(), row.size());
-    Slot& slot = m_slots[SlotOf(key)];
-    if (slot.offset == EmptySlot)
-        slot = Slot{key, pair.length, pair.offset};
+    if (m_indexed)
+        Index(m_pairs.size() - 1);
+}
+
+void KeySet::Append(KeySet&& other)
+{
+    if (m_pairs.size() + other.m_pairs.size() >= std::numeric_limits<uint32_t>::max() - 1)
+        throw std::length_error("KeySet: too many rows");
+    if (m_pairs.empty() && m_rows.capacity() < other.m_rows.size()) {
+        std::swap(m_rows, other.m_rows);
+        std::swap(m_pairs, other.m_pairs);
+        if (m_indexed)
+            Rehash(m_slots.size());
+    } else if (!other.m_pairs.empty()) {
+        const size_t first = m_pairs.size();
+        const size_t base = m_rows.size();
+        m_rows.append(other.m_rows);
+        for (const Pair& pair : other.m_pairs)
+            m_pairs.push_back(Pair{pair.key, pair.length, base + pair.offset});
+        if (m_indexed) {
+            if ((m_pairs.size() + 1) * 2 > m_slots.size())
+                Rehash(m_slots.size());
+            else
+                Index(first);
+        }
+    }
+    other.m_rows.clear();
+    other.m_pairs.clear();
+    other.m_slots.clear();
+}
+
+void KeySet::Reserve(size_t rowBytes, size_t pairs)
+{
+    m_rows.reserve(rowBytes);
+    m_pairs.reserve(pairs);
+    if (m_indexed && (pairs + 1) * 2 > m_slots.size())
+        Rehash((pairs + 1) * 2);
 }
 
 bool KeySet::Find(int key, std::string_view& row) const
@@ -104,10 +139,24 @@ size_t KeySet::SlotOf(int key) const
 
 void KeySet::Grow()
 {
-    const size_t size = m_slots.empty() ? 16 : m_slots.size() * 2;
+    Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+}
+
+void KeySet::Rehash(size_t slots)
+{
+    // A power of two, the slot index being the hash's bits under a mask.
+    size_t size = 16;
+    while (size < slots || (m_pairs.size() + 1) * 2 > size)
+        size *= 2;
     m_slots.assign(size, Slot{0, 0, EmptySlot});
-    // Pairs in insertion order, so each key's slot takes its first pair again.
-    for (const Pair& pair : m_pairs) {
+    Index(0);
+}
+
+void KeySet::Index(size_t first)
+{
+    // Pairs in insertion order, so each key's slot takes its first pair.
+    for (size_t i = first; i < m_pairs.size(); ++i) {
+        const Pair& pair = m_pairs[i];
         Slot& slot = m_slots[SlotOf(pair.key)];
         if (slot.offset == EmptySlot)
             slot = Slot{pair.key, pair.length, pair.offset};

@@ -4,7 +4,8 @@
 // pair of each key is also held in a hash index, so a lookup costs the same for ten
 // pairs as for the 164 000 rows of a whole licence table. The rows are kept back to back
 // in one block, so a whole detail table costs one allocation rather than one per row.
-// One object belongs to one thread.
+// One object belongs to one thread at a time; a set no longer changed may be read from
+// several threads at once.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,16 @@
 
 class KeySet {
 public:
+    // indexed false: a set that only gathers pairs to be appended to another (a piece of
+    // a table read on a thread of its own); it finds nothing until appended.
+    explicit KeySet(bool indexed = true) : m_indexed(indexed) {}
+
     // Appends the pair (key, row). A key already held keeps its first row for lookups.
     void Add(int key, std::string_view row);
+    // Appends the pairs of other, in their order, and empties other (which keeps its room
+    // for more). An empty set without room reserved for other's rows takes them whole,
+    // without copying them.
+    void Append(KeySet&& other);
     // The row of the first pair with this key; false when no pair has it.
     bool Find(int key, std::string_view& row) const;
     bool Contains(int key) const;
@@ -32,8 +41,11 @@ public:
     int KeyAt(size_t index) const { return m_pairs[index].key; }
     std::string_view RowAt(size_t index) const;
 
-    // Room for rows of this many bytes in all, so a whole table is stored without growing.
-    void ReserveRowBytes(size_t bytes) { m_rows.reserve(bytes); }
+    // Room for rows of this many bytes in all, and for this many pairs, so a whole table
+    // is stored without growing.
+    void Reserve(size_t rowBytes, size_t pairs);
+    // The bytes of the rows held.
+    size_t RowBytes() const { return m_rows.size(); }
 
     // Removes every pair and releases the memory.
     void Clear();
@@ -56,9 +68,14 @@ private:
     // Slot of key in m_slots: where it is held, or the empty slot where it belongs.
     size_t SlotOf(int key) const;
     void Grow();
+    // Indexes the pairs from first on (the slots hold room for all of them).
+    void Index(size_t first);
+    // Slots for the pairs held, at most half full, indexed again from the first pair.
+    void Rehash(size_t slots);
 
     std::string m_rows;
     std::vector<Pair> m_pairs;
     // Open addressing with linear probing, never more than half full.
     std::vector<Slot> m_slots;
+    bool m_indexed = true;
 };

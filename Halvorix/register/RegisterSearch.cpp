@@ -10,10 +10,12 @@
 #include "base/Platform.h"
 #include "register/ServiceTable.h"
 #include "register/StateCodes.h"
+#include "workers/OrderedTasks.h"
 #include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerHost.h"
 
 #include <wx/filename.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <array>
@@ -30,15 +32,26 @@ const char* const SiteFile = "site.csv";
 const char* const DeviceFile = "device_details.csv";
 const char* const AssignFile = "assign.csv";
 
-// Progress goes to the host every this many rows of a register file.
-const int ProgressRows = 100;
-
 // Records built at a time for the extraction file, and detail lookups made ahead by a
 // detail stage: few enough to stay in the cache.
 const size_t BuildBatch = 128;
 
-// The writing stage reports every this many rows (a whole number of batches).
+// The writing stage reports every this many rows (a whole number of batches), and hands
+// them to a thread at a time.
 const size_t WriteProgressRows = 8 * BuildBatch;
+
+// Kept devices a detail stage hands to a thread at a time (a whole number of batches).
+const size_t DetailTaskDevices = 64 * BuildBatch;
+
+// The pieces of a large register file: small enough that the rows of the pieces being
+// read take little memory beside those kept, large enough that opening each costs little.
+const uint64_t MinPieceBytes = 64 << 10;
+const uint64_t MaxPieceBytes = 2 << 20;
+// Pieces per thread, so that threads that finish early take more.
+const uint64_t PiecesPerThread = 8;
+// Tasks run ahead of those handed back, beyond one per thread: enough that no thread
+// waits for another's, few enough that their results take little memory.
+const size_t SpareTasksAhead = 2;
 
 void Raise(const wxString& message)
 {
@@ -114,6 +127,11 @@ std::string RegisterSearch::UpperUTF8(std::string_view text)
     if (ascii)
         return upper;
     return ToUTF8(wxString::FromUTF8(text.data(), text.size()).Upper());
+}
+
+int RegisterSearch::ThreadCount() const
+{
+    return Request.Threads > 0 ? Request.Threads : std::max(1, wxThread::GetCPUCount());
 }
 
 bool RegisterSearch::IsStopped()
@@ -223,8 +241,9 @@ bool RegisterSearch::OpenInput(const char* fileName)
     return true;
 }
 
-template <class HandleRow>
-void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stageText, HandleRow&& handleRow)
+template <class Piece, class HandleRow, class TakePiece>
+void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stageText, bool withFirst,
+                                      HandleRow&& handleRow, TakePiece&& takePiece)
 {
     RecordsSearched = 0;
     MatchesFound = 0;
@@ -232,26 +251,45 @@ void RegisterSearch::ReadRegisterFile(const char* fileName, const wxString& stag
     if (!OpenInput(fileName))
         return;
     ReportProgress(0);
-    std::string_view row;
-    // The header first; a file cut inside it has no whole row.
-    bool cut = Input.ReadRow(row) && Input.RowCut();
-    int countdown = ProgressRows;
-    while (!cut && !IsStopped() && Input.ReadRow(row)) {
-        // Only whole rows are searched: a row cut short would be read with wrong values.
-        cut = Input.RowCut();
-        if (cut)
-            break;
-        handleRow(row);
-        ++RecordsSearched;
-        if (--countdown == 0) {
-            countdown = ProgressRows;
-            ReportProgress(static_cast<int64_t>(Input.Position()));
-        }
-    }
-    if (cut)
+    const int threads = ThreadCount();
+    const uint64_t pieceBytes =
+        PieceBytes > 0 ? PieceBytes
+                       : std::clamp<uint64_t>(Input.Size() / (static_cast<uint64_t>(threads) * PiecesPerThread),
+                                              MinPieceBytes, MaxPieceBytes);
+    const bool live = Input.Plan(withFirst, threads, pieceBytes) == 1;
+    // The results of piece p in place p % Places(), reset once taken.
+    std::vector<Piece> pieces(Input.Places());
+    pieces.front().live = live;
+    int records = 0;
+    int matches = 0;
+    CSVFileScan::Callbacks calls;
+    calls.row = [&pieces, &handleRow](size_t piece, std::string_view row) {
+        Piece& target = pieces[piece % pieces.size()];
+        if (handleRow(target, row))
+            ++target.records;
+    };
+    calls.restart = [&pieces](size_t piece) { pieces[piece % pieces.size()].Reset(); };
+    calls.take = [&](size_t piece) {
+        Piece& taken = pieces[piece % pieces.size()];
+        records += taken.records;
+        matches += taken.matches;
+        takePiece(taken);
+        taken.Reset();
+    };
+    calls.stop = [this] { return IsStopped(); };
+    calls.progress = [&](uint64_t position) {
+        // Only the live piece is counted while its rows are read; the others once taken.
+        RecordsSearched = records + (live ? pieces.front().records : 0);
+        MatchesFound = matches + (live ? pieces.front().matches : 0);
+        ReportProgress(static_cast<int64_t>(position));
+    };
+    const CSVFileScan::Outcome outcome = Input.Read(calls);
+    RecordsSearched = records;
+    MatchesFound = matches;
+    if (outcome.cut)
         NoteCutFile();
     // A read that fails part-way must not pass for the end of the table.
-    if (Input.Failed())
+    if (outcome.failed)
         AbortOnFile("Error Reading from File: ", InputPath);
     StatusText.clear();
     Input.Close();
@@ -410,34 +448,55 @@ void RegisterSearch::ClearTables()
     AppliedStages.clear();
 }
 
+// The rows a key stage found in one piece of its table, gathered to be appended to the
+// stage's set.
+struct RegisterSearch::KeyPiece : PieceCounts {
+    KeySet keys{false};
+
+    // Taken, the set is empty and keeps its memory; read again, it starts anew.
+    void Reset()
+    {
+        PieceCounts::Reset();
+        if (!keys.Empty())
+            keys = KeySet(false);
+    }
+};
+
 void RegisterSearch::SearchLicensees()
 {
     ClientKeys.Clear();
-    ReadRegisterFile(ClientFile, "Stage 1/11: Searching for matching licensees.\n", [this](std::string_view row) {
-        CSVFieldCursor field(row);
-        const int key = field.Integer();
-        // Names are compared upper-cased, as the licensee text is.
-        if (Holds(UpperUTF8(field.Text()), ClientText) || Holds(UpperUTF8(field.Text()), ClientText)) {
-            ClientKeys.Add(key, row);
-            ++MatchesFound;
-        }
-    });
+    ReadRegisterFile<KeyPiece>(
+        ClientFile, "Stage 1/11: Searching for matching licensees.\n", false,
+        [this](KeyPiece& piece, std::string_view row) {
+            CSVFieldCursor field(row);
+            const int key = field.Integer();
+            // Names are compared upper-cased, as the licensee text is.
+            if (Holds(UpperUTF8(field.Text()), ClientText) || Holds(UpperUTF8(field.Text()), ClientText)) {
+                piece.keys.Add(key, row);
+                ++piece.matches;
+            }
+            return true;
+        },
+        [this](KeyPiece& piece) { ClientKeys.Append(std::move(piece.keys)); });
 }
 
 void RegisterSearch::SearchLicences()
 {
     LicenceKeys.Clear();
-    ReadRegisterFile(LicenceFile, "Stage 2/11: Searching licences for found licensees.\n",
-                     [this](std::string_view row) {
-                         CSVFieldCursor field(row);
-                         std::string_view number = field.Text();
-                         const int key = CSVFieldCursor::PopInteger(number);
-                         const int client = field.Integer();
-                         if (!ClientKeys.Empty() && client != 0 && ClientKeys.Contains(client)) {
-                             LicenceKeys.Add(key, row);
-                             ++MatchesFound;
-                         }
-                     });
+    ReadRegisterFile<KeyPiece>(
+        LicenceFile, "Stage 2/11: Searching licences for found licensees.\n", false,
+        [this](KeyPiece& piece, std::string_view row) {
+            CSVFieldCursor field(row);
+            std::string_view number = field.Text();
+            const int key = CSVFieldCursor::PopInteger(number);
+            const int client = field.Integer();
+            if (!ClientKeys.Empty() && client != 0 && ClientKeys.Contains(client)) {
+                piece.keys.Add(key, row);
+                ++piece.matches;
+            }
+            return true;
+        },
+        [this](KeyPiece& piece) { LicenceKeys.Append(std::move(piece.keys)); });
 }
 
 bool RegisterSearch::SiteAccepted(double latitude, double longitude) const
@@ -463,22 +522,26 @@ bool RegisterSearch::StateTicked(std::string_view state) const
 void RegisterSearch::SearchSites()
 {
     SiteKeys.Clear();
-    ReadRegisterFile(SiteFile, "Stage 3/11: Searching for matching sites.\n", [this](std::string_view row) {
-        CSVFieldCursor field(row);
-        const int key = field.Integer();
-        const double latitude = field.Real();
-        const double longitude = field.Real();
-        const std::string name = UpperUTF8(field.Text());
-        const std::string state = UpperUTF8(field.Text());
-        if (Request.Sitesearch && !Holds(name, SiteText))
-            return;
-        if (Request.Statesearch && !StateTicked(state))
-            return;
-        if (Request.Locsearch && !SiteAccepted(latitude, longitude))
-            return;
-        SiteKeys.Add(key, row);
-        ++MatchesFound;
-    });
+    ReadRegisterFile<KeyPiece>(
+        SiteFile, "Stage 3/11: Searching for matching sites.\n", false,
+        [this](KeyPiece& piece, std::string_view row) {
+            CSVFieldCursor field(row);
+            const int key = field.Integer();
+            const double latitude = field.Real();
+            const double longitude = field.Real();
+            const std::string name = UpperUTF8(field.Text());
+            const std::string state = UpperUTF8(field.Text());
+            if (Request.Sitesearch && !Holds(name, SiteText))
+                return true;
+            if (Request.Statesearch && !StateTicked(state))
+                return true;
+            if (Request.Locsearch && !SiteAccepted(latitude, longitude))
+                return true;
+            piece.keys.Add(key, row);
+            ++piece.matches;
+            return true;
+        },
+        [this](KeyPiece& piece) { SiteKeys.Append(std::move(piece.keys)); });
 }
 
 bool RegisterSearch::FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const
@@ -540,13 +603,13 @@ bool PlainUnit(std::string_view unit)
 
 } // namespace
 
-std::optional<double> RegisterSearch::BandwidthOf(std::string_view emission) const
+std::optional<double> RegisterSearch::BandwidthOf(std::string_view emission, BandwidthCache& cache)
 {
     if (emission.empty() || emission.size() > sizeof(uint64_t))
         return EmissionBandwidthHz(emission);
     uint64_t bytes = 0;
     std::memcpy(&bytes, emission.data(), emission.size());
-    BandwidthEntry& entry = BandwidthCache[(bytes * 0x9E3779B97F4A7C15ull) >> 56];
+    BandwidthEntry& entry = cache[(bytes * 0x9E3779B97F4A7C15ull) >> 56];
     if (entry.length != emission.size() || entry.bytes != bytes) {
         entry.bytes = bytes;
         entry.length = emission.size();
@@ -599,7 +662,7 @@ bool SplitPlainFields(std::string_view row, std::string_view* fields, int count)
 
 } // namespace
 
-RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row) const
+RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const
 {
     // The columns are read as the device reader reads them (Assignment::ParseRRLDevice),
     // so each value equals the full record's.
@@ -633,7 +696,7 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
             device.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
             device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
             device.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
-            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn)))
+            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn), cache))
                 device.emission_bandwidth = *decoded;
         }
         return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
@@ -647,7 +710,7 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
     device.freq_ass = field.Real();
     device.emission_bandwidth = field.Real();
     device.freq_car = field.Real();
-    if (const std::optional<double> decoded = BandwidthOf(field.Text()))
+    if (const std::optional<double> decoded = BandwidthOf(field.Text(), cache))
         device.emission_bandwidth = *decoded;
     const std::string_view mode = field.Text();
     device.receiveOnly = mode == "R";
@@ -668,27 +731,67 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
     return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
 }
 
+// The devices kept from one piece of the device table. Read on the search's own thread
+// as the only piece, the devices go to the search's at once.
+struct RegisterSearch::DevicePiece : PieceCounts {
+    struct Kept {
+        std::string_view row; // copied into a block of the search's devices
+        RrlDetailKeys keys;
+    };
+    std::vector<Kept> kept;
+    // The rows whose units the device reader raises a message for, in file order: a
+    // thread reading a piece raises nothing, so the search raises them as it takes it.
+    std::vector<std::string> unitRows;
+    // Where the rows kept go; the block and the remembered bandwidths serve piece after
+    // piece.
+    FoundDevices::RowBlock rows;
+    BandwidthCache bandwidths{};
+
+    void Reset()
+    {
+        PieceCounts::Reset();
+        kept.clear();
+        unitRows.clear();
+    }
+};
+
 void RegisterSearch::SearchDevices()
 {
     Devices.Clear();
-    Assignment record;
-    ReadRegisterFile(DeviceFile, "Stage 4/11: Searching device details.\n", [this, &record](std::string_view row) {
-        const RowVerdict verdict = DeviceRowVerdict(row);
-        if (verdict == RowVerdict::Rejected)
-            return;
-        if (verdict == RowVerdict::Kept) {
-            // The record is built when it is written; here only its keys are needed.
-            Devices.Add(row, Assignment::ReadRRLDeviceKeys(row));
-            ++MatchesFound;
-            return;
-        }
-        record.Clear();
-        record.ParseRRLDevice(row);
-        if (!DeviceAccepted(record))
-            return;
-        Devices.Add(row, record.DetailKeys());
-        ++MatchesFound;
-    });
+    auto keep = [this](DevicePiece& piece, std::string_view row, const RrlDetailKeys& keys) {
+        if (piece.live)
+            Devices.Add(row, keys);
+        else
+            piece.kept.push_back(DevicePiece::Kept{Devices.KeepRow(row, piece.rows), keys});
+        ++piece.matches;
+    };
+    ReadRegisterFile<DevicePiece>(
+        DeviceFile, "Stage 4/11: Searching device details.\n", false,
+        [this, &keep](DevicePiece& piece, std::string_view row) {
+            const RowVerdict verdict = DeviceRowVerdict(row, piece.bandwidths);
+            if (verdict == RowVerdict::Rejected)
+                return true;
+            if (verdict == RowVerdict::Kept) {
+                // The record is built when it is written; here only its keys are needed.
+                keep(piece, row, Assignment::ReadRRLDeviceKeys(row));
+                return true;
+            }
+            Assignment record;
+            record.ParseRRLDevice(row, false);
+            if (!row.empty())
+                piece.unitRows.emplace_back(row);
+            if (DeviceAccepted(record))
+                keep(piece, row, record.DetailKeys());
+            return true;
+        },
+        [this](DevicePiece& piece) {
+            for (const std::string& row : piece.unitRows) {
+                Assignment record;
+                record.ParseRRLDevice(row);
+            }
+            for (const DevicePiece::Kept& device : piece.kept)
+                Devices.AddKept(device.row, device.keys);
+        });
 }
 
 void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
@@ -703,18 +806,36 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     StatusText = wxString::Format("Stage %i/11: Extracting %s details.\n", Stage,
                                   RrlDetailNames[static_cast<size_t>(kind)]);
     ReportProgress(0);
-    const int64_t count = static_cast<int64_t>(Devices.Size());
-    int64_t reached = 0;
-    bool stopped = false;
+    const size_t count = Devices.Size();
+    const size_t taskCount = (count + DetailTaskDevices - 1) / DetailTaskDevices;
+    const int threads = ThreadCount();
+    OrderedTasks tasks(threads, taskCount, static_cast<size_t>(threads) + SpareTasksAhead,
+                       [this, &keys, kind, count](size_t task) {
+                           LookUpDetails(keys, kind, task * DetailTaskDevices,
+                                         std::min(count, (task + 1) * DetailTaskDevices));
+                       });
+    size_t reached = 0;
+    size_t task = 0;
+    while (tasks.Next(task, [this] { return !IsStopped(); })) {
+        reached = std::min(count, (task + 1) * DetailTaskDevices);
+        ReportProgress(static_cast<int64_t>(reached * 100 / count));
+    }
+    StatusText.clear();
+    AppliedStages.push_back(AppliedStage{&keys, kind, reached});
+}
+
+void RegisterSearch::LookUpDetails(const KeySet& keys, DetailKind kind, size_t first, size_t last)
+{
     std::array<int, BuildBatch> aheadKeys;
     std::array<std::string_view, BuildBatch> rows;
     std::array<bool, BuildBatch> found;
-    while (reached < count && !stopped) {
-        // The next devices are looked up together, so the memory waits overlap (lookups
-        // have no effect of their own); each is then taken in turn after the stop test.
-        const size_t ahead = static_cast<size_t>(std::min<int64_t>(BuildBatch, count - reached));
+    for (size_t batch = first; batch < last; batch += BuildBatch) {
+        // The next devices are looked up together, so the memory waits overlap; each is
+        // then given the keys later stages look it up by from the row found, which is
+        // applied itself when the record is written.
+        const size_t ahead = std::min(BuildBatch, last - batch);
         for (size_t i = 0; i < ahead; ++i) {
-            aheadKeys[i] = Devices.Keys(static_cast<size_t>(reached) + i)[static_cast<size_t>(kind)];
+            aheadKeys[i] = Devices.Keys(batch + i)[static_cast<size_t>(kind)];
             keys.Prefetch(aheadKeys[i]);
         }
         for (size_t i = 0; i < ahead; ++i) {
@@ -723,21 +844,10 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
                 KeySet::PrefetchRow(rows[i]);
         }
         for (size_t i = 0; i < ahead; ++i) {
-            if (IsStopped()) {
-                stopped = true;
-                break;
-            }
-            // The row found is applied when the record is written; here it gives the
-            // record the keys later stages look it up by.
             if (found[i])
-                Assignment::ReadRRLDetailKeys(kind, rows[i], Devices.Keys(static_cast<size_t>(reached)));
-            ++reached;
-            if (reached % 10 == 0)
-                ReportProgress(reached * 100 / count);
+                Assignment::ReadRRLDetailKeys(kind, rows[i], Devices.Keys(batch + i));
         }
     }
-    StatusText.clear();
-    AppliedStages.push_back(AppliedStage{&keys, kind, static_cast<size_t>(reached)});
 }
 
 void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records) const
@@ -773,54 +883,85 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
     }
 }
 
+void RegisterSearch::FormatRows(size_t first, size_t last, std::vector<Assignment>& batch, std::string& text,
+                                const std::function<bool()>& stopped) const
+{
+    batch.resize(BuildBatch);
+    for (size_t batchFirst = first; batchFirst < last && !stopped(); batchFirst += BuildBatch) {
+        BuildRecords(batchFirst, batch);
+        const size_t count = std::min(BuildBatch, last - batchFirst);
+        for (size_t i = 0; i < count; ++i) {
+            batch[i].AppendCSVLine(text);
+            text += "\r\n";
+        }
+    }
+}
+
 RegisterSearch::WriteResult RegisterSearch::WriteDevices()
 {
     const size_t total = Devices.Size();
-    std::vector<Assignment> batch(BuildBatch);
-    size_t next = 0;
-    size_t batchFirst = 0;
-    bool stopped = false;
-    const bool saved = SaveExtractionRows(Request.OutputFile, [&](std::string& block) {
-        if (next == total)
+    const size_t taskCount = (total + WriteProgressRows - 1) / WriteProgressRows;
+    const int threads = ThreadCount();
+    const size_t ahead = static_cast<size_t>(threads) + SpareTasksAhead;
+    // The records and the rows of a task, in one of ahead + 1 places that serve task after
+    // task (the texts the file's block in turn), so their memory is taken once.
+    std::vector<std::vector<Assignment>> batches(ahead + 1);
+    std::vector<std::string> texts(ahead + 1);
+    OrderedTasks tasks(threads, taskCount, ahead, [this, &batches, &texts, &tasks, total, ahead](size_t task) {
+        const size_t place = task % (ahead + 1);
+        FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows), batches[place],
+                   texts[place], [&tasks] { return tasks.Stopped(); });
+    });
+    size_t written = 0;
+    const bool saved = SaveExtractionBlocks(Request.OutputFile, [&](std::string& block) {
+        if (written == total)
             return false;
-        if (next == 0 || next == batchFirst + batch.size()) {
-            if (IsStopped()) {
-                stopped = true;
-                return false;
-            }
-            if (next % WriteProgressRows == 0)
-                ReportWriting(next, total);
-            batchFirst = next;
-            BuildRecords(batchFirst, batch);
-        }
-        batch[next - batchFirst].AppendCSVLine(block);
-        ++next;
+        ReportWriting(written, total);
+        size_t task = 0;
+        if (!tasks.Next(task, [this] { return !IsStopped(); }))
+            return false;
+        // The block comes back empty from the file, ready for a later task.
+        block.swap(texts[task % (ahead + 1)]);
+        written = std::min(total, (task + 1) * WriteProgressRows);
         return true;
     });
     // The rows written so far look like a whole extraction: they go.
-    if (stopped)
+    if (tasks.Stopped())
         return WriteHeaderOnly() ? WriteResult::Stopped : WriteResult::Failed;
     return saved ? WriteResult::Written : WriteResult::Failed;
 }
 
 bool RegisterSearch::WriteHeaderOnly()
 {
-    return SaveExtractionRows(Request.OutputFile, [](std::string&) { return false; });
+    return SaveExtractionBlocks(Request.OutputFile, [](std::string&) { return false; });
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
 {
     keys.Clear();
     const size_t index = static_cast<size_t>(kind);
-    ReadRegisterFile(RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n",
-                     [this, &keys](std::string_view row) {
-                         // A whole table: its rows take at most the file's size.
-                         if (keys.Empty())
-                             keys.ReserveRowBytes(static_cast<size_t>(Input.Size()));
-                         CSVFieldCursor field(row);
-                         keys.Add(field.Integer(), row);
-                         ++MatchesFound;
-                     });
+    ReadRegisterFile<KeyPiece>(
+        RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n", false,
+        [this](KeyPiece& piece, std::string_view row) {
+            // Read on this thread as one piece, the piece's set becomes the table's.
+            if (piece.live && piece.keys.Empty())
+                piece.keys.Reserve(static_cast<size_t>(Input.Size()), 0);
+            CSVFieldCursor field(row);
+            piece.keys.Add(field.Integer(), row);
+            ++piece.matches;
+            return true;
+        },
+        [this, &keys](KeyPiece& piece) {
+            // A whole table: its rows take at most the file's size, and its rows are as
+            // many as the first piece's share of them tells, so it is stored without
+            // growing (read as one piece, the piece's set becomes the table's).
+            if (!piece.live && keys.Empty() && piece.keys.RowBytes() > 0) {
+                const double share = static_cast<double>(Input.Size()) / static_cast<double>(piece.keys.RowBytes());
+                keys.Reserve(static_cast<size_t>(Input.Size()),
+                             static_cast<size_t>(static_cast<double>(piece.keys.Size()) * share * 1.1));
+            }
+            keys.Append(std::move(piece.keys));
+        });
 }
 
 bool RegisterSearch::CDRowAccepted(const Assignment& record) const
@@ -849,19 +990,29 @@ bool RegisterSearch::CDRowAccepted(const Assignment& record) const
     return true;
 }
 
+// The rows one piece of the older CD file adds to the extraction file.
+struct RegisterSearch::CDPiece : PieceCounts {
+    std::string text;
+
+    void Reset()
+    {
+        PieceCounts::Reset();
+        text.clear();
+    }
+};
+
 void RegisterSearch::ExtractCD()
 {
-    Assignment work;
-    std::string line;
-    std::string_view row;
-    int countdown = ProgressRows;
-    while (!Aborted && !IsStopped() && Input.ReadRow(row)) {
-        if (Input.RowCut()) {
-            NoteCutFile();
-            break;
-        }
-        if (!row.empty()) {
-            ++RecordsSearched;
+    // The CD file has no header: its first row is searched like every other.
+    Input.Close();
+    // Bytes of rows gathered before they are written, when the file is read in one piece.
+    const size_t WriteBytes = 1 << 20;
+    ReadRegisterFile<CDPiece>(
+        AssignFile, wxString(), true,
+        [this, WriteBytes](CDPiece& piece, std::string_view row) {
+            if (row.empty())
+                return false;
+            Assignment work;
             work.ParseCDRow(row);
             // The file's positions are AGD66; a row without one has nothing to shift.
             if (work.longitude > 0)
@@ -873,20 +1024,18 @@ void RegisterSearch::ExtractCD()
                     work.lic_type = service->ServiceName;
                     work.lic_category = service->SubserviceName;
                 }
-                work.FormatCSVLine(line);
-                line += '\n';
-                Output.WriteUTF8(line);
-                ++MatchesFound;
+                work.AppendCSVLine(piece.text);
+                piece.text += '\n';
+                ++piece.matches;
+                // Read on this thread, the rows found so far go to the file.
+                if (piece.live && piece.text.size() >= WriteBytes) {
+                    Output.WriteUTF8(piece.text);
+                    piece.text.clear();
+                }
             }
-        }
-        if (--countdown == 0) {
-            countdown = ProgressRows;
-            ReportProgress(static_cast<int64_t>(Input.Position()));
-        }
-    }
-    if (Input.Failed())
-        AbortOnFile("Error Reading from File: ", InputPath);
-    Input.Close();
+            return true;
+        },
+        [this](CDPiece& piece) { Output.WriteUTF8(piece.text); });
     if (!Output.Close())
         AbortOnFile("Error Writing to File: ", Request.OutputFile);
     ReportSummary();

@@ -14,8 +14,13 @@
 // mark and the header until the stages are done; the writing stage (WriteDevices) then
 // rewrites it whole. A search stopped at any point leaves the byte-order mark and the
 // header alone, never a file of records without their details. The older CD form
-// (DatabaseType 0) is one pass over "assign.csv" that writes each match at once, so a
-// stop leaves the matches found so far.
+// (DatabaseType 0) is one pass over "assign.csv" that writes the matches as it goes, in
+// file order, so a stop leaves the matches found before it.
+//
+// The register files are read, the kept devices completed and the extraction file
+// written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
+// pieces are taken in file order, so the counts, the progress, the messages and every
+// byte of the file are those of a search on one thread.
 //
 // A register file that ends in the middle of a row (CSVRowReader::RowCut: a download or
 // unpack that stopped) is searched up to its last whole row; the report names it in its
@@ -23,12 +28,13 @@
 // go on (a missing or unreadable file, an output that cannot be written) gives the
 // message that stopped it in the summary as well as among the raised messages.
 //
-// Thread safety: one object serves one request on one thread; the host's calls are the
-// host's to guard.
+// Thread safety: one object serves one request on one thread, which alone talks to the
+// host (the host's calls are the host's to guard); the threads it starts only read the
+// request and the key sets, and fill results of their own.
 #pragma once
 
 #include "assignments/Assignment.h"
-#include "assignments/CSVRowReader.h"
+#include "assignments/CSVFileScan.h"
 #include "register/ExtractRequest.h"
 #include "register/FoundDevices.h"
 #include "register/KeySet.h"
@@ -65,6 +71,11 @@ public:
     int GetMatchesFound() const { return MatchesFound; }
     uint64_t GetBytesRead() const { return BytesRead; }
 
+    // The size of the pieces a register file is read in on several threads; 0 (the
+    // default) chooses it from the file's size. Tests make it small, to put many piece
+    // boundaries in a small register.
+    void SetPieceBytes(uint64_t bytes) { PieceBytes = bytes; }
+
     // "Error: Failed to open Brevan file:\n" + path + "\n".
     static wxString OpenErrorText(const wxString& path);
     // The text upper-cased as the search compares names (ASCII letters directly, other
@@ -83,10 +94,18 @@ private:
     void SearchDevices();
     void ExtractDetails(KeySet& keys, DetailKind kind);
     void LoadAllDetails(KeySet& keys, DetailKind kind);
+    // Gives the kept devices first to last - 1 their keys in the detail table keys holds,
+    // from the rows found there (any thread: each device is its own).
+    void LookUpDetails(const KeySet& keys, DetailKind kind, size_t first, size_t last);
     // The records of the kept devices from first on, as many as records holds (fewer at
     // the end): each device row read again, then the detail rows of the stages that
     // reached it, in their order.
     void BuildRecords(size_t first, std::vector<Assignment>& records) const;
+    // The extraction rows of the kept devices first to last - 1, each with its CR LF,
+    // appended to text, the records built in batch (any thread); stops early once stopped
+    // says so.
+    void FormatRows(size_t first, size_t last, std::vector<Assignment>& batch, std::string& text,
+                    const std::function<bool()>& stopped) const;
     // How the writing stage ended.
     enum class WriteResult {
         Written, // every record is in the file
@@ -116,13 +135,37 @@ private:
     // raised message say it.
     static wxString CutFileText(const wxString& path);
 
-    // Reads one register table row by row after its header: stage text set, counters
-    // reset, progress every 100 rows, the stop test before each row.
-    template <class HandleRow>
-    void ReadRegisterFile(const char* fileName, const wxString& stageText, HandleRow&& handleRow);
+    // What the rows of one piece of a register file came to, as they are read, before the
+    // piece is taken. Live: the file is one piece, read on the search's own thread.
+    struct PieceCounts {
+        int records = 0;
+        int matches = 0;
+        bool live = false;
+
+        // Forgets the piece's rows (the piece types keep their memory for the next).
+        void Reset()
+        {
+            records = 0;
+            matches = 0;
+        }
+    };
+    struct KeyPiece;
+    struct DevicePiece;
+    struct CDPiece;
+    // Reads the rows of one register table, after its header (with withFirst from its
+    // first row on, the older CD form), in pieces (CSVFileScan): stage text set, counters
+    // reset, progress as the rows are read, the stop test before each row. handleRow
+    // (Piece&, row) -> whether the row counts as searched, on any thread; takePiece
+    // (Piece&) on this thread, in file order, once the piece's rows are all handled.
+    // Piece derives from PieceCounts, counts its own matches, and has a Reset of its own.
+    template <class Piece, class HandleRow, class TakePiece>
+    void ReadRegisterFile(const char* fileName, const wxString& stageText, bool withFirst, HandleRow&& handleRow,
+                          TakePiece&& takePiece);
     // Finds and opens a register file as Input; false (raised, Aborted set) when missing
     // or unreadable.
     bool OpenInput(const char* fileName);
+    // The threads the request asks for: one per processor for 0.
+    int ThreadCount() const;
     // The host's cancel flag or the thread's stop request; once true it stays true for the
     // rest of the run, so the report says what the file holds.
     bool IsStopped();
@@ -146,6 +189,15 @@ private:
     bool FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const;
     bool DeviceAccepted(const DeviceFilterFields& device) const;
     bool DeviceAccepted(const Assignment& record) const;
+    // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
+    // few hundred. One cache per piece of the device table.
+    struct BandwidthEntry {
+        uint64_t bytes = 0;
+        size_t length = 0; // 0: the entry is empty
+        std::optional<double> bandwidth;
+    };
+    using BandwidthCache = std::array<BandwidthEntry, 256>;
+    static std::optional<double> BandwidthOf(std::string_view emission, BandwidthCache& cache);
     // What the filters make of a device row, its filtered columns read as the full
     // reader reads them, without building a record.
     enum class RowVerdict {
@@ -153,11 +205,8 @@ private:
         Kept,       // kept, as after a full read, which would raise no message
         ReadInFull, // left to a full read: an empty row, or a unit it raises a message for
     };
-    RowVerdict DeviceRowVerdict(std::string_view row) const;
+    RowVerdict DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const;
     bool CDRowAccepted(const Assignment& record) const;
-    // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
-    // few hundred.
-    std::optional<double> BandwidthOf(std::string_view emission) const;
 
     ExtractRequest Request;
     WorkerHost& Host;
@@ -175,7 +224,7 @@ private:
     int MatchesFound = 0;
     int RecordsSearched = 0;
     TextFileWriter Output;
-    CSVRowReader Input;
+    CSVFileScan Input;
     wxString InputPath;
     KeySet ClientKeys;
     KeySet LicenceKeys;
@@ -196,15 +245,9 @@ private:
     int Stage = 0;
     wxString StatusText;
 
-    struct BandwidthEntry {
-        uint64_t bytes = 0;
-        size_t length = 0; // 0: the entry is empty
-        std::optional<double> bandwidth;
-    };
-    mutable std::array<BandwidthEntry, 256> BandwidthCache{};
-
     // Site and Client as UTF-8, trimmed and upper-cased by OpenFiles.
     std::string SiteText;
     std::string ClientText;
     uint64_t BytesRead = 0;
+    uint64_t PieceBytes = 0;
 };

@@ -104,6 +104,8 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     m_frame->Freqsearch = true;
     m_frame->Lofreq = 400;
     m_frame->Hifreq = 520;
+    // On every processor the device stage can end before the cancel reaches it.
+    m_frame->SetSearchThreads(1);
 
     const wxString output = m_dir.File("out.extraction.csv");
     m_frame->StartExtractThread(output);
@@ -139,6 +141,8 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.15));
     m_frame->RRL_PATH = folder;
     m_frame->Freqsearch = false;
+    // On every processor the writing can end before the cancel reaches it.
+    m_frame->SetSearchThreads(1);
 
     const wxString output = m_dir.File("out.extraction.csv");
     m_frame->StartExtractThread(output);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,4 +190,84 @@ TEST(TextFileReader, MissingFileDoesNotOpen)
     EXPECT_FALSE(reader.Open(dir.File("missing.txt")));
     std::string line;
     EXPECT_FALSE(reader.ReadLine(line));
+}
+
+namespace {
+
+// Where the lines of a UTF-8 text start: after the byte-order mark, after each LF, and
+// after each CR not followed by LF. The file's size when no line starts at or after
+// offset.
+uint64_t LineStartAtOrAfter(const std::string& bytes, uint64_t offset)
+{
+    const uint64_t text = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (uint64_t at = std::max(offset, text); at < bytes.size(); ++at) {
+        if (at == text || bytes[at - 1] == '\n' || (bytes[at - 1] == '\r' && bytes[at] != '\n'))
+            return at;
+    }
+    return bytes.size();
+}
+
+} // namespace
+
+// A large file is read in pieces, each from the first line that starts in it: at every
+// offset, and with spans that stop blocks just after a CR whose LF follows, the reader
+// starts where the line does and reads on exactly as a reader of the whole file.
+TEST(TextFileReader, OpensAtTheFirstLineStartingAtOrAfterAnOffset)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF with a mark", "\xEF\xBB\xBFh1,h2\r\nab\r\n\r\nc\"d\r\ne\r\n"},
+        {"mixed ends, no last end", "a\nbb\rccc\r\n\n\rd\r\r\neee"},
+        {"long lines and 8-bit bytes", std::string(300, 'x') + "\r\n\xE9t\xE9\r\n" + std::string(70, 'y') + "\rz\n"},
+        {"one line", "no line end"},
+        {"line ends only", "\r\n\r\n\n\r\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("in.txt"), c.bytes);
+        TextFileReader whole;
+        ASSERT_TRUE(whole.Open(dir.File("in.txt")));
+        std::vector<uint64_t> starts = {whole.Position()};
+        std::vector<std::string> lines;
+        std::string line;
+        while (whole.ReadLine(line)) {
+            lines.push_back(line);
+            // The position after a line is the next line's start, CR LF never split.
+            starts.push_back(whole.Position());
+            EXPECT_EQ(starts.back(), LineStartAtOrAfter(c.bytes, starts[starts.size() - 2] + 1));
+        }
+        for (uint64_t offset = 0; offset <= c.bytes.size(); ++offset) {
+            for (const uint64_t span : {uint64_t(0), uint64_t(1), uint64_t(2), uint64_t(5)}) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << ", span " << span);
+                TextFileReader piece;
+                ASSERT_TRUE(piece.OpenAt(dir.File("in.txt"), offset, span));
+                const uint64_t start = LineStartAtOrAfter(c.bytes, offset);
+                ASSERT_EQ(piece.Position(), start);
+                size_t index = 0;
+                while (index < lines.size() && starts[index] < start)
+                    ++index;
+                while (piece.ReadLine(line)) {
+                    ASSERT_LT(index, lines.size());
+                    EXPECT_EQ(line, lines[index]);
+                    EXPECT_EQ(piece.Position(), starts[index + 1]);
+                    ++index;
+                }
+                EXPECT_EQ(index, lines.size());
+                EXPECT_FALSE(piece.Failed());
+            }
+        }
+    }
+}
+
+TEST(TextFileReader, OpensAtAnOffsetOnlyInUTF8)
+{
+    TempDir dir;
+    WriteBytes(dir.File("wide.txt"), std::string("\xFF\xFE" "a\0\n\0" "b\0", 8));
+    TextFileReader reader;
+    EXPECT_FALSE(reader.OpenAt(dir.File("wide.txt"), 4));
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_FALSE(reader.OpenAt(dir.File("missing.txt"), 0));
 }

@@ -2,10 +2,14 @@
 
 #include "AssignmentFixtures.h"
 #include "assignments/CSVFieldCursor.h"
+#include "base/NumberText.h"
 #include "geo/Geodesy.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,92 @@ TEST(Assignment, FormatsOneRowExactly)
                    "\"\",0,0.0,0.0,0.0,\"\",,\"\",\"\",\"\",\"\",0,0,0,0,0,,,0,,0.0,0.00,0,,0,0,0,\"\",\"\",\"\",\"\",\"\","
                    "0,\"\",\"\",\"\",\"\",\"\"");
     EXPECT_EQ(FieldCount(row), 71u);
+}
+
+namespace {
+
+// The number columns of the extraction row as the C library writes them: "%.<d>f" for
+// the fixed ones (the file's widths never pad a number), and FormatDecimals' rule for the
+// F ones: "%6.<d>e" below 0.001 or above 1e7 in magnitude, else "%6.<d>f" with trailing
+// zeros and point dropped; leading blanks dropped, 0 and "-0" written "0".
+std::string PrintfFixed(double value, int decimals)
+{
+    return CFormatUTF8("%.*f", decimals, value);
+}
+
+std::string PrintfDecimals(double value, int decimals)
+{
+    if (value == 0.0)
+        return "0";
+    const double magnitude = std::fabs(value);
+    std::string text = CFormatUTF8(magnitude < 0.001 || magnitude > 10000000.0 ? "%6.*e" : "%6.*f", decimals, value);
+    text.erase(0, text.find_first_not_of(' '));
+    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::vector<std::string> SplitPlain(const std::string& row)
+{
+    std::vector<std::string> fields(1);
+    for (const char c : row) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+} // namespace
+
+// The row's numbers are laid out without printf; each must read as printf wrote it,
+// however awkward the value.
+TEST(Assignment, NumberColumnsAreWrittenAsPrintfWritesThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {
+        0.0, -0.0, 0.0005, -0.0005, 0.00049999999999999995, 0.0015, 0.0025, 0.05, 0.15, 0.25, 0.35, 0.5, 1.5, 2.5,
+        -2.5, 0.125, 0.1 + 0.2, 1e-7, -1e-7, 0.00099999999999999, 0.001, 9.9999, 9999999.5, 9999999.4999999,
+        10000000.0, 10000000.5, 455000000, 455012500.5, 123456789.987654321, -33.856784, 151.215297, 1e15,
+        9007199254740993.0, 1e17, 1e22, -1e22, 1e300, DBL_MAX, -DBL_MAX, DBL_MIN, 4.9e-324, nan, -nan, inf, -inf,
+    };
+    // 1-based columns and their writing: fixed decimals, or F decimals.
+    const struct {
+        int column;
+        bool fixed;
+        int decimals;
+        double Assignment::*member;
+    } columns[] = {
+        {2, true, 0, &Assignment::freq_ass},   {3, true, 0, &Assignment::freq_car},
+        {7, false, 6, &Assignment::eirp},      {8, false, 6, &Assignment::tx_power},
+        {10, true, 0, &Assignment::ant_hgt},   {14, false, 3, &Assignment::lvl_prot},
+        {15, false, 1, &Assignment::crt_len},  {23, true, 0, &Assignment::lic_bw},
+        {29, true, 6, &Assignment::latitude},  {30, true, 6, &Assignment::longitude},
+        {36, true, 1, &Assignment::ant_gain},  {37, true, 1, &Assignment::ant_fb},
+        {38, true, 1, &Assignment::ant_bw},    {54, true, 1, &Assignment::feeder_los},
+        {55, true, 2, &Assignment::rx_thresh}, {58, false, 6, &Assignment::pt_coord},
+        {59, false, 6, &Assignment::pt_max},   {66, true, 0, &Assignment::emission_bandwidth},
+    };
+    for (const double value : values) {
+        SCOPED_TRACE(CFormatUTF8("%.17g", value));
+        Assignment a;
+        for (const auto& c : columns)
+            a.*c.member = value;
+        std::string row;
+        a.FormatCSVLine(row);
+        const std::vector<std::string> fields = SplitPlain(row);
+        ASSERT_EQ(fields.size(), 71u);
+        for (const auto& c : columns) {
+            SCOPED_TRACE(c.column);
+            EXPECT_EQ(fields[static_cast<size_t>(c.column - 1)],
+                      c.fixed ? PrintfFixed(value, c.decimals) : PrintfDecimals(value, c.decimals));
+        }
+    }
 }
 
 TEST(Assignment, SymbolColumnsFollowTheClassSymbol)

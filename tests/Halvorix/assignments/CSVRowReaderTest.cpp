@@ -168,3 +168,45 @@ TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
         EXPECT_EQ(cutRow, c.cutRow);
     }
 }
+
+// A reader of one piece of a file, opened where a row starts, reads the same rows as a
+// reader of the whole file, and tells where each ends.
+TEST(CSVRowReader, ReadsOnFromARowStartAsTheWholeFileDoes)
+{
+    std::string bytes = "h1,h2,h3\r\n1,\"two\r\nlines\",x\r\n2,\"say \"\"hi\"\"\",\xC3\xA9\r\n\r\n3,\"open\n";
+    for (size_t i = 0; i < CSVRowReader::MaxJoinedLines + 3; ++i)
+        bytes += "r" + std::to_string(i) + ",b,c\n";
+    bytes += "4,\"a\rb\",\xE9\r5,x";
+    TempDir dir;
+    WriteBytes(dir.File("rows.csv"), bytes);
+    CSVRowReader whole;
+    ASSERT_TRUE(whole.Open(dir.File("rows.csv")));
+    std::vector<uint64_t> ends = {whole.RowEnd()};
+    std::vector<std::string> rows;
+    std::vector<bool> cut;
+    std::string_view row;
+    while (whole.ReadRow(row)) {
+        rows.emplace_back(row);
+        cut.push_back(whole.RowCut());
+        ends.push_back(whole.RowEnd());
+    }
+    ASSERT_EQ(ends.back(), bytes.size());
+    // The row with the open quote ends after its first line.
+    EXPECT_EQ(rows[4], "3,\"open");
+    EXPECT_EQ(cut.back(), true);
+    for (size_t first = 1; first < rows.size(); ++first) {
+        SCOPED_TRACE(testing::Message() << "from row " << first);
+        CSVRowReader piece;
+        ASSERT_TRUE(piece.OpenAt(dir.File("rows.csv"), ends[first], 3, whole.FirstRowFields()));
+        EXPECT_EQ(piece.RowEnd(), ends[first]);
+        size_t index = first;
+        while (piece.ReadRow(row)) {
+            ASSERT_LT(index, rows.size());
+            EXPECT_EQ(row, rows[index]);
+            EXPECT_EQ(piece.RowCut(), cut[index]);
+            EXPECT_EQ(piece.RowEnd(), ends[index + 1]);
+            ++index;
+        }
+        EXPECT_EQ(index, rows.size());
+    }
+}

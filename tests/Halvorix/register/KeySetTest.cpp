@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -21,12 +22,10 @@ const std::string* ScanFirst(const std::vector<std::pair<int, std::string>>& pai
     return nullptr;
 }
 
-} // namespace
-
-TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
+// Consecutive keys, keys that share low bits, 0, negatives and extremes, each key added
+// again later with another row.
+std::vector<std::pair<int, std::string>> AwkwardPairs()
 {
-    // Consecutive keys, keys that share low bits, 0, negatives and extremes, each key
-    // added again later with another row.
     std::vector<std::pair<int, std::string>> pairs;
     for (int i = 0; i < 5000; ++i) {
         const int key = (i % 3 == 0) ? i * 4096 : (i % 3 == 1 ? 1000000 + i : -i);
@@ -37,11 +36,12 @@ TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
     pairs.emplace_back(INT_MIN, "lowest");
     for (int i = 0; i < 5000; i += 7)
         pairs.emplace_back(pairs[static_cast<size_t>(i)].first, "later " + std::to_string(i));
+    return pairs;
+}
 
-    KeySet set;
-    for (const auto& pair : pairs)
-        set.Add(pair.first, pair.second);
-
+// Every pair in order, and every lookup (prefetched first) as the scan finds it.
+void ExpectScanOrder(const KeySet& set, const std::vector<std::pair<int, std::string>>& pairs)
+{
     ASSERT_EQ(set.Size(), pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -53,6 +53,18 @@ TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
         KeySet::PrefetchRow(found);
         EXPECT_EQ(found, *ScanFirst(pairs, pairs[i].first));
     }
+}
+
+} // namespace
+
+TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
+{
+    const std::vector<std::pair<int, std::string>> pairs = AwkwardPairs();
+    KeySet set;
+    for (const auto& pair : pairs)
+        set.Add(pair.first, pair.second);
+
+    ExpectScanOrder(set, pairs);
     for (const int absent : {1, 4095, 999999, -5000, 20000000}) {
         SCOPED_TRACE(absent);
         std::string_view found;
@@ -69,4 +81,30 @@ TEST(KeySet, LookupsMatchAScanInInsertionOrderThroughGrowth)
     ASSERT_TRUE(set.Find(7, found));
     KeySet::PrefetchRow(found);
     EXPECT_EQ(found, "");
+}
+
+// A table read in pieces, each gathered unindexed and appended in order, answers as the
+// table added row by row: whatever the pieces, and whether room was reserved (for any
+// number of pairs) or not.
+TEST(KeySet, PiecesAppendedInOrderAnswerAsRowsAddedOneByOne)
+{
+    const std::vector<std::pair<int, std::string>> pairs = AwkwardPairs();
+    for (const size_t piece : {size_t(1), size_t(7), size_t(1000), pairs.size()}) {
+        for (const size_t reserved : {size_t(0), size_t(3), size_t(777), pairs.size() * 2}) {
+            SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", room for " << reserved);
+            KeySet set;
+            if (reserved > 0)
+                set.Reserve(reserved * 10, reserved);
+            KeySet gathered(false);
+            for (size_t first = 0; first < pairs.size(); first += piece) {
+                for (size_t i = first; i < std::min(pairs.size(), first + piece); ++i)
+                    gathered.Add(pairs[i].first, pairs[i].second);
+                // Unindexed, a piece finds nothing.
+                EXPECT_FALSE(gathered.Contains(pairs[first].first));
+                set.Append(std::move(gathered));
+                EXPECT_TRUE(gathered.Empty());
+            }
+            ExpectScanOrder(set, pairs);
+        }
+    }
 }

@@ -2,7 +2,8 @@
 // register dump on a small fixture register built so that each filter drops its own
 // device, the assembly of a record from the detail tables, the early exits with their
 // exact reports and header-only files, cancel at each kind of stage, progress, the older
-// CD form, and the real detached thread.
+// CD form, the real detached thread, and the same file and report on any number of
+// threads.
 #include "register/RegisterSearch.h"
 
 #include "assignments/AssignList.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,16 +264,18 @@ wxString RunSearch(const ExtractRequest& request)
     return RunSearch(request, host);
 }
 
-// Cancels once a progress text starts with trigger and holds fragment.
+// Cancels once a progress text starts with trigger, holds fragment and (when given) does
+// not hold absent.
 class CancellingHost : public FakeWorkerHost {
 public:
-    CancellingHost(wxString trigger, wxString fragment = wxString())
-        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment))
+    CancellingHost(wxString trigger, wxString fragment = wxString(), wxString absent = wxString())
+        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment)), m_absent(std::move(absent))
     {
     }
     void SetThreadMessage(wxString text, int percent) override
     {
-        if (percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment))
+        if (percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment)
+            && (m_absent.empty() || !text.Contains(m_absent)))
             Cancel();
         FakeWorkerHost::SetThreadMessage(std::move(text), percent);
     }
@@ -278,6 +283,7 @@ public:
 private:
     wxString m_trigger;
     wxString m_fragment;
+    wxString m_absent;
 };
 
 // Rows of the older CD register, transmitters at 455 MHz with the access ids from first on.
@@ -619,6 +625,33 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
     }
 }
 
+// On several threads the device table is taken a piece at a time: a cancel after the
+// first pieces stops there, and the file keeps only its header.
+TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
+{
+    TempDir dir;
+    std::vector<Device> devices;
+    for (int i = 0; i < 250; ++i)
+        devices.push_back({1000 + i});
+    WriteFilterRegister(dir, devices);
+    for (const int threads : {3, 8}) {
+        SCOPED_TRACE(threads);
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+        request.Threads = threads;
+        CancellingHost host("Stage 4/11", "", "Records Searched: 0\n");
+        RegisterSearch search(request, host);
+        search.SetPieceBytes(1000);
+        search.Run();
+        const wxString report = host.FinalReport();
+        EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\n" + Cancelled + NoRows)) << report;
+        long searched = 0;
+        ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+        EXPECT_GT(searched, 0);
+        EXPECT_LT(searched, 250);
+        EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+    }
+}
+
 namespace {
 
 // The raised message of a register file cut inside a row.
@@ -924,4 +957,216 @@ TEST(RegisterSearch, DetachedThreadRunsTheSearchAndEndsWithTheEvent)
     EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
     EXPECT_EQ(AccessIds(dir.File("out.extraction.csv")), (std::set<int>{101, 102, 103, 104, 118, 119}));
     EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
+}
+
+namespace {
+
+// Field texts as a register file holds them.
+const char* const AwkwardFields[] = {
+    "\"Line one\r\nline two\"",
+    "\"lone\rCR\"",
+    "\"LF\nonly, with a comma\"",
+    "\"quote \"\"q\"\" then\r\n\"\"\"\"\"",
+    "\"Z\xC3\xBCrich \xE2\x80\x93 \xCE\xA9mega\"",
+    "Caf\xE9 du Nord",
+    "12\" dish",
+    "\"\"",
+};
+const size_t AwkwardCount = sizeof AwkwardFields / sizeof AwkwardFields[0];
+
+// The fields of a generated row as written (quotes kept): the generator writes no line
+// break, so a row is one line.
+std::vector<std::string> RawFields(const std::string& row)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (const char c : row) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// Rewrites the rows of a generated table (not its header): change gets the row's index
+// and fields and returns whether an empty row goes before it.
+void Rewrite(const wxString& path, const std::function<bool(size_t, std::vector<std::string>&)>& change)
+{
+    const std::string bytes = TestSupport::ReadBytes(path);
+    std::string out;
+    size_t start = 0;
+    size_t index = 0;
+    bool header = true;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find("\r\n", start);
+        const std::string row = bytes.substr(start, end - start);
+        start = end == std::string::npos ? bytes.size() : end + 2;
+        if (header) {
+            out += row + "\r\n";
+            header = false;
+            continue;
+        }
+        std::vector<std::string> fields = RawFields(row);
+        if (change(index++, fields))
+            out += "\r\n";
+        for (size_t i = 0; i < fields.size(); ++i)
+            out += (i ? "," : "") + fields[i];
+        out += "\r\n";
+    }
+    TestSupport::WriteBytes(path, out);
+}
+
+void MakeAwkward(const wxString& folder)
+{
+    Rewrite(folder + "/device_details.csv", [](size_t i, std::vector<std::string>& f) {
+        if (i % 3 == 0)
+            f[33] = AwkwardFields[i % AwkwardCount]; // call sign
+        if (i % 5 == 1)
+            f[34] = AwkwardFields[(i / 5) % AwkwardCount]; // area description
+        if (i % 11 == 2)
+            f[14] = "dBW"; // a power unit the reader reports, row by row
+        return i % 50 == 7;
+    });
+    Rewrite(folder + "/site.csv", [](size_t i, std::vector<std::string>& f) {
+        if (i % 4 == 0)
+            f[3] = AwkwardFields[i % AwkwardCount];
+        return false;
+    });
+    Rewrite(folder + "/client.csv", [](size_t i, std::vector<std::string>& f) {
+        if (i % 3 == 1)
+            f[2] = AwkwardFields[i % AwkwardCount]; // trading name
+        return false;
+    });
+    Rewrite(folder + "/licence.csv", [](size_t i, std::vector<std::string>& f) {
+        if (i % 6 == 0)
+            f[4] = AwkwardFields[i % AwkwardCount];
+        return false;
+    });
+}
+
+struct SearchRun {
+    std::string file;
+    wxString report;
+};
+
+SearchRun Search(ExtractRequest request, int threads, uint64_t pieceBytes)
+{
+    request.Threads = threads;
+    FakeWorkerHost host;
+    RegisterSearch search(request, host);
+    search.SetPieceBytes(pieceBytes);
+    search.Run();
+    return SearchRun{TestSupport::ReadBytes(request.OutputFile), host.FinalReport()};
+}
+
+struct ThreadsCase {
+    const char* name;
+    std::function<void(const wxString& folder)> change; // of the awkward register
+    std::function<void(ExtractRequest&)> filters;
+    int databaseType;
+};
+
+void CompareThreads(const ThreadsCase& c, const wxString& folder, const wxString& output)
+{
+    c.change(folder);
+    ExtractRequest request = BareRequest(folder, c.databaseType, output);
+    c.filters(request);
+    const SearchRun one = Search(request, 1, 0);
+    ASSERT_GT(one.file.size(), std::string(ExtractHeader).size() + 5);
+    for (const int threads : {3, 8}) {
+        for (const uint64_t pieceBytes : {uint64_t(211), uint64_t(4093), uint64_t(0)}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
+            const SearchRun many = Search(request, threads, pieceBytes);
+            EXPECT_EQ(many.report, one.report);
+            // Compared whole, but the first difference named.
+            EXPECT_TRUE(many.file == one.file) << "first difference at byte "
+                                               << std::mismatch(many.file.begin(), many.file.end(), one.file.begin(),
+                                                                one.file.end())
+                                                          .first
+                                                      - many.file.begin();
+        }
+    }
+}
+
+} // namespace
+
+// On several threads the search writes the same extraction file, byte for byte, and the
+// same report as on one thread: on a generated register made awkward (quoted line breaks
+// of every kind, doubled quotes, non-ASCII text in UTF-8 and in Windows-1252, stray
+// quotes, empty rows, units the reader reports), whose files are read in pieces so small
+// that their boundaries fall everywhere, rows across them included; with device tables
+// that end without a line end, in a cut row or in an open quote; and for the CD form.
+TEST(RegisterSearch, EveryThreadCountWritesTheSameFileAndReport)
+{
+    TempDir base;
+    RegisterFixtures::WriteRegister(base.Path(), RegisterFixtures::Scaled(0.0005));
+    MakeAwkward(base.Path());
+    const auto none = [](const wxString&) {};
+    const auto all = [](ExtractRequest&) {};
+    const ThreadsCase cases[] = {
+        {"whole register", none, all, 1},
+        {"device table without a last line end",
+         [](const wxString& folder) {
+             std::string bytes = TestSupport::ReadBytes(folder + "/device_details.csv");
+             bytes.resize(bytes.size() - 2);
+             TestSupport::WriteBytes(folder + "/device_details.csv", bytes);
+         },
+         all, 1},
+        {"device table cut in its last row",
+         [](const wxString& folder) { RegisterFixtures::CutInsideLastRow(folder + "/device_details.csv"); }, all, 1},
+        {"device table ending in an open quote",
+         [](const wxString& folder) {
+             TestSupport::WriteBytes(folder + "/device_details.csv",
+                        TestSupport::ReadBytes(folder + "/device_details.csv") + "999999,\"1000001/1\",x,\"open\r\nto the end");
+         },
+         all, 1},
+        {"a band", none,
+         [](ExtractRequest& r) {
+             r.Freqsearch = true;
+             r.Lofreq = 400e6;
+             r.Hifreq = 520e6;
+         },
+         1},
+        {"one licensee", none,
+         [](ExtractRequest& r) {
+             r.Clientsearch = true;
+             r.Client = RegisterFixtures::LargestLicensee;
+         },
+         1},
+        {"one state, transmitters", none,
+         [](ExtractRequest& r) {
+             r.Statesearch = true;
+             r.StatesList[1] = true; // NSW
+             r.Direction = 1;
+         },
+         1},
+        {"CD form",
+         [](const wxString& folder) {
+             // The whole register's rows, with line breaks put back into some locations.
+             FakeWorkerHost host;
+             RegisterSearch(BareRequest(folder, 1, folder + "/whole.csv"), host).Run();
+             std::string rows = TestSupport::ReadBytes(folder + "/whole.csv");
+             rows.erase(0, rows.find("\r\n") + 2);
+             for (size_t at = rows.find(",\"", 1000); at != std::string::npos; at = rows.find(",\"", at + 5000))
+                 rows.insert(at + 2, "broken\r\n");
+             TestSupport::WriteBytes(folder + "/assign.csv", rows);
+         },
+         [](ExtractRequest& r) {
+             r.Freqsearch = true;
+             r.Lofreq = 100e6;
+             r.Hifreq = 3000e6;
+         },
+         0},
+    };
+    for (const ThreadsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* table : {"client.csv", "licence.csv", "site.csv", "device_details.csv", "antenna.csv",
+                                  "licensing_area.csv", "access_area.csv", "satellite.csv"})
+            TestSupport::WriteBytes(dir.File(table), TestSupport::ReadBytes(base.File(table)));
+        CompareThreads(c, dir.Path(), dir.File("out.extraction.csv"));
+    }
 }

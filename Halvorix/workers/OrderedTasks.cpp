@@ -1,0 +1,94 @@
+#include "workers/OrderedTasks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+OrderedTasks::OrderedTasks(int threads, size_t count, size_t ahead, std::function<void(size_t task)> work)
+    : m_count(count), m_ahead(ahead < 1 ? 1 : ahead), m_work(std::move(work)), m_done(count, false)
+{
+    if (threads < 2 || count < 2)
+        return;
+    // No more threads than tasks.
+    const size_t started = std::min(static_cast<size_t>(threads), count);
+    for (size_t t = 0; t < started; ++t) {
+        try {
+            m_threads.emplace_back([this] { RunTasks(); });
+        } catch (const std::system_error&) {
+            // A thread the system refuses leaves its share to the others, or to the
+            // waiting thread when none started.
+            break;
+        }
+    }
+}
+
+OrderedTasks::~OrderedTasks()
+{
+    Stop();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void OrderedTasks::Stop()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopped = true;
+    }
+    m_roomAhead.notify_all();
+}
+
+bool OrderedTasks::Stopped() const
+{
+    return m_stopped.load(std::memory_order_relaxed);
+}
+
+void OrderedTasks::RunTasks()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_roomAhead.wait(hold, [this] {
+            return m_stopped || m_nextToRun >= m_count || m_nextToRun < m_nextToHand + m_ahead;
+        });
+        if (m_stopped || m_nextToRun >= m_count)
+            break;
+        const size_t task = m_nextToRun++;
+        hold.unlock();
+        m_work(task);
+        hold.lock();
+        m_done[task] = true;
+        m_taskDone.notify_one();
+    }
+}
+
+bool OrderedTasks::Next(size_t& task, const std::function<bool()>& keepGoing)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        if (m_stopped || m_nextToHand >= m_count)
+            return false;
+        hold.unlock();
+        const bool going = keepGoing();
+        hold.lock();
+        if (!going) {
+            m_stopped = true;
+            m_roomAhead.notify_all();
+            return false;
+        }
+        if (m_threads.empty()) {
+            // No task thread: the task runs here.
+            task = m_nextToHand++;
+            m_nextToRun = m_nextToHand;
+            hold.unlock();
+            m_work(task);
+            return true;
+        }
+        if (m_done[m_nextToHand]) {
+            task = m_nextToHand++;
+            // One more task may run ahead.
+            m_roomAhead.notify_all();
+            return true;
+        }
+        m_taskDone.wait_for(hold, std::chrono::milliseconds(PollMs), [this] { return m_done[m_nextToHand]; });
+    }
+}

@@ -1,0 +1,100 @@
+// Tasks come back in their order on any number of threads, each run once; a result kept in
+// one of ahead + 1 places is never written while the waiting thread still uses it; a stop
+// ends the run early with only tasks handed back before it used.
+#include "workers/OrderedTasks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+TEST(OrderedTasks, HandsEveryTaskBackOnceInOrder)
+{
+    const struct {
+        int threads;
+        size_t count;
+        size_t ahead;
+    } cases[] = {
+        {1, 0, 1}, {1, 1, 1}, {1, 50, 4}, {2, 50, 1}, {3, 200, 2}, {8, 200, 16}, {8, 3, 16}, {8, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.count) + " tasks, ahead "
+                     + std::to_string(c.ahead));
+        std::vector<std::atomic<int>> runs(c.count);
+        std::vector<size_t> results(c.count, 0);
+        OrderedTasks tasks(c.threads, c.count, c.ahead, [&](size_t task) {
+            runs[task].fetch_add(1);
+            results[task] = task * task;
+        });
+        std::vector<size_t> order;
+        size_t task = 0;
+        while (tasks.Next(task, [] { return true; })) {
+            order.push_back(task);
+            EXPECT_EQ(results[task], task * task);
+        }
+        ASSERT_EQ(order.size(), c.count);
+        for (size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(order[i], i);
+            EXPECT_EQ(runs[i].load(), 1);
+        }
+        EXPECT_FALSE(tasks.Stopped());
+    }
+}
+
+// The places of results serve task after task: a task writing into the place of one the
+// waiting thread still reads would corrupt it.
+TEST(OrderedTasks, ResultPlacesAreNeverInUseTwiceAtOnce)
+{
+    enum State { Free, Writing, Ready, InUse };
+    for (const int threads : {1, 2, 8}) {
+        for (const size_t ahead : {size_t(1), size_t(3), size_t(16)}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, ahead " + std::to_string(ahead));
+            std::vector<std::atomic<int>> places(ahead + 1);
+            for (std::atomic<int>& place : places)
+                place = Free;
+            std::atomic<int> clashes{0};
+            OrderedTasks tasks(threads, 500, ahead, [&](size_t task) {
+                int expected = Free;
+                if (!places[task % (ahead + 1)].compare_exchange_strong(expected, Writing))
+                    ++clashes;
+                places[task % (ahead + 1)] = Ready;
+            });
+            size_t task = 0;
+            while (tasks.Next(task, [] { return true; })) {
+                std::atomic<int>& place = places[task % (ahead + 1)];
+                EXPECT_EQ(place.exchange(InUse), Ready);
+                // Used a while, then given up before the next task is asked for.
+                for (int i = 0; i < 1000 && place.load() == InUse; ++i) {
+                }
+                place = Free;
+            }
+            EXPECT_EQ(clashes.load(), 0);
+        }
+    }
+}
+
+TEST(OrderedTasks, StopsWhenTheWaitingThreadSaysSo)
+{
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::atomic<int> started{0};
+        OrderedTasks tasks(threads, 1000, 4, [&](size_t) {
+            ++started;
+            // A long task polls the stop and ends early.
+            for (int i = 0; i < 2000; ++i) {
+                if (tasks.Stopped())
+                    return;
+            }
+        });
+        size_t handed = 0;
+        size_t task = 0;
+        while (tasks.Next(task, [&handed] { return handed < 10; }))
+            ++handed;
+        EXPECT_EQ(handed, 10u);
+        EXPECT_TRUE(tasks.Stopped());
+        EXPECT_FALSE(tasks.Next(task, [] { return true; }));
+        // Never more than the tasks handed back and those allowed ahead of them.
+        EXPECT_LE(started.load(), 10 + 4 + 1);
+    }
+}
