@@ -1,6 +1,7 @@
 #include "register/KeySet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -18,7 +19,13 @@ size_t HashSlot(int key, size_t mask)
     return static_cast<size_t>(mixed >> 32) & mask;
 }
 
-const size_t EmptySlot = std::numeric_limits<size_t>::max();
+// The blocks grow from the first size to the largest: a small set takes little memory,
+// and the part of a piece's last block left unused is little beside the piece.
+const size_t FirstBlockBytes = 16 << 10;
+const size_t BlockBytes = 1 << 20;
+
+// Where an empty row points, so that an occupied slot never holds null.
+const char EmptyRow[1] = {0};
 
 // A hint only: unlike a read, a prefetch never holds up the instructions after it while
 // the memory answers, so many can be in flight at once.
@@ -41,9 +48,7 @@ void KeySet::Add(int key, std::string_view row)
         throw std::length_error("KeySet: too many or too long rows");
     if (m_indexed && (m_pairs.size() + 1) * 2 > m_slots.size())
         Grow();
-    const Pair pair{key, static_cast<uint32_t>(row.size()), m_rows.size()};
-    m_pairs.push_back(pair);
-    m_rows.append(row.data(), row.size());
+    m_pairs.push_back(Pair{key, static_cast<uint32_t>(row.size()), Keep(row)});
     if (m_indexed)
         Index(m_pairs.size() - 1);
 }
@@ -52,32 +57,33 @@ void KeySet::Append(KeySet&& other)
 {
     if (m_pairs.size() + other.m_pairs.size() >= std::numeric_limits<uint32_t>::max() - 1)
         throw std::length_error("KeySet: too many rows");
-    if (m_pairs.empty() && m_rows.capacity() < other.m_rows.size()) {
-        std::swap(m_rows, other.m_rows);
+    // The block this set is filling stays its own to fill; other's are only read.
+    m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+    for (std::unique_ptr<char[]>& block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_rowBytes += other.m_rowBytes;
+    const size_t first = m_pairs.size();
+    if (m_pairs.empty() && m_pairs.capacity() < other.m_pairs.size())
         std::swap(m_pairs, other.m_pairs);
-        if (m_indexed)
+    else
+        m_pairs.insert(m_pairs.end(), other.m_pairs.begin(), other.m_pairs.end());
+    if (m_indexed && m_pairs.size() > first) {
+        if ((m_pairs.size() + 1) * 2 > m_slots.size())
             Rehash(m_slots.size());
-    } else if (!other.m_pairs.empty()) {
-        const size_t first = m_pairs.size();
-        const size_t base = m_rows.size();
-        m_rows.append(other.m_rows);
-        for (const Pair& pair : other.m_pairs)
-            m_pairs.push_back(Pair{pair.key, pair.length, base + pair.offset});
-        if (m_indexed) {
-            if ((m_pairs.size() + 1) * 2 > m_slots.size())
-                Rehash(m_slots.size());
-            else
-                Index(first);
-        }
+        else
+            Index(first);
     }
-    other.m_rows.clear();
+    other.m_blocks.clear();
+    other.m_next = nullptr;
+    other.m_room = 0;
+    other.m_blockSize = 0;
+    other.m_rowBytes = 0;
     other.m_pairs.clear();
     other.m_slots.clear();
 }
 
-void KeySet::Reserve(size_t rowBytes, size_t pairs)
+void KeySet::Reserve(size_t pairs)
 {
-    m_rows.reserve(rowBytes);
     m_pairs.reserve(pairs);
     if (m_indexed && (pairs + 1) * 2 > m_slots.size())
         Rehash((pairs + 1) * 2);
@@ -88,15 +94,15 @@ bool KeySet::Find(int key, std::string_view& row) const
     if (m_slots.empty())
         return false;
     const Slot& slot = m_slots[SlotOf(key)];
-    if (slot.offset == EmptySlot)
+    if (!slot.row)
         return false;
-    row = std::string_view(m_rows.data() + slot.offset, slot.length);
+    row = std::string_view(slot.row, slot.length);
     return true;
 }
 
 bool KeySet::Contains(int key) const
 {
-    return !m_slots.empty() && m_slots[SlotOf(key)].offset != EmptySlot;
+    return !m_slots.empty() && m_slots[SlotOf(key)].row;
 }
 
 void KeySet::Prefetch(int key) const
@@ -117,12 +123,16 @@ void KeySet::PrefetchRow(std::string_view row)
 std::string_view KeySet::RowAt(size_t index) const
 {
     const Pair& pair = m_pairs[index];
-    return std::string_view(m_rows.data() + pair.offset, pair.length);
+    return std::string_view(pair.row, pair.length);
 }
 
 void KeySet::Clear()
 {
-    std::string().swap(m_rows);
+    std::vector<std::unique_ptr<char[]>>().swap(m_blocks);
+    m_next = nullptr;
+    m_room = 0;
+    m_blockSize = 0;
+    m_rowBytes = 0;
     std::vector<Pair>().swap(m_pairs);
     std::vector<Slot>().swap(m_slots);
 }
@@ -132,7 +142,7 @@ size_t KeySet::SlotOf(int key) const
     const size_t mask = m_slots.size() - 1;
     for (size_t slot = HashSlot(key, mask);; slot = (slot + 1) & mask) {
         const Slot& entry = m_slots[slot];
-        if (entry.offset == EmptySlot || entry.key == key)
+        if (!entry.row || entry.key == key)
             return slot;
     }
 }
@@ -148,7 +158,7 @@ void KeySet::Rehash(size_t slots)
     size_t size = 16;
     while (size < slots || (m_pairs.size() + 1) * 2 > size)
         size *= 2;
-    m_slots.assign(size, Slot{0, 0, EmptySlot});
+    m_slots.assign(size, Slot{0, 0, nullptr});
     Index(0);
 }
 
@@ -158,7 +168,27 @@ void KeySet::Index(size_t first)
     for (size_t i = first; i < m_pairs.size(); ++i) {
         const Pair& pair = m_pairs[i];
         Slot& slot = m_slots[SlotOf(pair.key)];
-        if (slot.offset == EmptySlot)
-            slot = Slot{pair.key, pair.length, pair.offset};
+        if (!slot.row)
+            slot = Slot{pair.key, pair.length, pair.row};
     }
+}
+
+const char* KeySet::Keep(std::string_view row)
+{
+    if (row.empty())
+        return EmptyRow;
+    if (m_room < row.size()) {
+        // A row longer than a block gets a block of its own size. Left uninitialised:
+        // pages of the block are only touched as rows fill them.
+        m_blockSize = std::max(m_blockSize == 0 ? FirstBlockBytes : std::min(m_blockSize * 2, BlockBytes), row.size());
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[m_blockSize]));
+        m_next = m_blocks.back().get();
+        m_room = m_blockSize;
+    }
+    char* const copy = m_next;
+    std::memcpy(copy, row.data(), row.size());
+    m_next += row.size();
+    m_room -= row.size();
+    m_rowBytes += row.size();
+    return copy;
 }

@@ -3,13 +3,15 @@
 // gives the row of the first pair with that key, as a scan of the list would. The first
 // pair of each key is also held in a hash index, so a lookup costs the same for ten
 // pairs as for the 164 000 rows of a whole licence table. The rows are kept back to back
-// in one block, so a whole detail table costs one allocation rather than one per row.
+// in large blocks, so a whole detail table costs a few allocations rather than one per
+// row, and a set appended to another hands over its blocks rather than copying its rows.
 // One object belongs to one thread at a time; a set no longer changed may be read from
 // several threads at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +24,8 @@ public:
 
     // Appends the pair (key, row). A key already held keeps its first row for lookups.
     void Add(int key, std::string_view row);
-    // Appends the pairs of other, in their order, and empties other (which keeps its room
-    // for more). An empty set without room reserved for other's rows takes them whole,
-    // without copying them.
+    // Appends the pairs of other, in their order, and empties other. The rows stay where
+    // other holds them: their blocks become this set's.
     void Append(KeySet&& other);
     // The row of the first pair with this key; false when no pair has it.
     bool Find(int key, std::string_view& row) const;
@@ -41,11 +42,10 @@ public:
     int KeyAt(size_t index) const { return m_pairs[index].key; }
     std::string_view RowAt(size_t index) const;
 
-    // Room for rows of this many bytes in all, and for this many pairs, so a whole table
-    // is stored without growing.
-    void Reserve(size_t rowBytes, size_t pairs);
+    // Room for this many pairs, so a whole table is indexed without growing.
+    void Reserve(size_t pairs);
     // The bytes of the rows held.
-    size_t RowBytes() const { return m_rows.size(); }
+    size_t RowBytes() const { return m_rowBytes; }
 
     // Removes every pair and releases the memory.
     void Clear();
@@ -54,7 +54,7 @@ private:
     struct Pair {
         int key;
         uint32_t length;
-        size_t offset;
+        const char* row; // never null, also for an empty row
     };
 
     // The first pair of a key, where a lookup finds it without touching the pair list
@@ -62,7 +62,7 @@ private:
     struct Slot {
         int key;
         uint32_t length;
-        size_t offset; // SIZE_MAX: the slot is empty
+        const char* row; // null: the slot is empty
     };
 
     // Slot of key in m_slots: where it is held, or the empty slot where it belongs.
@@ -72,8 +72,15 @@ private:
     void Index(size_t first);
     // Slots for the pairs held, at most half full, indexed again from the first pair.
     void Rehash(size_t slots);
+    // Where row is kept from now on.
+    const char* Keep(std::string_view row);
 
-    std::string m_rows;
+    // The blocks of rows, each filled before the next is taken; a row never moves.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    size_t m_room = 0;
+    size_t m_blockSize = 0;
+    size_t m_rowBytes = 0;
     std::vector<Pair> m_pairs;
     // Open addressing with linear probing, never more than half full.
     std::vector<Slot> m_slots;

@@ -52,6 +52,10 @@ const uint64_t PiecesPerThread = 8;
 // Tasks run ahead of those handed back, beyond one per thread: enough that no thread
 // waits for another's, few enough that their results take little memory.
 const size_t SpareTasksAhead = 2;
+// The writing stage's tasks run further ahead, two per thread: the file is written on
+// the waiting thread, and each hand-back there waits on a wake-up that would otherwise
+// hold the threads formatting rows.
+const size_t WriteTasksAheadPerThread = 2;
 
 void Raise(const wxString& message)
 {
@@ -453,7 +457,7 @@ void RegisterSearch::ClearTables()
 struct RegisterSearch::KeyPiece : PieceCounts {
     KeySet keys{false};
 
-    // Taken, the set is empty and keeps its memory; read again, it starts anew.
+    // Taken, the set is empty, its rows gone with it; read again, it starts anew.
     void Reset()
     {
         PieceCounts::Reset();
@@ -809,7 +813,9 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
     const size_t count = Devices.Size();
     const size_t taskCount = (count + DetailTaskDevices - 1) / DetailTaskDevices;
     const int threads = ThreadCount();
-    OrderedTasks tasks(threads, taskCount, static_cast<size_t>(threads) + SpareTasksAhead,
+    // A task's result is written into the devices' own keys, so every task may run ahead:
+    // the threads never wait for the progress reports.
+    OrderedTasks tasks(threads, taskCount, taskCount,
                        [this, &keys, kind, count](size_t task) {
                            LookUpDetails(keys, kind, task * DetailTaskDevices,
                                          std::min(count, (task + 1) * DetailTaskDevices));
@@ -902,7 +908,7 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
     const size_t total = Devices.Size();
     const size_t taskCount = (total + WriteProgressRows - 1) / WriteProgressRows;
     const int threads = ThreadCount();
-    const size_t ahead = static_cast<size_t>(threads) + SpareTasksAhead;
+    const size_t ahead = static_cast<size_t>(threads) * WriteTasksAheadPerThread + SpareTasksAhead;
     // The records and the rows of a task, in one of ahead + 1 places that serve task after
     // task (the texts the file's block in turn), so their memory is taken once.
     std::vector<std::vector<Assignment>> batches(ahead + 1);
@@ -942,23 +948,19 @@ void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
     const size_t index = static_cast<size_t>(kind);
     ReadRegisterFile<KeyPiece>(
         RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n", false,
-        [this](KeyPiece& piece, std::string_view row) {
-            // Read on this thread as one piece, the piece's set becomes the table's.
-            if (piece.live && piece.keys.Empty())
-                piece.keys.Reserve(static_cast<size_t>(Input.Size()), 0);
+        [](KeyPiece& piece, std::string_view row) {
             CSVFieldCursor field(row);
             piece.keys.Add(field.Integer(), row);
             ++piece.matches;
             return true;
         },
         [this, &keys](KeyPiece& piece) {
-            // A whole table: its rows take at most the file's size, and its rows are as
-            // many as the first piece's share of them tells, so it is stored without
-            // growing (read as one piece, the piece's set becomes the table's).
+            // A whole table: its rows are as many as the first piece's share of the file
+            // tells, so it is indexed without growing (read as one piece, the piece's set
+            // becomes the table's).
             if (!piece.live && keys.Empty() && piece.keys.RowBytes() > 0) {
                 const double share = static_cast<double>(Input.Size()) / static_cast<double>(piece.keys.RowBytes());
-                keys.Reserve(static_cast<size_t>(Input.Size()),
-                             static_cast<size_t>(static_cast<double>(piece.keys.Size()) * share * 1.1));
+                keys.Reserve(static_cast<size_t>(static_cast<double>(piece.keys.Size()) * share * 1.1));
             }
             keys.Append(std::move(piece.keys));
         });

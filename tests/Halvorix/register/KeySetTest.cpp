@@ -23,7 +23,7 @@ const std::string* ScanFirst(const std::vector<std::pair<int, std::string>>& pai
 }
 
 // Consecutive keys, keys that share low bits, 0, negatives and extremes, each key added
-// again later with another row.
+// again later with another row; rows empty and rows of megabytes.
 std::vector<std::pair<int, std::string>> AwkwardPairs()
 {
     std::vector<std::pair<int, std::string>> pairs;
@@ -36,6 +36,11 @@ std::vector<std::pair<int, std::string>> AwkwardPairs()
     pairs.emplace_back(INT_MIN, "lowest");
     for (int i = 0; i < 5000; i += 7)
         pairs.emplace_back(pairs[static_cast<size_t>(i)].first, "later " + std::to_string(i));
+    // Rows longer than a block of rows, and empty ones, between short ones.
+    pairs.emplace_back(42, std::string(3 << 20, 'L'));
+    pairs.emplace_back(43, "");
+    pairs.emplace_back(44, std::string(700 << 10, 'M'));
+    pairs.emplace_back(45, "after the long rows");
     return pairs;
 }
 
@@ -94,7 +99,7 @@ TEST(KeySet, PiecesAppendedInOrderAnswerAsRowsAddedOneByOne)
             SCOPED_TRACE(testing::Message() << "pieces of " << piece << ", room for " << reserved);
             KeySet set;
             if (reserved > 0)
-                set.Reserve(reserved * 10, reserved);
+                set.Reserve(reserved);
             KeySet gathered(false);
             for (size_t first = 0; first < pairs.size(); first += piece) {
                 for (size_t i = first; i < std::min(pairs.size(), first + piece); ++i)
