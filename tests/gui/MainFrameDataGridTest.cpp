@@ -357,7 +357,8 @@ TEST_F(MainFrameDataGrid, WithoutTheITURFilesEveryGridSaysWhichIsMissingAndWhere
 {
     TestSupport::TempDir bare;
     TerrainFixtures::ScopedProgramFolder program(bare.Path());
-    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                   PFDFixtures::FlatSeaFields());
     const wxString climate = "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder " +
                              bare.Path() + "; WVapour2017.dat is not in the folder " + bare.Path() +
                              ".\nPlace Climate2018.dat and WVapour2017.dat in that folder.\n";

@@ -416,7 +416,8 @@ TEST_F(MainFrameGrid, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
     ConfigureTheRun();
     TestSupport::TempDir bare;
     TerrainFixtures::ScopedProgramFolder program(bare.Path());
-    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                   PFDFixtures::FlatSeaFields());
     m_frame->DEMtype = 0;
     m_frame->TransferDataToWindow();
     for (int run = 1; run <= 2; ++run) {

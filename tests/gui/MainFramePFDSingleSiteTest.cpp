@@ -479,7 +479,8 @@ TEST_F(MainFramePFDSingleSite, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
 {
     TestSupport::TempDir bare;
     TerrainFixtures::ScopedProgramFolder program(bare.Path());
-    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                   PFDFixtures::FlatSeaFields());
     m_frame->DEMtype = 0;
     wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output));
     EXPECT_EQ(m_log.Errors(),

@@ -834,7 +834,8 @@ TEST_F(MainFramePathRun, AModelThatCannotBeUsedIsToldWithItsCauseEachTime)
         {"a contour file that is gone", 3, gone,
          "Path Profile Error.\nThe contour file could not be loaded:\nError - File not found:\n" + gone + remedy},
     };
-    TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                   PFDFixtures::FlatSeaFields());
     for (const auto& c : cases) {
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(testing::Message() << c.name << ", run " << run);
@@ -870,7 +871,7 @@ TEST_F(MainFramePathRun, WithoutTheClimateMapThePathLossSaysWhatItTakesInstead)
 {
     // It said only "Error - File not found:" and the path, once, while the loss was
     // computed on standard values without a word.
-    TerrainFixtures::ScopedClimateMissing noClimate(PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noClimate(TerrainFixtures::GlobalMap::Climate, PFDFixtures::FlatSeaFields());
     // As on a first start: a window that has made no profile yet, so the run makes it and
     // the profile reads the maps.
     m_frame->Destroy();
@@ -898,7 +899,8 @@ TEST_F(MainFramePathRun, WithoutTheClimateMapThePathLossSaysWhatItTakesInstead)
 TEST_F(MainFramePathRun, ATopographyFilePlacedSinceIsTaken)
 {
     {
-        TerrainFixtures::ScopedTopographyMissing noTopography(PFDFixtures::FlatSeaFields());
+        TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                       PFDFixtures::FlatSeaFields());
         m_frame->DEMtype = 0;
         TestSupport::ExpectNoDialog([&] { Execute(); });
         ASSERT_EQ(m_log.Errors().size(), 1u);

@@ -577,7 +577,7 @@ TEST_F(MainFrameSiteEntry, WithoutTheTopographyCheckDEMAndTheAMGEstimateSayWhy)
     const wxString gone = m_dir.File("gone.maplist");
     TerrainFixtures::GlobalMapFields suiteMaps;
     suiteMaps.topo = {TopoHeightM, 0.0, 0.0};
-    TerrainFixtures::ScopedTopographyMissing noTopography(suiteMaps);
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography, suiteMaps);
     {
         SCOPED_TRACE("Check DEM on the ITU-R topography");
         m_frame->DEMtype = 0;

@@ -248,26 +248,20 @@ void LoadFromEmptyFolder(const std::function<void()>& load)
 
 } // namespace
 
-ScopedTopographyMissing::ScopedTopographyMissing(const GlobalMapFields& after) : m_after(after)
+ScopedMapMissing::ScopedMapMissing(GlobalMap map, const GlobalMapFields& after) : m_after(after)
 {
-    LoadFromEmptyFolder([] { GlobalITURTopo.LoadTopo(); });
-    if (GlobalITURTopo.IsLoaded())
-        throw std::runtime_error("the ITU-R topography stayed loaded");
+    if (map == GlobalMap::Topography) {
+        LoadFromEmptyFolder([] { GlobalITURTopo.LoadTopo(); });
+        if (GlobalITURTopo.IsLoaded())
+            throw std::runtime_error("the ITU-R topography stayed loaded");
+    } else {
+        LoadFromEmptyFolder([] { GlobalITURClimate.LoadClimate(); });
+        if (GlobalITURClimate.IsClimateLoaded())
+            throw std::runtime_error("the ITU-R climate map stayed loaded");
+    }
 }
 
-ScopedTopographyMissing::~ScopedTopographyMissing()
-{
-    LoadGlobalMaps(m_after.topo, m_after.climate);
-}
-
-ScopedClimateMissing::ScopedClimateMissing(const GlobalMapFields& after) : m_after(after)
-{
-    LoadFromEmptyFolder([] { GlobalITURClimate.LoadClimate(); });
-    if (GlobalITURClimate.IsClimateLoaded())
-        throw std::runtime_error("the ITU-R climate map stayed loaded");
-}
-
-ScopedClimateMissing::~ScopedClimateMissing()
+ScopedMapMissing::~ScopedMapMissing()
 {
     LoadGlobalMaps(m_after.topo, m_after.climate);
 }

@@ -127,28 +127,18 @@ private:
     GlobalMapFields m_after;
 };
 
-// Leaves GlobalITURTopo unloaded for its lifetime, as on a machine without its file (the
-// program's later attempts to read it find what the program folder then holds), and loads
-// the global maps of after, the suite's own, when it goes.
-class ScopedTopographyMissing {
-public:
-    explicit ScopedTopographyMissing(const GlobalMapFields& after);
-    ~ScopedTopographyMissing();
-    ScopedTopographyMissing(const ScopedTopographyMissing&) = delete;
-    ScopedTopographyMissing& operator=(const ScopedTopographyMissing&) = delete;
+// A global ITU-R map a suite may go without.
+enum class GlobalMap { Topography, Climate };
 
-private:
-    GlobalMapFields m_after;
-};
-
-// Leaves GlobalITURClimate's climate map unloaded for its lifetime, as on a machine without
-// its file, and loads the global maps of after, the suite's own, when it goes.
-class ScopedClimateMissing {
+// Leaves that global ITU-R map unloaded for its lifetime, as on a machine without its
+// file (the program's later attempts to read it find what the program folder then
+// holds), and loads the global maps of after, the suite's own, when it goes.
+class ScopedMapMissing {
 public:
-    explicit ScopedClimateMissing(const GlobalMapFields& after);
-    ~ScopedClimateMissing();
-    ScopedClimateMissing(const ScopedClimateMissing&) = delete;
-    ScopedClimateMissing& operator=(const ScopedClimateMissing&) = delete;
+    ScopedMapMissing(GlobalMap map, const GlobalMapFields& after);
+    ~ScopedMapMissing();
+    ScopedMapMissing(const ScopedMapMissing&) = delete;
+    ScopedMapMissing& operator=(const ScopedMapMissing&) = delete;
 
 private:
     GlobalMapFields m_after;
