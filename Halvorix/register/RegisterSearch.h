@@ -113,7 +113,7 @@ private:
         Failed,  // the file could not be written (raised)
     };
     // The writing stage: the kept devices' records, built a batch at a time
-    // (BuildRecords) and written in order as the extraction file (SaveExtractionRows).
+    // (BuildRecords) and written in order as the extraction file (SaveExtractionBlocks).
     // "Rows Written: n of total" goes to the host every WriteProgressRows rows, and the
     // stop test is made before each batch.
     WriteResult WriteDevices();
