@@ -25,7 +25,9 @@ bool CSVFileScan::Open(const wxString& path)
 void CSVFileScan::Close()
 {
     m_reader.Close();
-    m_pieceReaders.clear();
+    // The piece readers stay, their buffers serving the next file.
+    for (const std::unique_ptr<CSVRowReader>& reader : m_pieceReaders)
+        reader->Close();
     m_firstRow.clear();
     m_firstRead = false;
     m_firstCut = false;
@@ -130,7 +132,7 @@ CSVFileScan::PieceRows CSVFileScan::ReadRows(CSVRowReader& reader, size_t piece,
 CSVFileScan::PieceRows CSVFileScan::ReadPiece(size_t piece, uint64_t from, uint64_t until, const Callbacks& calls,
                                               const std::function<bool()>& stop)
 {
-    CSVRowReader& reader = *m_pieceReaders[piece % m_pieceReaders.size()];
+    CSVRowReader& reader = *m_pieceReaders[piece % Places()];
     const uint64_t span = until > from ? until - from : 0;
     // A copy of its own: the toolkit caches the narrow form of a path inside its string,
     // so threads must not convert one string at once.
@@ -149,8 +151,7 @@ CSVFileScan::Outcome CSVFileScan::ReadPieces(const Callbacks& calls)
 {
     Outcome outcome;
     std::vector<PieceRows> pieces(m_pieces);
-    m_pieceReaders.clear();
-    for (size_t place = 0; place < Places(); ++place)
+    while (m_pieceReaders.size() < Places())
         m_pieceReaders.push_back(std::make_unique<CSVRowReader>());
     OrderedTasks tasks(m_threads, m_pieces, Ahead(), [&](size_t piece) {
         pieces[piece] = ReadPiece(piece, PieceStart(piece), PieceStart(piece + 1), calls,

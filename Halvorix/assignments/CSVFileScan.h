@@ -112,7 +112,8 @@ private:
 
     wxString m_path;
     CSVRowReader m_reader;
-    // The readers of the pieces, one per place, so their buffers serve piece after piece.
+    // The readers of the pieces, one per place, so their buffers serve piece after piece
+    // and file after file.
     std::vector<std::unique_ptr<CSVRowReader>> m_pieceReaders;
     std::string m_firstRow;
     bool m_firstRead = false;
