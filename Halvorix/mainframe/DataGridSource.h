@@ -1,8 +1,9 @@
 // The quantities a data grid can map (DataGridSource, held in MainFrame::DataSource):
 // each value's short key, used in the run's name (the proposed file name and the activity
 // log), and its title, shown as the radio label on the Data Map Grid page and written as
-// the title line of the data grid file. Both tables are indexed by the value.
-// Plain constants; any thread.
+// the title line of the data grid file. Both tables are indexed by the value;
+// DataGridSourceReadsHeights tells which quantities read terrain heights. Plain
+// constants; any thread.
 #pragma once
 
 enum class DataGridSource : int {
@@ -45,4 +46,11 @@ inline constexpr const char* DataGridSourceTitles[DataGridSourceCount] = {
 inline constexpr bool IsDataGridSource(int value)
 {
     return value >= 0 && value < DataGridSourceCount;
+}
+
+// Whether the quantity reads terrain heights from the elevation model: the altitude, and
+// the pressure at the terrain height.
+inline constexpr bool DataGridSourceReadsHeights(DataGridSource source)
+{
+    return source == DataGridSource::AltitudeAMSL || source == DataGridSource::Pressure;
 }

@@ -90,7 +90,7 @@ bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxStr
 {
     const auto source = static_cast<DataGridSource>(DataSource);
     const bool usesClimate = source != DataGridSource::AltitudeAMSL && source != DataGridSource::MagneticDeclination;
-    const bool usesHeights = source == DataGridSource::AltitudeAMSL || source == DataGridSource::Pressure;
+    const bool usesHeights = DataGridSourceReadsHeights(source);
     why.clear();
     heightKind = static_cast<DemKind>(DEMtype);
     bool ready = true;
@@ -140,7 +140,7 @@ bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxStr
 bool MainFrame::FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind)
 {
     const auto source = static_cast<DataGridSource>(DataSource);
-    const bool usesHeights = source == DataGridSource::AltitudeAMSL || source == DataGridSource::Pressure;
+    const bool usesHeights = DataGridSourceReadsHeights(source);
     bool ready = true;
     if (usesHeights && heightKind == DemKind::SRTM) {
         // Asked about every tile a cell lies in, also beyond the box's edges.

@@ -69,7 +69,6 @@ void MainFrame::DoPFDSingleSite()
         bool ready = false;
         wxString why;
         if (!IsDEMConfigured()) {
-            GetPathProfile().ClearDEM();
             ComLog().LogError("DEM Error - PFD Single Site.");
         } else if (!LoadElevationModel(DemLoadLog::None, why)) {
             ComLog().LogError("Path Profile Error.\n" + why);

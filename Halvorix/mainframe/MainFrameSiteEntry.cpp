@@ -157,7 +157,6 @@ bool MainFrame::PrepareCheckModel(DemKind& kind, wxString& note)
 {
     note.clear();
     if (!IsDEMConfigured()) {
-        ReleaseModel();
         ComLog().LogError("DEM Error - Check DEM.");
         return false;
     }

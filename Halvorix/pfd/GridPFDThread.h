@@ -20,8 +20,10 @@
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
 //   point itself (PFDCalcs::NoPositionNote; none when all have one), "Total elapsed time:
-//   <t> seconds.\n" (information: no empty line), or
-//   "Calculation terminated before completion.\n\n..." after a cancel or a failed write,
+//   <t> seconds.\n" (information: no empty line); after a cancel "Calculation cancelled
+//   before completion.\n \n" and the same lines, "Grid points not calculated hold -999
+//   in the output file.\n" before the time (information too); or "Calculation
+//   terminated before completion.\n\n..." after a failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 //

@@ -97,17 +97,22 @@ inline void ChooseRadio(wxWindow& window, wxWindowID id)
     radio->GetEventHandler()->ProcessEvent(click);
 }
 
-// Ticks or clears the check box of that id inside window and sends its event, as a click
-// does.
+// Ticks or clears box and sends its event, as a click does. True when a handler took it.
+inline bool ClickBox(wxCheckBox& box, bool tick)
+{
+    box.SetValue(tick);
+    wxCommandEvent click(wxEVT_CHECKBOX, box.GetId());
+    click.SetEventObject(&box);
+    click.SetInt(tick ? 1 : 0);
+    return box.GetEventHandler()->ProcessEvent(click);
+}
+
+// ClickBox on the check box of that id inside window.
 inline void TickBox(wxWindow& window, wxWindowID id, bool tick)
 {
     auto* box = wxDynamicCast(window.FindWindow(id), wxCheckBox);
     ASSERT_NE(box, nullptr) << id;
-    box->SetValue(tick);
-    wxCommandEvent click(wxEVT_CHECKBOX, id);
-    click.SetEventObject(box);
-    click.SetInt(tick ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(click);
+    ClickBox(*box, tick);
 }
 
 // Presses one key in the window that has the focus.

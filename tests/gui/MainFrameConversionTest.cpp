@@ -20,8 +20,6 @@
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
 
-#include <cstdlib>
-
 using ConversionFixtures::PfdLayoutKind;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
@@ -35,12 +33,6 @@ wxWindowID ConversionRadio(int choice)
     const wxWindowID ids[] = {ID_RADIO_CONVERSIONTYPE_0, ID_RADIO_CONVERSIONTYPE_1, ID_RADIO_CONVERSIONTYPE_2,
                               ID_RADIO_CONVERSIONTYPE_3};
     return ids[choice];
-}
-
-wxString GoldenFile(const char* name)
-{
-    const char* root = std::getenv("HALVORIX_SOURCE_DIR");
-    return wxString::FromUTF8(root ? root : ".") + "/tests/data/conversions/" + name;
 }
 
 class MainFrameConversion : public MainFrameFixture {
@@ -158,7 +150,8 @@ TEST_F(MainFrameConversion, MapWithLabelsThroughExecuteEqualsTheGoldenFile)
     EXPECT_EQ(out.wildcard, MapListSaveFilter);
     EXPECT_EQ(out.name, "SiteList-Perth_north.maplist");
     EXPECT_EQ(out.folder, m_dir.Path());
-    EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(GoldenFile("extraction-map.maplist")));
+    EXPECT_EQ(TestSupport::ReadBytes(output),
+              TestSupport::ReadBytes(TestSupport::SourceDataFile("conversions/extraction-map.maplist")));
     EXPECT_EQ(Status(), "Done.");
     EXPECT_FALSE(wxIsBusy());
     EXPECT_TRUE(m_log.Errors().empty());

@@ -113,17 +113,7 @@ protected:
         return wxDynamicCast(m_frame->FindWindow(id), T);
     }
 
-    // A click on a check box: its tick changes, then it sends its command. True when a
-    // handler took the command.
-    static bool Click(wxCheckBox* box, bool tick)
-    {
-        box->SetValue(tick);
-        wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
-        click.SetEventObject(box);
-        click.SetInt(tick ? 1 : 0);
-        return box->GetEventHandler()->ProcessEvent(click);
-    }
-    void Tick(int id, bool tick) { Click(ById<wxCheckBox>(id), tick); }
+    void Tick(int id, bool tick) { DialogDriving::TickBox(*m_frame, id, tick); }
 
     void ClickRadio(int id) { DialogDriving::ChooseRadio(*m_frame, id); }
     void Press(int id) { DialogDriving::PushButton(*m_frame, id); }
@@ -339,7 +329,7 @@ TEST_F(MainFrameExtractionPage, ExecuteFollowsTheFiltersAsTheUserSetsThem)
         {"one state",
          [&] {
              Tick(ID_CHECK_STATESEARCH, true);
-             Click(StateBoxes()[12], true);
+             DialogDriving::ClickBox(*StateBoxes()[12], true);
          },
          true},
         {"access area not chosen", [&] { Tick(ID_CHECK_AREASEARCH, true); }, false},
@@ -535,7 +525,7 @@ TEST_F(MainFrameExtractionPage, StateBoxesShowTheStoredMaskAndRaiseNothing)
     // next transfer.
     m_frame->SetStatus("old words");
     const int directionBefore = m_frame->Direction;
-    EXPECT_FALSE(Click(states[5], true));
+    EXPECT_FALSE(DialogDriving::ClickBox(*states[5], true));
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "old words");
     EXPECT_FALSE(m_frame->StatesList[5]);
     EXPECT_EQ(m_frame->Direction, directionBefore);

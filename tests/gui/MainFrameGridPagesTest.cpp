@@ -70,14 +70,7 @@ protected:
         ASSERT_EQ(Notebook()->GetSelection(), page);
     }
 
-    void Click(wxCheckBox& box, bool value)
-    {
-        box.SetValue(value);
-        wxCommandEvent click(wxEVT_CHECKBOX, box.GetId());
-        click.SetEventObject(&box);
-        click.SetInt(value);
-        box.GetEventHandler()->ProcessEvent(click);
-    }
+    void Click(wxCheckBox& box, bool value) { DialogDriving::ClickBox(box, value); }
 
     // The value of key in group of the preferences file, as written.
     static std::string Stored(const std::string& group, const std::string& key)

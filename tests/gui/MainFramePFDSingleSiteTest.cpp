@@ -241,11 +241,7 @@ TEST_F(MainFramePFDSingleSite, UseExtractDisablesTheFrequencyAndIsShared)
     for (bool tick : {false, true, false}) {
         SCOPED_TRACE(tick);
         FieldAt(FreqField)->ChangeValue("1234.5");
-        box->SetValue(tick);
-        wxCommandEvent click(wxEVT_CHECKBOX, ID_CHECK_USEEXTRACT);
-        click.SetEventObject(box);
-        click.SetInt(tick);
-        box->GetEventHandler()->ProcessEvent(click);
+        DialogDriving::ClickBox(*box, tick);
         EXPECT_EQ(m_frame->UseExtract, tick);
         EXPECT_EQ(m_frame->GridUseExtract, tick);
         EXPECT_EQ(FieldAt(FreqField)->IsEnabled(), !tick);

@@ -148,15 +148,7 @@ protected:
     wxCheckBox* CalclossBox() const { return wxDynamicCast(Page()->FindWindow(ID_CHECK_CALCLOSS), wxCheckBox); }
 
     // A click on the check box: it changes, then sends its command.
-    void ClickCalcloss(bool ticked)
-    {
-        wxCheckBox* box = CalclossBox();
-        box->SetValue(ticked);
-        wxCommandEvent click(wxEVT_CHECKBOX, ID_CHECK_CALCLOSS);
-        click.SetEventObject(box);
-        click.SetInt(ticked ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(click);
-    }
+    void ClickCalcloss(bool ticked) { DialogDriving::ClickBox(*CalclossBox(), ticked); }
 
     RecordingHelpController m_help;
     TempDir m_dir;
