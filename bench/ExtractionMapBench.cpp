@@ -9,20 +9,15 @@
 
 #include "ConversionFixtures.h"
 
+#include "BenchMemory.h"
 #include "BenchTempFile.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -114,36 +109,14 @@ const ExtractionFile& Extraction(int rows = Rows)
     return *file;
 }
 
-// Hands the memory freed so far back to the system, so that the stage timed next starts as
+// Freed memory is handed back to the system before each stage timed, so that it starts as
 // in a program just started: faulting in fresh memory costs more than the work on some
 // machines, and a stage that reuses what the one before it freed would be measured apart
-// from that cost while the next one is not.
-void ReturnFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-// The peak resident memory of the process, MB, since it was last reset; 0 where the system
-// does not tell (Linux does, in /proc).
-double PeakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::atof(line.c_str() + 6) / 1024;
-    }
-    return 0;
-}
-
-// Resets the peak of PeakMemoryMB to the memory in use now (Linux), so that it measures the
-// conversions and not the generating of their input.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+// from that cost while the next one is not. The peak memory is reset once the input is
+// generated, so that it measures the conversions.
+using BenchMemory::PeakMemoryMB;
+using BenchMemory::ResetPeakMemory;
+using BenchMemory::ReturnFreedMemory;
 
 AssignList LoadedRows()
 {

@@ -11,6 +11,7 @@
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
+#include "BenchMemory.h"
 #include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
@@ -27,9 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
-#include <string>
 
 namespace {
 
@@ -119,23 +118,8 @@ const BenchData& Data()
     return data;
 }
 
-// A "Vm...: <n> kB" line of this process's status; 0 where there is none.
-double StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::string lead = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, lead.size(), lead) == 0)
-            return std::stod(line.substr(lead.size()));
-    }
-    return 0.0;
-}
-
-// Sets the peak resident size back to the present one, so VmHWM then holds this run's peak.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using BenchMemory::ResetPeakMemory;
+using BenchMemory::StatusKiB;
 
 void Counters(benchmark::State& state)
 {

@@ -22,6 +22,7 @@
 // folder: it is generated there when it holds no finished register, and reused after.
 // HALVORIX_BENCH_SCALE (a fraction, e.g. 0.05) generates a smaller register of the same
 // shape, for profiling under valgrind.
+#include "BenchMemory.h"
 #include "BenchToolkit.h"
 #include "register/ExtractRequest.h"
 #include "base/Platform.h"
@@ -45,9 +46,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#endif
-#if defined(__unix__)
-#include <sys/resource.h>
 #endif
 
 namespace {
@@ -127,36 +125,6 @@ const BenchFolders& Folders()
     return folders;
 }
 
-// Peak resident memory since the last reset, in MB. Linux resets the high-water mark
-// through clear_refs, so each search gets a figure of its own.
-void ResetPeakMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    if (std::FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", file);
-        std::fclose(file);
-    }
-}
-
-double PeakMemoryMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-#if defined(__unix__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-#else
-    return 0;
-#endif
-}
-
 ExtractRequest Request(int searchCase, int threads, const BenchFolders& folders)
 {
     ExtractRequest request;
@@ -216,8 +184,10 @@ static void BM_RegisterSearch(benchmark::State& state)
     double writingSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!warm)
-            ResetPeakMemory();
+        if (!warm) {
+            BenchMemory::ReturnFreedMemory();
+            BenchMemory::ResetPeakMemory();
+        }
         state.ResumeTiming();
         QuietHost host;
         {
@@ -229,7 +199,7 @@ static void BM_RegisterSearch(benchmark::State& state)
         state.PauseTiming();
         writingSeconds += host.WritingSeconds();
         if (!warm)
-            peakMB = std::max(peakMB, PeakMemoryMB());
+            peakMB = std::max(peakMB, BenchMemory::PeakMemoryMB());
         state.ResumeTiming();
     }
     const double written = static_cast<double>(wxFileName::GetSize(folders.Output()).GetValue());

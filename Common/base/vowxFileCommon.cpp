@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,24 @@ wxString PatternExtension(const wxString& pattern)
     if (extension.empty() || extension.find_first_of("*?[") != wxString::npos)
         return wxString();
     return extension;
+}
+
+// The extensions each type of a chooser's wildcard names, by type (see TypeExtensions).
+std::vector<wxArrayString> ExtensionsByType(const wxString& wildcard)
+{
+    wxArrayString descriptions;
+    wxArrayString filters;
+    wxParseCommonDialogsFilter(wildcard, descriptions, filters);
+    std::vector<wxArrayString> types;
+    for (const wxString& filter : filters) {
+        wxArrayString& extensions = types.emplace_back();
+        for (const wxString& pattern : wxSplit(filter, ';', '\0')) {
+            const wxString extension = PatternExtension(pattern);
+            if (!extension.empty())
+                extensions.push_back(extension);
+        }
+    }
+    return types;
 }
 
 // How many of the name's last dot-separated parts, after a stem that stays non-empty,
@@ -296,18 +315,10 @@ bool voFileCommon::NumberedFileName(wxFileName& file, const wxString& extension)
 
 wxArrayString voFileCommon::TypeExtensions(const wxString& wildcard, int typeIndex)
 {
-    wxArrayString descriptions;
-    wxArrayString filters;
-    wxParseCommonDialogsFilter(wildcard, descriptions, filters);
-    wxArrayString extensions;
-    if (typeIndex < 0 || static_cast<size_t>(typeIndex) >= filters.size())
-        return extensions;
-    for (const wxString& pattern : wxSplit(filters[typeIndex], ';', '\0')) {
-        const wxString extension = PatternExtension(pattern);
-        if (!extension.empty())
-            extensions.push_back(extension);
-    }
-    return extensions;
+    const std::vector<wxArrayString> types = ExtensionsByType(wildcard);
+    if (typeIndex < 0 || static_cast<size_t>(typeIndex) >= types.size())
+        return wxArrayString();
+    return types[typeIndex];
 }
 
 wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& wildcard, int typeIndex)
@@ -335,12 +346,9 @@ wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& w
 
 wxString voFileCommon::WildcardExtensionOf(const wxString& name, const wxString& wildcard)
 {
-    wxArrayString descriptions;
-    wxArrayString filters;
-    const int types = wxParseCommonDialogsFilter(wildcard, descriptions, filters);
     wxString longest;
-    for (int type = 0; type < types; ++type) {
-        for (const wxString& extension : TypeExtensions(wildcard, type)) {
+    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
+        for (const wxString& extension : extensions) {
             if (extension.length() > longest.length() && EndsWithExtension(name, extension))
                 longest = extension;
         }
@@ -353,12 +361,10 @@ int voFileCommon::TypeIndexOf(const wxString& name, const wxString& wildcard)
     const wxString extension = WildcardExtensionOf(name, wildcard);
     if (extension.empty())
         return -1;
-    wxArrayString descriptions;
-    wxArrayString filters;
-    const int types = wxParseCommonDialogsFilter(wildcard, descriptions, filters);
-    for (int type = 0; type < types; ++type) {
-        if (TypeExtensions(wildcard, type).Index(extension) != wxNOT_FOUND)
-            return type;
+    const std::vector<wxArrayString> types = ExtensionsByType(wildcard);
+    for (size_t type = 0; type < types.size(); ++type) {
+        if (types[type].Index(extension) != wxNOT_FOUND)
+            return static_cast<int>(type);
     }
     return -1;
 }

@@ -171,12 +171,6 @@ public:
     // a number too large for a double is one), with the items read before it kept. The
     // file name is set to path.
     bool LoadKML(const wxString& path, bool append);
-    // Writes one KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled
-    // item and per vertex alone between breaks, then a LineString per run of two or more
-    // items between breaks (a circle from
-    // its first perimeter point). header becomes an XML comment. True when the whole file
-    // was written; failures are reported. The file name is left alone.
-    bool SaveKML(const wxString& path, const wxString& header);
     // GPX: waypoints as labelled points, each route and track segment as a line. True on
     // success (also without any point); false after a reported error (a point without a
     // usable position is one).
@@ -191,14 +185,6 @@ public:
     // success; false after a reported error (a latitude beyond +-90 is one). Every altitude
     // read is above sea level; a null "name" or colour property counts as none.
     bool LoadGeoJSON(const wxString& path, bool append);
-    // Writes one FeatureCollection: per stretch of one colour a MultiPoint of the lone
-    // positions and a MultiLineString of the lines (densified along the geodesic about a
-    // degree apart, at most 180 steps a segment, heights interpolated when both ends have
-    // one), then a Point feature
-    // per labelled item. Warns when it writes an altitude above ground, which GeoJSON
-    // cannot mark. UTF-8 without byte-order mark, CR LF. True when the whole file was
-    // written; failures are reported. The file name is left alone.
-    bool SaveGeoJSON(const wxString& path, const wxString& header);
 
     // A KML name as a label: CDATA markup and entities removed, line feeds made blanks,
     // blanks, tabs and commas trimmed from both ends.
@@ -275,11 +261,21 @@ private:
     // becomes SeaLevel once the file is open, then each reference written).
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress, AltitudeReference& reference);
-    // The writers of the three formats; path is not empty and items are not.
+    // The writers of the three formats; path is not empty and items are not. Each reports
+    // its failures and is true when the whole file was written.
     static bool SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
                               const MapWriteProgress& progress, AltitudeReference& reference);
+    // One KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled item and
+    // per vertex alone between breaks, then a LineString per run of two or more items
+    // between breaks (a circle from its first perimeter point). header becomes an XML
+    // comment.
     static bool SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
                              const MapWriteProgress& progress);
+    // One FeatureCollection: per stretch of one colour a MultiPoint of the lone positions
+    // and a MultiLineString of the lines (densified along the geodesic about a degree
+    // apart, at most 180 steps a segment, heights interpolated when both ends have one),
+    // then a Point feature per labelled item. Warns when it writes an altitude above
+    // ground, which GeoJSON cannot mark. UTF-8 without byte-order mark, CR LF.
     static bool SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
                                  const MapWriteProgress& progress);
 

@@ -511,17 +511,6 @@ private:
 
 } // namespace
 
-bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
-{
-    if (empty()) {
-        LogJSONError("Found no data to save!");
-        return false;
-    }
-    if (path.empty())
-        return false;
-    return SaveItemsGeoJSON(ListItems(*this), path, header, MapWriteProgress());
-}
-
 bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
                                const MapWriteProgress& progress)
 {

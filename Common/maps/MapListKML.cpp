@@ -663,17 +663,6 @@ wxString MapList::EncodeKMLColor(const wxColour& colour)
     return wxString::Format("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
 }
 
-bool MapList::SaveKML(const wxString& path, const wxString& header)
-{
-    if (empty()) {
-        LogKMLError("Found no data to save!  ");
-        return false;
-    }
-    if (path.empty())
-        return false;
-    return SaveItemsKML(ListItems(*this), path, header, MapWriteProgress());
-}
-
 bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
                            const MapWriteProgress& progress)
 {

@@ -1,6 +1,18 @@
 #include "maps/PositionTextCache.h"
 
+#include <cmath>
 #include <utility>
+
+namespace {
+
+// Equal numbers of the same sign: a writer may write 0 and -0 apart ("0.0", "-0.0"). A NaN
+// never equals anything, so a run holding one is formatted every time.
+bool Same(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+} // namespace
 
 const std::string* PositionTextCache::Find(const MapItems& items, size_t first, size_t end) const
 {
@@ -11,8 +23,8 @@ const std::string* PositionTextCache::Find(const MapItems& items, size_t first, 
         for (; i < end; ++i) {
             const MapPoint& item = items[i];
             const std::array<double, 3>& position = entry.positions[i - first];
-            // A NaN never compares equal: such a run is formatted every time.
-            if (item.longitude != position[0] || item.latitude != position[1] || item.altitude != position[2])
+            if (!Same(item.longitude, position[0]) || !Same(item.latitude, position[1]) ||
+                !Same(item.altitude, position[2]))
                 break;
         }
         if (i == end)

@@ -1,7 +1,8 @@
 // The texts a map writer made of the last few runs of items, kept by the runs' positions: a
-// run whose every latitude, longitude and altitude equals those of a kept run gets that
-// run's text again without formatting it again. A map of an extraction draws the same
-// circle around Australia once per assignment without a position, thousands of times.
+// run whose every latitude, longitude and altitude equals those of a kept run (the sign of
+// a zero included) gets that run's text again without formatting it again. A map of an
+// extraction draws the same circle around Australia once per assignment without a
+// position, thousands of times.
 // The caller keeps only texts that depend on nothing but these numbers.
 // One object belongs to one writer (one thread).
 #pragma once

@@ -119,7 +119,7 @@ double PathProfile::CalcPathLoss(double freqGHz, double txGainDBi, double rxGain
     if (size() < 2)
         return std::numeric_limits<double>::quiet_NaN();
     // Below 0.001 % P.452 is not defined; at 0 the loss would be infinite.
-    m_loss.p = std::clamp(percentTime, ShortestPercent, MedianPercent);
+    m_loss.p = std::clamp(percentTime, ShortestPercent, LossHighestPercent);
     m_loss.htg = txHeightM;
     m_loss.hrg = rxHeightM;
 

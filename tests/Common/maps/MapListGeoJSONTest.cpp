@@ -308,6 +308,21 @@ TEST(MapListGeoJSON, CircleIsALineFromItsCentreAndALabelDueNorth)
     EXPECT_EQ(label["properties"]["name"], "Site");
 }
 
+// A ring written again from the text kept for an equal ring: a centre at longitude -0 was
+// written as the 0 of the ring before it.
+TEST(MapListGeoJSON, RingsThatDifferOnlyInTheSignOfAZeroKeepTheirOwnText)
+{
+    MapList list;
+    list.AddCircle(Blue, true, AltitudeReference::SeaLevel, -35, 0.0, 10, "", -9999);
+    list.AddCircle(Blue, true, AltitudeReference::SeaLevel, -35, -0.0, 10, "", -9999);
+    const Saved saved = Save(list);
+    ASSERT_TRUE(saved.ok);
+    const Json& lines = saved.root["features"][0]["geometry"]["coordinates"];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(std::signbit(lines[0][0][0].get<double>()));
+    EXPECT_TRUE(std::signbit(lines[1][0][0].get<double>()));
+}
+
 TEST(MapListGeoJSON, AltitudesAboveGroundRaiseAWarningAfterTheSave)
 {
     struct Row {
