@@ -23,6 +23,9 @@ size_t QuotedRoom(std::string_view text)
     return 2 * text.size() + 2;
 }
 
+// The longest text of an int: "-2147483648".
+const int IntChars = 11;
+
 // Whether a text written unquoted would split or shift the row.
 bool NeedsQuotes(std::string_view text)
 {
@@ -36,7 +39,7 @@ bool NeedsQuotes(std::string_view text)
 
 class RowRoom {
 public:
-    void Int(int) { m_room += 12; }
+    void Int(int) { m_room += 1 + IntChars; }
     void Fixed(double value, int decimals) { m_room += 1 + FixedUTF8Room(value, decimals); }
     void Decimals(double, int decimals) { m_room += 1 + DecimalsUTF8Room(decimals); }
     void Quoted(std::string_view text) { m_room += 1 + QuotedRoom(text); }
@@ -56,7 +59,7 @@ public:
     void Int(int value)
     {
         Separate();
-        m_next = std::to_chars(m_next, m_next + 11, value).ptr;
+        m_next = std::to_chars(m_next, m_next + IntChars, value).ptr;
     }
     void Fixed(double value, int decimals)
     {
