@@ -56,7 +56,6 @@ class QuietHost : public WorkerHost {
 public:
     void SetThreadMessage(wxString text, int percent) override
     {
-        ++Messages;
         if (percent == 100)
             Ended = std::chrono::steady_clock::now();
         else if (!Writing && text.StartsWith("Writing the extraction file."))
@@ -71,7 +70,6 @@ public:
         return Writing ? std::chrono::duration<double>(Ended - *Writing).count() : 0.0;
     }
 
-    long Messages = 0;
     std::optional<std::chrono::steady_clock::time_point> Writing;
     std::chrono::steady_clock::time_point Ended;
 
