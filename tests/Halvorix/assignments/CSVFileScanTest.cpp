@@ -25,24 +25,28 @@ struct Scanned {
     bool progressInOrder = true;
 };
 
-// Reads the file with the scan; stopAfter: takes before the stop (-1: none).
+// Reads the file with the scan, keeping the rows of piece p in place p % Places() and
+// emptying it once taken, as the register search does; stopAfter: takes before the stop
+// (-1: none).
 Scanned Scan(const wxString& path, bool withFirst, int threads, uint64_t pieceBytes, int stopAfter = -1)
 {
     Scanned scanned;
     CSVFileScan scan;
     EXPECT_TRUE(scan.Open(path));
     scanned.pieces = scan.Plan(withFirst, threads, pieceBytes);
-    std::vector<std::vector<std::string>> pieces(scanned.pieces);
+    std::vector<std::vector<std::string>> places(scan.Places());
     int taken = 0;
     uint64_t position = 0;
     CSVFileScan::Callbacks calls;
-    calls.row = [&pieces](size_t piece, std::string_view row) { pieces[piece].emplace_back(row); };
+    calls.row = [&places](size_t piece, std::string_view row) { places[piece % places.size()].emplace_back(row); };
     calls.restart = [&](size_t piece) {
-        pieces[piece].clear();
+        places[piece % places.size()].clear();
         ++scanned.restarts;
     };
     calls.take = [&](size_t piece) {
-        scanned.rows.insert(scanned.rows.end(), pieces[piece].begin(), pieces[piece].end());
+        std::vector<std::string>& rows = places[piece % places.size()];
+        scanned.rows.insert(scanned.rows.end(), rows.begin(), rows.end());
+        rows.clear();
         ++taken;
     };
     calls.stop = [&] { return stopAfter >= 0 && taken >= stopAfter; };
@@ -120,16 +124,17 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
         std::string bytes;
         bool withFirst;
         bool cut;
+        bool restarts; // some pieces begin inside a quoted line break
     } cases[] = {
-        {"quoted line breaks, non-ASCII, empty rows", Awkward(), false, false},
-        {"the same without a header", Awkward(), true, false},
-        {"no last line end", Awkward() + "41,last,row", false, false},
-        {"last row cut short", Awkward() + "41,la", false, true},
-        {"quote open at the end", Awkward() + "41,\"open\r\nto the end", false, true},
+        {"quoted line breaks, non-ASCII, empty rows", Awkward(), false, false, true},
+        {"the same without a header", Awkward(), true, false, true},
+        {"no last line end", Awkward() + "41,last,row", false, false, true},
+        {"last row cut short", Awkward() + "41,la", false, true, true},
+        {"quote open at the end", Awkward() + "41,\"open\r\nto the end", false, true, true},
         // Every line after the open quote begins a quoted line break of its own.
-        {"a quote that never closes", unclosed, false, false},
-        {"header alone", "a,b,c\r\n", false, false},
-        {"empty", "", false, false},
+        {"a quote that never closes", unclosed, false, false, true},
+        {"header alone", "a,b,c\r\n", false, false, false},
+        {"empty", "", false, false, false},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -155,7 +160,7 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
             }
         }
         // Pieces did begin inside quoted line breaks, and were read again.
-        if (c.bytes.find("\"\r\n") != std::string::npos || c.bytes.find("\"x\ny") != std::string::npos) {
+        if (c.restarts) {
             EXPECT_GT(restarts, 0u);
         }
     }

@@ -192,6 +192,7 @@ TEST(CSVRowReader, ReadsOnFromARowStartAsTheWholeFileDoes)
     }
     ASSERT_EQ(ends.back(), bytes.size());
     // The row with the open quote ends after its first line.
+    ASSERT_GT(rows.size(), 4u);
     EXPECT_EQ(rows[4], "3,\"open");
     EXPECT_EQ(cut.back(), true);
     for (size_t first = 1; first < rows.size(); ++first) {

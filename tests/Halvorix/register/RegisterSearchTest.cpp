@@ -286,6 +286,15 @@ private:
     wxString m_absent;
 };
 
+// Devices with the access ids from first on, with no detail that a filter drops.
+std::vector<Device> NumberedDevices(int first, int count)
+{
+    std::vector<Device> devices;
+    for (int i = 0; i < count; ++i)
+        devices.push_back({first + i});
+    return devices;
+}
+
 // Rows of the older CD register, transmitters at 455 MHz with the access ids from first on.
 std::string CDRows(int first, int count)
 {
@@ -568,10 +577,7 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
 TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
 {
     TempDir dir;
-    std::vector<Device> devices;
-    for (int i = 0; i < 250; ++i)
-        devices.push_back({1000 + i});
-    WriteFilterRegister(dir, devices);
+    WriteFilterRegister(dir, NumberedDevices(1000, 250));
     TempDir cd;
     TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
     struct Case {
@@ -583,23 +589,21 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         wxString fragment; // and holds this
         wxString report;
         size_t kept;
-        bool detailed; // the site details reached the records
     };
     const Case cases[] = {
         // Stage 2 stopped at its first row: it said it found no licences for those
         // licencees, an error about a search that never looked.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled) + NoRows, 0, false},
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled) + NoRows, 0},
         // A stop after the device stage wrote every device found so far without its
         // details: a file that looked whole and mapped them all without a position.
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 0, Cancelled) + NoRows, 0, false},
-        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Cancelled) + NoRows, 0, false},
+         Summary(100, 0, Cancelled) + NoRows, 0},
+        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Cancelled) + NoRows, 0},
         // A stop while the file was written went on to write it whole.
         {"writing the file", dir, 1, false, "Writing the extraction file.\n", "Rows Written: 0 of 250\n",
-         Summary(250, 0, Cancelled) + NoRows, 0, false},
+         Summary(250, 0, Cancelled) + NoRows, 0},
         // The CD pass writes each match at once, whole: those found stay.
-        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100,
-         false},
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -615,11 +619,10 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         if (c.kept > 0) {
             EXPECT_EQ(records.front().access_id, 1000);
             EXPECT_EQ(records.back().access_id, 1000 + static_cast<int>(c.kept) - 1);
-            EXPECT_EQ(records.back().location.empty(), !c.detailed);
-            // Stage 6, the licence, did not run.
+            // The rows are those of the CD file, which names no site or licence type.
+            EXPECT_TRUE(records.back().location.empty());
             EXPECT_EQ(records.back().lic_type, "");
-        }
-        if (c.kept == 0) {
+        } else {
             EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
         }
     }
@@ -630,10 +633,7 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
 TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
 {
     TempDir dir;
-    std::vector<Device> devices;
-    for (int i = 0; i < 250; ++i)
-        devices.push_back({1000 + i});
-    WriteFilterRegister(dir, devices);
+    WriteFilterRegister(dir, NumberedDevices(1000, 250));
     for (const int threads : {3, 8}) {
         SCOPED_TRACE(threads);
         ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
@@ -643,11 +643,11 @@ TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
         search.SetPieceBytes(1000);
         search.Run();
         const wxString report = host.FinalReport();
-        EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\n" + Cancelled + NoRows)) << report;
         long searched = 0;
         ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
         EXPECT_GT(searched, 0);
         EXPECT_LT(searched, 250);
+        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Cancelled) + NoRows);
         EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
     }
 }
@@ -829,10 +829,7 @@ TEST(RegisterSearch, MissingDetailTableEndsTheChainButKeepsTheRecords)
 TEST(RegisterSearch, ProgressNamesTheStageAndStaysWithin1To99)
 {
     TempDir dir;
-    std::vector<Device> devices;
-    for (int i = 0; i < 120; ++i)
-        devices.push_back({1000 + i});
-    WriteFilterRegister(dir, devices);
+    WriteFilterRegister(dir, NumberedDevices(1000, 120));
     // An empty register file is at 1 %, not a division by zero.
     TestSupport::WriteBytes(dir.File("satellite.csv"), "");
     ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));

@@ -81,7 +81,7 @@ TEST(OrderedTasks, StopsWhenTheWaitingThreadSaysSo)
         std::atomic<int> started{0};
         OrderedTasks tasks(threads, 1000, 4, [&](size_t) {
             ++started;
-            // A long task polls the stop and ends early.
+            // Polls the stop, as a long task does.
             for (int i = 0; i < 2000; ++i) {
                 if (tasks.Stopped())
                     return;
