@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "base/NumberText.h"
 #include "base/Platform.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +61,32 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 {
     std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string PrintfDecimals(double value, int decimals)
+{
+    if (value == 0.0)
+        return "0";
+    const double magnitude = std::fabs(value);
+    std::string text = CFormatUTF8(magnitude < 0.001 || magnitude > 10000000.0 ? "%6.*e" : "%6.*f", decimals, value);
+    text.erase(0, text.find_first_not_of(' '));
+    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string Utf16LE(const std::string& utf8)
+{
+    std::string out = "\xFF\xFE";
+    for (const wxUniChar c : wxString::FromUTF8(utf8.data(), utf8.size())) {
+        const unsigned int code = c.GetValue();
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
 }
 
 bool Exists(const wxString& path)

@@ -33,6 +33,12 @@ std::string ReadBytes(const wxString& path);
 // test runner's HALVORIX_SOURCE_DIR locates it (the current folder without it).
 wxString SourceDataFile(const wxString& relative);
 void WriteBytes(const wxString& path, const std::string& bytes);
+// A number as the C library writes the file's decimal numbers: "%6.<d>e" below 0.001 or
+// above 1e7 in magnitude, else "%6.<d>f" with trailing zeros and point dropped; leading
+// blanks dropped, 0 and "-0" written "0". An independent reference for the writers.
+std::string PrintfDecimals(double value, int decimals);
+// The UTF-8 text as UTF-16LE with its byte-order mark (characters of the basic plane).
+std::string Utf16LE(const std::string& utf8);
 bool Exists(const wxString& path);
 // Writes a small file whose modification time is local noon of that day (month 1 to 12),
 // so its date reads the same in every time zone.

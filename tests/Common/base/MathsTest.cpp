@@ -1,6 +1,7 @@
 #include "base/Maths.h"
 
 #include "base/NumberText.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +76,7 @@ TEST(Maths, FormatDecimalsUTF8MatchesThePrintfRule)
     for (int i = 0; i < 20000; ++i) {
         const double value = (sign(random) < 0 ? -1 : 1) * std::pow(10.0, exponent(random));
         const int decimals = static_cast<int>(random() % 10);
-        const double magnitude = std::fabs(value);
-        std::string expected = CFormatUTF8(magnitude < 0.001 || magnitude > 10000000.0 ? "%.*e" : "%.*f", decimals, value);
-        if (expected.find('e') == std::string::npos && expected.find('.') != std::string::npos) {
-            while (expected.back() == '0')
-                expected.pop_back();
-            if (expected.back() == '.')
-                expected.pop_back();
-        }
-        if (expected == "-0")
-            expected = "0";
+        const std::string expected = TestSupport::PrintfDecimals(value, decimals);
         ASSERT_EQ(FormatDecimalsUTF8(value, decimals), expected) << value << " " << decimals;
         std::string block = "-0";
         AppendDecimalsUTF8(block, value, decimals);

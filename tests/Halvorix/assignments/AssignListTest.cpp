@@ -36,18 +36,6 @@ Assignment At(double latitude, double longitude, double freq, const char* mode =
     return a;
 }
 
-// The UTF-8 text as UTF-16LE with its byte-order mark (characters of the basic plane).
-std::string Utf16LE(const std::string& utf8)
-{
-    std::string out = "\xFF\xFE";
-    for (const wxUniChar c : wxString::FromUTF8(utf8.data(), utf8.size())) {
-        const unsigned int code = c.GetValue();
-        out += static_cast<char>(code & 0xFF);
-        out += static_cast<char>(code >> 8);
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(AssignList, HeaderHoldsTheSeventyOneColumnNames)
@@ -141,7 +129,7 @@ TEST(AssignList, LoadsEveryEncodingAndLineEnd)
     } cases[] = {
         {"UTF-8 with mark, CR LF", Bom + header + "\r\n" + row1 + "\r\n" + row2 + "\r\n"},
         {"UTF-8 without mark, LF", header + "\n" + row1 + "\n" + row2 + "\n"},
-        {"UTF-16LE with mark", Utf16LE(header + "\r\n" + row1 + "\r\n" + row2 + "\r\n")},
+        {"UTF-16LE with mark", TestSupport::Utf16LE(header + "\r\n" + row1 + "\r\n" + row2 + "\r\n")},
         {"Windows-1252", header + "\r\n" + row1Cp1252 + "\r\n" + row2 + "\r\n"},
         {"CR only", header + "\r" + row1 + "\r" + row2 + "\r"},
         {"mixed line ends", header + "\r\n" + row1 + "\r" + row2 + "\n"},

@@ -1,6 +1,7 @@
 #include "assignments/Assignment.h"
 
 #include "AssignmentFixtures.h"
+#include "TestSupport.h"
 #include "assignments/CSVFieldCursor.h"
 #include "base/NumberText.h"
 #include "geo/Geodesy.h"
@@ -73,30 +74,6 @@ TEST(Assignment, FormatsOneRowExactly)
 
 namespace {
 
-// The number columns of the extraction row as the C library writes them: "%.<d>f" for
-// the fixed ones (the file's widths never pad a number), and FormatDecimals' rule for the
-// F ones: "%6.<d>e" below 0.001 or above 1e7 in magnitude, else "%6.<d>f" with trailing
-// zeros and point dropped; leading blanks dropped, 0 and "-0" written "0".
-std::string PrintfFixed(double value, int decimals)
-{
-    return CFormatUTF8("%.*f", decimals, value);
-}
-
-std::string PrintfDecimals(double value, int decimals)
-{
-    if (value == 0.0)
-        return "0";
-    const double magnitude = std::fabs(value);
-    std::string text = CFormatUTF8(magnitude < 0.001 || magnitude > 10000000.0 ? "%6.*e" : "%6.*f", decimals, value);
-    text.erase(0, text.find_first_not_of(' '));
-    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 std::vector<std::string> SplitPlain(const std::string& row)
 {
     std::vector<std::string> fields(1);
@@ -152,7 +129,8 @@ TEST(Assignment, NumberColumnsAreWrittenAsPrintfWritesThem)
         for (const auto& c : columns) {
             SCOPED_TRACE(c.column);
             EXPECT_EQ(fields[static_cast<size_t>(c.column - 1)],
-                      c.fixed ? PrintfFixed(value, c.decimals) : PrintfDecimals(value, c.decimals));
+                      c.fixed ? CFormatUTF8("%.*f", c.decimals, value)
+                              : TestSupport::PrintfDecimals(value, c.decimals));
         }
     }
 }

@@ -189,12 +189,7 @@ TEST(CSVFileScan, AStopLeavesThePiecesTakenBeforeIt)
 TEST(CSVFileScan, AFileInUTF16IsOnePiece)
 {
     TempDir dir;
-    std::string bytes = "\xFF\xFE";
-    for (const char c : std::string("a,b\r\n1,\"x\r\ny\"\r\n2,z\r\n")) {
-        bytes += c;
-        bytes += '\0';
-    }
-    WriteBytes(dir.File("wide.csv"), bytes);
+    WriteBytes(dir.File("wide.csv"), TestSupport::Utf16LE("a,b\r\n1,\"x\r\ny\"\r\n2,z\r\n"));
     const Scanned scanned = Scan(dir.File("wide.csv"), false, 8, 1);
     EXPECT_EQ(scanned.pieces, 1u);
     EXPECT_EQ(scanned.rows, (std::vector<std::string>{"1,\"x\ny\"", "2,z"}));

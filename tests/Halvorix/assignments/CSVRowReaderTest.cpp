@@ -26,16 +26,6 @@ std::vector<std::string> ReadRows(const std::string& bytes)
     return rows;
 }
 
-std::string Utf16LE(const std::string& ascii)
-{
-    std::string out = "\xFF\xFE";
-    for (const char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(CSVRowReader, EndsInsideQuotes)
@@ -79,7 +69,7 @@ TEST(CSVRowReader, JoinsRowsWhoseQuotedFieldHoldsALineBreak)
         {"doubled quote at the break", "1,\"say \"\"\nhi\"\"\"\n2\n", {"1,\"say \"\"\nhi\"\"\"", "2"}},
         {"stray quote", "1,12\" dish,3\n2,x\n", {"1,12\" dish,3", "2,x"}},
         {"last row open at the end", "1,a\n2,\"open\n3,b\n", {"1,a", "2,\"open", "3,b"}},
-        {"UTF-16LE", Utf16LE("1,\"a\r\nb\"\r\n2\r\n"), {"1,\"a\nb\"", "2"}},
+        {"UTF-16LE", TestSupport::Utf16LE("1,\"a\r\nb\"\r\n2\r\n"), {"1,\"a\nb\"", "2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
