@@ -74,6 +74,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameSiteEntry.cpp
   Halvorix/mainframe/MainFrameTools.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
+  Halvorix/mainframe/PageRules.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp
   Halvorix/app/MyLogGui.cpp

@@ -87,6 +87,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/DemMessagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/FieldRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/GridRunNamesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/PageRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES

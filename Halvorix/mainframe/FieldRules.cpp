@@ -76,6 +76,19 @@ wxString AnyNumber(const wxString& label, double value)
     return std::isfinite(value) ? wxString() : UnreadableReason(label);
 }
 
+wxString FieldReason(const FieldReading& field, const wxString& label, Rule rule)
+{
+    switch (field.State) {
+    case FieldReading::Text::Empty:
+        return EmptyReason(label);
+    case FieldReading::Text::Unreadable:
+        return UnreadableReason(label);
+    case FieldReading::Text::Number:
+        break;
+    }
+    return rule(label, field.Value);
+}
+
 wxString FirstReason(std::initializer_list<wxString> reasons)
 {
     for (const wxString& reason : reasons) {

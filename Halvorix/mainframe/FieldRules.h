@@ -3,6 +3,8 @@
 // page shows it (without its colon) and the value read from it, and returns the reason
 // naming the field, or an empty text when the value is usable. A value that is not a
 // number (NaN, infinite) fails every rule. Window-free; any thread.
+//
+// The rules of whole pages, built from these, are in PageRules.
 #pragma once
 
 #include <wx/string.h>
@@ -15,6 +17,21 @@ namespace FieldRules {
 constexpr double MaxAbsLongitudeDeg = 360;
 
 using Rule = wxString (*)(const wxString& label, double value);
+
+// What a number field holds, as the rules see it.
+struct FieldReading {
+    // Whether the field's text reads as a number.
+    enum class Text : int {
+        Number = 0,     // it does: Value is that number
+        Empty = 1,      // no text, or blanks only: Value is the number read before
+        Unreadable = 2, // text that is no number ("-", "."): Value is the number read before
+    };
+    double Value = 0;
+    Text State = Text::Number;
+};
+
+// The reason of a number field: an empty or unreadable text first, then rule on its value.
+wxString FieldReason(const FieldReading& field, const wxString& label, Rule rule);
 
 // "<label> is empty": the field holds no text at all (blanks only).
 wxString EmptyReason(const wxString& label);

@@ -20,6 +20,7 @@
 
 #include "base/AppIdentity.h"
 #include "mainframe/FieldRules.h"
+#include "mainframe/PageRules.h"
 #include "register/StateCodes.h"
 #include "widgets/BrowserLauncher.h"
 #include "widgets/DesktopNotifier.h"
@@ -178,8 +179,8 @@ public:
     // grid PFD worker runs, the worker alone uses it.
     PathProfile& GetPathProfile();
 
-    // Whether the selected elevation model (DEMtype) has its source set (ModelReason is
-    // empty): always for the ITU-R topography, AUSDEM_PATH, SRTM_PATH or ContourFile not
+    // Whether the selected elevation model (DEMtype) has its source set
+    // (PageRules::ModelReason is empty): always for the ITU-R topography, AUSDEM_PATH, SRTM_PATH or ContourFile not
     // empty for the others, never for an unknown model. Whether the source loads is found
     // out by loading it.
     bool IsDEMConfigured() const;
@@ -229,17 +230,11 @@ public:
     WorkerMode GetWorkerMode() const { return ActiveWorker; }
     // The running worker's progress dialog; null when none.
     wxGenericProgressDialog* GetProgressDialog() const { return ProgressDialog; }
-    // The progress refresh interval, 200 ms; tests shorten it.
-    void SetProgressInterval(int milliseconds) { ProgressIntervalMs = milliseconds; }
-    int GetProgressInterval() const { return ProgressIntervalMs; }
-    // The register search's thread count, 0 (one per processor); tests that must cancel a
-    // search while it runs slow it to one.
-    void SetSearchThreads(int threads) { SearchThreads = threads; }
 
     // Why EXECUTE is unavailable on the given page, in a few words naming the field or
-    // source at fault (the first rule that fails, in page order); empty when it is
-    // available. Moves the controls into the inputs first where the rule reads them. A
-    // number field whose value the run would use must hold a number within its rule. While
+    // source at fault (the page's rule of PageRules); empty when it is available. Moves
+    // the controls into the inputs first where the rule reads them. A number field whose
+    // value the run would use must hold a number within its rule. While
     // a page other than Data Sources shows, the status bar's first field says it (see
     // ShowExecuteReason).
     wxString ExecuteReason(int page);
@@ -509,26 +504,11 @@ private:
     // int member (button i sets i; a value outside selects buttons[fallback]).
     void AddEnableRule(const bool& condition, bool enabledWhen, std::vector<wxWindow*> controls);
     void AddRadioGroup(int& member, std::vector<wxRadioButton*> buttons, int fallback = 0);
-    // ExecuteReason of each page with a run.
-    wxString ExtractionReason();
-    wxString PathProfileReason();
-    wxString DataMapGridReason();
-    wxString PFDSingleSiteReason();
-    wxString PFDMapGridReason();
-    // The reasons shared by several pages: the elevation model's source not set; a
-    // grid box's fields (each corner on the earth, steps above 0, top above bottom and
-    // right above left); a site's position and altitude, their labels after site (e.g.
-    // "Transmit Site "); the PFD settings (an antenna height from 0, a percentage of time
-    // the loss covers, a frequency it covers unless each assignment's own is used).
-    wxString ModelReason() const;
-    wxString GridBoxReason(const double& top, const double& left, const double& bottom, const double& right,
-                           const double& latStep, const double& lonStep);
-    wxString SiteReason(const wxString& site, const double& lat, const double& lon, const double& alt);
-    wxString PFDParametersReason(const double& ant, const double& percent, bool useExtract, const double& freq,
-                                 const double& extra);
-    // The reason of the number field bound to value: empty or unreadable text first, then
-    // rule on the value read.
-    wxString FieldReason(const double& value, const wxString& label, FieldRules::Rule rule);
+    // The lookup of the number field bound to value: reads its text into value when it
+    // holds a number, and says whether it does.
+    FieldRules::FieldReading ReadField(const double& value);
+    // DEMtype with the sources of the models.
+    PageRules::ModelSources SelectedModel() const;
     // Writes reason into the status bar's first field when it changes, or when that field
     // was cleared; clears it again when the reason goes away. Leaves a running worker's
     // progress words alone.
@@ -598,10 +578,6 @@ private:
     // Exchanges the five inputs of the two path ends (Calcloss and PFreq stay), through the
     // controls.
     void OnSwapProfSites(wxCommandEvent& event);
-    // Whether the path ends lie at least 1 m apart along the WGS84 geodesic: ends that the
-    // coordinates alone tell apart (longitudes 151 and -209, two points at a pole) can
-    // still be one place, which has no profile to draw.
-    bool PathEndsApart() const;
     // EXECUTE on the Path Profile page: builds the profile between the ends on the selected
     // model and shows it in the path window (made on the first run, reused), modally, with
     // the main window hidden; takes the window's last export folder back into LAST_PATH.
@@ -738,11 +714,16 @@ private:
     bool CancelFlag = false;
     wxGenericProgressDialog* ProgressDialog = nullptr;
     wxTimer ProgressTimer;
+    // The progress refresh interval, ms.
     int ProgressIntervalMs = 200;
+    // The register search's thread count; 0: one per processor.
     int SearchThreads = 0;
     // Runs while a close that cannot be refused waits for the worker's end event.
     wxGUIEventLoop* WorkerEndLoop = nullptr;
     std::unique_ptr<PathProfile> Profile;
+
+    // The tests' seam: sets the progress refresh interval and the search's thread count.
+    friend struct MainFrameTestAccess;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -26,23 +26,12 @@ constexpr int MissingTilesTopic = 13;
 
 bool MainFrame::IsDEMConfigured() const
 {
-    return ModelReason().empty();
+    return PageRules::ModelReason(SelectedModel()).empty();
 }
 
-wxString MainFrame::ModelReason() const
+PageRules::ModelSources MainFrame::SelectedModel() const
 {
-    switch (DEMtype) {
-    case static_cast<int>(DemKind::ITUR):
-        return wxString();
-    case static_cast<int>(DemKind::AusDEM):
-        return AUSDEM_PATH.empty() ? _("AusDEM folder is not set (Data Sources)") : wxString();
-    case static_cast<int>(DemKind::SRTM):
-        return SRTM_PATH.empty() ? _("SRTM folder is not set (Data Sources)") : wxString();
-    case static_cast<int>(DemKind::Contours):
-        return ContourFile.empty() ? _("Contour file is not set (Data Sources)") : wxString();
-    default:
-        return _("Unknown elevation model (Data Sources)");
-    }
+    return {DEMtype, AUSDEM_PATH, SRTM_PATH, ContourFile};
 }
 
 bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)

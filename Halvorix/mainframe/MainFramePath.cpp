@@ -3,8 +3,8 @@
 #include "mainframe/MainFrame.h"
 
 #include "base/ComLog.h"
-#include "geo/Geodesy.h"
 #include "mainframe/DemMessages.h"
+#include "mainframe/PageRules.h"
 #include "pathwindow/PathDialog.h"
 #include "propagation/PathProfile.h"
 #include "widgets/BusyCursor.h"
@@ -17,26 +17,14 @@ namespace {
 
 // Help topic while the path window is up; its own commands add to it.
 constexpr int PathWindowTopic = 14;
-// Ends closer than this along the geodesic are one place, km.
-constexpr double ShortestPathKm = 0.001;
 // The path window's frequency when no path loss is asked for.
 constexpr double NoLossFrequency = -1;
 
 } // namespace
 
-bool MainFrame::PathEndsApart() const
-{
-    double azimuth12 = 0;
-    double azimuth21 = 0;
-    double distKm = 0;
-    VincentyInverse(P1Lat, P1Lon, P2Lat, P2Lon, azimuth12, azimuth21, distKm);
-    // Coincident ends give exactly 0; a length that is not a number counts as none too.
-    return distKm >= ShortestPathKm;
-}
-
 void MainFrame::DoPath()
 {
-    if (!PathEndsApart()) {
+    if (!PageRules::PathEndsApart(P1Lat, P1Lon, P2Lat, P2Lon)) {
         ComLog().LogError("No path between identical points!");
         return;
     }

@@ -13,13 +13,36 @@
 #include <gtest/gtest.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
 
 using TestSupport::WaitFor;
 
 namespace {
+
+// The main window whose search waits at its first report of devices searched in the
+// device stage, once, until the test lets it go: the test's Cancel then lands part-way
+// through the stage however fast the processors read.
+class HoldingFrame : public MainFrame {
+public:
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (text.Contains("Stage 4/11") && !text.Contains("Records Searched: 0\n") && !m_held.exchange(true)) {
+            Held.Post();
+            Release.Wait();
+        }
+        MainFrame::SetThreadMessage(std::move(text), percent);
+    }
+
+    wxSemaphore Held;
+    wxSemaphore Release;
+
+private:
+    std::atomic<bool> m_held{false};
+};
 
 class MainFrameExtract : public MainFrameFixture {
 protected:
@@ -105,7 +128,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     m_frame->Lofreq = 400;
     m_frame->Hifreq = 520;
     // On every processor the device stage can end before the cancel reaches it.
-    m_frame->SetSearchThreads(1);
+    MainFrameTestAccess::SetSearchThreads(*m_frame, 1);
 
     const wxString output = m_dir.File("out.extraction.csv");
     m_frame->StartExtractThread(output);
@@ -135,6 +158,47 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
 }
 
+TEST_F(MainFrameExtract, CancelStopsASearchRunningOnEveryProcessor)
+{
+    const wxString folder = m_dir.File("register");
+    const RegisterFixtures::RegisterFiles files =
+        RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.15));
+    // The program's own thread count: the device table is read in pieces on every
+    // processor at once.
+    m_frame->Destroy();
+    TestSupport::PumpEvents(20);
+    auto* frame = new HoldingFrame;
+    m_frame = frame;
+    MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
+    m_frame->Show();
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = true;
+    m_frame->Lofreq = 400;
+    m_frame->Hifreq = 520;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    m_frame->StartExtractThread(output);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Cancel while the device stage is held part-way.
+    ASSERT_TRUE(WaitFor([&] { return frame->Held.TryWait() == wxSEMA_NO_ERROR; }, 60000));
+    ClickCancel(*dialog);
+    frame->Release.Post();
+
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
+    const wxString report = Shown(wxLOG_Message)[0];
+    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch cancelled before completion.\n"
+                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
+        << report;
+    long searched = 0;
+    ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+    EXPECT_GT(searched, 0);
+    EXPECT_LT(static_cast<size_t>(searched), files.DeviceRows);
+    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
 TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
 {
     const wxString folder = m_dir.File("register");
@@ -142,7 +206,7 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     m_frame->RRL_PATH = folder;
     m_frame->Freqsearch = false;
     // On every processor the writing can end before the cancel reaches it.
-    m_frame->SetSearchThreads(1);
+    MainFrameTestAccess::SetSearchThreads(*m_frame, 1);
 
     const wxString output = m_dir.File("out.extraction.csv");
     m_frame->StartExtractThread(output);

@@ -869,7 +869,7 @@ TEST_F(MainFramePathRun, WithoutTheClimateMapThePathLossSaysWhatItTakesInstead)
     m_frame->Destroy();
     TestSupport::PumpEvents(20);
     m_frame = new MainFrame;
-    m_frame->SetProgressInterval(5);
+    MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
     m_frame->SetHelpController(&m_help);
     m_frame->Show();
     Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);

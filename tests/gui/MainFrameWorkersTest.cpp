@@ -350,7 +350,7 @@ TEST_F(MainFrameWorkers, StressManyRunsThatEndAtOnce)
     // shortened to 1 ms. An update with 100 started the dialog's own modal loop, in which
     // the end event destroyed the dialog under that update; a timer re-armed before the
     // update ticked again inside it, nesting until the stack ran out (seen under ASan).
-    m_frame->SetProgressInterval(1);
+    MainFrameTestAccess::SetProgressInterval(*m_frame, 1);
     std::mt19937 random(7);
     constexpr int kRuns = 300;
     for (int run = 1; run <= kRuns; ++run) {

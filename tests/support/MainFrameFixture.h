@@ -6,6 +6,7 @@
 
 #include "base/ComLog.h"
 #include "mainframe/MainFrame.h"
+#include "MainFrameTestAccess.h"
 #include "PFDFixtures.h"
 #include "propagation/PathProfile.h"
 #include "TestSupport.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         m_frame = new MainFrame;
-        m_frame->SetProgressInterval(5);
+        MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
         m_frame->Show();
     }
 

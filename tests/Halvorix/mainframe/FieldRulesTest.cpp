@@ -73,3 +73,24 @@ TEST(FieldRules, TextReasonsAndTheFirstReason)
     EXPECT_EQ(FieldRules::FirstReason({"", "second", "third"}), "second");
     EXPECT_EQ(FieldRules::FirstReason({"first", "", "third"}), "first");
 }
+
+TEST(FieldRules, AFieldsTextComesBeforeItsRule)
+{
+    using Text = FieldRules::FieldReading::Text;
+    const struct {
+        const char* name;
+        FieldRules::FieldReading field;
+        const char* reason;
+    } cases[] = {
+        {"a number within the rule", {1, Text::Number}, ""},
+        {"a number outside the rule", {-1, Text::Number}, "Range must be above 0"},
+        // The number read before, out of sight, must not make the field usable.
+        {"blank, read as 5 before", {5, Text::Empty}, "Range is empty"},
+        {"unreadable, read as 5 before", {5, Text::Unreadable}, "Range is not a number"},
+        {"blank, read as -1 before", {-1, Text::Empty}, "Range is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FieldRules::FieldReason(c.field, "Range", FieldRules::AboveZero), c.reason);
+    }
+}
