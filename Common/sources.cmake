@@ -48,6 +48,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/DelayedProgress.cpp
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
+  Common/widgets/LongMessageDialog.cpp
   Common/widgets/PlotPanel.cpp
   Common/widgets/ToolkitBrowserLauncher.cpp
   Common/widgets/ToolkitNotifier.cpp

@@ -3,8 +3,8 @@
 // rate exceeded for 0.01 % of an average year (ITU-R P.837), the sea-level surface
 // refractivity N0 and the refractivity lapse rate dN of the lowest km (ITU-R P.453);
 // "WVapour2017.dat" the surface water-vapour density exceeded for the percentages of
-// VapourLevels (ITU-R P.836). Both lie in the program folder and are kept in memory as
-// raw blocks (17.1 MB and 11.2 MB) that each lookup indexes directly.
+// VapourLevels (ITU-R P.836). Both are read from the folders ITURDataFile searches and
+// kept in memory as raw blocks (17.1 MB and 11.2 MB) that each lookup indexes directly.
 // Every lookup takes latitude and longitude in degrees, the longitude in -180..180 or
 // 0..360 or any other turn (reduced modulo 360). Rows are clamped to each map, so no
 // coordinate reads outside it.
@@ -37,8 +37,8 @@ public:
     ITURClimate(ITURClimate&&) noexcept = default;
     ITURClimate& operator=(ITURClimate&&) noexcept = default;
 
-    // Each drops its block, then reads its file from the program folder (name matched
-    // without regard to case); returns whether the block is loaded afterwards. A missing,
+    // Each drops its block, then reads its file (ITURDataFile::Load: the program folder,
+    // then the per-user data folder); returns whether the block is loaded afterwards. A missing,
     // unopenable or short file is reported once through the toolkit's error log.
     bool LoadClimate();
     bool LoadVapour();

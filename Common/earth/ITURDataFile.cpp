@@ -10,17 +10,86 @@
 
 #include <cstdio>
 
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FileHandle OpenForReading(const wxString& path)
+{
+    return FileHandle(wxFopen(path, "rb"), &std::fclose);
+}
+
+// How the folders searched are named in a message, in the order of SearchFolders.
+const char* const FolderRoles[] = {"the program folder", "the per-user data folder"};
+
+// One file of that name found in a folder searched.
+struct Candidate {
+    wxString path;
+    size_t folder = 0; // index into SearchFolders
+};
+
+std::vector<Candidate> Candidates(const wxString& name)
+{
+    std::vector<Candidate> found;
+    const std::vector<wxString> folders = ITURDataFile::SearchFolders();
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const wxString path = Platform::FindFileNoCase(folders[i], name);
+        if (!path.empty())
+            found.push_back({path, i});
+    }
+    return found;
+}
+
+// Why the file found cannot be read whole, naming it and its folder; empty when it can.
+wxString FileProblem(const Candidate& candidate, std::size_t size)
+{
+    const wxString where = wxFileName(candidate.path).GetFullName() + " in " + FolderRoles[candidate.folder] + " " +
+                           ITURDataFile::SearchFolders()[candidate.folder];
+    if (!OpenForReading(candidate.path))
+        return where + " cannot be opened";
+    const wxULongLong bytes = wxFileName::GetSize(candidate.path);
+    if (bytes == wxInvalidSize)
+        return where + " cannot be read";
+    if (bytes < wxULongLong(size))
+        return where + " holds " + FormatThousands(bytes.ToDouble()) + " bytes where it needs " +
+               FormatThousands(static_cast<double>(size));
+    return wxString();
+}
+
+} // namespace
+
 namespace ITURDataFile {
+
+std::vector<wxString> SearchFolders()
+{
+    return {Platform::GetProgramFolder(), Platform::GetUserDataFolder()};
+}
+
+wxString Find(const wxString& name, std::size_t size)
+{
+    // A broken file in the program folder does not hide a whole one in the user's.
+    for (const Candidate& candidate : Candidates(name)) {
+        if (FileProblem(candidate, size).empty())
+            return candidate.path;
+    }
+    return wxString();
+}
 
 std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
 {
-    const wxString folder = Platform::GetProgramFolder();
-    wxString path = Platform::FindFileNoCase(folder, name);
-    if (path.empty()) {
-        voFileCommon::FileNotFoundMessage(wxFileName(folder, name).GetFullPath());
+    const std::vector<Candidate> found = Candidates(name);
+    if (found.empty()) {
+        wxString paths;
+        for (const wxString& folder : SearchFolders())
+            paths += (paths.empty() ? "" : "\n") + wxFileName(folder, name).GetFullPath();
+        voFileCommon::FileNotFoundMessage(paths);
         return nullptr;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(wxFopen(path, "rb"), &std::fclose);
+    wxString path = Find(name, size);
+    // None is whole: the first one found tells why.
+    if (path.empty())
+        path = found.front().path;
+    FileHandle file = OpenForReading(path);
     if (!file) {
         voFileCommon::OpenFailedMessage(path);
         return nullptr;
@@ -36,21 +105,15 @@ std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
 
 wxString Problem(const wxString& name, std::size_t size)
 {
-    const wxString folder = Platform::GetProgramFolder();
-    const wxString path = Platform::FindFileNoCase(folder, name);
-    if (path.empty())
-        return name + " is not in the folder " + folder;
-    const wxString found = wxFileName(path).GetFullName();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(wxFopen(path, "rb"), &std::fclose);
-    if (!file)
-        return found + " in the folder " + folder + " cannot be opened";
-    const wxULongLong bytes = wxFileName::GetSize(path);
-    if (bytes == wxInvalidSize)
-        return found + " in the folder " + folder + " cannot be read";
-    if (bytes < wxULongLong(size))
-        return found + " in the folder " + folder + " holds " + FormatThousands(bytes.ToDouble()) +
-               " bytes where it needs " + FormatThousands(static_cast<double>(size));
-    return wxString();
+    const std::vector<Candidate> found = Candidates(name);
+    if (found.empty()) {
+        const std::vector<wxString> folders = SearchFolders();
+        return name + " is in neither " + FolderRoles[0] + " " + folders[0] + " nor " + FolderRoles[1] + " " +
+               folders[1];
+    }
+    if (!Find(name, size).empty())
+        return wxString();
+    return FileProblem(found.front(), size);
 }
 
 } // namespace ITURDataFile

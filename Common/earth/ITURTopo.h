@@ -1,7 +1,8 @@
 // The ITU-R global topography of Recommendation ITU-R P.1511-2: heights in metres on a
 // 1/12-degree grid of 2164 rows (row 0 at latitude +90.125, each next row 1/12 degree
 // further south) by 4324 columns (column 0 at longitude -180.125, eastward), read from
-// "ITURTopo2019.dat" in the program folder and answered by bicubic interpolation.
+// "ITURTopo2019.dat" (ITURDataFile: the program folder, then the per-user data folder) and
+// answered by bicubic interpolation.
 // The 18.7 MB grid lives on the heap: the object itself is small, cannot be copied, only
 // moved.
 // Thread safety: load on one thread before sharing; once loaded the object is read-only
@@ -25,10 +26,10 @@ public:
     ITURTopo(ITURTopo&&) noexcept = default;
     ITURTopo& operator=(ITURTopo&&) noexcept = default;
 
-    // Reads "ITURTopo2019.dat" from the program folder (name matched without regard to
-    // case); returns whether the grid is loaded afterwards. A missing, unopenable or short
-    // file is reported once through the toolkit's error log and leaves the object unloaded
-    // (an earlier grid is dropped).
+    // Reads "ITURTopo2019.dat" (ITURDataFile::Load: the program folder, then the per-user
+    // data folder); returns whether the grid is loaded afterwards. A missing, unopenable
+    // or short file is reported once through the toolkit's error log and leaves the object
+    // unloaded (an earlier grid is dropped).
     bool LoadTopo();
     bool IsLoaded() const { return m_grid != nullptr; }
 

@@ -397,6 +397,7 @@ void PathProfile::CalcProfile(double lat1, double lon1, DemKind kind, double lat
     VincentyDirect(lat1, lon1, m_txAzimuth, m_pathLength / 2.0, m_midLat, m_midLon, backAzimuth);
     m_loss.dN = GlobalITURClimate.RefractivityGradientAt(m_midLat, m_midLon);
     m_loss.N0 = GlobalITURClimate.RefractivityN0At(m_midLat, m_midLon);
+    m_loss.refractivityFromMap = GlobalITURClimate.IsClimateLoaded();
     m_loss.ae = 157.0 / (157.0 - m_loss.dN) * 6371.0;
 
     const PathPoint tx = EndPoint(lat1, lon1, 0.0, kind, txGroundHeight);

@@ -123,6 +123,9 @@ struct PathLossResults {
     bool lineOfSight = true;
     double dN = 50;
     double N0 = 330;
+    // dN and N0 are the climate map's values at the path midpoint; false: the standard
+    // values above, the map not being loaded.
+    bool refractivityFromMap = false;
     double ae = 6371.0 * 157.0 / 107.0; // 9348.102803738318 km at dN = 50
     double omega = 0;
     double dct = 0;

@@ -1,5 +1,7 @@
 #include "app/MyLogGui.h"
 
+#include "widgets/LongMessageDialog.h"
+
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
@@ -16,6 +18,14 @@ bool MyLogGui::CopyToClipboard(const wxString& text)
 void MyLogGui::DoShowSingleLogMessage(const wxString& message, const wxString& title, int style)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // The toolkit's box grows with its text until its lower lines and buttons leave the
+    // screen: a long report scrolls in a box of its own.
+    if (LongMessageDialog::IsTooLong(message)) {
+        LongMessageDialog dialog(parent, message, title, style & (wxICON_ERROR | wxICON_WARNING | wxICON_INFORMATION));
+        if (dialog.ShowModal() == wxID_COPY)
+            CopyToClipboard(message);
+        return;
+    }
     if (style & wxICON_ERROR) {
         // The dialog's OK button is Copy and its Cancel button OK, so that OK is the
         // default and Escape still means OK.

@@ -1,7 +1,9 @@
 // The application's log target on the main thread. When the toolkit flushes its log, one
 // pending error is shown in a message box whose buttons are Copy (puts exactly the
 // message on the clipboard) and OK (the default); one other message in a plain OK box;
-// several in the toolkit's standard log dialog. Parent: the application's top window.
+// several in the toolkit's standard log dialog. One message too long for a message box
+// (LongMessageDialog::IsTooLong) is shown in a LongMessageDialog, with Copy for an error.
+// Parent: the application's top window.
 // Thread safety: main thread only (worker threads collect their own messages).
 #pragma once
 

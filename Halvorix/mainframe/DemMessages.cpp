@@ -18,6 +18,12 @@ wxString NameOf(DemKind kind)
 
 const char* const ElsewhereOnDataSources = ", or another elevation model, on the Data Sources page.\n";
 
+// Where the ITU-R map files go, as ITURDataFile looks for them.
+wxString PlaceInSearchFolders(const wxString& names)
+{
+    return "Place " + names + " in the program folder or in the per-user data folder (searched in this order)";
+}
+
 } // namespace
 
 namespace DemMessages {
@@ -72,8 +78,8 @@ wxString MissingTilesMessage(std::vector<wxString> names)
 
 wxString TopographyUnavailable(const wxString& problem)
 {
-    return "The ITU-R topography cannot be loaded: " + problem + ".\nPlace " + ITURTopo::FileName +
-           " in that folder, or choose another elevation model on the Data Sources page.\n";
+    return "The ITU-R topography cannot be loaded: " + problem + ".\n" + PlaceInSearchFolders(ITURTopo::FileName) +
+           ", or choose another elevation model on the Data Sources page.\n";
 }
 
 wxString AusDEMUnavailable(const wxString& errors, const wxString& programFolder)
@@ -111,14 +117,21 @@ wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems)
         causes += (i == 0 ? "" : "; ") + problems[i].Problem;
         names += (i == 0 ? "" : " and ") + problems[i].Name;
     }
-    return "The ITU-R climate maps cannot be loaded: " + causes + ".\nPlace " + names + " in that folder.\n";
+    return "The ITU-R climate maps cannot be loaded: " + causes + ".\n" + PlaceInSearchFolders(names) + ".\n";
 }
 
 wxString StandardClimateNote(const wxString& problem)
 {
     return "The ITU-R climate map cannot be loaded: " + problem +
            ".\nPath losses take the standard refractivity (N0 330, delta N 50 N-units) in place of its local "
-           "values.\nPlace " + ITURClimate::ClimateFileName + " in that folder for the local values.\n";
+           "values.\n" + PlaceInSearchFolders(ITURClimate::ClimateFileName) + " for the local values.\n";
+}
+
+wxString NoCoastNote(const wxString& problem)
+{
+    return "The ITU-R topography cannot be loaded: " + problem +
+           ".\nPath losses take land near the sea as inland: telling coastal land needs the topography.\n" +
+           PlaceInSearchFolders(ITURTopo::FileName) + " for the coastal zones.\n";
 }
 
 wxString ContourFallbackNote(const wxString& cause)

@@ -49,9 +49,11 @@ AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note);
 wxString MissingTilesMessage(std::vector<wxString> names);
 
 // Why a model cannot be used and what to do, the lines a run's error message gives after
-// its first line. Each names the file or folder at fault and ends with a line feed.
+// its first line. Each names the file or folder at fault and ends with a line feed; an
+// ITU-R map is to be placed in the program folder or the per-user data folder, which are
+// searched in this order.
 // problem: why the topography file cannot be read (ITURDataFile::Problem, "ITURTopo2019.dat
-// is not in the folder /opt/halvorix").
+// is in neither the program folder /opt/halvorix nor the per-user data folder ...").
 wxString TopographyUnavailable(const wxString& problem);
 // errors: what opening AUSDEM.BIN raised; none when the library is not there to open it.
 wxString AusDEMUnavailable(const wxString& errors, const wxString& programFolder);
@@ -68,13 +70,18 @@ struct MapFileProblem {
     wxString Name;
     wxString Problem;
 };
-// The climate maps that cannot be read, and that they must be placed in their folder.
+// The climate maps that cannot be read, and where they must be placed.
 wxString ClimateUnavailable(const std::vector<MapFileProblem>& problems);
 
 // The warning of a session whose climate map cannot be read: path losses then take the
 // standard refractivity (N0 330, delta N 50 N-units) in place of the map's local values.
 // problem: ITURDataFile::Problem of the climate file.
 wxString StandardClimateNote(const wxString& problem);
+
+// The warning of a session whose topography cannot be read while another elevation model
+// serves the path: path losses then find no coastal land (the topography's sea test), so
+// they take land near the sea as inland. problem: ITURDataFile::Problem of the file.
+wxString NoCoastNote(const wxString& problem);
 
 // The note of a Check DEM that looks at the ITU-R topography in place of the contour file
 // it could not use: cause (ContourProblem) and that the topography is checked instead,

@@ -708,6 +708,8 @@ private:
     WorkerMode ActiveWorker = WorkerMode::None;
     wxCriticalSection MessageLock;
     wxString ThreadMessage;
+    // How the run whose report ThreadMessage holds ended; main thread only.
+    RunEnd ReportEnd = RunEnd::Failed;
     wxCriticalSection ProgressLock;
     int ThreadPercent = 0;
     mutable wxCriticalSection CancelLock;

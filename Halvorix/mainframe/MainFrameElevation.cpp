@@ -49,18 +49,26 @@ bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)
 
 namespace {
 
-// The loader's bare "file not found" of the climate map becomes a warning that says what
-// path losses use in its place and what to do.
-std::vector<HeldMessages::Message> WithStandardClimateNote(const std::vector<HeldMessages::Message>& messages)
+// The loaders' bare "file not found" of a map that serves the path losses of every model
+// becomes a warning that says what they do without it and what to do.
+std::vector<HeldMessages::Message> WithMapNotes(const std::vector<HeldMessages::Message>& messages)
 {
-    const wxString name = wxString(ITURClimate::ClimateFileName).Lower();
+    const bool topography = GlobalITURTopo.IsLoaded();
+    const bool climate = GlobalITURClimate.IsClimateLoaded();
+    const wxString topographyName = wxString(ITURTopo::FileName).Lower();
+    const wxString climateName = wxString(ITURClimate::ClimateFileName).Lower();
     std::vector<HeldMessages::Message> kept;
     for (const HeldMessages::Message& message : messages) {
-        if (!message.Text.Lower().Contains(name))
+        const wxString text = message.Text.Lower();
+        if ((topography || !text.Contains(topographyName)) && (climate || !text.Contains(climateName)))
             kept.push_back(message);
     }
-    kept.push_back({wxLOG_Warning, DemMessages::StandardClimateNote(ITURDataFile::Problem(
-                                       ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
+    if (!topography)
+        kept.push_back({wxLOG_Warning, DemMessages::NoCoastNote(ITURDataFile::Problem(ITURTopo::FileName,
+                                                                                      ITURTopo::FileBytes))});
+    if (!climate)
+        kept.push_back({wxLOG_Warning, DemMessages::StandardClimateNote(ITURDataFile::Problem(
+                                           ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
     return kept;
 }
 
@@ -74,9 +82,7 @@ bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors
     if (!Profile) {
         HeldMessages held;
         GetPathProfile();
-        making = held.Stop();
-        if (!GlobalITURClimate.IsClimateLoaded())
-            making = WithStandardClimateNote(making);
+        making = WithMapNotes(held.Stop());
     }
     PathProfile& profile = GetPathProfile();
     profile.ClearDEM();

@@ -15,19 +15,43 @@
 
 #include <wx/utils.h>
 
+namespace {
+
+// The first line of the errors of the run's own checks.
+const char* const PFDGridRefusal = "DEM Error - PFD Grid.";
+
+} // namespace
+
 void MainFrame::DoPFDGrid()
 {
     if (!IsDEMConfigured()) {
-        ComLog().LogError("DEM Error - PFD Grid.");
+        ComLog().LogError(PFDGridRefusal);
         return;
     }
     if (!(TopLat > BotLat) || !(RightLon > LeftLon) || !(LatStep > 0) || !(LonStep > 0))
         return;
+    // The model does not depend on the files: a run it refuses asks for none. From here it
+    // stays loaded only for a worker that starts.
+    PathProfile& profile = GetPathProfile();
+    {
+        wxBusyCursor busy(BusyCursor::Get());
+        SetStatus("Loading...");
+        wxString why;
+        const bool ready = LoadElevationModel(DemLoadLog::GridAction, why);
+        SetStatus(wxString());
+        if (!ready) {
+            profile.ClearDEM();
+            ComLog().LogError(wxString(PFDGridRefusal) + "\n" + why);
+            return;
+        }
+    }
     wxString inputFile;
     wxString extension = ExtractionExt;
     if (voFileCommon::ChooseInFile(this, LAST_PATH, inputFile, extension, ExtractionOpenFilter,
-                                   ExtractionOpenTitle) != wxID_OK)
+                                   ExtractionOpenTitle) != wxID_OK) {
+        profile.ClearDEM();
         return;
+    }
 
     SetStatus("Loading...");
     wxBeginBusyCursor(BusyCursor::Get());
@@ -38,20 +62,10 @@ void MainFrame::DoPFDGrid()
     // A register-wide extraction takes seconds to read: the window keeps painting.
     DelayedProgress(this, "PFD Map Grid")
         .Run([&]() { loaded = assignments.LoadFromFile(inputFile); }, "Reading the extraction file:\n" + inputFile);
-    if (!loaded) {
-        EndBusyCursor();
-        SetStatus(wxString());
-        return;
-    }
-    wxString why;
-    const bool ready = LoadElevationModel(DemLoadLog::GridAction, why);
     EndBusyCursor();
     SetStatus(wxString());
-    // From here the model stays loaded only for a worker that starts.
-    PathProfile& profile = GetPathProfile();
-    if (!ready) {
+    if (!loaded) {
         profile.ClearDEM();
-        ComLog().LogError("Path Profile Error.\n" + why);
         return;
     }
     if (DEMtype == static_cast<int>(DemKind::SRTM)) {

@@ -10,6 +10,7 @@
 #include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
+#include "mainframe/HeldMessages.h"
 #include "pfd/PFDCalcs.h"
 #include "pfd/SitePFDFile.h"
 #include "propagation/PathProfile.h"
@@ -19,11 +20,29 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 const char* const PfdOutputTitle = "PFD Output File Name...";
 // The title of the progress dialog of a long run.
 const char* const ProgressTitle = "PFD Single Site";
+// The first line of the error when the elevation model cannot be used.
+const char* const PFDSingleSiteRefusal = "DEM Error - PFD Single Site.";
+
+// The texts of the messages, each once, in the order first raised, joined by line feeds;
+// status lines and verbose information left out.
+wxString DistinctTexts(const std::vector<HeldMessages::Message>& messages)
+{
+    std::set<wxString> seen;
+    std::vector<HeldMessages::Message> distinct;
+    for (const HeldMessages::Message& message : messages) {
+        if (seen.insert(wxString(message.Text).Trim()).second)
+            distinct.push_back(message);
+    }
+    return HeldMessages::Text(distinct, wxLOG_Message);
+}
 
 } // namespace
 
@@ -31,6 +50,23 @@ void MainFrame::DoPFDSingleSite()
 {
     if (!IsDEMConfigured())
         return;
+    // The model does not depend on the files: a run it refuses asks for none. It stays
+    // loaded while they are chosen and goes however the run ends.
+    struct ModelRelease {
+        MainFrame& frame;
+        ~ModelRelease() { frame.ReleaseModel(); }
+    } release{*this};
+    {
+        wxBusyCursor busy(BusyCursor::Get());
+        SetStatus("Loading...");
+        wxString why;
+        const bool ready = LoadElevationModel(DemLoadLog::None, why);
+        SetStatus(wxString());
+        if (!ready) {
+            ComLog().LogError(wxString(PFDSingleSiteRefusal) + "\n" + why);
+            return;
+        }
+    }
     wxString input;
     wxString extension;
     if (voFileCommon::ChooseInFile(this, LAST_PATH, input, extension, ExtractionOpenFilter, ExtractionOpenTitle) !=
@@ -64,20 +100,14 @@ void MainFrame::DoPFDSingleSite()
     SetStatus("Calculating...");
     SavePreferences();
     bool written = false;
+    wxString report;
+    bool warns = false;
     {
         wxBusyCursor busy(BusyCursor::Get());
-        bool ready = false;
-        wxString why;
-        if (!IsDEMConfigured()) {
-            ComLog().LogError("DEM Error - PFD Single Site.");
-        } else if (!LoadElevationModel(DemLoadLog::None, why)) {
-            ComLog().LogError("Path Profile Error.\n" + why);
-        } else {
-            // The tiles of the receive site and of every transmitter.
-            const MapExtent box = list.WidenBox({SLon, SLon, SLat, SLat});
-            ready = DEMtype != static_cast<int>(DemKind::SRTM) ||
-                    ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) == wxID_OK;
-        }
+        // The tiles of the receive site and of every transmitter.
+        const MapExtent box = list.WidenBox({SLon, SLon, SLat, SLat});
+        const bool ready = DEMtype != static_cast<int>(DemKind::SRTM) ||
+                           ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) == wxID_OK;
         PathProfile& profile = GetPathProfile();
         if (ready) {
             // Each warning once per run: the same antenna warning for thousands of
@@ -93,23 +123,42 @@ void MainFrame::DoPFDSingleSite()
             calcs.ProfileDem = profile.GetDemKind();
             calcs.Profile = &profile;
             const PfdResultType type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
-            // Hundreds of thousands of transmitters take minutes: say how far the run is.
-            DelayedProgress progress(this, ProgressTitle);
-            const wxString message =
-                CFormat("Calculating the PFD of %i transmitters at the receive site.", static_cast<int>(list.size()));
-            const double combined = calcs.CalcListPFD(
-                list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) { progress.Update(done, total, message); });
+            double combined = NoPFD;
+            std::vector<HeldMessages::Message> raised;
+            {
+                // What the transmitters raise joins the run's report as its warnings.
+                HeldMessages held;
+                // Hundreds of thousands of transmitters take minutes: say how far the run is.
+                DelayedProgress progress(this, ProgressTitle);
+                const wxString message = CFormat("Calculating the PFD of %i transmitters at the receive site.",
+                                                 static_cast<int>(list.size()));
+                combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
+                    progress.Update(done, total, message);
+                });
+                raised = held.Stop();
+            }
             written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output);
+            report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
+                     PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list));
+            if (!(combined > NoPFD))
+                report += calcs.NoPFDNote(list, "at the receive site");
+            const wxString warned = DistinctTexts(raised);
+            if (!warned.empty())
+                report += "\n" + warned;
+            // A run without any PFD warns also when nothing was raised. The run did its
+            // work: what the transmitters raised are warnings, not errors.
+            warns = !(combined > NoPFD) || !warned.empty();
         }
-        profile.ClearDEM();
     }
     if (!written) {
         SetStatus(wxString());
         return;
     }
     SetStatus("Done.");
-    wxLogMessage("%s", CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
-                           PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list)));
+    if (warns)
+        wxLogWarning("%s", report);
+    else
+        wxLogMessage("%s", report);
 }
 
 bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName,

@@ -150,6 +150,7 @@ void MainFrame::OnWorkerEvent(wxThreadEvent& event)
         return;
     }
     ActiveWorker = WorkerMode::None;
+    ReportEnd = static_cast<RunEnd>(event.GetExtraLong());
     CloseProgress();
     // The grid worker ran on this window's profile and no longer touches it: its model is
     // cleared however the run ended, a failed preparation included.
@@ -205,13 +206,22 @@ void MainFrame::OnMessage(wxCommandEvent&)
     }
     if (report.empty())
         return;
-    const WorkerReport shown = WorkerReport::Classify(report);
-    if (!shown.HasErrors) {
-        wxLogMessage("%s", shown.Summary);
-        ComLog().LogMessage(shown.Summary);
-        return;
+    const WorkerReport shown = WorkerReport::Classify(report, ReportEnd);
+    ComLog().LogMessage(shown.Summary);
+    // One message, alone, with the summary whole and the run's messages under it: several
+    // went to the toolkit's list, which cut each line at its edge and took a completed run
+    // with warnings for a failed one.
+    wxLog::FlushActive();
+    switch (shown.Level) {
+    case WorkerReport::Severity::Information:
+        wxLogMessage("%s", shown.Text());
+        break;
+    case WorkerReport::Severity::Warning:
+        wxLogWarning("%s", shown.Text());
+        break;
+    case WorkerReport::Severity::Error:
+        wxLogError("%s", shown.Text());
+        break;
     }
-    for (const wxString& line : shown.ErrorLines)
-        wxLogError("%s", line);
-    ComLog().LogError(shown.Summary);
+    wxLog::FlushActive();
 }

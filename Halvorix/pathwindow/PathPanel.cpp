@@ -3,6 +3,7 @@
 #include "base/Maths.h"
 #include "base/PaletteColours.h"
 #include "base/vowxFileCommon.h"
+#include "pathwindow/PathWindowText.h"
 #include "pathwindow/ProfileView.h"
 
 #include <wx/dcmemory.h>
@@ -150,6 +151,8 @@ void PathPanel::DrawLegend()
         lines.push_back("Frequency: " + FormatDecimals(FreqGHz, 9)
                         + " GHz, Average Path Loss: " + FormatDecimals(PathLoss, 1) + " dB");
     }
+    // Which refractivity the line of sight and the loss took: the climate map may be missing.
+    lines.push_back(PathWindowText::RefractivityLine(view.Loss()));
     // One text line in per cent of the height; the legend grows upwards.
     const double step = GetTextHeight() / YScale;
     for (size_t k = 0; k < lines.size(); ++k) {

@@ -2,7 +2,7 @@
 // distance along the path, with the terrain drawn flat or bent over a curved earth, the
 // two antenna masts, the line between the antenna tops, the first diffraction point of a
 // trans-horizon path, scales on three sides and a legend of the elevation model,
-// curvature, path length, line of sight and losses. The mouse cursor's readout gives the
+// curvature, path length, line of sight, losses and the refractivity they took. The mouse cursor's readout gives the
 // distance, terrain height and radio-climatic zone under it.
 //
 // The owner copies the view settings and results into the public fields and calls

@@ -36,4 +36,11 @@ wxString ExportFileName(DemKind dem, const wxString& subtitle)
                                           + compact);
 }
 
+wxString RefractivityLine(const PathLossResults& loss)
+{
+    return "Refractivity: N0 " + FormatDecimals(loss.N0, 1) + ", delta N " + FormatDecimals(loss.dN, 1) + " N-units" +
+           (loss.refractivityFromMap ? " (ITU-R climate map at the path midpoint)"
+                                     : " (standard values: the ITU-R climate map cannot be loaded)");
+}
+
 } // namespace PathWindowText

@@ -1,5 +1,6 @@
 // The texts the path window builds from its path: the plot's second title line, the
-// window caption and the name its exports propose. Pure functions; safe on any thread.
+// window caption, the name its exports propose and the legend's refractivity line. Pure
+// functions; safe on any thread.
 #pragma once
 
 #include "propagation/PathProfile.h"
@@ -21,5 +22,10 @@ wxString Caption(const wxString& base, int width, int height);
 // safe as a file name (voFileCommon::MakeFileNameSafe, which also cuts it to 200
 // characters).
 wxString ExportFileName(DemKind dem, const wxString& subtitle);
+
+// The refractivity the path's loss took: "Refractivity: N0 <N0>, delta N <dN> N-units"
+// (FormatDecimals with 1 decimal), then " (ITU-R climate map at the path midpoint)", or,
+// without the map, " (standard values: the ITU-R climate map cannot be loaded)".
+wxString RefractivityLine(const PathLossResults& loss);
 
 } // namespace PathWindowText

@@ -42,6 +42,17 @@ std::vector<wxString> MessagesInPointOrder(const std::vector<std::unique_ptr<Gri
     return messages;
 }
 
+// Whether any cell of the grid holds a PFD; cells not computed hold -999.
+bool HoldsAnyPFD(const MapArray& grid)
+{
+    for (int column = 0; column < grid.NumCols; ++column) {
+        const double* cells = grid.Data[column];
+        if (std::any_of(cells, cells + grid.NumRows, [](double pfd) { return pfd > NoPFD; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 GridPFDThread::GridPFDThread(WorkerHost* frame) : Frame(frame)
@@ -53,6 +64,7 @@ GridPFDThread::~GridPFDThread() = default;
 wxThread::ExitCode GridPFDThread::Entry()
 {
     ThreadLogBuffer log;
+    RunEnd end = RunEnd::Failed;
     if (!GridParametersValid()) {
         ComLog().LogError("Error: invalid grid parameters?\n");
     } else if (InputFile.empty() || OutputFile.empty()) {
@@ -64,9 +76,12 @@ wxThread::ExitCode GridPFDThread::Entry()
             ComLog().LogMessage("Do Calculation");
             DoCalculation();
         }
+        // A written file is the run's result: what the transmitters raised are warnings.
+        if (!Failed)
+            end = NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
     }
     ComLog().LogMessage("GridPFDThread Ends: " + Report);
-    Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD);
+    Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD, end);
     return 0;
 }
 
@@ -96,6 +111,8 @@ PFDCalcs GridPFDThread::MakeCalcs()
 void GridPFDThread::Prepare()
 {
     Failed = false;
+    NoPFDAnywhere = false;
+    NoPFDText.clear();
     PointsDone = 0;
     NumTransmitters = 0;
     NumWithoutPosition = 0;
@@ -171,6 +188,11 @@ void GridPFDThread::DoCalculation()
     ReportProgress(PointsDone, TopLat, LeftLon);
     for (const wxString& message : ComputePoints())
         wxLogError("%s", message);
+    // Told while the grid and the transmitters are still there.
+    NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
+    if (NoPFDAnywhere)
+        NoPFDText = MakeCalcs().NoPFDNote(Assignments, PointsDone < TotalPoints ? "at the grid points calculated"
+                                                                                : "at any grid point");
 
     ComLog().LogMessage("Write to output file.");
     WriteOutput();
@@ -299,7 +321,7 @@ void GridPFDThread::WriteOutput()
 
     if (!Failed)
         Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
-                 PFDCalcs::NoPositionNote(NumWithoutPosition);
+                 PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPFDText;
     if (Failed) {
         Report = "Calculation terminated before completion.\n\n" + Report;
     } else if (StopRequested()) {

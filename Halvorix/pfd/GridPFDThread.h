@@ -19,13 +19,16 @@
 // it was given once the file is written. Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
-//   point itself (PFDCalcs::NoPositionNote; none when all have one), "Total elapsed time:
-//   <t> seconds.\n" (information: no empty line); after a cancel "Calculation cancelled
-//   before completion.\n \n" and the same lines, "Grid points not calculated hold -999
-//   in the output file.\n" before the time (information too); or "Calculation
-//   terminated before completion.\n\n..." after a failed write;
+//   point itself (PFDCalcs::NoPositionNote; none when all have one), when no point got a
+//   PFD why not (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n"
+//   (information: no empty line); after a cancel "Calculation cancelled before
+//   completion.\n \n" and the same lines, "Grid points not calculated hold -999 in the
+//   output file.\n" before the time (information too); or "Calculation terminated before
+//   completion.\n\n..." after a failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
+// The run ends as RunEnd::Failed when it wrote no whole file, as RunEnd::Warned when no
+// point got a PFD, else as RunEnd::Completed: the transmitters' messages are warnings.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
 // the profile, afterwards; everything else runs on the worker's own thread, which joins
@@ -112,6 +115,10 @@ private:
     int PointsDone = 0;
     int TotalPoints = 0;
     bool Failed = false;
+    // Points were computed and none gave a PFD: the report says why (NoPFDText), as a
+    // warning.
+    bool NoPFDAnywhere = false;
+    wxString NoPFDText;
     AssignList Assignments;
     std::unique_ptr<MapArray> Grid;
     wxString Report;

@@ -56,6 +56,52 @@ bool PFDCalcs::CheckAssignment(const Assignment& a) const
     return a.OffAxisEIRP(0.0, f, Warnings) > NoPFD && tuned;
 }
 
+NoPfdCause PFDCalcs::CauseOfNoPFD(const Assignment& a) const
+{
+    if (a.mode != "T" && a.mode != "T/R")
+        return NoPfdCause::NotTransmitting;
+    if (!(FrequencyGHz(a) > 0.0))
+        return NoPfdCause::NoFrequency;
+    if (!(a.emission_bandwidth > 0.0))
+        return NoPfdCause::NoBandwidth;
+    // Both antenna kinds take their EIRP from one of the two.
+    if (!(a.eirp > 0.0) && !(a.tx_power > 0.0))
+        return NoPfdCause::NoPower;
+    return NoPfdCause::None;
+}
+
+wxString PFDCalcs::NoPFDNote(const AssignList& list, const wxString& where) const
+{
+    int counts[5] = {};
+    for (const Assignment& a : list)
+        ++counts[static_cast<int>(CauseOfNoPFD(a))];
+    // Singular and plural of each cause, the plural with the count's place.
+    const struct {
+        NoPfdCause cause;
+        const char* one;
+        const char* many;
+    } lines[] = {
+        {NoPfdCause::NotTransmitting, "1 has a mode other than T and T/R.\n", "%i have a mode other than T and T/R.\n"},
+        {NoPfdCause::NoFrequency, "1 has a frequency of 0 or less.\n", "%i have a frequency of 0 or less.\n"},
+        {NoPfdCause::NoBandwidth, "1 has an emission bandwidth of 0 or less.\n",
+         "%i have an emission bandwidth of 0 or less.\n"},
+        {NoPfdCause::NoPower, "1 has neither eirp nor tx_power.\n", "%i have neither eirp nor tx_power.\n"},
+        {NoPfdCause::None, "The path loss of 1 could not be computed.\n",
+         "The path loss of %i could not be computed.\n"},
+    };
+    wxString note = CFormat("None of the %i transmitters gave a PFD ", static_cast<int>(list.size())) + where + ":\n";
+    if (list.size() == 1)
+        note = "The transmitter gave no PFD " + where + ":\n";
+    for (const auto& line : lines) {
+        const int count = counts[static_cast<int>(line.cause)];
+        if (count == 1)
+            note += line.one;
+        else if (count > 1)
+            note += CFormat(line.many, count);
+    }
+    return note;
+}
+
 bool PFDCalcs::ProfileTo(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const
 {
     if (!Profile)

@@ -29,6 +29,15 @@ enum class PfdResultType : int {
     PowerSum = 1, // the aggregate power sum of all PFDs
 };
 
+// What in an assignment's record keeps it from giving a PFD, checked in this order.
+enum class NoPfdCause : int {
+    None = 0,            // nothing in the record: a PFD is missing only if its path gave no loss
+    NotTransmitting = 1, // a mode other than "T" and "T/R"
+    NoFrequency = 2,     // a frequency (Freq, else its own) of 0 or less
+    NoBandwidth = 3,     // an emission bandwidth of 0 or less
+    NoPower = 4,         // neither eirp nor tx_power above 0
+};
+
 // The calculation settings; the user sets them all before calculating. Between calls the
 // object keeps nothing but them: the profile it points to keeps the last path built,
 // which the next call reuses when the transmitter and receive point are the same.
@@ -76,6 +85,15 @@ public:
     // What a run's report says of count transmitters without a position, ending with a
     // line feed; empty for none.
     static wxString NoPositionNote(int count);
+
+    // What in a's record keeps it from giving a PFD; raises nothing.
+    NoPfdCause CauseOfNoPFD(const Assignment& a) const;
+    // What a run's report says when no entry of list gave a PFD at its receive points
+    // (where: "at the receive site"): "None of the <n> transmitters gave a PFD <where>:",
+    // then, one line each, how many entries each cause of CauseOfNoPFD kept from one, and
+    // for how many the path loss could not be computed (records without a cause). Every
+    // line ends with a line feed.
+    wxString NoPFDNote(const AssignList& list, const wxString& where) const;
 
     // Raises what keeps a from giving a PFD (a frequency or emission bandwidth of 0 or
     // less, a transmitter without eirp or tx_power, an antenna the pattern does not cover)

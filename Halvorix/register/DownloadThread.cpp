@@ -33,7 +33,9 @@ wxThread::ExitCode DownloadThread::Entry()
         ComLog().LogError("Error - empty file name?\n");
     }
     ComLog().LogMessage("DownloadThread Ends: " + Report);
-    Host->FinishWork(log.FinalReport(Report, "Errors during Download"), ID_DOWNLOAD_THREAD);
+    // Only a saved file or a cancel sets the report.
+    Host->FinishWork(log.FinalReport(Report, "Errors during Download"), ID_DOWNLOAD_THREAD,
+                     Report.empty() ? RunEnd::Failed : RunEnd::Completed);
     return 0;
 }
 

@@ -195,7 +195,8 @@ void RegisterSearch::Run()
         StatusText = "Errors during Extraction\n" + AbortReason + "\n";
     LogLine("ExtractThread Ends: " + StatusText);
     const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
-    Host.FinishWork(report, ID_EXTRACT_THREAD);
+    // A search over whole rows of a cut file did its work: what it raised are warnings.
+    Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
 }
 
 void RegisterSearch::OpenFiles()

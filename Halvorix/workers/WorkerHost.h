@@ -14,17 +14,19 @@
 //       if (Host->IsCancelled() || TestDestroy()) ...  // stop and summarise
 //       ...
 //       const wxString report = log.FinalReport(summary, "Errors during Extraction");
-//       Host->FinishWork(report, ID_EXTRACT_THREAD);   // the last act
+//       Host->FinishWork(report, ID_EXTRACT_THREAD, RunEnd::Completed);   // the last act
 //       return 0;
 //   }
 //
 // FinishWork hands the final report over with the percentage 100 and then queues to the
-// host's event target a wxThreadEvent(wxEVT_THREAD, threadId) whose integer (SetInt) is -1.
-// After that the worker must not touch its host again: the host may tear the run down as
-// soon as the event arrives. The final report is the summary alone, or the summary (or the
-// worker's "Errors during ..." text when the summary is empty), an empty line and the
-// messages raised on the thread, one per line; the host shows the part before the first
-// empty line as the result and each later line as an error.
+// host's event target a wxThreadEvent(wxEVT_THREAD, threadId) whose integer (SetInt) is -1
+// and whose extra long (SetExtraLong) is how the run ended (RunEnd). After that the worker
+// must not touch its host again: the host may tear the run down as soon as the event
+// arrives. The final report is the summary alone, or the summary (or the worker's "Errors
+// during ..." text when the summary is empty), an empty line and the messages raised on
+// the thread, one per line; the host shows the part before the first empty line as the
+// result and the later lines under it, as errors of a run that failed and as warnings of
+// one that did its work.
 //
 // Thread safety: every call may be made from any thread; implementations guard their state.
 #pragma once
@@ -43,6 +45,13 @@ enum class WorkerMode : int {
     Download = 3,   // DownloadThread, the register download
 };
 
+// How a worker's run ended, as the worker states it with its final report.
+enum class RunEnd : long {
+    Failed = 0,    // the run could not do its work, or stopped on an error
+    Completed = 1, // the run did its work, whole or as far as the user let it
+    Warned = 2,    // the run did its work, and its summary warns of what it could not do
+};
+
 class WorkerHost {
 public:
     virtual ~WorkerHost() = default;
@@ -55,8 +64,9 @@ public:
     // The handler that receives the worker's end event.
     virtual wxEvtHandler* GetWorkerEventTarget() = 0;
 
-    // Queues the end event: wxEVT_THREAD with the worker's id and the integer -1.
-    void QueueEndEvent(int threadId);
-    // SetThreadMessage(report, 100), then QueueEndEvent(threadId): a worker's last act.
-    void FinishWork(const wxString& report, int threadId);
+    // Queues the end event: wxEVT_THREAD with the worker's id, the integer -1 and the extra
+    // long end.
+    void QueueEndEvent(int threadId, RunEnd end);
+    // SetThreadMessage(report, 100), then QueueEndEvent(threadId, end): a worker's last act.
+    void FinishWork(const wxString& report, int threadId, RunEnd end);
 };

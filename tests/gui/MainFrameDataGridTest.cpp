@@ -346,10 +346,10 @@ TEST_F(MainFrameDataGrid, AClimateFileOfTheWrongSizeStopsTheRunBeforeTheChooser)
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(m_log.Errors(),
               std::vector<wxString>{"No data grid written.\nThe ITU-R climate maps cannot be loaded: Climate2018.dat "
-                                    "in the folder " +
+                                    "in the program folder " +
                                     program.Path() +
-                                    " holds 1,000 bytes where it needs 17,129,536.\nPlace Climate2018.dat in that "
-                                    "folder.\n"});
+                                    " holds 1,000 bytes where it needs 17,129,536.\nPlace Climate2018.dat in the "
+                                    "program folder or in the per-user data folder (searched in this order).\n"});
     EXPECT_TRUE(ActivityLog().Contains("No data grid written."));
 }
 
@@ -359,12 +359,16 @@ TEST_F(MainFrameDataGrid, WithoutTheITURFilesEveryGridSaysWhichIsMissingAndWhere
     TerrainFixtures::ScopedProgramFolder program(bare.Path());
     TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
                                                    PFDFixtures::FlatSeaFields());
-    const wxString climate = "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder " +
-                             bare.Path() + "; WVapour2017.dat is not in the folder " + bare.Path() +
-                             ".\nPlace Climate2018.dat and WVapour2017.dat in that folder.\n";
-    const wxString topography =
-        "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " + bare.Path() +
-        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n";
+    const wxString climate = "The ITU-R climate maps cannot be loaded: " +
+                             TerrainFixtures::NotFoundClause("Climate2018.dat") + "; " +
+                             TerrainFixtures::NotFoundClause("WVapour2017.dat") +
+                             ".\nPlace Climate2018.dat and WVapour2017.dat in the program folder or in the per-user "
+                             "data folder (searched in this order).\n";
+    const wxString topography = "The ITU-R topography cannot be loaded: " +
+                                TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+                                ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder "
+                                "(searched in this order), or choose another elevation model on the Data Sources "
+                                "page.\n";
     const struct {
         int source;
         wxString why;

@@ -39,7 +39,7 @@ protected:
     {
         while (!m_host->IsCancelled() && !TestDestroy())
             wxMilliSleep(2);
-        m_host->FinishWork("Terminated by user", ID_EXTRACT_THREAD);
+        m_host->FinishWork("Terminated by user", ID_EXTRACT_THREAD, RunEnd::Completed);
         return 0;
     }
 

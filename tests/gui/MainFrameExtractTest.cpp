@@ -245,20 +245,21 @@ TEST_F(MainFrameExtract, RegisterCutInsideARowIsNamedInTheReportItself)
 
     const wxString output = m_dir.File("out.extraction.csv");
     m_frame->StartExtractThread(output);
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }, 60000));
     TestSupport::PumpEvents(30);
-    const std::vector<wxString> errors = Shown(wxLOG_Error);
     const wxString cut = "The register file " + folder + "/device_details.csv"
         + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
-    // The summary, the dialog's own text, is shown last, the raised messages before it.
-    // Its box shows about a hundred characters: the cause comes first.
-    ASSERT_FALSE(errors.empty());
-    EXPECT_TRUE(errors.back().StartsWith("device_details.csv ends in the middle of a row:\n"
-                                         "the register copy may be incomplete.\nSearched "))
-        << errors.back();
-    EXPECT_TRUE(errors.back().EndsWith("\nOnly whole rows were searched.")) << errors.back();
-    EXPECT_FALSE(errors.back().Contains("completed")) << errors.back();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), cut), errors.end());
+    // One message, the summary whole and the raised message under it: a search over
+    // whole rows did its work, so it is a warning. As an error among others it went to the
+    // toolkit's list, which cut the summary at "Extracted 1 r".
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    const std::vector<wxString> warnings = Shown(wxLOG_Warning);
+    ASSERT_EQ(warnings.size(), 1u) << m_log.AllText();
+    EXPECT_TRUE(warnings[0].StartsWith("device_details.csv ends in the middle of a row:\n"
+                                       "the register copy may be incomplete.\nSearched "))
+        << warnings[0];
+    EXPECT_TRUE(warnings[0].EndsWith("\nOnly whole rows were searched.\n\n" + cut)) << warnings[0];
+    EXPECT_FALSE(warnings[0].Contains("completed")) << warnings[0];
 }
 
 // A missing device table showed "Searched 0 ... terminated" with its cause only under
@@ -288,10 +289,9 @@ TEST_F(MainFrameExtract, MissingRegisterFileIsNamedInTheReportItself)
         m_frame->StartExtractThread(m_dir.File("out.extraction.csv"));
         ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
         TestSupport::PumpEvents(30);
-        const std::vector<wxString> errors = Shown(wxLOG_Error);
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.back(), c.summary) << errors.back();
-        EXPECT_NE(std::find(errors.begin(), errors.end(), "Error - File not found: " + removed), errors.end());
+        // One error: a search that could not go on failed.
+        EXPECT_EQ(Shown(wxLOG_Error),
+                  std::vector<wxString>{wxString(c.summary) + "\n\nError - File not found: " + removed});
         TestSupport::WriteBytes(removed, bytes);
     }
 }

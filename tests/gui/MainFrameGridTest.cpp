@@ -282,8 +282,9 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     const std::string bytes = TestSupport::ReadBytes(m_output);
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-    TestSupport::ExpectInOrder(ActivityLog(), {"\"PFD Grid, Input file: " + input + "\"",
-                                               "\"DEM: SRTM: " + s_tiles->Path() + "\"", "\"Saved preferences.\"",
+    // The model is made ready before any file is asked for.
+    TestSupport::ExpectInOrder(ActivityLog(), {"\"DEM: SRTM: " + s_tiles->Path() + "\"",
+                                               "\"PFD Grid, Input file: " + input + "\"", "\"Saved preferences.\"",
                                                "\"PFD Grid Thread...\"", "\"Thread ends.\""});
 }
 
@@ -423,13 +424,15 @@ TEST_F(MainFrameGrid, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         m_log.Clear();
-        wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(m_input));
+        // Refused before any file is asked for; it was headed "Path Profile Error.".
+        TestSupport::ExpectNoDialog([&] { ExecuteOnThePage(); });
         EXPECT_EQ(m_log.Errors(),
-                  std::vector<wxString>{"Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat "
-                                        "is not in the folder " +
-                                        bare.Path() +
-                                        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model "
-                                        "on the Data Sources page.\n"});
+                  std::vector<wxString>{"DEM Error - PFD Grid.\nThe ITU-R topography cannot be loaded: " +
+                                        TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+                                        ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data "
+                                        "folder (searched in this order), or choose another elevation model on the "
+                                        "Data Sources page.\n"});
+        EXPECT_TRUE(m_log.AllText().Contains(bare.Path())) << m_log.AllText();
         EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
         EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
         EXPECT_FALSE(wxIsBusy());

@@ -448,8 +448,13 @@ TEST_F(MainFramePFDSingleSite, EachWarningIsRaisedOncePerRun)
     third.latitude = -33.46;
     const wxString input = PFDFixtures::WriteExtraction(m_dir.File("low.extraction.csv"), {low, second, third});
     wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
-    EXPECT_EQ(m_log.Errors(),
-              std::vector<wxString>{"No off-axis calcs for this case yet!!\nFrequency < 1GHz, and gain<3.7dBi."});
+    // In the report, once, as a warning: the run did its work. It was an error box of its
+    // own among others, which the toolkit showed in a list that cut each line.
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(m_log.Warnings(), std::vector<wxString>{"Calculated PFD at single site for 3 Assignments.\n\n"
+                                                      "No off-axis calcs for this case yet!!\nFrequency < 1GHz, and "
+                                                      "gain<3.7dBi."});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
     EXPECT_EQ(Status(), "Done.");
 }
 
@@ -469,6 +474,29 @@ TEST_F(MainFramePFDSingleSite, AnAggregateWithoutAnyPFDIsNoPFD)
     EXPECT_TRUE(lines[1].EndsWith(",\"N/A\"\r")) << lines[1];
     EXPECT_TRUE(lines[2].EndsWith(",\"N/A\"\r")) << lines[2];
     EXPECT_TRUE(lines[3].EndsWith(",\"N/A\"\r")) << lines[3];
+    // It said it calculated the PFD, and nowhere that none was obtained, or why.
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(m_log.Warnings(), std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n"
+                                                      "None of the 2 transmitters gave a PFD at the receive site:\n"
+                                                      "2 have a mode other than T and T/R.\n"});
+    EXPECT_EQ(Status(), "Done.");
+}
+
+TEST_F(MainFramePFDSingleSite, NoPFDFromTransmittersWithoutPowerIsToldWithWhy)
+{
+    Assignment noPower = PFDFixtures::Transmitter(-33.45, 151.30);
+    noPower.eirp = 0;
+    Assignment second = noPower;
+    second.access_id = 1002;
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("nopower.extraction.csv"), {noPower, second});
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(m_log.Warnings(),
+              std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n"
+                                    "None of the 2 transmitters gave a PFD at the receive site:\n"
+                                    "2 have neither eirp nor tx_power.\n\n"
+                                    "No off-axis calcs for this case yet!!\nOmni Transmitter with eirp and tx_power "
+                                    "both zero!"});
 }
 
 TEST_F(MainFramePFDSingleSite, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
@@ -478,13 +506,16 @@ TEST_F(MainFramePFDSingleSite, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
     TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
                                                    PFDFixtures::FlatSeaFields());
     m_frame->DEMtype = 0;
-    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output));
+    // Refused before any file is asked for; it asked for both, then refused under the
+    // heading "Path Profile Error.".
+    TestSupport::ExpectNoDialog([&] { Execute(); });
     EXPECT_EQ(m_log.Errors(),
-              std::vector<wxString>{"Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat is "
-                                    "not in the folder " +
-                                    bare.Path() +
-                                    ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on "
-                                    "the Data Sources page.\n"});
+              std::vector<wxString>{"DEM Error - PFD Single Site.\nThe ITU-R topography cannot be loaded: " +
+                                    TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+                                    ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder "
+                                    "(searched in this order), or choose another elevation model on the Data "
+                                    "Sources page.\n"});
+    EXPECT_TRUE(m_log.AllText().Contains(bare.Path())) << m_log.AllText();
     EXPECT_TRUE(Shown(wxLOG_Message).empty());
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_EQ(Status(), "");

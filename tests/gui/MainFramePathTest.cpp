@@ -212,6 +212,8 @@ struct WindowSeen {
     double freqGHz = 0;
     DemKind dem = DemKind::ITUR;
     size_t points = 0;
+    // The loss took the climate map's refractivity, not the standard one.
+    bool refractivityFromMap = false;
 };
 
 // The page's runs on a synthetic SRTM tile, S34E151: ground from 100 m in its north-west
@@ -271,6 +273,7 @@ protected:
                     {window.P1Lat, window.P1Lon, window.P1Alt, window.P1Ant, window.P1Name},
                     {window.P2Lat, window.P2Lon, window.P2Alt, window.P2Ant, window.P2Name},
                     window.ContourFile, window.FreqGHz, window.DEMtype, window.Profile->size()};
+            seen.refractivityFromMap = window.Profile->Loss().refractivityFromMap;
             window.Close();
             return true;
         }});
@@ -817,10 +820,10 @@ TEST_F(MainFramePathRun, AModelThatCannotBeUsedIsToldWithItsCauseEachTime)
         wxString error;
     } cases[] = {
         {"no ITU-R topography", 0, "",
-         "Path Profile Error.\nThe ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " +
-             m_programDir.Path() +
-             ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources "
-             "page.\n"},
+         "Path Profile Error.\nThe ITU-R topography cannot be loaded: " +
+             TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+             ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder (searched in this "
+             "order), or choose another elevation model on the Data Sources page.\n"},
         {"a contour file without heights", 3, flat,
          "Path Profile Error.\nThe contour file holds no line with a height:\n" + flat + remedy},
         {"a contour file that is gone", 3, gone,
@@ -859,33 +862,54 @@ TEST_F(MainFramePathRun, AContourRingWithoutAHeightIsToldAndThePathDrawn)
               std::vector<wxString>{"1 contour line has no usable height above sea level and was left out.\n" + hill});
 }
 
-TEST_F(MainFramePathRun, WithoutTheClimateMapThePathLossSaysWhatItTakesInstead)
+TEST_F(MainFramePathRun, WithoutAMapThePathLossSaysWhatItTakesInstead)
 {
-    // It said only "Error - File not found:" and the path, once, while the loss was
-    // computed on standard values without a word.
-    TerrainFixtures::ScopedMapMissing noClimate(TerrainFixtures::GlobalMap::Climate, PFDFixtures::FlatSeaFields());
-    // As on a first start: a window that has made no profile yet, so the run makes it and
-    // the profile reads the maps.
-    m_frame->Destroy();
-    TestSupport::PumpEvents(20);
-    m_frame = new MainFrame;
-    MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
-    m_frame->SetHelpController(&m_help);
-    m_frame->Show();
-    Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);
-    PrepareFrame();
-    const WindowSeen seen = RunAndClose();
-    EXPECT_EQ(seen.dem, DemKind::SRTM);
-    // Shown with the rest of what making the profile said (here, that the AusDEM library
-    // is not beside the test program).
-    const wxString shown = m_log.AllText();
-    EXPECT_TRUE(shown.Contains("The ITU-R climate map cannot be loaded: Climate2018.dat is not in the folder " +
-                               m_programDir.Path() +
-                               ".\nPath losses take the standard refractivity (N0 330, delta N 50 N-units) in "
-                               "place of its local values.\nPlace Climate2018.dat in that folder for the local "
-                               "values."))
-        << shown;
-    EXPECT_FALSE(shown.Contains("Error - File not found:\n" + m_programDir.File("Climate2018.dat"))) << shown;
+    // Each said only "Error - File not found:" and the path, once, while the loss was
+    // computed without it; later paths said nothing at all.
+    const struct {
+        const char* name;
+        TerrainFixtures::GlobalMap map;
+        const char* file;
+        wxString note;
+    } cases[] = {
+        {"the climate map", TerrainFixtures::GlobalMap::Climate, "Climate2018.dat",
+         "The ITU-R climate map cannot be loaded: {clause}.\nPath losses take the standard refractivity (N0 330, "
+         "delta N 50 N-units) in place of its local values.\nPlace Climate2018.dat in the program folder or in the "
+         "per-user data folder (searched in this order) for the local values."},
+        {"the topography", TerrainFixtures::GlobalMap::Topography, "ITURTopo2019.dat",
+         "The ITU-R topography cannot be loaded: {clause}.\nPath losses take land near the sea as inland: telling "
+         "coastal land needs the topography.\nPlace ITURTopo2019.dat in the program folder or in the per-user data "
+         "folder (searched in this order) for the coastal zones."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainFixtures::ScopedMapMissing missing(c.map, PFDFixtures::FlatSeaFields());
+        // As on a first start: a window that has made no profile yet, so the run makes it
+        // and the profile reads the maps.
+        m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+        m_frame = new MainFrame;
+        MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
+        m_frame->SetHelpController(&m_help);
+        m_frame->Show();
+        Notebook()->ChangeSelection(MainFrame::PathProfilePageIndex);
+        PrepareFrame();
+        m_log.Clear();
+        const WindowSeen seen = RunAndClose();
+        EXPECT_EQ(seen.dem, DemKind::SRTM);
+        // Shown with the rest of what making the profile said (here, that the AusDEM
+        // library is not beside the test program).
+        wxString note = c.note;
+        note.Replace("{clause}", TerrainFixtures::NotFoundClause(c.file));
+        const wxString shown = m_log.AllText();
+        EXPECT_TRUE(shown.Contains(note)) << shown;
+        EXPECT_FALSE(shown.Contains("Error - File not found:\n" + m_programDir.File(c.file))) << shown;
+        // The legend says which refractivity the path took, on every run.
+        EXPECT_EQ(seen.refractivityFromMap, c.map != TerrainFixtures::GlobalMap::Climate);
+        m_log.Clear();
+        EXPECT_EQ(RunAndClose().refractivityFromMap, c.map != TerrainFixtures::GlobalMap::Climate);
+        EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+    }
 }
 
 TEST_F(MainFramePathRun, ATopographyFilePlacedSinceIsTaken)

@@ -571,9 +571,11 @@ TEST_F(MainFrameSiteEntry, CheckDEMWithTheContourModel)
 TEST_F(MainFrameSiteEntry, WithoutTheTopographyCheckDEMAndTheAMGEstimateSayWhy)
 {
     // Check DEM said only "Path Profile Error."; the estimate gave 0 without a word.
-    const wxString topography =
-        "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder " + Platform::GetProgramFolder() +
-        ".\nPlace ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n";
+    const wxString topography = "The ITU-R topography cannot be loaded: " +
+                                TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+                                ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder "
+                                "(searched in this order), or choose another elevation model on the Data Sources "
+                                "page.\n";
     const wxString gone = m_dir.File("gone.maplist");
     TerrainFixtures::GlobalMapFields suiteMaps;
     suiteMaps.topo = {TopoHeightM, 0.0, 0.0};

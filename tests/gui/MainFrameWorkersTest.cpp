@@ -68,7 +68,7 @@ protected:
             m_host->SetThreadMessage(wxString::Format("Row %d", i), i * 30);
         }
         if (m_gate.WaitFor(m_steps + 1))
-            m_host->FinishWork(m_report, ID_EXTRACT_THREAD);
+            m_host->FinishWork(m_report, ID_EXTRACT_THREAD, RunEnd::Completed);
         return 0;
     }
 
@@ -93,7 +93,8 @@ protected:
             m_host->SetThreadMessage("Searching", 50);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        m_host->FinishWork(cancelled ? "Terminated by user" : "Never cancelled", ID_GRIDPFD_THREAD);
+        m_host->FinishWork(cancelled ? "Terminated by user" : "Never cancelled", ID_GRIDPFD_THREAD,
+                           RunEnd::Completed);
         return 0;
     }
 
@@ -105,9 +106,9 @@ private:
 // to a few milliseconds so that refresh ticks fall before, between and after them.
 class ImmediateThread : public WorkerThread {
 public:
-    ImmediateThread(WorkerHost* host, wxString report, int pauseMs, int threadId)
+    ImmediateThread(WorkerHost* host, wxString report, int pauseMs, int threadId, RunEnd end = RunEnd::Completed)
         : m_host(host), m_report(std::move(report)), m_pauseMs(pauseMs),
-          m_threadId(threadId)
+          m_threadId(threadId), m_end(end)
     {
     }
 
@@ -116,7 +117,7 @@ protected:
     {
         if (m_pauseMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
-        m_host->FinishWork(m_report, m_threadId);
+        m_host->FinishWork(m_report, m_threadId, m_end);
         return 0;
     }
 
@@ -125,6 +126,7 @@ private:
     wxString m_report;
     int m_pauseMs;
     int m_threadId;
+    RunEnd m_end;
 };
 
 // Stands in for a worker whose thread cannot be created or started.
@@ -202,37 +204,49 @@ TEST_F(MainFrameWorkers, ValuesReachTheDialogIntactAndTheEndIsHandledOnce)
     EXPECT_LT(log.find("\"Thread ends.\""), log.find("\"Found 4 matches\""));
 }
 
-TEST_F(MainFrameWorkers, ReportIsClassifiedAndShownAtIdleTime)
+TEST_F(MainFrameWorkers, ReportIsShownWholeAsOneMessageAtIdleTime)
 {
+    // A report with messages was shown as the messages and the summary, each an error: in
+    // the toolkit's list, which cut every line at its edge, and in red for a run that had
+    // done its work.
     struct Case {
         const char* name;
         wxString report;
-        std::vector<wxString> information;
-        std::vector<wxString> errors;
-        // Activity-log line of the summary ("" for none).
+        RunEnd end;
+        wxLogLevel level;
+        wxString shown;
+        // Activity-log line of the summary.
         wxString logged;
     };
     const Case cases[] = {
-        {"no empty line: information", "Found 2\nin 3 files", {"Found 2\nin 3 files"}, {}, "\"Found 2\\nin 3 files\""},
-        {"a line holding one blank is not empty", "Found 2\n \nSee log", {"Found 2\n \nSee log"}, {},
-         "\"Found 2\\n \\nSee log\""},
-        {"summary, empty line, errors", "Found 2\n\nError - File not found: /a\nFile \"b\" bad", {},
-         {"Error - File not found: /a", "File \"b\" bad", "Found 2"}, "\"Found 2\""},
-        {"empty summary", "\n\nError A\n\nError B", {}, {"Error A", "Error B", "Errors during processing."},
-         "\"Errors during processing.\""},
+        {"no empty line: information", "Found 2\nin 3 files", RunEnd::Completed, wxLOG_Message, "Found 2\nin 3 files",
+         "\"Found 2\\nin 3 files\""},
+        {"a line holding one blank is not empty", "Found 2\n \nSee log", RunEnd::Completed, wxLOG_Message,
+         "Found 2\n \nSee log", "\"Found 2\\n \\nSee log\""},
+        {"a summary that warns", "No PFD anywhere", RunEnd::Warned, wxLOG_Warning, "No PFD anywhere",
+         "\"No PFD anywhere\""},
+        {"messages of a run that did its work", "Found 2\nOnly whole rows were searched.\n\n\nFile cut",
+         RunEnd::Completed, wxLOG_Warning, "Found 2\nOnly whole rows were searched.\n\nFile cut",
+         "\"Found 2\\nOnly whole rows were searched.\""},
+        {"messages of a failed run", "Found 2\n\nError - File not found: /a\nFile \"b\" bad", RunEnd::Failed,
+         wxLOG_Error, "Found 2\n\nError - File not found: /a\nFile \"b\" bad", "\"Found 2\""},
+        {"empty summary", "\n\nError A\n\nError B", RunEnd::Failed, wxLOG_Error,
+         "Errors during processing.\n\nError A\nError B", "\"Errors during processing.\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_log.Clear();
-        ASSERT_TRUE(m_frame->StartWorker(new ImmediateThread(m_frame, c.report, 0, ID_DOWNLOAD_THREAD), DownloadLaunch,
-                                         [](ImmediateThread&) {}));
-        ASSERT_TRUE(WaitFor([&] { return RunEnded() && m_log.Messages().size() >= c.information.size() + c.errors.size(); }));
+        ASSERT_TRUE(m_frame->StartWorker(new ImmediateThread(m_frame, c.report, 0, ID_DOWNLOAD_THREAD, c.end),
+                                         DownloadLaunch, [](ImmediateThread&) {}));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }));
         TestSupport::PumpEvents(30);
 
-        EXPECT_EQ(Shown(wxLOG_Message), c.information);
-        EXPECT_EQ(m_log.Errors(), c.errors);
-        EXPECT_TRUE(ActivityLog().Contains(c.logged));
-        // Error detail lines are shown, not logged.
+        const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].level, c.level);
+        EXPECT_EQ(messages[0].text, c.shown);
+        EXPECT_TRUE(ActivityLog().Contains(c.logged)) << ActivityLog();
+        // The messages of the run are shown, not logged again.
         EXPECT_FALSE(ActivityLog().Contains("Error A"));
     }
 }

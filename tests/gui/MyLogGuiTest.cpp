@@ -1,9 +1,10 @@
 // The application's log target: one error in a box with Copy and OK, Copy putting exactly
-// the message on the clipboard; one other message in a plain box; several in the
-// toolkit's log dialog.
+// the message on the clipboard; one other message in a plain box; one too long for a box
+// in a scrolling one; several in the toolkit's log dialog.
 #include "app/MyLogGui.h"
 
 #include "GuiTestSupport.h"
+#include "widgets/LongMessageDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -120,4 +121,69 @@ TEST(MyLogGui, SeveralMessagesShowTheToolkitsLogDialog)
     };
     wxTEST_DIALOG(raise(), ExpectLogDialog(wasMessageBox));
     EXPECT_FALSE(wasMessageBox);
+}
+
+TEST(MyLogGui, AMessageTooLongForABoxScrollsInAnotherWholeAndCopyable)
+{
+    // A report with hundreds of lines grew the toolkit's box beyond the screen, its lower
+    // lines and its buttons out of reach.
+    wxString detail;
+    for (int i = 1; i <= 40; ++i)
+        detail += wxString::Format("No PFD for assignment %d/1 at Site %d: its frequency is 0 or less.\n", i, i);
+    const wxString summary = "Calculated PFD at single site for 40 Assignments.";
+    const wxString message = summary + "\n\n" + detail;
+    ASSERT_TRUE(LongMessageDialog::IsTooLong(message));
+    struct Case {
+        const char* name;
+        wxLogLevel level;
+        bool copyOffered;
+        int answer;
+        wxString clipboard;
+    };
+    const Case cases[] = {
+        {"error, Copy pressed", wxLOG_Error, true, wxID_COPY, message},
+        {"error, OK pressed", wxLOG_Error, true, wxID_OK, "before"},
+        {"warning", wxLOG_Warning, false, wxID_OK, "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClipboardText("before");
+        ScopedLogGui target;
+        wxString head;
+        wxString shownDetail;
+        bool copyOffered = false;
+        auto raise = [&] {
+            wxLogGeneric(c.level, "%s", message);
+            wxLog::FlushActive();
+        };
+        wxTEST_DIALOG(raise(), TestSupport::ExpectDialog<LongMessageDialog>([&](LongMessageDialog& dialog) {
+                          head = dialog.GetHead();
+                          shownDetail = dialog.GetDetail();
+                          copyOffered = dialog.FindWindow(wxID_COPY) != nullptr;
+                          return c.answer;
+                      }));
+        EXPECT_EQ(head, summary);
+        EXPECT_EQ(shownDetail, detail);
+        EXPECT_EQ(copyOffered, c.copyOffered);
+        EXPECT_EQ(ClipboardText(), c.clipboard);
+    }
+}
+
+TEST(LongMessageDialog, TooLongByItsLinesWrapped)
+{
+    const struct {
+        const char* name;
+        wxString message;
+        bool tooLong;
+    } cases[] = {
+        {"one line", "Done.", false},
+        {"25 short lines", wxString('\n', 24), false},
+        {"26 short lines", wxString('\n', 25), true},
+        {"one line wrapped to 25", wxString('x', 25 * 60), false},
+        {"one line wrapped to 26", wxString('x', 25 * 60 + 1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LongMessageDialog::IsTooLong(c.message), c.tooLong);
+    }
 }

@@ -291,24 +291,40 @@ TEST_F(PathPanelTest, LegendLines)
     m_panel->Curvature = CurvatureMode::FourThirds;
     m_panel->FreeSpaceLoss = 136.24;
     m_panel->PathLoss = 150.26;
+    // Without the climate map the refractivity was the standard one without a word, after
+    // a notice once in the session.
+    const wxString standard = "Refractivity: N0 330, delta N 50 N-units (standard values: the ITU-R climate map "
+                              "cannot be loaded)";
     const struct {
         const char* name;
         double freqGHz;
+        bool fromMap;
         std::vector<wxString> lines;
     } cases[] = {
         {"with the losses",
          4.123456789,
+         false,
          {"Halvorix version 2.7", "Digital Elevation Model: User Supplied Contour File: hills.kml",
           "Earth Curvature: 4/3 Earth Radius", "Path Length: 37.25 km, Line of Sight: NO",
-          "Free Space Path Loss : 136.2 dB", "Frequency: 4.123456789 GHz, Average Path Loss: 150.3 dB"}},
+          "Free Space Path Loss : 136.2 dB", "Frequency: 4.123456789 GHz, Average Path Loss: 150.3 dB", standard}},
         {"without a frequency",
          0,
+         false,
          {"Halvorix version 2.7", "Digital Elevation Model: User Supplied Contour File: hills.kml",
-          "Earth Curvature: 4/3 Earth Radius", "Path Length: 37.25 km, Line of Sight: NO"}},
+          "Earth Curvature: 4/3 Earth Radius", "Path Length: 37.25 km, Line of Sight: NO", standard}},
+        {"the climate map's refractivity",
+         0,
+         true,
+         {"Halvorix version 2.7", "Digital Elevation Model: User Supplied Contour File: hills.kml",
+          "Earth Curvature: 4/3 Earth Radius", "Path Length: 37.25 km, Line of Sight: NO",
+          "Refractivity: N0 321.4, delta N 42.3 N-units (ITU-R climate map at the path midpoint)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_panel->FreqGHz = c.freqGHz;
+        profile.Results.refractivityFromMap = c.fromMap;
+        profile.Results.N0 = c.fromMap ? 321.44 : 330;
+        profile.Results.dN = c.fromMap ? 42.27 : 50;
         Draw(&profile);
         // Title, subtitle, then the legend from the bottom line up.
         const std::vector<DrawnText>& texts = m_panel->Texts;

@@ -87,6 +87,7 @@ void FakeWorkerHost::Target::QueueEvent(wxEvent* event)
     if (auto* threadEvent = dynamic_cast<wxThreadEvent*>(owned.get())) {
         record.isThreadEvent = true;
         record.value = threadEvent->GetInt();
+        record.end = static_cast<RunEnd>(threadEvent->GetExtraLong());
     }
     {
         std::lock_guard<std::mutex> guard(m_host.m_lock);

@@ -9,6 +9,7 @@
 //   ASSERT_TRUE(host.WaitForEnd());
 //   EXPECT_EQ(host.FinalReport(), "...");
 //   EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+//   EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Completed);
 //
 // Thread safety: every member may be called from any thread (one lock guards the record).
 #pragma once
@@ -36,6 +37,8 @@ public:
         int id = 0;
         int value = 0;
         bool isThreadEvent = false;
+        // How the worker said its run ended (the thread event's extra long).
+        RunEnd end = RunEnd::Failed;
         // Number of messages handed over before this event was queued.
         size_t messagesBefore = 0;
     };

@@ -168,6 +168,12 @@ ScopedProgramFolder::~ScopedProgramFolder()
     Platform::SetProgramFolder(m_previous);
 }
 
+wxString NotFoundClause(const wxString& name)
+{
+    return name + " is in neither the program folder " + Platform::GetProgramFolder() +
+           " nor the per-user data folder " + Platform::GetUserDataFolder();
+}
+
 wxString WriteFixtureFile(const wxString& folder, const wxString& name, const std::string& bytes)
 {
     const wxString path = wxFileName(folder, name).GetFullPath();

@@ -92,6 +92,11 @@ private:
     wxString m_previous;
 };
 
+// What the program says of a map file found in none of the folders it searches, as they
+// are now: "<name> is in neither the program folder <folder> nor the per-user data folder
+// <folder>".
+wxString NotFoundClause(const wxString& name);
+
 // Writes bytes to folder/name and returns the full path.
 wxString WriteFixtureFile(const wxString& folder, const wxString& name, const std::string& bytes);
 // The files with the default or given fields, under their standard names.

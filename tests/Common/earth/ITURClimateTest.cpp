@@ -1,5 +1,6 @@
 #include "earth/ITURClimate.h"
 
+#include "base/Platform.h"
 #include "base/RunWarnings.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
@@ -56,7 +57,7 @@ TEST(ITURClimate, LoadRefusesShortFilesOnly)
         const char* fileName;
         std::string bytes; // empty: no file
         bool loaded;
-        const char* message; // %s is the full path
+        const char* message; // %s is the full path (the paths, one per folder searched)
     } cases[] = {
         {false, "Climate2018.dat", "", false, "Error - File not found:\n%s"},
         {false, "Climate2018.dat", climateBytes.substr(0, climateBytes.size() - 1), false, "Error: incompatible file size\n%s\n"},
@@ -77,8 +78,10 @@ TEST(ITURClimate, LoadRefusesShortFilesOnly)
         EXPECT_EQ(c.vapour ? climate.LoadVapour() : climate.LoadClimate(), c.loaded);
         EXPECT_EQ(climate.IsVapourLoaded(), c.vapour && c.loaded);
         EXPECT_EQ(climate.IsClimateLoaded(), !c.vapour && c.loaded);
+        // A missing file is looked for in the program folder, then in the per-user data folder.
+        const wxString paths = c.bytes.empty() ? path + "\n" + Platform::GetUserDataFolder() + "/" + c.fileName : path;
         if (*c.message)
-            EXPECT_EQ(log.Errors(), std::vector<wxString>{wxString::Format(c.message, path)});
+            EXPECT_EQ(log.Errors(), std::vector<wxString>{wxString::Format(c.message, paths)});
         else
             EXPECT_TRUE(log.Messages().empty());
     }

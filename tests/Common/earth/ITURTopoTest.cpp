@@ -1,6 +1,7 @@
 #include "earth/ITURTopo.h"
 
 #include "base/Maths.h"
+#include "base/Platform.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
@@ -84,7 +85,9 @@ TEST(ITURTopo, LoadRefusesShortFilesOnly)
         bool loaded;
         wxString message;
     } cases[] = {
-        {"", "ITURTopo2019.dat", false, "Error - File not found:\n" + path},
+        // Looked for in the program folder, then in the per-user data folder.
+        {"", "ITURTopo2019.dat", false,
+         "Error - File not found:\n" + path + "\n" + Platform::GetUserDataFolder() + "/ITURTopo2019.dat"},
         {bytes.substr(0, bytes.size() - 1), "ITURTopo2019.dat", false, "Error: incompatible file size\n" + path + "\n"},
         {bytes + "trailing bytes", "ITURTopo2019.dat", true, ""},
         {bytes, "iturtopo2019.dat", true, ""}, // found without regard to case

@@ -5,6 +5,7 @@
 #include "earth/ITURTopo.h"
 
 #include "base/NumberText.h"
+#include "base/Platform.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
@@ -201,16 +202,23 @@ wxString Python()
     return python;
 }
 
-ScriptRun RunScript(const wxString& ituFolder, const wxString& outFolder)
+// Without outFolder the script chooses its folder; dataHome, when given, is its
+// XDG_DATA_HOME.
+ScriptRun RunScript(const wxString& ituFolder, const wxString& outFolder, const wxString& dataHome = wxString())
 {
     const char* root = std::getenv("HALVORIX_SOURCE_DIR");
     if (root == nullptr)
         return {-1, "HALVORIX_SOURCE_DIR is not set"};
-    const wxString command = wxString::Format("\"%s\" \"%s/scripts/make-itur-maps\" \"%s\" \"%s\"", Python(), root,
-                                              ituFolder, outFolder);
+    wxString command = wxString::Format("\"%s\" \"%s/scripts/make-itur-maps\" \"%s\"", Python(), root, ituFolder);
+    if (!outFolder.empty())
+        command += " \"" + outFolder + "\"";
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    if (!dataHome.empty())
+        env.env["XDG_DATA_HOME"] = dataHome;
     wxArrayString output;
     wxArrayString errors;
-    const long status = wxExecute(command, output, errors, wxEXEC_NOEVENTS);
+    const long status = wxExecute(command, output, errors, wxEXEC_NOEVENTS, &env);
     return {status, wxJoin(errors, '\n', '\0')};
 }
 
@@ -225,10 +233,12 @@ TEST(MakeITURMaps, MapsReadBackWithEveryCornerInPlace)
 {
     TempDir itu;
     WritePackages(itu.Path());
-    TempDir out;
-    const ScriptRun run = RunScript(itu.Path(), out.File("maps"));
+    // Without an output folder: the per-user data folder, made, where the program finds
+    // them with nothing in its own folder.
+    TempDir dataHome;
+    const ScriptRun run = RunScript(itu.Path(), wxString(), dataHome.Path());
     ASSERT_EQ(run.status, 0) << run.errors;
-    const wxString maps = out.File("maps");
+    const wxString maps = dataHome.File("Halvorix");
     EXPECT_EQ(TestSupport::FileNamesIn(maps),
               (std::vector<wxString>{"Climate2018.dat", "ITURTopo2019.dat", "WVapour2017.dat"}));
 
@@ -243,7 +253,11 @@ TEST(MakeITURMaps, MapsReadBackWithEveryCornerInPlace)
     EXPECT_FALSE(AllZero(climateBytes, 58322, 58324));
     EXPECT_TRUE(AllZero(vapourBytes, 18 * 161 * 321 * 4, vapourBytes.size()));
 
-    ScopedProgramFolder program(maps);
+    TempDir bare;
+    ScopedProgramFolder program(bare.Path());
+    // Restores the per-user data folder when it goes.
+    TestSupport::ScopedUserDataFolder userData;
+    Platform::SetUserDataFolder(maps);
     ITURTopo topo;
     ASSERT_TRUE(topo.LoadTopo());
     ITURClimate climate;

@@ -91,9 +91,22 @@ TEST(DemMessages, WhyAModelOrMapCannotBeUsed)
         wxString text;
         wxString expected;
     } cases[] = {
-        {"topography", DemMessages::TopographyUnavailable("ITURTopo2019.dat is not in the folder /opt/h"),
-         "The ITU-R topography cannot be loaded: ITURTopo2019.dat is not in the folder /opt/h.\n"
-         "Place ITURTopo2019.dat in that folder, or choose another elevation model on the Data Sources page.\n"},
+        {"topography",
+         DemMessages::TopographyUnavailable("ITURTopo2019.dat is in neither the program folder /opt/h nor the "
+                                            "per-user data folder /u"),
+         "The ITU-R topography cannot be loaded: ITURTopo2019.dat is in neither the program folder /opt/h nor the "
+         "per-user data folder /u.\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder "
+         "(searched in this order), or choose another elevation model on the Data Sources page.\n"},
+        {"topography of another model's path losses",
+         DemMessages::NoCoastNote("ITURTopo2019.dat in the per-user data folder /u cannot be opened"),
+         "The ITU-R topography cannot be loaded: ITURTopo2019.dat in the per-user data folder /u cannot be "
+         "opened.\nPath losses take land near the sea as inland: telling coastal land needs the topography.\n"
+         "Place ITURTopo2019.dat in the program folder or in the per-user data folder (searched in this order) for "
+         "the coastal zones.\n"},
+        {"climate of the path losses", DemMessages::StandardClimateNote("Climate2018.dat is in neither ..."),
+         "The ITU-R climate map cannot be loaded: Climate2018.dat is in neither ....\nPath losses take the standard "
+         "refractivity (N0 330, delta N 50 N-units) in place of its local values.\nPlace Climate2018.dat in the "
+         "program folder or in the per-user data folder (searched in this order) for the local values.\n"},
         {"AusDEM data file", DemMessages::AusDEMUnavailable("Error - File not found:\n/d/AUSDEM.BIN", "/opt/h"),
          "AusDEM cannot be used:\nError - File not found:\n/d/AUSDEM.BIN\n"
          "Choose the folder that holds AUSDEM.BIN, or another elevation model, on the Data Sources page.\n"},
@@ -111,14 +124,19 @@ TEST(DemMessages, WhyAModelOrMapCannotBeUsed)
          "Choose another contour file or elevation model on the Data Sources page.\n"},
         {"Check DEM's fall-back", DemMessages::ContourFallbackNote(DemMessages::ContourProblem("/m/hill.kml", "")),
          "The contour file holds no line with a height:\n/m/hill.kml\nThe ITU-R topography is checked instead.\n\n"},
-        {"one climate map", DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat is not in the folder /opt/h"}}),
-         "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder /opt/h.\n"
-         "Place Climate2018.dat in that folder.\n"},
+        {"one climate map",
+         DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat in the program folder /opt/h holds "
+                                                              "10 bytes where it needs 17,129,536"}}),
+         "The ITU-R climate maps cannot be loaded: Climate2018.dat in the program folder /opt/h holds 10 bytes "
+         "where it needs 17,129,536.\nPlace Climate2018.dat in the program folder or in the per-user data folder "
+         "(searched in this order).\n"},
         {"both climate maps",
-         DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat is not in the folder /opt/h"},
-                                          {"WVapour2017.dat", "WVapour2017.dat in the folder /opt/h cannot be opened"}}),
-         "The ITU-R climate maps cannot be loaded: Climate2018.dat is not in the folder /opt/h; WVapour2017.dat in "
-         "the folder /opt/h cannot be opened.\nPlace Climate2018.dat and WVapour2017.dat in that folder.\n"},
+         DemMessages::ClimateUnavailable({{"Climate2018.dat", "Climate2018.dat is in neither A nor B"},
+                                          {"WVapour2017.dat", "WVapour2017.dat in the program folder /opt/h cannot "
+                                                              "be opened"}}),
+         "The ITU-R climate maps cannot be loaded: Climate2018.dat is in neither A nor B; WVapour2017.dat in the "
+         "program folder /opt/h cannot be opened.\nPlace Climate2018.dat and WVapour2017.dat in the program folder "
+         "or in the per-user data folder (searched in this order).\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,6 +99,9 @@ protected:
 
     wxString ActivityLog() const { return wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath())); }
 
+    // How the worker said its run ended.
+    RunEnd Ended() const { return m_host->EndEvents().at(0).end; }
+
     bool ModelCleared() const
     {
         return m_profile->GetDemKind() == DemKind::ITUR && m_profile->GetSRTMFolder().empty() && m_profile->empty();
@@ -128,6 +131,7 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows + "\n\n" +
                                      PFDFixtures::GridParameterLines));
     EXPECT_EQ(rows.find("-999"), std::string::npos);
+    EXPECT_EQ(Ended(), RunEnd::Completed);
 
     const wxString report = m_host->FinalReport();
     EXPECT_EQ(WithoutTime(report), "Calculation completed succesfully.\n \n"
@@ -224,6 +228,7 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
                                                  "Calculated PFD from 3 transmitters at 4 grid points.\n"
                                                  "Grid points not calculated hold -999 in the output file.\n"
                                                  "Total elapsed time: T seconds.\n");
+    EXPECT_EQ(Ended(), RunEnd::Completed);
     EXPECT_TRUE(ModelCleared());
 }
 
@@ -268,6 +273,7 @@ TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid(c.set);
         EXPECT_EQ(m_host->FinalReport(), "Errors during Grid PFD Calc\n\n" + c.detail);
+        EXPECT_EQ(Ended(), RunEnd::Failed);
         EXPECT_FALSE(wxFileExists(m_output));
         EXPECT_EQ(m_host->Messages().size(), 1u);
     }
@@ -308,6 +314,7 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation terminated before completion.\n\n"
                                                      "Total elapsed time: T seconds.\n\n\n" +
                                                          c.detail);
+        EXPECT_EQ(Ended(), RunEnd::Failed);
         EXPECT_TRUE(ModelCleared());
     }
 }
@@ -331,6 +338,8 @@ TEST_F(GridPFDThreadTest, EachProblemOfATransmitterIsReportedOnce)
               "Total elapsed time: T seconds.\n\n\n"
               "No PFD for assignment 3001/1 at Test Site: its frequency is 0 or less.\n"
               "No off-axis calcs for this case yet!! Omni Transmitter with eirp and tx_power both zero!");
+    // The run did its work: what its transmitters raised are warnings, not errors.
+    EXPECT_EQ(Ended(), RunEnd::Completed);
     // The good transmitter alone fills the grid.
     const std::string bytes = TestSupport::ReadBytes(m_output);
     EXPECT_EQ(bytes.find("-999"), std::string::npos);
@@ -368,6 +377,32 @@ TEST_F(GridPFDThreadTest, AnAggregateWithoutAnyPFDIsNoPFD)
     // Every cell was -995.98970004, a level where there is none.
     EXPECT_EQ(grid, PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n-999,-999,-999,-999\n"
                                            "-999,-999,-999,-999\n-999,-999,-999,-999"));
+    // It said it calculated the PFD, and nowhere that none was obtained, or why.
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation completed succesfully.\n \n"
+                                                 "Calculated PFD from 2 transmitters at 12 grid points.\n"
+                                                 "None of the 2 transmitters gave a PFD at any grid point:\n"
+                                                 "2 have a mode other than T and T/R.\n"
+                                                 "Total elapsed time: T seconds.\n");
+    EXPECT_EQ(Ended(), RunEnd::Warned);
+}
+
+TEST_F(GridPFDThreadTest, NoPFDAtTheGridPointsOfACancelledRunIsTold)
+{
+    Assignment noPower = PFDFixtures::Transmitter(-33.45, 151.30);
+    noPower.eirp = 0;
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("nopower.extraction.csv"), {noPower});
+    // Cancelled after the first row, as in CancelWritesTheFileWithTheRestUncomputed.
+    m_host->CancelAfterPolls(7);
+    RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation cancelled before completion.\n \n"
+              "Calculated PFD from 1 transmitters at 4 grid points.\n"
+              "The transmitter gave no PFD at the grid points calculated:\n"
+              "1 has neither eirp nor tx_power.\n"
+              "Grid points not calculated hold -999 in the output file.\n"
+              "Total elapsed time: T seconds.\n\n\n"
+              "No off-axis calcs for this case yet!! Omni Transmitter with eirp and tx_power both zero!");
+    EXPECT_EQ(Ended(), RunEnd::Warned);
 }
 
 namespace {

@@ -446,3 +446,71 @@ TEST(PFDCalcsNoPosition, CountedAndTold)
         EXPECT_EQ(PFDCalcs::NoPositionNote(c.count), c.note);
     }
 }
+
+TEST(PFDCalcsNoPFD, EachRecordsCauseIsCountedAndTold)
+{
+    // A run in which no transmitter gave a PFD said only "Calculated PFD ... for 26
+    // Assignments", and nothing of why.
+    const Assignment fine = PFDFixtures::Transmitter(-33.5, 151.0);
+    Assignment other = fine;
+    other.mode = "X";
+    Assignment noFrequency = fine;
+    noFrequency.freq_ass = 0;
+    Assignment carrierOnly = noFrequency;
+    carrierOnly.freq_car = 450e6;
+    Assignment noBandwidth = fine;
+    noBandwidth.emission_bandwidth = 0;
+    Assignment noPower = fine;
+    noPower.eirp = 0;
+    noPower.tx_power = 0;
+    Assignment directionalNoPower = noPower;
+    directionalNoPower.ant_az = "90";
+    directionalNoPower.ant_bw = 10;
+    Assignment powerOnly = noPower;
+    powerOnly.tx_power = 5;
+    const struct {
+        const char* name;
+        Assignment record;
+        double freqMHz; // the run's fixed frequency; 0: the record's own
+        NoPfdCause cause;
+    } records[] = {
+        {"a transmitter with all it needs", fine, 0, NoPfdCause::None},
+        {"a mode other than T and T/R", other, 0, NoPfdCause::NotTransmitting},
+        {"no frequency", noFrequency, 0, NoPfdCause::NoFrequency},
+        {"no frequency of its own, but the run's", noFrequency, 4000, NoPfdCause::None},
+        {"the carrier frequency in place of the assigned one", carrierOnly, 0, NoPfdCause::None},
+        {"no bandwidth", noBandwidth, 0, NoPfdCause::NoBandwidth},
+        {"no power, omnidirectional", noPower, 0, NoPfdCause::NoPower},
+        {"no power, directional", directionalNoPower, 0, NoPfdCause::NoPower},
+        {"transmitter power alone", powerOnly, 0, NoPfdCause::None},
+    };
+    for (const auto& c : records) {
+        SCOPED_TRACE(c.name);
+        PFDCalcs calcs;
+        calcs.Freq = c.freqMHz;
+        EXPECT_EQ(calcs.CauseOfNoPFD(c.record), c.cause);
+    }
+
+    const struct {
+        const char* name;
+        std::vector<Assignment> list;
+        const char* note;
+    } notes[] = {
+        {"one cause for all", {noPower, noPower, directionalNoPower},
+         "None of the 3 transmitters gave a PFD at the site:\n3 have neither eirp nor tx_power.\n"},
+        {"every cause once, in order", {fine, noPower, noBandwidth, noFrequency, other},
+         "None of the 5 transmitters gave a PFD at the site:\n1 has a mode other than T and T/R.\n1 has a frequency "
+         "of 0 or less.\n1 has an emission bandwidth of 0 or less.\n1 has neither eirp nor tx_power.\nThe path loss "
+         "of 1 could not be computed.\n"},
+        {"a single transmitter", {other}, "The transmitter gave no PFD at the site:\n1 has a mode other than T and "
+                                          "T/R.\n"},
+        {"records that allow one", {fine, fine}, "None of the 2 transmitters gave a PFD at the site:\nThe path loss "
+                                                 "of 2 could not be computed.\n"},
+    };
+    for (const auto& c : notes) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.assign(c.list.begin(), c.list.end());
+        EXPECT_EQ(PFDCalcs().NoPFDNote(list, "at the site"), c.note);
+    }
+}

@@ -44,8 +44,9 @@ void RunDownload(FakeWorkerHost& host, const wxString& url, const wxString& file
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
 }
 
-// Waits for the end event and for the thread to be gone, so the host may go.
-void WaitForTheEnd(const FakeWorkerHost& host)
+// Waits for the end event and for the thread to be gone, so the host may go; end: how the
+// worker says its run ended.
+void WaitForTheEnd(const FakeWorkerHost& host, RunEnd end)
 {
     ASSERT_TRUE(host.WaitForEnd());
     ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
@@ -54,6 +55,7 @@ void WaitForTheEnd(const FakeWorkerHost& host)
     EXPECT_TRUE(events[0].isThreadEvent);
     EXPECT_EQ(events[0].id, ID_DOWNLOAD_THREAD);
     EXPECT_EQ(events[0].value, -1);
+    EXPECT_EQ(events[0].end, end);
     // The report is handed over before the end event, and nothing after it.
     EXPECT_EQ(events[0].messagesBefore, host.Messages().size());
     EXPECT_EQ(host.Messages().back().percent, 100);
@@ -77,7 +79,7 @@ TEST(DownloadThread, SuccessReportsBytesAndReplacesTheFile)
 
     FakeWorkerHost host;
     RunDownload(host, server.Url(RegisterPath), target);
-    WaitForTheEnd(host);
+    WaitForTheEnd(host, RunEnd::Completed);
 
     EXPECT_EQ(host.FinalReport(), SuccessReport(target));
     EXPECT_EQ(TestSupport::ReadBytes(target), body);
@@ -135,7 +137,7 @@ TEST(DownloadThread, FailureReportsTheErrorsAndLeavesTheFileAsItWas)
 
         FakeWorkerHost host;
         RunDownload(host, url, target);
-        WaitForTheEnd(host);
+        WaitForTheEnd(host, RunEnd::Failed);
 
         const wxString report = host.FinalReport();
         const wxString summary = "Errors during Download\n\n";
@@ -172,7 +174,7 @@ TEST(DownloadThread, MissingInputsAndUnwritableFolder)
         SCOPED_TRACE(c.name);
         FakeWorkerHost host;
         RunDownload(host, c.withUrl ? wxString(server.Url(RegisterPath)) : wxString(), c.file);
-        WaitForTheEnd(host);
+        WaitForTheEnd(host, RunEnd::Failed);
         EXPECT_EQ(host.FinalReport(), c.report);
         EXPECT_TRUE(TestSupport::FileNamesIn(folder.Path()).empty());
     }
@@ -204,7 +206,7 @@ TEST(DownloadThread, CancelPartWayStopsTheTransferAndLeavesNoFile)
         RunDownload(host, server.Url(RegisterPath), target);
         ASSERT_TRUE(server.WaitUntilHeld());
         host.Cancel();
-        WaitForTheEnd(host);
+        WaitForTheEnd(host, RunEnd::Completed);
 
         // Without an empty line: a cancel is information, not an error.
         EXPECT_EQ(host.FinalReport(), "Download cancelled before completion: the file was not saved.\n");

@@ -513,6 +513,9 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
         void (*change)(ExtractRequest&, const Folders&);
         wxString report;
         bool headerOnly; // else: no output file at all
+        // A search that went through its stages did its work: what it raised are
+        // warnings; one that could not go on failed.
+        RunEnd end;
     };
     const Case cases[] = {
         {"licensee matching nothing",
@@ -520,7 +523,7 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
              r.Clientsearch = true;
              r.Client = "nobody";
          },
-         Summary(0, 0, Completed) + "\n\nFound no licencee matching : NOBODY", true},
+         Summary(0, 0, Completed) + "\n\nFound no licencee matching : NOBODY", true, RunEnd::Completed},
         {"licensees without licences",
          [](ExtractRequest& r, const Folders&) {
              r.Clientsearch = true;
@@ -528,29 +531,29 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
          },
          Summary(0, 0, Completed)
              + "\n\nFound 1 licencees matching : DELTA But found no licences for those licencees.",
-         true},
+         true, RunEnd::Completed},
         {"no site matching",
          [](ExtractRequest& r, const Folders&) {
              r.Sitesearch = true;
              r.Site = "nowhere";
          },
-         Summary(0, 0, Completed) + "\n\nFound no site matching name or location.", true},
+         Summary(0, 0, Completed) + "\n\nFound no site matching name or location.", true, RunEnd::Completed},
         // The cause stood only among the raised messages, under the summary's Details.
         {"device table missing: the device stage ran",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.noDevices.Path(); },
          "Error - File not found: device_details.csv\n" + Summary(0, 0, Terminated)
              + "\n\nError - File not found: " + noDevices.File("device_details.csv"),
-         true},
+         true, RunEnd::Failed},
         {"register folder without the key file",
          [](ExtractRequest& r, const Folders& f) { r.RegisterFolder = f.empty.Path(); },
          NotStarted("Error - File not found: licence.csv", "Error - File not found: " + empty.File("licence.csv")),
-         false},
+         false, RunEnd::Failed},
         {"empty register folder name", [](ExtractRequest& r, const Folders&) { r.RegisterFolder.clear(); },
-         NotStarted("Error - empty file name?", "Error - empty file name?"), false},
+         NotStarted("Error - empty file name?", "Error - empty file name?"), false, RunEnd::Failed},
         {"output in a missing folder",
          [](ExtractRequest& r, const Folders& f) { r.OutputFile = f.empty.File("no/such/out.csv"); },
          NotStarted("Error - Failed to open file: out.csv", "Error - Failed to open file: " + empty.File("no/such/out.csv")),
-         false},
+         false, RunEnd::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,6 +572,7 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].id, ID_EXTRACT_THREAD);
         EXPECT_EQ(events[0].value, -1);
+        EXPECT_EQ(events[0].end, c.end);
         EXPECT_EQ(events[0].messagesBefore, host.Messages().size());
         EXPECT_EQ(host.Messages().back().percent, 100);
     }
@@ -737,8 +741,12 @@ TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAnd
             raised += "\n" + CutText(dir.File(table));
         const wxString summary = c.named.empty() ? Summary(c.searched, c.extracted, Completed)
                                                  : CutSummary(c.named, c.searched, c.extracted);
-        EXPECT_EQ(RunSearch(request), raised.empty() ? summary : summary + "\n" + raised);
+        FakeWorkerHost host;
+        EXPECT_EQ(RunSearch(request, host), raised.empty() ? summary : summary + "\n" + raised);
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(c.extracted));
+        // It searched every whole row: it did its work, and the cut is a warning.
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Completed);
     }
 }
 

@@ -19,11 +19,11 @@ using TestSupport::FakeWorkerHost;
 namespace {
 
 // The smallest worker that keeps the contract: counts rows, stops on cancel, raises one
-// error, and ends with its summary.
+// error, and ends with its summary and how it ended.
 class CountingThread : public WorkerThread {
 public:
-    CountingThread(WorkerHost* host, int threadId, int rows)
-        : m_host(host), m_threadId(threadId), m_rows(rows)
+    CountingThread(WorkerHost* host, int threadId, int rows, RunEnd end = RunEnd::Completed)
+        : m_host(host), m_threadId(threadId), m_rows(rows), m_end(end)
     {
     }
 
@@ -40,7 +40,7 @@ protected:
         }
         wxLogError("Error - File not found:\n%s", "/reg/antenna.csv");
         const wxString summary = done == m_rows ? wxString::Format("%d rows", done) : wxString("Terminated by user");
-        m_host->FinishWork(log.FinalReport(summary, "Errors during Extraction"), m_threadId);
+        m_host->FinishWork(log.FinalReport(summary, "Errors during Extraction"), m_threadId, m_end);
         return 0;
     }
 
@@ -48,25 +48,27 @@ private:
     WorkerHost* m_host;
     int m_threadId;
     int m_rows;
+    RunEnd m_end;
 };
 
 } // namespace
 
-TEST(WorkerHost, DetachedWorkerReportsAndEndsWithItsIdAndMinusOne)
+TEST(WorkerHost, DetachedWorkerReportsAndEndsWithItsIdMinusOneAndHowItEnded)
 {
     struct Case {
         const char* name;
         const wxWindowID* threadId;
+        RunEnd end;
     };
     const Case cases[] = {
-        {"register search", &ID_EXTRACT_THREAD},
-        {"grid PFD", &ID_GRIDPFD_THREAD},
-        {"register download", &ID_DOWNLOAD_THREAD},
+        {"register search", &ID_EXTRACT_THREAD, RunEnd::Completed},
+        {"grid PFD", &ID_GRIDPFD_THREAD, RunEnd::Warned},
+        {"register download", &ID_DOWNLOAD_THREAD, RunEnd::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeWorkerHost host;
-        auto* thread = new CountingThread(&host, *c.threadId, 50);
+        auto* thread = new CountingThread(&host, *c.threadId, 50, c.end);
         ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
         ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
         ASSERT_TRUE(host.WaitForEnd());
@@ -85,6 +87,7 @@ TEST(WorkerHost, DetachedWorkerReportsAndEndsWithItsIdAndMinusOne)
         EXPECT_EQ(events[0].type, wxEVT_THREAD);
         EXPECT_EQ(events[0].id, *c.threadId);
         EXPECT_EQ(events[0].value, -1);
+        EXPECT_EQ(events[0].end, c.end);
         // The report is handed over before the end event is queued.
         EXPECT_EQ(events[0].messagesBefore, messages.size());
     }
