@@ -39,8 +39,7 @@ wxString ExportFileName(DemKind dem, const wxString& subtitle)
 wxString RefractivityLine(const PathLossResults& loss)
 {
     return "Refractivity: N0 " + FormatDecimals(loss.N0, 1) + ", delta N " + FormatDecimals(loss.dN, 1) + " N-units" +
-           (loss.refractivityFromMap ? " (ITU-R climate map at the path midpoint)"
-                                     : " (standard values: the ITU-R climate map cannot be loaded)");
+           (loss.refractivityFromMap ? " (ITU-R climate map)" : " (standard: no climate map)");
 }
 
 } // namespace PathWindowText

@@ -24,8 +24,9 @@ wxString Caption(const wxString& base, int width, int height);
 wxString ExportFileName(DemKind dem, const wxString& subtitle);
 
 // The refractivity the path's loss took: "Refractivity: N0 <N0>, delta N <dN> N-units"
-// (FormatDecimals with 1 decimal), then " (ITU-R climate map at the path midpoint)", or,
-// without the map, " (standard values: the ITU-R climate map cannot be loaded)".
+// (FormatDecimals with 1 decimal), then " (ITU-R climate map)" (its values at the path
+// midpoint), or, without the map, " (standard: no climate map)". Short enough to end
+// left of the axis title beside it.
 wxString RefractivityLine(const PathLossResults& loss);
 
 } // namespace PathWindowText

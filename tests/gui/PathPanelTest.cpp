@@ -293,8 +293,7 @@ TEST_F(PathPanelTest, LegendLines)
     m_panel->PathLoss = 150.26;
     // Without the climate map the refractivity was the standard one without a word, after
     // a notice once in the session.
-    const wxString standard = "Refractivity: N0 330, delta N 50 N-units (standard values: the ITU-R climate map "
-                              "cannot be loaded)";
+    const wxString standard = "Refractivity: N0 330, delta N 50 N-units (standard: no climate map)";
     const struct {
         const char* name;
         double freqGHz;
@@ -317,7 +316,7 @@ TEST_F(PathPanelTest, LegendLines)
          true,
          {"Halvorix version 2.7", "Digital Elevation Model: User Supplied Contour File: hills.kml",
           "Earth Curvature: 4/3 Earth Radius", "Path Length: 37.25 km, Line of Sight: NO",
-          "Refractivity: N0 321.4, delta N 42.3 N-units (ITU-R climate map at the path midpoint)"}},
+          "Refractivity: N0 321.4, delta N 42.3 N-units (ITU-R climate map)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,6 +347,43 @@ TEST_F(PathPanelTest, LegendLines)
     m_panel->ProfileDem = DemKind::SRTM;
     Draw(&profile);
     EXPECT_EQ(m_panel->Texts[3].Text, "Digital Elevation Model: SRTM .hgt DEM Files");
+}
+
+TEST_F(PathPanelTest, TheLegendEndsLeftOfTheAxisTitleBesideIt)
+{
+    // The refractivity line, the legend's highest, ran across "Path Length (km)".
+    SyntheticProfile profile = Ridge(600, 20, 20, false);
+    m_panel->FreqGHz = 4.123456789;
+    m_panel->PathLoss = 150.26;
+    const struct {
+        int width;
+        int height;
+        bool fromMap;
+    } cases[] = {{640, 500, false}, {640, 500, true}, {1000, 700, false}, {1000, 700, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.fromMap ? ", map" : ", standard"));
+        Resize(c.width, c.height);
+        profile.Results.refractivityFromMap = c.fromMap;
+        profile.Results.N0 = c.fromMap ? 321.44 : 330;
+        profile.Results.dN = c.fromMap ? 42.27 : 50;
+        Draw(&profile);
+        const std::vector<DrawnText>& texts = m_panel->Texts;
+        const auto title = std::find_if(texts.begin(), texts.end(),
+                                        [](const DrawnText& t) { return t.Text == "Path Length (km)"; });
+        ASSERT_NE(title, texts.end());
+        m_panel->SetFont(m_panel->FontLabels);
+        const int titleLeft = title->PenX - m_panel->GetTextWidth(title->Text) / 2;
+        const int titleTop = title->PenY - m_panel->GetTextHeight();
+        m_panel->SetFont(m_panel->FontLegend);
+        const int lineHeight = m_panel->GetTextHeight();
+        // The legend: the lines after the title and subtitle, up to the axis title.
+        for (auto line = texts.begin() + 2; line != title; ++line) {
+            SCOPED_TRACE(line->Text);
+            if (line->PenY > titleTop && line->PenY - lineHeight < title->PenY) {
+                EXPECT_LT(line->PenX + m_panel->GetTextWidth(line->Text), titleLeft);
+            }
+        }
+    }
 }
 
 TEST_F(PathPanelTest, SubtitleOnOneOrTwoLines)
