@@ -12,6 +12,7 @@
 #include "PFDFixtures.h"
 #include "PixelProbe.h"
 #include "TerrainFixtures.h"
+#include "base/Platform.h"
 #include "TestSupport.h"
 #include "pathwindow/OptionsDlg.h"
 #include "pathwindow/PathDialog.h"
@@ -914,21 +915,36 @@ TEST_F(MainFramePathRun, WithoutAMapThePathLossSaysWhatItTakesInstead)
 
 TEST_F(MainFramePathRun, ATopographyFilePlacedSinceIsTaken)
 {
-    {
-        TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
-                                                       PFDFixtures::FlatSeaFields());
-        m_frame->DEMtype = 0;
-        TestSupport::ExpectNoDialog([&] { Execute(); });
-        ASSERT_EQ(m_log.Errors().size(), 1u);
-        // The user places the file as told, and runs again without a restart.
-        TerrainFixtures::WriteTopoFile(m_programDir.Path(), {0.0, 0.0, 0.0});
-        m_log.Clear();
-        const WindowSeen seen = RunAndClose();
-        EXPECT_EQ(seen.dem, DemKind::ITUR);
-        EXPECT_GT(seen.points, 2u);
-        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    // Only the program folder was searched: a new user who made the file had to copy the
+    // program next to it.
+    const struct {
+        const char* name;
+        wxString folder;
+    } cases[] = {
+        {"in the program folder", m_programDir.Path()},
+        {"in the per-user data folder", Platform::GetUserDataFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                           PFDFixtures::FlatSeaFields());
+            m_log.Clear();
+            m_frame->DEMtype = 0;
+            TestSupport::ExpectNoDialog([&] { Execute(); });
+            ASSERT_EQ(m_log.Errors().size(), 1u);
+            // The user places the file, of its exact size, as told, and runs again without
+            // a restart.
+            ASSERT_TRUE(Platform::MakeFolderWithParents(c.folder));
+            TerrainFixtures::WriteTopoFile(c.folder, {0.0, 0.0, 0.0});
+            m_log.Clear();
+            const WindowSeen seen = RunAndClose();
+            EXPECT_EQ(seen.dem, DemKind::ITUR);
+            EXPECT_GT(seen.points, 2u);
+            EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        }
+        ASSERT_TRUE(wxRemoveFile(c.folder + "/ITURTopo2019.dat"));
     }
-    ASSERT_TRUE(wxRemoveFile(m_programDir.File("ITURTopo2019.dat")));
 }
 
 TEST_F(MainFramePathRun, TheBusyCursorOfASuccessfulRunEndsBeforeTheWindowShows)
