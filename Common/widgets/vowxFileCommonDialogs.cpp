@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -29,6 +30,43 @@ void SetWorkingFolder(const wxString& folder)
     wxLogNull quiet;
     wxSetWorkingDirectory(folder);
 }
+
+// Keeps the name a save chooser shows in step with the file type chosen in it. GTK's
+// chooser leaves the name as it stands when another type is picked ("map.maplist" stays
+// after KML is chosen, and the file is then written as "map.kml"), and it tells the
+// toolkit nothing of the change: so the type is looked at while the chooser is up, and a
+// new one gives the name its extension (voFileCommon::WithTypeExtension). The Windows
+// chooser does this itself; there the type seen here never changes.
+class NameFollowsType : public wxTimer {
+public:
+    NameFollowsType(wxFileDialog& dialog, const wxString& wildcard)
+        : m_dialog(dialog)
+        , m_wildcard(wildcard)
+        , m_type(dialog.GetFilterIndex())
+    {
+        Start(LookMs);
+    }
+
+    void Notify() override
+    {
+        const int type = m_dialog.GetFilterIndex();
+        if (type == m_type)
+            return;
+        m_type = type;
+        const wxString name = m_dialog.GetFilename();
+        const wxString named = voFileCommon::WithTypeExtension(name, m_wildcard, type);
+        if (named != name)
+            m_dialog.SetFilename(named);
+    }
+
+private:
+    // Often enough that the name has changed by the time the user looks at it.
+    static constexpr int LookMs = 100;
+
+    wxFileDialog& m_dialog;
+    wxString m_wildcard;
+    int m_type;
+};
 
 } // namespace
 
@@ -78,6 +116,7 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
     const int proposedType = TypeIndexOf(proposed, wildcard);
     if (proposedType >= 0)
         dialog.SetFilterIndex(proposedType);
+    const NameFollowsType follower(dialog, wildcard);
     int result = wxID_CANCEL;
     int answer = wxID_NONE;
     do {

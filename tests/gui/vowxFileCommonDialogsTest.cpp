@@ -6,6 +6,7 @@
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "carriers/CarrierList.h"
 #include "maps/MapList.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using DialogDriving::RunChooserWithInput;
 using DialogDriving::RunFolderChooserWithKey;
@@ -340,6 +342,60 @@ TEST(voFileCommonDialogs, ATypedPathGivesTheFolderOfItsFileNotTheOneShown)
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(file, typed);
     EXPECT_EQ(folder, dir.File("typed"));
+}
+
+// GTK's save chooser kept the name it showed when the user picked another type: "SiteList
+// .maplist" stood in the Name field with KML chosen, and the file was written as ".kml".
+// The shown name follows the type as soon as it changes, typed names included.
+TEST(voFileCommonDialogs, TheShownNameFollowsTheChosenType)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const struct {
+        const char* name;
+        const char* wildcard;
+        const char* proposed;
+        const char* typed; // typed over the proposed name before the type is picked, or null
+        int type;
+        const char* shown;
+    } rows[] = {
+        {"maplist to KML", MapListSaveFilter, "SiteList-Perth.maplist", nullptr, 4, "SiteList-Perth.kml"},
+        {"maplist to GeoJSON", MapListSaveFilter, "SiteList-Perth.maplist", nullptr, 5, "SiteList-Perth.json"},
+        {"KML to the longer maplist text", MapListSaveFilter, "map.kml", nullptr, 1, "map.maplist.txt"},
+        {"a typed name without an extension gets the type's", MapListSaveFilter, "SiteList.maplist", "mine", 4,
+         "mine.kml"},
+        {"carriers to carrier JSON", CarriersSaveFilter, "Perth.carriers", nullptr, 2, "Perth.carrierjson"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxString folder = dir.Path();
+        wxString file = row.proposed;
+        wxString extension;
+        DialogDriving::ShownDialog shown;
+        wxString seen;
+        const auto chooser = [&]() { return wxDynamicCast(shown.Get(), wxFileDialog); };
+        const auto idle = [](wxUIActionSimulator&) {};
+        std::vector<std::function<void(wxUIActionSimulator&)>> steps = {idle};
+        if (row.typed) {
+            steps.push_back([&](wxUIActionSimulator& simulator) {
+                simulator.Char('a', wxMOD_CONTROL);
+                simulator.Text(row.typed);
+            });
+            steps.push_back(idle);
+            steps.push_back(idle);
+        }
+        // As the type list does when the user picks a type; then a while for the name to
+        // follow, as a user looks at it.
+        steps.push_back([&](wxUIActionSimulator&) { chooser()->SetFilterIndex(row.type); });
+        steps.insert(steps.end(), 10, idle);
+        steps.push_back([&](wxUIActionSimulator&) { seen = chooser()->GetFilename(); });
+        steps.push_back([](wxUIActionSimulator& simulator) { simulator.Char(WXK_RETURN); });
+        const int result = RunChooserWithInput(
+            [&] { return voFileCommon::ChooseOutFile(nullptr, folder, file, extension, row.wildcard, ""); }, steps);
+        EXPECT_EQ(seen, row.shown);
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(file, dir.File(row.shown));
+    }
 }
 
 TEST(voFileCommonDialogs, ChooseDirectoryOffersTitleAndStyle)
