@@ -182,14 +182,16 @@ bool CompareByLocation(const Assignment& a, const Assignment& b)
         return a.latitude > b.latitude;
     if (a.longitude != b.longitude)
         return a.longitude < b.longitude;
-    return a.freq_ass < b.freq_ass;
+    return a.FrequencyHz() < b.FrequencyHz();
 }
 
 bool CompareByLink(const Assignment& a, const Assignment& b)
 {
     if (a.link_id != b.link_id)
         return a.link_id < b.link_id;
-    if (a.freq_ass != b.freq_ass)
-        return a.freq_ass < b.freq_ass;
+    const double freqHzA = a.FrequencyHz();
+    const double freqHzB = b.FrequencyHz();
+    if (freqHzA != freqHzB)
+        return freqHzA < freqHzB;
     return a.mode == "T" && b.mode != "T";
 }

@@ -70,9 +70,9 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
 bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::string& block)>& appendRows);
 
 // Sort orders for the list's stable sort (std::list::sort).
-// North to south, then west to east, then by assigned frequency.
+// North to south, then west to east, then by frequency (Assignment::FrequencyHz).
 bool CompareByLocation(const Assignment& a, const Assignment& b);
-// By link, then by assigned frequency, then the transmitter ("T") first.
+// By link, then by frequency (Assignment::FrequencyHz), then the transmitter ("T") first.
 bool CompareByLink(const Assignment& a, const Assignment& b);
 
 // File-dialog texts for extraction files: the save set of the extraction command, the

@@ -117,6 +117,10 @@ struct Assignment {
     // are not). Receivers radiate nothing, so they have no PFD, no carrier level and their
     // own colour on maps.
     bool IsReceiver() const { return mode == "R"; }
+    // The assignment's frequency, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
+    // register search keeps devices that have a carrier frequency only). Every use of the
+    // frequency takes this one; only the row's own columns keep the two apart.
+    double FrequencyHz() const { return freq_ass > 0.0 ? freq_ass : freq_car; }
 
     // Decodes the bandwidth of emission into emission_bandwidth (Hz) when the designator
     // has a bandwidth letter (H, K, M, G in its first four characters), else leaves it;
@@ -127,11 +131,8 @@ struct Assignment {
 
     // PFD inputs (AssignmentOffAxis.cpp).
 
-    // The frequency a PFD uses, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
-    // register search keeps devices that have a carrier frequency only).
-    double PfdFrequencyHz() const;
     // The EIRP in dBW radiated toward bearingDeg (degrees true, from the transmitter toward
-    // the receive point) at freqGHz (0 or less: PfdFrequencyHz). -999 for a mode other
+    // the receive point) at freqGHz (0 or less: FrequencyHz). -999 for a mode other
     // than exactly "T" or "T/R", or a frequency that is still 0 or less, without a message.
     // Directional antenna (ant_bw neither 0 nor 360, ant_az not "ND"): the off-axis angle
     // from the azimuth ant_az and tilt ant_tilt, the gain of the ITU-R F.699 pattern for

@@ -33,14 +33,9 @@ void ReportNoPower(RunWarnings* warnings, const char* text)
 
 } // namespace
 
-double Assignment::PfdFrequencyHz() const
-{
-    return freq_ass > 0.0 ? freq_ass : freq_car;
-}
-
 double Assignment::OffAxisEIRP(double bearingDeg, double freqGHz, RunWarnings* warnings) const
 {
-    const double f = freqGHz > 0.0 ? freqGHz : PfdFrequencyHz() / 1e9;
+    const double f = freqGHz > 0.0 ? freqGHz : FrequencyHz() / 1e9;
     if (mode != "T" && mode != "T/R")
         return NoEIRP;
     // The pattern has no meaning at 0 Hz; the PFD calculation reports such a record itself.

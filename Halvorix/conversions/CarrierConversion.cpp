@@ -84,7 +84,7 @@ CCarrier CarrierConversion::BandwidthCarrier(double freqMHz, double bandwidthMHz
 
 CCarrier CarrierConversion::FromAssignment(const Assignment& assignment)
 {
-    CCarrier carrier = BandwidthCarrier(assignment.freq_ass / 1e6, assignment.emission_bandwidth / 1e6, NoEirp,
+    CCarrier carrier = BandwidthCarrier(assignment.FrequencyHz() / 1e6, assignment.emission_bandwidth / 1e6, NoEirp,
                                         assignment.location.ToWx() + "\t" + assignment.licensee.ToWx());
     carrier.Colour = assignment.IsReceiver() ? wxColour(0, 0, 255) : wxColour(255, 0, 0);
     carrier.ColourSet = true;

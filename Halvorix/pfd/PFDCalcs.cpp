@@ -30,7 +30,7 @@ wxString NoPfdText(const Assignment& a, const char* reason)
 
 double PFDCalcs::FrequencyGHz(const Assignment& a) const
 {
-    return Freq > 0.0 ? Freq / 1000.0 : a.PfdFrequencyHz() / 1e9;
+    return Freq > 0.0 ? Freq / 1000.0 : a.FrequencyHz() / 1e9;
 }
 
 bool PFDCalcs::HasFrequencyAndBandwidth(const Assignment& a, double freqGHz) const

@@ -63,7 +63,7 @@ public:
     // One without a position gets distance and azimuth 0, no path loss, the pattern toward
     // bearing 0, and keeps its altitude. The result is -999 when the EIRP is -999, the
     // profile could not be built (model not ready) or the frequency (Freq, else
-    // Assignment::PfdFrequencyHz) or the emission bandwidth is 0 or less; those two
+    // Assignment::FrequencyHz) or the emission bandwidth is 0 or less; those two
     // raise "No PFD for assignment ..." through the activity log, once per run and
     // assignment when Warnings is set. Never NaN or infinite.
     double CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const;

@@ -93,7 +93,7 @@ wxString SitePFDFile::TransmitterRow(const Assignment& a, double declinationDeg)
     return CFormat("%7.5f,%7.5f,%1.0f,%1.0f,", a.latitude, a.longitude, a.altitude, a.ant_hgt) +
            Quoted(a.location.ToWx()) + "," + Quoted(a.licensee.ToWx()) + "," + Quoted(a.lic_type.ToWx()) + "," +
            Quoted(a.lic_category.ToWx()) + "," +
-           CFormat("%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,", a.freq_ass / 1e6, a.emission_bandwidth / 1e6, a.distance,
+           CFormat("%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,", a.FrequencyHz() / 1e6, a.emission_bandwidth / 1e6, a.distance,
                    a.azimuth, a.azimuth - declinationDeg) +
            PfdField(a.pfd) + "\n";
 }

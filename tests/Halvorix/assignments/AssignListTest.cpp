@@ -305,6 +305,36 @@ TEST(AssignList, SortOrdersAreStable)
     EXPECT_EQ(linkOrder, (std::vector<std::string>{"3 900 T/R", "7 100 R", "7 200 T", "7 200 R", "7 200 T/R"}));
 }
 
+// Both orders take an assignment without an assigned frequency at its carrier frequency,
+// as the search found it (all of them sorted first, at 0, before).
+TEST(AssignList, SortOrdersTakeTheCarrierFrequencyWhenNoneIsAssigned)
+{
+    const auto carrierOnly = [](double latitude, double freqCarHz, const char* mode, int link) {
+        Assignment a = At(latitude, 150, 0, mode, link);
+        a.freq_car = freqCarHz;
+        return a;
+    };
+    AssignList list;
+    list.push_back(At(-30, 150, 455e6));
+    list.push_back(carrierOnly(-30, 460e6, "T", 0));
+    list.push_back(carrierOnly(-30, 450e6, "T", 0));
+    list.sort(CompareByLocation);
+    std::vector<double> order;
+    for (const Assignment& a : list)
+        order.push_back(a.FrequencyHz());
+    EXPECT_EQ(order, (std::vector<double>{450e6, 455e6, 460e6}));
+
+    AssignList links;
+    links.push_back(carrierOnly(-30, 460e6, "R", 5));
+    links.push_back(At(-30, 150, 455e6, "R", 5));
+    links.push_back(carrierOnly(-30, 460e6, "T", 5));
+    links.sort(CompareByLink);
+    std::vector<std::string> linkOrder;
+    for (const Assignment& a : links)
+        linkOrder.push_back(std::to_string(static_cast<int>(a.FrequencyHz() / 1e6)) + " " + a.mode.ToStd());
+    EXPECT_EQ(linkOrder, (std::vector<std::string>{"455 R", "460 T", "460 R"}));
+}
+
 // A user whose locale writes decimal commas gets the same file, read back the same.
 TEST(AssignList, NumbersIgnoreACommaDecimalLocale)
 {

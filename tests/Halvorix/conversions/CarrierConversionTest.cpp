@@ -410,3 +410,26 @@ TEST(CarrierConversion, ExtractionCarrierOfOneAssignment)
     receiver.mode = "T";
     EXPECT_EQ(CarrierConversion::FromAssignment(receiver).Colour, Red);
 }
+
+// An assignment whose assigned frequency is 0 was found by its carrier frequency: its
+// carrier stands there, not at 0 MHz.
+TEST(CarrierConversion, ACarrierTakesTheCarrierFrequencyWhenNoneIsAssigned)
+{
+    const struct {
+        const char* name;
+        double freqAssHz;
+        double freqCarHz;
+        double carrierMHz;
+    } rows[] = {
+        {"assigned frequency", 455e6, 455.0125e6, 455},
+        {"assigned 0: the carrier frequency", 0, 455.0125e6, 455.0125},
+        {"assigned below 0: the carrier frequency", -1, 455.0125e6, 455.0125},
+        {"neither: 0", 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Assignment a = ConversionFixtures::Row(1, 0, "T", row.freqAssHz, -30, 150, "Mt A", "Lic B");
+        a.freq_car = row.freqCarHz;
+        EXPECT_DOUBLE_EQ(CarrierConversion::FromAssignment(a).FrequencyMHz, row.carrierMHz);
+    }
+}

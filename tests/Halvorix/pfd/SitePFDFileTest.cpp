@@ -258,6 +258,35 @@ TEST_F(SitePFDFileTest, MagneticAzimuthIsTrueAzimuthMinusTheDeclination)
     }
 }
 
+// The row gives the frequency the PFD was computed at: a transmitter without an assigned
+// frequency was computed at its carrier frequency, and wrote 0.000000 MHz.
+TEST_F(SitePFDFileTest, TheFrequencyIsTheCarrierFrequencyWhenNoneIsAssigned)
+{
+    const struct {
+        const char* name;
+        double freqAssHz;
+        double freqCarHz;
+        const char* frequency;
+    } cases[] = {
+        {"assigned", 455e6, 455.0125e6, "455.000000"},
+        {"assigned 0", 0, 455.0125e6, "455.012500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = Record("T", -33.45, 151.3, "Site");
+        a.freq_ass = c.freqAssHz;
+        a.freq_car = c.freqCarHz;
+        AssignList list;
+        list.push_back(a);
+        const wxString text = Settings(PfdResultType::Largest, true)
+                                  .Text(Sydney(), -120, list, "/d/in.extraction.csv", "/d/out.pfd.csv", 0, 2025);
+        const wxString row = text.AfterFirst('\n').AfterFirst('\n').BeforeFirst('\n');
+        const wxArrayString fields = wxSplit(row, ',', 0);
+        ASSERT_EQ(fields.size(), 14u) << row;
+        EXPECT_EQ(fields[8], c.frequency);
+    }
+}
+
 TEST_F(SitePFDFileTest, DeclinationYearIsCappedAtTheModelsLastYear)
 {
     struct Case {
