@@ -112,6 +112,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePathTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePFDSingleSiteTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFramePreferencesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameRefusedRunsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameSiteEntryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/MainFrameToolsTest.cpp

@@ -1,6 +1,7 @@
 #include "base/TextFileWriter.h"
 
 #include <wx/crt.h>
+#include <wx/filefn.h>
 
 namespace {
 
@@ -36,6 +37,7 @@ bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds en
     m_failed = false;
     m_closedOk = false;
     m_ends = ends;
+    m_path = path;
     // Binary mode on every platform: line ends are translated here, explicitly.
     m_file = wxFopen(path, mode == Mode::Append ? "ab" : "wb");
     if (!m_file) {
@@ -99,6 +101,17 @@ bool TextFileWriter::Close()
     m_failed = !ok;
     m_closedOk = ok;
     return ok;
+}
+
+bool TextFileWriter::Discard()
+{
+    Close();
+    m_closedOk = false;
+    // Only a file of data: a pipe or a device written to (/dev/null) is not the writer's to
+    // remove.
+    if (m_path.empty() || !wxFileExists(m_path))
+        return true;
+    return wxRemoveFile(m_path);
 }
 
 bool TextFileWriter::WriteFile(const wxString& path, const wxString& text, bool bom, LineEnds ends)

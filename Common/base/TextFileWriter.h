@@ -44,12 +44,17 @@ public:
     // Flushes and closes; true only when the open, every write, the flush and the close
     // succeeded. Safe to call twice (the second call returns the first result).
     bool Close();
+    // Closes the file and removes it: a file whose writing was stopped part-way is not
+    // left behind unfinished. Only a regular file is removed (not a pipe or a device).
+    // False when it could not be removed (the toolkit reports it with the file's name).
+    bool Discard();
 
     // Writes a whole file in one call: open, text, close.
     static bool WriteFile(const wxString& path, const wxString& text, bool bom = true, LineEnds ends = LineEnds::CRLF);
 
 private:
     std::FILE* m_file = nullptr;
+    wxString m_path;
     bool m_failed = false;
     bool m_closedOk = false;
     LineEnds m_ends = LineEnds::CRLF;

@@ -74,11 +74,15 @@ bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& fil
         RaiseOutputError(e);
         return false;
     }
-    return SaveJSONTextToFile(file, true, [&text](TextFileWriter& writer) { writer.WriteUTF8(text); });
+    return SaveJSONTextToFile(file, true, [&text](TextFileWriter& writer) {
+        // A failed write is found, and reported, when the file is closed.
+        writer.WriteUTF8(text);
+        return true;
+    });
 }
 
 bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
-                                const std::function<void(TextFileWriter&)>& write)
+                                const std::function<bool(TextFileWriter&)>& write)
 {
     const wxString path = file.GetFullPath();
     if (!file.IsOk()) {
@@ -91,7 +95,10 @@ bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
         RaiseSaveError(path);
         return false;
     }
-    write(writer);
+    if (!write(writer)) {
+        writer.Discard();
+        return false;
+    }
     if (!writer.Close()) {
         voFileCommon::FileWriteErrorMessage(path);
         RaiseSaveError(path);

@@ -34,9 +34,11 @@ public:
     // SaveJSONToFile writes a value's: the file is opened, write puts the text through it
     // (every line feed stored as CR LF), and it is closed, each failure reported as there.
     // Without byteOrderMark the file starts with the text itself, as JSON for other
-    // programs must (RFC 8259 8.1: strict readers refuse a mark).
+    // programs must (RFC 8259 8.1: strict readers refuse a mark). write returns false when
+    // it stopped before the end (the user cancelled): the unfinished file is then removed
+    // and the result is false, with nothing reported.
     static bool SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
-                                   const std::function<void(TextFileWriter&)>& write);
+                                   const std::function<bool(TextFileWriter&)>& write);
     // The text as a quoted and escaped JSON string, as the library writes one. False, after
     // raising "JSON output error:" with the library's message, when it is not UTF-8.
     static bool QuoteString(const std::string& utf8, std::string& quoted);

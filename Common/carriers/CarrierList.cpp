@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <wx/arrstr.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -148,7 +149,8 @@ void CCarrierList::UpdateRange()
     }
 }
 
-bool CCarrierList::SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator)
+bool CCarrierList::SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator,
+                                   const std::function<bool()>& cancelled)
 {
     if (empty()) {
         wxLogError("%s", "Found no data to save!  ");
@@ -157,11 +159,12 @@ bool CCarrierList::SaveCarrierFile(const wxString& path, const wxString& header,
     if (path.empty())
         return false;
     if (voFileCommon::GetExtension(path) == "carrierjson")
-        return SaveJSONFile(path, header, generator);
-    return SaveTextFile(path, header, generator);
+        return SaveJSONFile(path, header, generator, cancelled);
+    return SaveTextFile(path, header, generator, cancelled);
 }
 
-bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, const wxString& generator)
+bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, const wxString& generator,
+                                const std::function<bool()>& cancelled)
 {
     TextFileWriter file;
     if (!file.Open(path)) {
@@ -179,7 +182,12 @@ bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, co
     // Once an entry had a colour, every later entry states its own colour or "X" (none).
     bool colourState = false;
     wxColour currentColour;
+    size_t written = 0;
     for (const CCarrier& carrier : *this) {
+        if (cancelled && ++written % CancelCheckEntries == 0 && cancelled()) {
+            file.Discard();
+            return false;
+        }
         wxString lines;
         if (!eirpColumn && carrier.ActualEIRP > -999) {
             lines += "\nL\n";
@@ -219,7 +227,8 @@ bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, co
     return true;
 }
 
-bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, const wxString& generator) const
+bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, const wxString& generator,
+                                const std::function<bool()>& cancelled) const
 {
     if (empty()) {
         wxLogError("%s", "Found no data to save!");
@@ -239,11 +248,23 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
     if (!generator.empty())
         root["Generator"] = voJSON::ToUTF8(generator);
     Json carriers = Json::array();
-    for (const CCarrier& carrier : *this)
+    size_t made = 0;
+    for (const CCarrier& carrier : *this) {
+        // Nothing is written before the whole document is made.
+        if (cancelled && ++made % CancelCheckEntries == 0 && cancelled())
+            return false;
         carriers.push_back(EntryObject(carrier));
+    }
     root["Carriers"] = std::move(carriers);
     if (!voJSON::SaveJSONToFile(root, 3, wxFileName(path))) {
         wxLogError("%s", "Failed to save JSON output file.");
+        return false;
+    }
+    // Made and written in one step that cannot stop: a cancel during it still keeps no file
+    // (a file of data: a device written to is not the writer's to remove).
+    if (cancelled && cancelled()) {
+        if (wxFileExists(path))
+            wxRemoveFile(path);
         return false;
     }
     return true;

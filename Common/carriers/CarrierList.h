@@ -22,6 +22,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
 #include <list>
 
 // File-chooser strings of carrier files.
@@ -57,12 +59,16 @@ public:
     // the program that made the file (empty: none). An empty list raises "Found no data to
     // save!  " and writes nothing; an empty path writes and reports nothing. True only when
     // the whole file was written, flushed and closed; every failure is reported once.
-    bool SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator);
+    // cancelled, when given, is asked now and then whether the user cancelled: the writer
+    // then stops and removes its unfinished file (false, nothing reported).
+    bool SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator,
+                         const std::function<bool()>& cancelled = {});
     // Writes the carrier JSON file (3-blank indent, members in a fixed order, optional ones
     // left out). An empty list raises "Found no data to save!" and writes nothing; an empty
     // path writes and reports nothing. On a failed save "Failed to save JSON output file."
-    // follows the JSON writer's own message.
-    bool SaveJSONFile(const wxString& path, const wxString& header, const wxString& generator) const;
+    // follows the JSON writer's own message. cancelled as for SaveCarrierFile.
+    bool SaveJSONFile(const wxString& path, const wxString& header, const wxString& generator,
+                      const std::function<bool()>& cancelled = {}) const;
 
     CarrierListKind ListKind = CarrierListKind::Carriers;
     wxString Title;
@@ -75,6 +81,10 @@ public:
     bool EIRPDensityValid = false; // the density range holds at least one entry
     double CurrentRolloff = 1.35;  // roll-off last written by the text writer
 
+    // The writers ask whether the user cancelled after each this many entries.
+    static constexpr size_t CancelCheckEntries = 4096;
+
 private:
-    bool SaveTextFile(const wxString& path, const wxString& header, const wxString& generator);
+    bool SaveTextFile(const wxString& path, const wxString& header, const wxString& generator,
+                      const std::function<bool()>& cancelled);
 };

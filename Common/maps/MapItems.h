@@ -18,5 +18,6 @@ public:
 };
 
 // Told now and then, while a writer walks the items, how far it is: done out of total
-// (units of the writer's choosing, total never 0).
-using MapWriteProgress = std::function<void(size_t done, size_t total)>;
+// (units of the writer's choosing, total never 0). It returns false to stop the writer (the
+// user cancelled), true to let it go on.
+using MapWriteProgress = std::function<bool(size_t done, size_t total)>;

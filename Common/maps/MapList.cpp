@@ -146,11 +146,21 @@ constexpr double MaxLongitudeDeg = 360;
 // Half the equator of WGS84 (pi a), km.
 constexpr double MaxCircleRadiusKm = 20037.5;
 
-// Whether a save to path writes KML or GeoJSON rather than maplist text.
-bool IsKMLOrGeoJSON(const wxString& path)
+// The format a save to path writes, by its extension compared exactly.
+enum class MapFileFormat {
+    Text,
+    KML,
+    GeoJSON,
+};
+
+MapFileFormat FormatOf(const wxString& path)
 {
     const wxString extension = voFileCommon::GetExtension(path);
-    return extension == "kml" || extension == "json" || extension == "geojson";
+    if (extension == "kml")
+        return MapFileFormat::KML;
+    if (extension == "json" || extension == "geojson")
+        return MapFileFormat::GeoJSON;
+    return MapFileFormat::Text;
 }
 
 // A label as one line of the file: each line break becomes a blank, so the file reads
@@ -510,10 +520,24 @@ void MapList::AddParsedPoint(const MapPoint& point)
 
 bool MapList::SaveData(const wxString& path, const wxString& header)
 {
-    const bool saved = SaveItems(ListItems(*this), path, header, MapWriteProgress(), m_altitudeReference);
-    if (saved && !IsKMLOrGeoJSON(path))
-        m_fileName = path;
-    return saved;
+    if (empty()) {
+        wxLogError("%s", "Found no data to save!  ");
+        return false;
+    }
+    if (path.empty())
+        return false;
+    switch (FormatOf(path)) {
+    case MapFileFormat::KML:
+        return SaveKML(path, header);
+    case MapFileFormat::GeoJSON:
+        return SaveGeoJSON(path, header);
+    case MapFileFormat::Text:
+        break;
+    }
+    if (!SaveItemsText(ListItems(*this), path, header, MapWriteProgress(), m_altitudeReference))
+        return false;
+    m_fileName = path;
+    return true;
 }
 
 bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxString& header,
@@ -532,11 +556,14 @@ bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxStr
     }
     if (path.empty())
         return false;
-    const wxString extension = voFileCommon::GetExtension(path);
-    if (extension == "kml")
+    switch (FormatOf(path)) {
+    case MapFileFormat::KML:
         return SaveItemsKML(items, path, header, progress);
-    if (extension == "json" || extension == "geojson")
+    case MapFileFormat::GeoJSON:
         return SaveItemsGeoJSON(items, path, header, progress);
+    case MapFileFormat::Text:
+        break;
+    }
     return SaveItemsText(items, path, header, progress, reference);
 }
 
@@ -575,8 +602,10 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
     bool first = true;
     const size_t count = items.size();
     for (size_t i = 0; i < count && file.IsOk(); ++i) {
-        if (progress && i % ProgressItems == 0)
-            progress(i, count);
+        if (progress && i % ProgressItems == 0 && !progress(i, count)) {
+            file.Discard();
+            return false;
+        }
         const MapPoint* item = &items[i];
         if (IsBreak(*item)) {
             text += '\n';

@@ -23,6 +23,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,17 +96,27 @@ public:
     // list and its file name. append keeps the items already in the list. promptJoin has
     // no effect (every caller passes false).
     bool LoadFile(const wxString& path, bool promptJoin, bool append);
-    // Writes the whole list to path in the format chosen by its extension ("kml", "json"
-    // and "geojson" other formats, anything else maplist text). header becomes comment
-    // lines at the top. True when every write, the flush and the close succeeded; an
-    // empty list, a file that cannot be created and a write error are reported; an empty
-    // path returns false silently (the user cancelled). A successful text save sets the
-    // file name.
+    // Writes the whole list to path in the format chosen by its extension: "kml" through
+    // SaveKML, "json" and "geojson" through SaveGeoJSON, anything else maplist text.
+    // header becomes comment lines at the top. True when every write, the flush and the
+    // close succeeded; an empty list, a file that cannot be created and a write error are
+    // reported; an empty path returns false silently (the user cancelled). A successful
+    // text save sets the file name.
     bool SaveData(const wxString& path, const wxString& header);
+    // Writes the whole list as KML (see SaveItemsKML). An empty list raises "Found no data
+    // to save!  " and an empty path returns false silently; neither writes anything. The
+    // file name is left alone.
+    bool SaveKML(const wxString& path, const wxString& header);
+    // Writes the whole list as GeoJSON (see SaveItemsGeoJSON). An empty list raises "Found
+    // no data to save!" and an empty path returns false silently; neither writes anything.
+    // The file name is left alone.
+    bool SaveGeoJSON(const wxString& path, const wxString& header);
     // Writes items (a list's or a CompactMap's) as SaveData writes a list of the same
     // items, in the format chosen by the path's extension; the file name of no list
-    // changes. progress, when given, is told now and then how far the writer is. Every
-    // writer writes its text as it makes it: a file is never held whole in memory.
+    // changes. progress, when given, is told now and then how far the writer is; when it
+    // returns false the writer stops, and the unfinished file is removed (false, nothing
+    // reported). Every writer writes its text as it makes it: a file is never held whole
+    // in memory.
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress = MapWriteProgress());
     // The writers gather their text and write it in blocks of about this size, and report
@@ -192,6 +203,41 @@ public:
     // The KML colour text "aabbggrr" in lower-case hexadecimal; an unset colour is
     // written as opaque black.
     static wxString EncodeKMLColor(const wxColour& colour);
+    // The writers' steps. Each appends its part of the file to out as text, laid out as the
+    // whole file is, so that the writers never hold a document: a map of millions of items
+    // is written as it is made.
+    //
+    // A KML Placemark of item inside the Folder: its label as "name", a Style (LabelStyle
+    // for a labelled item, LineStyle for a line, in the item's colour), then a LineString
+    // (line) or a Point with the altitude mode of the item and these coordinates
+    // ("lon,lat,alt\n" per position).
+    static void SaveKMLPlacemark(std::string& out, const MapPoint& item, bool line, std::string_view coordinates);
+    // A GeoJSON position: [longitude, latitude], and the altitude when it is above -9999,
+    // the numbers on lines of their own indented by indent + 3 blanks (indent: the column
+    // of the line that holds the opening bracket). aboveGround is set when an altitude
+    // above ground is written, which GeoJSON cannot mark.
+    static void MakeJSONPosition(std::string& out, const MapPoint& item, size_t indent, bool& aboveGround);
+    // GeoJSON features, each an object standing at column 6 of the "features" array:
+    // "type" "Feature", "geometry" with its "type" and "coordinates", "properties" with
+    // "color" and "stroke" (the colour as "#RRGGBB", "AA" added when not opaque).
+    // A Point at item's position; a label adds "name", "title" and "description".
+    static void MakeJSONPointFeature(std::string& out, const wxColour& colour, const MapPoint& item,
+                                     const wxString& label, bool& aboveGround);
+    // A MultiPoint and a MultiLineString whose "coordinates" array coordinates appends
+    // (positions, or lines of positions, at column 15); the MultiLineString repeats its
+    // colours as "style". coordinates may write out the text gathered so far, so a
+    // feature of many lines is never held whole.
+    static void MakeJSONMultiPointFeature(std::string& out, const wxColour& colour,
+                                          const std::function<void(std::string& out)>& coordinates);
+    static void MakeJSONMultiLineFeature(std::string& out, const wxColour& colour,
+                                         const std::function<void(std::string& out)>& coordinates);
+    // Continues a GeoJSON line at start with the segment to end: the positions between
+    // them about a degree apart along the geodesic (at most 180), then end's own, each after
+    // a comma on a line of its own at column 18. Positions between two ends that both have
+    // an altitude get one in proportion; others get none. aboveGround as for
+    // MakeJSONPosition of end.
+    static void AddJSONGeodesicSegment(std::string& run, const MapPoint& start, const MapPoint& end,
+                                       bool& aboveGround);
 
     // The index of text in GeoJsonTypeNames (exact, case-sensitive); -1 for none.
     static int GetGeoJSONTypeCode(const wxString& text);
@@ -274,8 +320,11 @@ private:
     // One FeatureCollection: per stretch of one colour a MultiPoint of the lone positions
     // and a MultiLineString of the lines (densified along the geodesic about a degree
     // apart, at most 180 steps a segment, heights interpolated when both ends have one),
-    // then a Point feature per labelled item. Warns when it writes an altitude above
-    // ground, which GeoJSON cannot mark. UTF-8 without byte-order mark, CR LF.
+    // then a Point feature per labelled item. A line joins the vertices between two breaks
+    // (labelled items among them are no vertices), or, between breaks without a vertex,
+    // two or more labelled items (a link of the extraction map, as KML draws it). Warns
+    // when it writes an altitude above ground, which GeoJSON cannot mark. UTF-8 without
+    // byte-order mark, CR LF.
     static bool SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
                                  const MapWriteProgress& progress);
 

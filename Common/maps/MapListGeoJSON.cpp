@@ -177,18 +177,114 @@ std::string JSONString(const std::string& utf8)
     return quoted;
 }
 
-bool AboveGround(const MapPoint& item)
+// [longitude, latitude] plus the altitude when withAltitude; the opening bracket where the
+// text stands, the numbers indented below it.
+void AppendPosition(std::string& out, double longitude, double latitude, bool withAltitude, double altitude,
+                    size_t indent)
 {
-    return item.altitude > -9999 && item.altitudeReference == AltitudeReference::Ground;
+    out += "[\n";
+    out.append(indent + 3, ' ');
+    AppendJSONNumber(out, longitude);
+    out += ",\n";
+    out.append(indent + 3, ' ');
+    AppendJSONNumber(out, latitude);
+    if (withAltitude) {
+        out += ",\n";
+        out.append(indent + 3, ' ');
+        AppendJSONNumber(out, altitude);
+    }
+    out += '\n';
+    out.append(indent, ' ');
+    out += ']';
 }
 
+// The columns of the document's levels, as the JSON library indents by 3: a feature, its
+// members, the members of its geometry and properties, the positions of a MultiPoint or
+// the lines of a MultiLineString, and the positions of a line.
+constexpr size_t FeatureColumn = 6;
+constexpr size_t MemberColumn = 9;
+constexpr size_t InnerColumn = 12;
+constexpr size_t CoordinateColumn = 15;
+constexpr size_t LinePositionColumn = 18;
+
+// One feature: its geometry of type with the coordinates coordinates appends, then its
+// properties, the label's members when label is not null, and "style" when style is set.
+void AppendFeature(std::string& out, const char* type, const std::string& colour,
+                   const std::function<void(std::string&)>& coordinates, const std::string* label, bool style)
+{
+    const auto member = [&out](size_t column, const char* name) {
+        out.append(column, ' ');
+        out += '"';
+        out += name;
+        out += "\": ";
+    };
+    const auto colours = [&]() {
+        member(InnerColumn, "color");
+        out += colour;
+        out += ",\n";
+        member(InnerColumn, "stroke");
+        out += colour;
+    };
+    out += "{\n";
+    member(MemberColumn, "type");
+    out += "\"Feature\",\n";
+    member(MemberColumn, "geometry");
+    out += "{\n";
+    member(InnerColumn, "type");
+    out += '"';
+    out += type;
+    out += "\",\n";
+    member(InnerColumn, "coordinates");
+    coordinates(out);
+    out += '\n';
+    out.append(MemberColumn, ' ');
+    out += "},\n";
+    member(MemberColumn, "properties");
+    out += "{\n";
+    colours();
+    if (label) {
+        for (const char* key : {"name", "title", "description"}) {
+            out += ",\n";
+            member(InnerColumn, key);
+            out += *label;
+        }
+    }
+    out += '\n';
+    out.append(MemberColumn, ' ');
+    out += '}';
+    if (style) {
+        out += ",\n";
+        member(MemberColumn, "style");
+        out += "{\n";
+        colours();
+        out += '\n';
+        out.append(MemberColumn, ' ');
+        out += '}';
+    }
+    out += '\n';
+    out.append(FeatureColumn, ' ');
+    out += '}';
+}
+
+// "#RRGGBB", with "AA" appended when the colour is not opaque, as a JSON string.
+std::string ColourString(const wxColour& colour)
+{
+    return JSONString(ColourText(colour));
+}
+
+// How a line of the document joins its items.
+enum class JSONLineKind {
+    Vertices, // the vertices of a run; labelled items between them are markers, not vertices
+    Markers,  // every item: a run of labelled items only (a link)
+    Ring,     // every item: a circle from its centre along its perimeter
+};
+
 // A line of the document: the joined items of first to last, each after the first joined
-// to the one before along the geodesic. A circle's ring joins every item of the range; a
-// run joins its vertices only (markers of its colour stand between them).
+// to the one before along the geodesic.
 struct JSONLine {
     size_t first;
     size_t last;
-    bool ring;
+    JSONLineKind kind;
 };
 
 // One stretch of items of one colour: its lone positions (items) and its lines.
@@ -198,29 +294,80 @@ struct JSONGroup {
     std::vector<JSONLine> lines;
 };
 
+// How far the GeoJSON writer is, told to its progress in four parts of equal weight: the walk
+// that plans the document, the check of its labels, the features of the groups and the
+// Point features. Asked whether to go on at the start of each part, then after each
+// MapList::ProgressItems items in the parts that count items (a circle's line is hundreds)
+// and after each AskEvery labels or markers, so that a call per item costs next to nothing.
+// Once told to stop, it stays stopped.
+class JSONProgress {
+public:
+    // The parts, in the order the writer does them.
+    enum Part : size_t { Planning = 0, Labels = 1, Groups = 2, Markers = 3 };
+    static constexpr size_t AskEvery = 4096;
+
+    JSONProgress(const MapWriteProgress& progress, size_t count)
+        : m_progress(progress)
+        , m_count(count)
+    {
+    }
+
+    // Whether to go on, done out of of in the part (of is the items' count in the parts
+    // that count items).
+    bool GoOn(Part part, size_t done, size_t of)
+    {
+        if (!m_progress || m_stopped)
+            return !m_stopped;
+        const bool items = of == m_count;
+        if (part == m_part && (items ? done < m_asked + MapList::ProgressItems : ++m_calls < AskEvery))
+            return true;
+        m_part = part;
+        m_calls = 0;
+        m_asked = done;
+        const size_t within = items ? done : (of == 0 ? 0 : done * m_count / of);
+        m_stopped = !m_progress(part * m_count + within, 4 * m_count);
+        return !m_stopped;
+    }
+
+    bool Stopped() const { return m_stopped; }
+
+private:
+    const MapWriteProgress& m_progress;
+    size_t m_count;
+    size_t m_part = Markers + 1; // none yet
+    size_t m_asked = 0;          // done when last asked, in a part that counts items
+    size_t m_calls = 0;          // calls since last asked, in the other parts
+    bool m_stopped = false;
+};
+
 // What the document holds, by item index, found in a first walk that formats nothing: the
 // text is then written in order without holding the document.
 struct JSONPlan {
     std::vector<JSONGroup> groups;
     std::vector<size_t> markers; // the Point features, after every group
-    bool aboveGround = false;    // an altitude above ground is written
 };
 
-JSONPlan PlanGeoJSON(const MapItems& items)
+// The plan of the items' document; false when progress said to stop.
+bool PlanGeoJSON(const MapItems& items, JSONProgress& progress, JSONPlan& plan)
 {
-    JSONPlan plan;
     wxColour colour(255, 255, 255);
     JSONGroup group;
+    // The run since the last break: its vertices, and its labelled items.
     size_t runFirst = 0;
     size_t runLast = 0;
     size_t runCount = 0;
-    const auto written = [&plan](const MapPoint& item) { plan.aboveGround = plan.aboveGround || AboveGround(item); };
+    size_t markersFirst = 0;
+    size_t markersLast = 0;
+    size_t markerCount = 0;
     const auto closeRun = [&]() {
         if (runCount >= 2)
-            group.lines.push_back(JSONLine{runFirst, runLast, false});
+            group.lines.push_back(JSONLine{runFirst, runLast, JSONLineKind::Vertices});
         else if (runCount == 1)
             group.points.push_back(runFirst);
+        else if (markerCount >= 2)
+            group.lines.push_back(JSONLine{markersFirst, markersLast, JSONLineKind::Markers});
         runCount = 0;
+        markerCount = 0;
     };
     const auto emitGroup = [&]() {
         closeRun();
@@ -233,6 +380,8 @@ JSONPlan PlanGeoJSON(const MapItems& items)
 
     const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!progress.GoOn(JSONProgress::Planning, i, count))
+            return false;
         const MapPoint& item = items[i];
         if (IsBreak(item)) {
             closeRun();
@@ -245,7 +394,10 @@ JSONPlan PlanGeoJSON(const MapItems& items)
         if (item.kind == MapPointKind::Labelled) {
             // A marker of the line's colour between two vertices does not break the line.
             plan.markers.push_back(i);
-            written(item);
+            if (markerCount == 0)
+                markersFirst = i;
+            markersLast = i;
+            ++markerCount;
         }
         else if (item.kind == MapPointKind::Circle) {
             closeRun();
@@ -262,18 +414,15 @@ JSONPlan PlanGeoJSON(const MapItems& items)
                 ++pending;
                 if (IsBreak(items[pending]))
                     continue;
-                written(items[current]);
                 ++joined;
             }
             // A degenerate circle of one position is a lone point, not a line.
             if (joined >= 2)
-                group.lines.push_back(JSONLine{i + 1, i + joined, true});
+                group.lines.push_back(JSONLine{i + 1, i + joined, JSONLineKind::Ring});
             else if (joined == 1)
                 group.points.push_back(i + 1);
-            if (!items[current].label.empty()) {
+            if (!items[current].label.empty())
                 plan.markers.push_back(current);
-                written(items[current]);
-            }
             i = pending;
         }
         else {
@@ -281,22 +430,25 @@ JSONPlan PlanGeoJSON(const MapItems& items)
                 runFirst = i;
             runLast = i;
             ++runCount;
-            written(item);
             if (!item.label.empty())
                 plan.markers.push_back(i);
         }
     }
     emitGroup();
-    return plan;
+    return true;
 }
 
 // The document written as the JSON library writes the whole of it with an indent of 3:
-// members in insertion order, one value per line, empty arrays as "[]".
+// members in insertion order, one value per line, empty arrays as "[]". Its text is written
+// out in blocks as it is made. progress is told how far the writing is and asked whether to
+// go on; once it says no, nothing more is made.
 class GeoJSONText {
 public:
-    GeoJSONText(TextFileWriter& file, const MapItems& items)
+    GeoJSONText(TextFileWriter& file, const MapItems& items, size_t markers, JSONProgress& progress)
         : m_file(file)
         , m_items(items)
+        , m_markers(markers)
+        , m_progress(progress)
     {
     }
 
@@ -312,45 +464,46 @@ public:
     // of its lines, each when there is any.
     void Group(const JSONGroup& group)
     {
-        const std::string colour = JSONString(ColourText(group.colour));
         if (!group.points.empty()) {
-            BeginFeature("MultiPoint");
-            m_text += "[\n";
-            for (size_t i = 0; i < group.points.size(); ++i) {
-                m_text += i == 0 ? "" : ",\n";
-                m_text.append(15, ' ');
-                Position(m_items[group.points[i]], 15);
-            }
-            m_text += "\n            ]";
-            EndFeature(colour, nullptr, false);
+            NextFeature();
+            MapList::MakeJSONMultiPointFeature(m_text, group.colour, [&](std::string& out) {
+                out += "[\n";
+                for (size_t i = 0; i < group.points.size() && GroupsGoOn(group.points[i]); ++i) {
+                    out += i == 0 ? "" : ",\n";
+                    out.append(CoordinateColumn, ' ');
+                    MapList::MakeJSONPosition(out, m_items[group.points[i]], CoordinateColumn, m_aboveGround);
+                }
+                out += '\n';
+                out.append(InnerColumn, ' ');
+                out += ']';
+            });
         }
-        if (!group.lines.empty()) {
-            BeginFeature("MultiLineString");
-            m_text += "[\n";
-            for (size_t i = 0; i < group.lines.size(); ++i) {
-                m_text += i == 0 ? "" : ",\n";
-                m_text.append(15, ' ');
-                Line(group.lines[i]);
-                Flush(false);
-            }
-            m_text += "\n            ]";
-            EndFeature(colour, nullptr, true);
+        if (!group.lines.empty() && !m_progress.Stopped()) {
+            NextFeature();
+            MapList::MakeJSONMultiLineFeature(m_text, group.colour, [&](std::string& out) {
+                out += "[\n";
+                for (size_t i = 0; i < group.lines.size() && GroupsGoOn(group.lines[i].last); ++i) {
+                    out += i == 0 ? "" : ",\n";
+                    out.append(CoordinateColumn, ' ');
+                    Line(group.lines[i]);
+                    Flush(false);
+                }
+                out += '\n';
+                out.append(InnerColumn, ' ');
+                out += ']';
+            });
         }
         Flush(false);
     }
 
-    // A Point feature of the item with its own colour and label.
-    void Marker(const MapPoint& item)
+    // A Point feature of the item with its own colour and label; ordinal counts the markers.
+    void Marker(size_t ordinal, size_t index)
     {
-        const std::string colour = JSONString(ColourText(item.colour));
-        BeginFeature("Point");
-        Position(item, 12);
-        if (item.label.empty())
-            EndFeature(colour, nullptr, false);
-        else {
-            const std::string label = JSONString(voJSON::ToUTF8(item.label));
-            EndFeature(colour, &label, false);
-        }
+        if (!m_progress.GoOn(JSONProgress::Markers, ordinal, m_markers))
+            return;
+        const MapPoint& item = m_items[index];
+        NextFeature();
+        MapList::MakeJSONPointFeature(m_text, item.colour, item, item.label, m_aboveGround);
         Flush(false);
     }
 
@@ -360,71 +513,24 @@ public:
         Flush(true);
     }
 
+    bool AboveGround() const { return m_aboveGround; }
+
 private:
-    void BeginFeature(const char* type)
+    // Opens the features array before the first feature, else separates the next one.
+    void NextFeature()
     {
-        m_text += m_features++ == 0 ? "[\n      " : ",\n      ";
-        m_text += "{\n         \"type\": \"Feature\",\n         \"geometry\": {\n            \"type\": \"";
-        m_text += type;
-        m_text += "\",\n            \"coordinates\": ";
+        m_text += m_features++ == 0 ? "[\n" : ",\n";
+        m_text.append(FeatureColumn, ' ');
     }
 
-    void EndFeature(const std::string& colour, const std::string* label, bool style)
-    {
-        m_text += "\n         },\n         \"properties\": {\n";
-        Colours(colour);
-        if (label) {
-            for (const char* key : {"name", "title", "description"}) {
-                m_text += ",\n            \"";
-                m_text += key;
-                m_text += "\": ";
-                m_text += *label;
-            }
-        }
-        m_text += "\n         }";
-        if (style) {
-            m_text += ",\n         \"style\": {\n";
-            Colours(colour);
-            m_text += "\n         }";
-        }
-        m_text += "\n      }";
-    }
-
-    void Colours(const std::string& colour)
-    {
-        m_text += "            \"color\": " + colour + ",\n            \"stroke\": " + colour;
-    }
-
-    // [longitude, latitude] plus the altitude when there is one; the opening bracket where
-    // the text stands, the numbers indented below it.
-    void Position(const MapPoint& item, size_t indent)
-    {
-        Position(item.longitude, item.latitude, item.altitude > -9999, item.altitude, indent);
-    }
-
-    void Position(double longitude, double latitude, bool withAltitude, double altitude, size_t indent)
-    {
-        m_text += "[\n";
-        m_text.append(indent + 3, ' ');
-        AppendJSONNumber(m_text, longitude);
-        m_text += ",\n";
-        m_text.append(indent + 3, ' ');
-        AppendJSONNumber(m_text, latitude);
-        if (withAltitude) {
-            m_text += ",\n";
-            m_text.append(indent + 3, ' ');
-            AppendJSONNumber(m_text, altitude);
-        }
-        m_text += '\n';
-        m_text.append(indent, ' ');
-        m_text += ']';
-    }
+    // Whether to go on now that the groups' items up to index are written.
+    bool GroupsGoOn(size_t index) { return m_progress.GoOn(JSONProgress::Groups, index, m_items.size()); }
 
     // A line of a MultiLineString: its positions, those between two joined items about a
     // degree apart along the geodesic.
     void Line(const JSONLine& line)
     {
-        if (line.ring) {
+        if (line.kind == JSONLineKind::Ring) {
             // Circles drawn many times over (one per assignment without a position) have the
             // same ring: its text is made and its line ends translated once, and then written
             // as it stands.
@@ -446,51 +552,22 @@ private:
     {
         m_text += "[\n";
         const MapPoint* previous = nullptr;
-        for (size_t i = line.first; i <= line.last; ++i) {
+        // A line of a contour file may hold most of the map's items.
+        for (size_t i = line.first; i <= line.last && GroupsGoOn(i); ++i) {
             const MapPoint& item = m_items[i];
-            if (!line.ring && item.kind == MapPointKind::Labelled)
+            if (line.kind == JSONLineKind::Vertices && item.kind == MapPointKind::Labelled)
                 continue;
             if (previous)
-                Segment(*previous, item);
+                MapList::AddJSONGeodesicSegment(m_text, *previous, item, m_aboveGround);
             else {
-                m_text.append(18, ' ');
-                Position(item, 18);
+                m_text.append(LinePositionColumn, ' ');
+                MapList::MakeJSONPosition(m_text, item, LinePositionColumn, m_aboveGround);
             }
             previous = &item;
         }
-        m_text += "\n               ]";
-    }
-
-    // The positions after start up to end along the geodesic: those between about a degree
-    // apart, then end's own.
-    void Segment(const MapPoint& start, const MapPoint& end)
-    {
-        const int steps = SegmentSteps(start, end);
-        if (steps > 1) {
-            double azimuth12 = 0;
-            double azimuth21 = 0;
-            double distKm = 0;
-            VincentyInverse(start.latitude, start.longitude, end.latitude, end.longitude, azimuth12, azimuth21,
-                            distKm);
-            const double stepKm = distKm / steps;
-            // Heights run evenly between two ends that both have one; a point between an end
-            // with a height and one without gets none (GeoJSON files are contour sources, so
-            // an invented 0 m would be a false height).
-            const bool heights = start.altitude > -9999 && end.altitude > -9999;
-            for (int i = 1; i < steps; ++i) {
-                double latitude = 0;
-                double longitude = 0;
-                VincentyDirect(start.latitude, start.longitude, azimuth12, i * stepKm, latitude, longitude,
-                               azimuth21);
-                m_text += ",\n";
-                m_text.append(18, ' ');
-                Position(longitude, latitude, heights,
-                         heights ? start.altitude + (end.altitude - start.altitude) * i / steps : 0.0, 18);
-            }
-        }
-        m_text += ",\n";
-        m_text.append(18, ' ');
-        Position(end, 18);
+        m_text += '\n';
+        m_text.append(CoordinateColumn, ' ');
+        m_text += ']';
     }
 
     // Writes the text gathered so far once it is large (or always, at the end).
@@ -504,20 +581,96 @@ private:
 
     TextFileWriter& m_file;
     const MapItems& m_items;
+    size_t m_markers;
+    JSONProgress& m_progress;
     std::string m_text;
     size_t m_features = 0;
+    bool m_aboveGround = false;
     PositionTextCache m_rings;
 };
 
 } // namespace
 
+void MapList::MakeJSONPosition(std::string& out, const MapPoint& item, size_t indent, bool& aboveGround)
+{
+    const bool withAltitude = item.altitude > -9999;
+    if (withAltitude && item.altitudeReference == AltitudeReference::Ground)
+        aboveGround = true;
+    AppendPosition(out, item.longitude, item.latitude, withAltitude, item.altitude, indent);
+}
+
+void MapList::MakeJSONPointFeature(std::string& out, const wxColour& colour, const MapPoint& item,
+                                   const wxString& label, bool& aboveGround)
+{
+    const auto position = [&](std::string& text) { MakeJSONPosition(text, item, InnerColumn, aboveGround); };
+    if (label.empty()) {
+        AppendFeature(out, "Point", ColourString(colour), position, nullptr, false);
+        return;
+    }
+    const std::string quoted = JSONString(voJSON::ToUTF8(label));
+    AppendFeature(out, "Point", ColourString(colour), position, &quoted, false);
+}
+
+void MapList::MakeJSONMultiPointFeature(std::string& out, const wxColour& colour,
+                                        const std::function<void(std::string& out)>& coordinates)
+{
+    AppendFeature(out, "MultiPoint", ColourString(colour), coordinates, nullptr, false);
+}
+
+void MapList::MakeJSONMultiLineFeature(std::string& out, const wxColour& colour,
+                                       const std::function<void(std::string& out)>& coordinates)
+{
+    AppendFeature(out, "MultiLineString", ColourString(colour), coordinates, nullptr, true);
+}
+
+void MapList::AddJSONGeodesicSegment(std::string& run, const MapPoint& start, const MapPoint& end,
+                                     bool& aboveGround)
+{
+    const int steps = SegmentSteps(start, end);
+    if (steps > 1) {
+        double azimuth12 = 0;
+        double azimuth21 = 0;
+        double distKm = 0;
+        VincentyInverse(start.latitude, start.longitude, end.latitude, end.longitude, azimuth12, azimuth21, distKm);
+        const double stepKm = distKm / steps;
+        // Heights run evenly between two ends that both have one; a point between an end
+        // with a height and one without gets none (GeoJSON files are contour sources, so
+        // an invented 0 m would be a false height).
+        const bool heights = start.altitude > -9999 && end.altitude > -9999;
+        for (int i = 1; i < steps; ++i) {
+            double latitude = 0;
+            double longitude = 0;
+            VincentyDirect(start.latitude, start.longitude, azimuth12, i * stepKm, latitude, longitude, azimuth21);
+            run += ",\n";
+            run.append(LinePositionColumn, ' ');
+            AppendPosition(run, longitude, latitude, heights,
+                           heights ? start.altitude + (end.altitude - start.altitude) * i / steps : 0.0,
+                           LinePositionColumn);
+        }
+    }
+    run += ",\n";
+    run.append(LinePositionColumn, ' ');
+    MakeJSONPosition(run, end, LinePositionColumn, aboveGround);
+}
+
+bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
+{
+    if (empty()) {
+        LogJSONError("Found no data to save!");
+        return false;
+    }
+    if (path.empty())
+        return false;
+    return SaveItemsGeoJSON(ListItems(*this), path, header, MapWriteProgress());
+}
+
 bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
                                const MapWriteProgress& progress)
 {
-    const size_t count = items.size();
-    if (progress)
-        progress(0, 2 * count);
-    const JSONPlan plan = PlanGeoJSON(items);
+    JSONProgress told(progress, items.size());
+    JSONPlan plan;
+    if (!PlanGeoJSON(items, told, plan))
+        return false;
 
     // Every text is made JSON before the file is opened, so one that cannot be written (not
     // UTF-8) leaves an existing file untouched.
@@ -529,32 +682,35 @@ bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, cons
         textsOk = voJSON::QuoteString(voJSON::ToUTF8(comment), headerString);
     }
     std::string label;
-    for (size_t i = 0; textsOk && i < plan.markers.size(); ++i)
+    for (size_t i = 0; textsOk && i < plan.markers.size(); ++i) {
+        if (!told.GoOn(JSONProgress::Labels, i, plan.markers.size()))
+            return false;
         textsOk = voJSON::QuoteString(voJSON::ToUTF8(items[plan.markers[i]].label), label);
+    }
 
+    bool aboveGround = false;
     // No byte-order mark: GIS tools and strict JSON readers refuse a GeoJSON file with one.
     const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), false, [&](TextFileWriter& file) {
-        GeoJSONText out(file, items);
+        GeoJSONText out(file, items, plan.markers.size(), told);
         out.Begin(headerString);
-        size_t reported = 0;
-        for (const JSONGroup& group : plan.groups) {
-            out.Group(group);
-            const size_t done = group.lines.empty() ? group.points.back() : group.lines.back().last;
-            if (progress && done >= reported + ProgressItems) {
-                reported = done;
-                progress(count + done, 2 * count);
-            }
-        }
-        for (const size_t marker : plan.markers)
-            out.Marker(items[marker]);
+        for (size_t i = 0; i < plan.groups.size() && !told.Stopped(); ++i)
+            out.Group(plan.groups[i]);
+        for (size_t i = 0; i < plan.markers.size() && !told.Stopped(); ++i)
+            out.Marker(i, plan.markers[i]);
+        aboveGround = out.AboveGround();
+        if (told.Stopped())
+            return false;
         out.End();
+        return true;
     });
+    if (told.Stopped())
+        return false;
     if (!saved)
         LogJSONError("Failed to save GeoJSON output file.");
-    if (plan.aboveGround)
-        LogJSONError("Warning: GeoJSON cannot differentiate altitude above sea level (AMSL) versus altitude above "
-                     "ground.\nApp assumes GeoJSON values are all AMSL, but data contains some altitudes reference to "
-                     "ground.\nConsider saving as maplist or kml file instead.");
+    if (aboveGround)
+        wxLogWarning("%s", "Warning: GeoJSON cannot differentiate altitude above sea level (AMSL) versus altitude "
+                           "above ground.\nApp assumes GeoJSON values are all AMSL, but data contains some altitudes "
+                           "reference to ground.\nConsider saving as maplist or kml file instead.");
     return saved;
 }
 

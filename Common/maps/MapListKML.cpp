@@ -122,46 +122,7 @@ public:
             m_text += "\t\t<Folder>\n";
             m_folderOpen = true;
         }
-        m_text += "\t\t\t<Placemark>\n";
-        const bool labelled = !item.label.empty();
-        if (labelled) {
-            m_text += "\t\t\t\t<name>";
-            AppendXMLText(m_text, MapXML::ToXMLText(item.label));
-            m_text += "</name>\n";
-        }
-        if (labelled || line) {
-            const std::string colour = MapList::EncodeKMLColor(item.colour).utf8_string();
-            m_text += "\t\t\t\t<Style>\n";
-            if (labelled) {
-                m_text += "\t\t\t\t\t<LabelStyle>\n\t\t\t\t\t\t<color>";
-                m_text += colour;
-                m_text += "</color>\n\t\t\t\t\t\t<colorMode>normal</colorMode>\n\t\t\t\t\t\t<scale>2</scale>\n"
-                          "\t\t\t\t\t</LabelStyle>\n";
-            }
-            if (line) {
-                m_text += "\t\t\t\t\t<LineStyle>\n\t\t\t\t\t\t<color>";
-                m_text += colour;
-                m_text += "</color>\n\t\t\t\t\t\t<width>2</width>\n\t\t\t\t\t</LineStyle>\n";
-            }
-            m_text += "\t\t\t\t</Style>\n";
-        }
-        else
-            m_text += "\t\t\t\t<Style />\n";
-        m_text += line ? "\t\t\t\t<LineString>\n\t\t\t\t\t<tessellate>1</tessellate>\n" : "\t\t\t\t<Point>\n";
-        if (item.altitude <= -9999)
-            m_text += "\t\t\t\t\t<altitudeMode>clampToGround</altitudeMode>\n";
-        else if (item.altitudeReference == AltitudeReference::SeaLevel)
-            m_text += "\t\t\t\t\t<altitudeMode>absolute</altitudeMode>\n";
-        else if (item.altitudeReference == AltitudeReference::Ground)
-            m_text += "\t\t\t\t\t<altitudeMode>relativeToGround</altitudeMode>\n";
-        else
-            m_text += "\t\t\t\t\t<altitudeMode />\n";
-        // Numbers, commas and line feeds: nothing to escape.
-        m_text += "\t\t\t\t\t<coordinates>";
-        m_text += coordinates;
-        m_text += "</coordinates>\n";
-        m_text += line ? "\t\t\t\t</LineString>\n" : "\t\t\t\t</Point>\n";
-        m_text += "\t\t\t</Placemark>\n";
+        MapList::SaveKMLPlacemark(m_text, item, line, coordinates);
         if (m_text.size() >= MapList::WriteBlockBytes)
             Flush();
     }
@@ -663,10 +624,66 @@ wxString MapList::EncodeKMLColor(const wxColour& colour)
     return wxString::Format("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
 }
 
+void MapList::SaveKMLPlacemark(std::string& out, const MapPoint& item, bool line, std::string_view coordinates)
+{
+    out += "\t\t\t<Placemark>\n";
+    const bool labelled = !item.label.empty();
+    if (labelled) {
+        out += "\t\t\t\t<name>";
+        AppendXMLText(out, MapXML::ToXMLText(item.label));
+        out += "</name>\n";
+    }
+    if (labelled || line) {
+        const std::string colour = EncodeKMLColor(item.colour).utf8_string();
+        out += "\t\t\t\t<Style>\n";
+        if (labelled) {
+            out += "\t\t\t\t\t<LabelStyle>\n\t\t\t\t\t\t<color>";
+            out += colour;
+            out += "</color>\n\t\t\t\t\t\t<colorMode>normal</colorMode>\n\t\t\t\t\t\t<scale>2</scale>\n"
+                   "\t\t\t\t\t</LabelStyle>\n";
+        }
+        if (line) {
+            out += "\t\t\t\t\t<LineStyle>\n\t\t\t\t\t\t<color>";
+            out += colour;
+            out += "</color>\n\t\t\t\t\t\t<width>2</width>\n\t\t\t\t\t</LineStyle>\n";
+        }
+        out += "\t\t\t\t</Style>\n";
+    }
+    else
+        out += "\t\t\t\t<Style />\n";
+    out += line ? "\t\t\t\t<LineString>\n\t\t\t\t\t<tessellate>1</tessellate>\n" : "\t\t\t\t<Point>\n";
+    if (item.altitude <= -9999)
+        out += "\t\t\t\t\t<altitudeMode>clampToGround</altitudeMode>\n";
+    else if (item.altitudeReference == AltitudeReference::SeaLevel)
+        out += "\t\t\t\t\t<altitudeMode>absolute</altitudeMode>\n";
+    else if (item.altitudeReference == AltitudeReference::Ground)
+        out += "\t\t\t\t\t<altitudeMode>relativeToGround</altitudeMode>\n";
+    else
+        out += "\t\t\t\t\t<altitudeMode />\n";
+    // Numbers, commas and line feeds: nothing to escape.
+    out += "\t\t\t\t\t<coordinates>";
+    out += coordinates;
+    out += "</coordinates>\n";
+    out += line ? "\t\t\t\t</LineString>\n" : "\t\t\t\t</Point>\n";
+    out += "\t\t\t</Placemark>\n";
+}
+
+bool MapList::SaveKML(const wxString& path, const wxString& header)
+{
+    if (empty()) {
+        LogKMLError("Found no data to save!  ");
+        return false;
+    }
+    if (path.empty())
+        return false;
+    return SaveItemsKML(ListItems(*this), path, header, MapWriteProgress());
+}
+
 bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
                            const MapWriteProgress& progress)
 {
     TextFileWriter file;
+    bool stopped = false;
     if (file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF)) {
         KMLText out(file);
         out.Begin(CommentText(header));
@@ -679,9 +696,11 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
                    (i + 1 == count || items[i + 1].kind == MapPointKind::Break);
         };
         std::string coordinates;
-        for (size_t i = 0; i < count && file.IsOk(); ++i) {
-            if (progress && i % ProgressItems == 0)
-                progress(i, 2 * count);
+        for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
+            if (progress && i % ProgressItems == 0 && !progress(i, 2 * count)) {
+                stopped = true;
+                break;
+            }
             const MapPoint& item = items[i];
             if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i))) {
                 coordinates.clear();
@@ -698,9 +717,11 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
                 out.Placemark(*lineStart, true, coordinates);
             lineStart = nullptr;
         };
-        for (size_t i = 0; i < count && file.IsOk(); ++i) {
-            if (progress && i % ProgressItems == 0)
-                progress(count + i, 2 * count);
+        for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
+            if (progress && i % ProgressItems == 0 && !progress(count + i, 2 * count)) {
+                stopped = true;
+                break;
+            }
             const MapPoint& item = items[i];
             if (item.kind == MapPointKind::Break) {
                 finishLine();
@@ -744,8 +765,14 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
             AppendCoordinates(coordinates, *lineStart);
             i = start;
         }
-        finishLine();
-        out.End();
+        if (!stopped) {
+            finishLine();
+            out.End();
+        }
+    }
+    if (stopped) {
+        file.Discard();
+        return false;
     }
     if (!file.Close()) {
         voFileCommon::FileWriteErrorMessage(path);

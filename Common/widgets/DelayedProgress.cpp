@@ -24,11 +24,12 @@ constexpr int RunPollMs = 20;
 
 } // namespace
 
-DelayedProgress::DelayedProgress(wxWindow* parent, const wxString& title, int delayMs)
+DelayedProgress::DelayedProgress(wxWindow* parent, const wxString& title, int delayMs, Cancel cancel)
     : m_parent(parent)
     , m_title(title)
     , m_start(std::chrono::steady_clock::now())
     , m_delay(delayMs)
+    , m_cancel(cancel)
 {
     // The windows are drawn again at once (input waits): a chooser closed just before would
     // otherwise leave its image on them until the dialog appears.
@@ -51,8 +52,20 @@ bool DelayedProgress::Due(const wxString& message)
         if (now - m_start < m_delay)
             return false;
         m_dialog = new wxGenericProgressDialog(m_title, message, PercentRange, m_parent,
-                                               wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+                                               wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
+                                                   (m_cancel == Cancel::Offered ? wxPD_CAN_ABORT : 0));
         m_dialog->SetIcon(AppResources::ProgramIcon());
+        // Noted at the press, not at the next redraw: a job that ends meanwhile is still
+        // taken as cancelled.
+        if (m_cancel == Cancel::Offered) {
+            m_dialog->Bind(
+                wxEVT_BUTTON,
+                [this](wxCommandEvent& event) {
+                    m_cancelled = true;
+                    event.Skip();
+                },
+                wxID_CANCEL);
+        }
         m_lastRefresh = now;
         return true;
     }
@@ -62,16 +75,25 @@ bool DelayedProgress::Due(const wxString& message)
     return true;
 }
 
-void DelayedProgress::Update(size_t done, size_t total, const wxString& message)
+bool DelayedProgress::Update(size_t done, size_t total, const wxString& message)
 {
-    if (!Due(message))
-        return;
-    if (total == 0) {
-        m_dialog->Pulse(message);
-        return;
+    if (Due(message)) {
+        if (total == 0)
+            m_dialog->Pulse(message);
+        else {
+            const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+            m_dialog->Update(std::min(static_cast<int>(share * PercentRange), MaxPercent), message);
+        }
     }
-    const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
-    m_dialog->Update(std::min(static_cast<int>(share * PercentRange), MaxPercent), message);
+    // Asked at every report, not only at a redraw: the job stops at its next report.
+    NoteCancel();
+    return !m_cancelled;
+}
+
+void DelayedProgress::NoteCancel()
+{
+    if (m_dialog && m_dialog->WasCancelled())
+        m_cancelled = true;
 }
 
 void DelayedProgress::Run(const std::function<void()>& job, const wxString& message)
@@ -89,8 +111,10 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
     });
     while (!ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
+        // Also once cancelled: the windows stay painted until the job has stopped.
         if (!ended && Due(message))
             m_dialog->Pulse(message);
+        NoteCancel();
     }
     thread.join();
     // The job has ended: its dialog goes, and what it logged, which waits for the main

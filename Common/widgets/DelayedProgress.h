@@ -1,16 +1,18 @@
 // The progress of a long job that the main window runs without a worker (a conversion of a
 // large file): a progress dialog that appears only once the job has run for a while, so a
-// short job shows nothing, and that then keeps the windows painted until the job ends. The
-// job runs to its end: there is no cancel.
+// short job shows nothing, and that then keeps the windows painted until the job ends. A
+// dialog made with Cancel offered has a Cancel button; a job that can stop asks whether
+// the user pressed it and ends early, and its caller says what was left undone.
 //
 // Two ways to report: a job on the main thread calls Update now and then (a writer's
 // progress callback); a job that cannot report is handed to Run, which runs it on a thread
 // of its own while the dialog pulses.
-// Main thread only (Run's job excepted).
+// Main thread only (Run's job and Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -24,20 +26,30 @@ public:
     static constexpr int DefaultDelayMs = 500;
     static constexpr int RefreshMs = 100;
 
+    // Whether the dialog has a Cancel button.
+    enum class Cancel {
+        NotOffered,
+        Offered,
+    };
+
     // title: the dialog's title; delayMs: see DefaultDelayMs (0 shows the dialog at the
     // first report).
-    DelayedProgress(wxWindow* parent, const wxString& title, int delayMs = DefaultDelayMs);
+    DelayedProgress(wxWindow* parent, const wxString& title, int delayMs = DefaultDelayMs,
+                    Cancel cancel = Cancel::NotOffered);
     ~DelayedProgress();
     DelayedProgress(const DelayedProgress&) = delete;
     DelayedProgress& operator=(const DelayedProgress&) = delete;
 
-    // Reports done out of total (total 0: nothing known) with message.
-    void Update(size_t done, size_t total, const wxString& message);
+    // Reports done out of total (total 0: nothing known) with message. False once the
+    // user has pressed Cancel: the job is to stop.
+    bool Update(size_t done, size_t total, const wxString& message);
     // Runs job on a thread of its own and returns when it has ended, the dialog pulsing
     // with message meanwhile and closed at the end. job touches no window and nothing the
     // main thread uses while it runs; what it logs is shown once it has ended. An
-    // exception it throws is thrown here.
+    // exception it throws is thrown here. A job that can stop asks Cancelled now and then.
     void Run(const std::function<void()>& job, const wxString& message);
+    // Whether the user has pressed Cancel. Safe on any thread.
+    bool Cancelled() const { return m_cancelled; }
 
     // Whether the dialog is on screen.
     bool Shown() const { return m_dialog != nullptr; }
@@ -46,11 +58,15 @@ private:
     // Shows the dialog with message once the delay has passed; false before. Then true at
     // most every RefreshMs, when it is due for redrawing.
     bool Due(const wxString& message);
+    // Takes note when the user has pressed the dialog's Cancel.
+    void NoteCancel();
 
     wxWindow* m_parent;
     wxString m_title;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastRefresh;
     std::chrono::milliseconds m_delay;
+    Cancel m_cancel;
     wxGenericProgressDialog* m_dialog = nullptr;
+    std::atomic<bool> m_cancelled{false};
 };

@@ -86,7 +86,7 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
     });
 }
 
-bool AssignList::LoadFromFile(const wxString& path, bool headerChecked)
+bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const std::function<bool()>& cancelled)
 {
     clear();
     CSVRowReader reader;
@@ -100,10 +100,20 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked)
         ComLog().LogError(NotExtractionFileText(path));
         return false;
     }
+    size_t rows = 0;
     while (reader.ReadRow(row)) {
+        if (cancelled && ++rows % CancelCheckRows == 0 && cancelled()) {
+            clear();
+            return false;
+        }
         if (row.empty())
             continue;
         emplace_back().ParseCSVLine(true, false, row);
+    }
+    // Also a cancel after the last check: what the file held no longer matters.
+    if (cancelled && cancelled()) {
+        clear();
+        return false;
     }
     if (reader.Failed()) {
         clear();

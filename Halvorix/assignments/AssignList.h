@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <string>
@@ -23,8 +24,11 @@ public:
     // header, is dropped unread, or with headerChecked refused unless IsExtractionHeader
     // takes it; empty rows are skipped). False, with the error raised through the activity
     // log and the list left empty, when the file cannot be opened, is refused, a read fails
-    // part-way or no row is found.
-    bool LoadFromFile(const wxString& path, bool headerChecked = false);
+    // part-way or no row is found. cancelled, when given, is asked after every
+    // CancelCheckRows rows and at the end whether the user cancelled: the list is then
+    // emptied and the result is false, with nothing raised.
+    bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {});
+    static constexpr size_t CancelCheckRows = 4096;
     // Writes the list as an extraction file (created or truncated). False, with the error
     // raised through the activity log, when the file cannot be opened or any write, the
     // flush or the close fails.

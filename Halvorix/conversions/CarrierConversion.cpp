@@ -40,8 +40,26 @@ wxString PopField(wxString& text)
     return voFileCommon::PopCSVField(text, ',');
 }
 
+// Whether the user cancelled: asked once every CancelCheckRows rows, and at the end.
+class CancelCheck {
+public:
+    explicit CancelCheck(const std::function<bool()>& cancelled)
+        : m_cancelled(cancelled)
+    {
+    }
+    bool operator()()
+    {
+        return m_cancelled && ++m_rows % CarrierConversion::CancelCheckRows == 0 && m_cancelled();
+    }
+    bool AtTheEnd() const { return m_cancelled && m_cancelled(); }
+
+private:
+    const std::function<bool()>& m_cancelled;
+    size_t m_rows = 0;
+};
+
 // Opens path and hands the reader to readRows, which adds the file's carriers to list
-// and returns false when the file is not of its kind.
+// and returns Read, or NotOfItsKind when the file is not of its kind, or Cancelled.
 template <class Reader, class ReadRows>
 CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, ReadRows&& readRows)
 {
@@ -49,15 +67,16 @@ CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& l
     if (!reader.Open(path))
         return CarrierConversion::ReadStatus::OpenFailed;
     const size_t before = list.size();
-    const bool ofItsKind = readRows(reader);
-    if (reader.Failed() || !ofItsKind) {
+    CarrierConversion::ReadStatus status = readRows(reader);
+    if (reader.Failed())
+        status = CarrierConversion::ReadStatus::ReadFailed;
+    if (status != CarrierConversion::ReadStatus::Read) {
         // A part read would drop carriers without a word: nothing of this file is kept.
         auto first = list.begin();
         std::advance(first, before);
         list.erase(first, list.end());
         list.UpdateRange();
-        return reader.Failed() ? CarrierConversion::ReadStatus::ReadFailed
-                               : CarrierConversion::ReadStatus::NotOfItsKind;
+        return status;
     }
     // Once for the whole file, not per carrier: the range depends only on the carriers.
     list.UpdateRange();
@@ -167,42 +186,50 @@ CCarrier CarrierConversion::FromPfdRow(const wxString& row, const PfdLayout& lay
     return BandwidthCarrier(freqMHz, bandwidthMHz, eirp, location + "\t" + licensee);
 }
 
-CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& path, CCarrierList& list)
+CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& path, CCarrierList& list,
+                                                               const std::function<bool()>& cancelled)
 {
     // Row by row as the extraction reader takes them: a quoted line break stays in its
     // field, where read line by line it made two carriers, one of them at 0 MHz.
-    return ReadCarriers<CSVRowReader>(path, list, [&list](CSVRowReader& reader) {
+    return ReadCarriers<CSVRowReader>(path, list, [&list, &cancelled](CSVRowReader& reader) {
         std::string_view row;
         if (!reader.ReadRow(row) || !IsExtractionHeader(row))
-            return false;
+            return ReadStatus::NotOfItsKind;
+        CancelCheck stop(cancelled);
         Assignment assignment;
         while (reader.ReadRow(row)) {
+            if (stop())
+                return ReadStatus::Cancelled;
             if (row.empty())
                 continue;
             assignment.ParseCSVLine(true, false, row);
             list.AddCarrier(FromAssignment(assignment));
         }
-        return true;
+        return stop.AtTheEnd() ? ReadStatus::Cancelled : ReadStatus::Read;
     });
 }
 
-CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, CCarrierList& list)
+CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, CCarrierList& list,
+                                                        const std::function<bool()>& cancelled)
 {
-    return ReadCarriers<TextFileReader>(path, list, [&list](TextFileReader& reader) {
+    return ReadCarriers<TextFileReader>(path, list, [&list, &cancelled](TextFileReader& reader) {
         std::string line;
         if (!reader.ReadLine(line))
-            return false;
+            return ReadStatus::NotOfItsKind;
         const std::optional<PfdLayout> layout = LayoutOf(wxString::FromUTF8(line));
         if (!layout)
-            return false;
+            return ReadStatus::NotOfItsKind;
         // The receive site's row.
         reader.ReadLine(line);
+        CancelCheck stop(cancelled);
         while (reader.ReadLine(line)) {
+            if (stop())
+                return ReadStatus::Cancelled;
             // The parameter block's lines are quoted from their first character.
             if (line.empty() || line.front() == '"')
                 continue;
             list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), *layout));
         }
-        return true;
+        return stop.AtTheEnd() ? ReadStatus::Cancelled : ReadStatus::Read;
     });
 }

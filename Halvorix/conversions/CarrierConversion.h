@@ -13,6 +13,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 
 struct Assignment;
@@ -28,7 +30,11 @@ public:
         ReadFailed = 2, // a read failed part-way; the list is emptied
         NotOfItsKind = 3, // the header is not that of an extraction or single-site PFD
                           // file; nothing was read
+        Cancelled = 4,    // the user cancelled; nothing of the file is kept
     };
+
+    // The readers ask whether the user cancelled after each this many rows.
+    static constexpr size_t CancelCheckRows = 4096;
 
     // The columns a single-site PFD file has beside the four always there (location,
     // licensee, licence type, category), as its header tells: the file the program writes
@@ -69,12 +75,15 @@ public:
     static CCarrier FromPfdRow(const wxString& row, const PfdLayout& layout);
 
     // Appends a carrier per row of an extraction file (the header line checked, empty rows
-    // passed over) to list, with its frequency span and level range updated.
-    static ReadStatus ReadExtraction(const wxString& path, CCarrierList& list);
+    // passed over) to list, with its frequency span and level range updated. cancelled,
+    // when given, is asked now and then whether the user cancelled.
+    static ReadStatus ReadExtraction(const wxString& path, CCarrierList& list,
+                                     const std::function<bool()>& cancelled = {});
     // Appends a carrier per transmitter row of a single-site PFD file: the header decides
     // the layout, the receive-site row after it is dropped, as are empty lines and the
-    // quoted parameter lines. Frequency span and level range updated.
-    static ReadStatus ReadPfd(const wxString& path, CCarrierList& list);
+    // quoted parameter lines. Frequency span and level range updated. cancelled as for
+    // ReadExtraction.
+    static ReadStatus ReadPfd(const wxString& path, CCarrierList& list, const std::function<bool()>& cancelled = {});
     // The message for a file refused as NotOfItsKind: "Not a single-site PFD file (its
     // first line is not a PFD file header):\n" and the path.
     static wxString NotPfdFileText(const wxString& path);

@@ -61,7 +61,7 @@ wxString ExtractionMap::FileHeader()
     return wxString("//File created by ") + AppIdentity::VersionLine + ", from ACMA RRL Assignments";
 }
 
-CompactMap ExtractionMap::Build(AssignList& list, bool withLabels)
+CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled)
 {
     list.sort(CompareByLink);
     // Colours of this call's own: toolkit colours share a reference count that is not
@@ -79,7 +79,10 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels)
     CompactMap transmitters;
     int linkAccessId = 0;
     int linkId = 0;
+    size_t built = 0;
     for (const Assignment& assignment : list) {
+        if (cancelled && ++built % CancelCheckRows == 0 && cancelled())
+            return main;
         const bool receiver = assignment.IsReceiver();
         if (assignment.longitude > PositionedEastOf) {
             MapPoint point = positioned;

@@ -12,6 +12,9 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
+
 class AssignList;
 struct Assignment;
 
@@ -28,8 +31,12 @@ public:
     // Sorts list by link (CompareByLink) and builds the map described above, with the
     // items a MapList built point by point and circle by circle would hold. A longitude of
     // 5 or less means no position. Points carry ant_hgt above ground when it is above 0,
-    // else no altitude. Without labels every label is empty.
-    static CompactMap Build(AssignList& list, bool withLabels);
+    // else no altitude. Without labels every label is empty. cancelled, when given, is
+    // asked now and then whether the user cancelled: the map is then left unfinished (the
+    // caller, having asked, throws it away).
+    static CompactMap Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled = {});
+    // Build asks whether the user cancelled after each this many assignments.
+    static constexpr size_t CancelCheckRows = 4096;
     // The label of an assignment: its location, blanks and control characters collapsed;
     // the licensee the same way when that is empty; empty without labels.
     static wxString Label(const Assignment& assignment, bool withLabels);

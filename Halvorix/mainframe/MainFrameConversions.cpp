@@ -1,6 +1,8 @@
 // The Conversion page's runs: an extraction file to a map file or a carrier file, a
 // single-site PFD file to a carrier file. The lists are built by the conversion classes;
-// here the files are chosen, the progress words shown and the outcome reported.
+// here the files are chosen, the progress words shown and the outcome reported. A long read
+// or write shows its progress, and its Cancel stops it: nothing unfinished is left, and the
+// run says so, naming the file.
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
@@ -16,6 +18,7 @@
 #include "widgets/DelayedProgress.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
@@ -29,6 +32,37 @@ wxString WithExtension(const wxString& name, const char* extension)
 
 // The title of the progress dialog of a long conversion.
 const char ConversionTitle[] = "Conversion";
+
+// The progress dialog of a conversion's stage: a large file takes seconds to read or
+// write, and the user may stop it.
+class ConversionProgress : public DelayedProgress {
+public:
+    explicit ConversionProgress(wxWindow* parent)
+        : DelayedProgress(parent, ConversionTitle, DefaultDelayMs, Cancel::Offered)
+    {
+    }
+};
+
+// Says that the user stopped a conversion and what became of its files: shown as
+// information and kept in the activity log.
+void ReportCancelled(MainFrame& frame, const wxString& text)
+{
+    frame.SetStatus(wxString());
+    ComLog().LogMessage(text);
+    wxLogMessage("%s", text);
+}
+
+// The report of a conversion stopped while it read its input: nothing was written.
+wxString ReadingCancelledText(const wxString& input)
+{
+    return "Conversion cancelled while reading:\n" + input + "\nNo file was written.";
+}
+
+// The report of a conversion stopped while it wrote its output: what it had written is gone.
+wxString WritingCancelledText(const wxString& output)
+{
+    return "Conversion cancelled while writing:\n" + output + "\nNo unfinished file is left.";
+}
 
 // True when the input was read; otherwise clears the status and reports why.
 bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
@@ -47,6 +81,9 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
     case CarrierConversion::ReadStatus::NotOfItsKind:
         frame.SetStatus(wxString());
         ComLog().LogError(fromExtraction ? NotExtractionFileText(input) : CarrierConversion::NotPfdFileText(input));
+        return false;
+    case CarrierConversion::ReadStatus::Cancelled:
+        ReportCancelled(frame, ReadingCancelledText(input));
         return false;
     }
     return false;
@@ -87,17 +124,25 @@ void MainFrame::DoMaplist(bool withLabels)
     CompactMap map;
     bool loaded = false;
     // A large extraction takes seconds: the window keeps painting and shows progress.
-    DelayedProgress(this, ConversionTitle).Run(
+    ConversionProgress reading(this);
+    const auto cancelled = [&reading]() { return reading.Cancelled(); };
+    reading.Run(
         [&]() {
             AssignList list;
             // It has said why it failed.
-            loaded = list.LoadFromFile(input, true);
+            loaded = list.LoadFromFile(input, true, cancelled);
             if (loaded)
-                map = ExtractionMap::Build(list, withLabels);
+                map = ExtractionMap::Build(list, withLabels, cancelled);
         },
         "Reading the extraction file and making its map:\n" + input);
-    if (!loaded)
+    if (reading.Cancelled()) {
+        ReportCancelled(*this, ReadingCancelledText(input));
         return;
+    }
+    if (!loaded) {
+        SetStatus(wxString());
+        return;
+    }
     if (map.empty()) {
         SetStatus(wxString());
         ComLog().LogError("No map data found in extraction file: " + input);
@@ -115,11 +160,15 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
     SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
                    [&](const wxString& output) {
-                       DelayedProgress progress(this, ConversionTitle);
+                       ConversionProgress progress(this);
                        const wxString message = "Writing the map file:\n" + output;
-                       return map.SaveData(output, ExtractionMap::FileHeader(), [&](size_t done, size_t total) {
-                           progress.Update(done, total, message);
-                       });
+                       const bool saved =
+                           map.SaveData(output, ExtractionMap::FileHeader(), [&](size_t done, size_t total) {
+                               return progress.Update(done, total, message);
+                           });
+                       if (!saved && progress.Cancelled())
+                           ReportCancelled(*this, WritingCancelledText(output));
+                       return saved;
                    });
 }
 
@@ -152,12 +201,17 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
     CCarrierList list;
     wxBusyCursor busy(BusyCursor::Get());
     CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
-    DelayedProgress(this, ConversionTitle).Run(
+    ConversionProgress reading(this);
+    const auto cancelled = [&reading]() { return reading.Cancelled(); };
+    reading.Run(
         [&]() {
-            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list)
-                                    : CarrierConversion::ReadPfd(input, list);
+            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list, cancelled)
+                                    : CarrierConversion::ReadPfd(input, list, cancelled);
         },
         "Reading the input file:\n" + input);
+    // Also when Cancel came after the reader last asked: the user wants nothing written.
+    if (reading.Cancelled())
+        status = CarrierConversion::ReadStatus::Cancelled;
     if (!ReportRead(*this, status, input, fromExtraction))
         return;
     if (list.empty()) {
@@ -181,9 +235,15 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
     SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
                    "Save to Carrier file: ", [&](const wxString& output) {
                        bool saved = false;
-                       DelayedProgress(this, ConversionTitle)
-                           .Run([&]() { saved = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine); },
-                                "Writing the carrier file:\n" + output);
+                       ConversionProgress progress(this);
+                       progress.Run(
+                           [&]() {
+                               saved = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine,
+                                                            [&progress]() { return progress.Cancelled(); });
+                           },
+                           "Writing the carrier file:\n" + output);
+                       if (!saved && progress.Cancelled())
+                           ReportCancelled(*this, WritingCancelledText(output));
                        return saved;
                    });
 }

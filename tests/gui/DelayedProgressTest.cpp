@@ -1,9 +1,11 @@
 // The progress dialog of long jobs the main window runs without a worker: it stays away
 // from a job still within its delay, appears after it, holds the other windows while shown
 // and gives them back at its end; a job handed to Run runs on a thread of its own, and its
-// effects, its logged messages and its exception reach the caller.
+// effects, its logged messages and its exception reach the caller; Cancel, where offered,
+// tells the job to stop.
 #include "widgets/DelayedProgress.h"
 
+#include "DialogDriving.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <wx/log.h>
 #include <wx/progdlg.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -114,5 +117,64 @@ TEST(DelayedProgress, AnExceptionOfTheJobReachesTheCaller)
     DelayedProgress progress(owner.Frame(), "Conversion");
     EXPECT_THROW(progress.Run([]() { throw std::runtime_error("out of memory"); }, "Reading the input file"),
                  std::runtime_error);
+    EXPECT_TRUE(owner.Frame()->IsEnabled());
+}
+
+namespace {
+
+// Presses the dialog's Cancel button as a click does.
+void ClickCancel(wxGenericProgressDialog& dialog)
+{
+    wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+}
+
+} // namespace
+
+// A dialog made with Cancel offered has the button; pressing it is the job's signal to
+// stop. Without it there is no button, and nothing the user does stops the job.
+TEST(DelayedProgress, CancelIsOfferedOnlyWhenAsked)
+{
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered);
+        Owner owner;
+        DelayedProgress progress(owner.Frame(), "Conversion", 0,
+                                 offered ? DelayedProgress::Cancel::Offered : DelayedProgress::Cancel::NotOffered);
+        EXPECT_TRUE(progress.Update(1, 4, "Writing the map file:\n/tmp/map.kml"));
+        wxGenericProgressDialog* dialog = ShownProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->FindWindow(wxID_CANCEL) != nullptr, offered);
+        EXPECT_FALSE(progress.Cancelled());
+        if (!offered)
+            continue;
+        ClickCancel(*dialog);
+        // Told at the next report, however soon it comes, and at every one after it.
+        EXPECT_FALSE(progress.Update(2, 4, "Writing the map file:\n/tmp/map.kml"));
+        EXPECT_FALSE(progress.Update(3, 4, "Writing the map file:\n/tmp/map.kml"));
+        EXPECT_TRUE(progress.Cancelled());
+    }
+}
+
+// A job run on its own thread that asks whether to stop ends once the user presses Cancel.
+TEST(DelayedProgress, ARunJobStopsWhenCancelIsPressed)
+{
+    Owner owner;
+    DelayedProgress progress(owner.Frame(), "Conversion", 0, DelayedProgress::Cancel::Offered);
+    DialogDriving::CancelPresser presser;
+    bool stopped = false;
+    progress.Run(
+        [&]() {
+            for (int i = 0; i < 1000 && !progress.Cancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stopped = progress.Cancelled();
+        },
+        "Reading the input file");
+    EXPECT_TRUE(presser.Pressed());
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.Shown());
     EXPECT_TRUE(owner.Frame()->IsEnabled());
 }

@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/textctrl.h>
@@ -220,6 +221,44 @@ protected:
 
 private:
     wxDialog* m_dialog = nullptr;
+};
+
+// Presses Cancel on a progress dialog as a user would, once one is up whose message starts
+// with messageStart: from a timer of its own, which runs while a long job redraws its
+// dialog. Once only.
+class CancelPresser : public wxTimer {
+public:
+    explicit CancelPresser(const wxString& messageStart = wxString())
+        : m_messageStart(messageStart)
+    {
+        Start(20);
+    }
+    ~CancelPresser() override { Stop(); }
+
+    bool Pressed() const { return m_pressed; }
+
+    void Notify() override
+    {
+        if (m_pressed)
+            return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, wxGenericProgressDialog);
+            if (!dialog || !dialog->IsShown() || !dialog->GetMessage().StartsWith(m_messageStart))
+                continue;
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            if (!cancel)
+                continue;
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+            m_pressed = true;
+            return;
+        }
+    }
+
+private:
+    wxString m_messageStart;
+    bool m_pressed = false;
 };
 
 // Runs a native chooser for real and, once it is up, gives it input as a user would: puts

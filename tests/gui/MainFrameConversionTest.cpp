@@ -5,6 +5,7 @@
 #include "assignments/AssignList.h"
 #include "carriers/CarrierList.h"
 #include "ConversionFixtures.h"
+#include "conversions/ExtractionMap.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
@@ -14,11 +15,26 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef __WINDOWS__
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using ConversionFixtures::PfdLayoutKind;
 using TestSupport::FileChoice;
@@ -375,3 +391,150 @@ TEST_F(MainFrameConversion, FilesOfAnotherKindAreRefusedWithoutOutputChooser)
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
               (std::vector<wxString>{"Perth north.extraction.csv", "sites.kml"}));
 }
+
+#ifndef __WINDOWS__
+
+namespace {
+
+// A conversion's input or output is a named pipe whose other end a thread of the test
+// holds: the conversion then reads or writes exactly as long as the test lets it, however
+// fast the machine, and the test presses Cancel on its progress dialog meanwhile.
+class MainFrameConversionCancel : public MainFrameConversion {
+protected:
+    // Makes the pipe at path (nothing there before).
+    static void MakePipe(const wxString& path)
+    {
+        ASSERT_FALSE(wxFileName::Exists(path)) << path;
+        ASSERT_EQ(mkfifo(path.fn_str(), 0600), 0) << path;
+    }
+
+    // Lets a thread of the test that waits to open its end of the pipe go on, when the
+    // conversion never opened the other end (it then finds the pipe empty).
+    static void ReleaseWaitingEnd(const wxString& path, int mode)
+    {
+        const int fd = open(path.fn_str(), mode | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    }
+
+    // The one information message shown, and nothing else reported; the activity log has
+    // it, the status holds no busy words and the busy cursor is gone.
+    void ExpectToldOnly(const wxString& text)
+    {
+        EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{text});
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_TRUE(m_log.Warnings().empty()) << m_log.AllText();
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ActivityLog().Contains(text.BeforeFirst('\n')));
+    }
+};
+
+} // namespace
+
+// Cancel while a conversion reads its input: nothing is asked or written, and the window
+// says so, naming the input.
+TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
+{
+    const std::string extractionHeader = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
+    const std::string pfd = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    const struct {
+        int choice;
+        const char* name;
+        std::string start; // what the input holds when the user cancels
+    } cases[] = {
+        {0, "slow.extraction.csv", extractionHeader},
+        {2, "slow.extraction.csv", extractionHeader},
+        {3, "slow.pfd.csv", pfd.substr(0, pfd.find("\r\n") + 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const wxString input = m_dir.File(c.name);
+        MakePipe(input);
+        std::atomic<bool> done{false};
+        // Holds the pipe open, the input unfinished, until the conversion has ended.
+        std::thread feeder([&]() {
+            const int fd = open(input.fn_str(), O_WRONLY);
+            if (fd < 0)
+                return;
+            EXPECT_EQ(write(fd, c.start.data(), c.start.size()), static_cast<ssize_t>(c.start.size()));
+            for (int i = 0; i < 3000 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            close(fd);
+        });
+        m_log.Clear();
+        ClickRadio(c.choice);
+        {
+            DialogDriving::CancelPresser presser;
+            // The feeder lets the reader end once Cancel was pressed.
+            wxTimer ender;
+            ender.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (presser.Pressed())
+                    done = true;
+            });
+            ender.Start(20);
+            wxTEST_DIALOG(PressExecute(), FileChoice(input));
+            EXPECT_TRUE(presser.Pressed());
+        }
+        done = true;
+        ReleaseWaitingEnd(input, O_RDONLY);
+        feeder.join();
+        ExpectToldOnly("Conversion cancelled while reading:\n" + input + "\nNo file was written.");
+        wxRemoveFile(input);
+    }
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{});
+}
+
+// Cancel while a map file is written: the writer stops there and the window says so, naming
+// the file (that an unfinished file is removed is the writers' own test; a pipe is no file
+// of theirs to remove). Circles around Australia make a large GeoJSON file, drained from
+// the pipe slowly enough that the dialog is up long before the end.
+TEST_F(MainFrameConversionCancel, CancelWhileWritingRemovesTheUnfinishedFileAndSaysSo)
+{
+    const wxString input = m_dir.File("wide.extraction.csv");
+    AssignList rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(ConversionFixtures::Row(i, 0, "T", 450e6, 0, 0, "Australia Wide", "Nation Net"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
+    size_t whole = 0;
+    {
+        // The size of the whole file, written apart.
+        TestSupport::TempDir apart;
+        AssignList again = rows;
+        ASSERT_TRUE(ExtractionMap::Build(again, true).SaveData(apart.File("whole.geojson"), ExtractionMap::FileHeader()));
+        whole = TestSupport::ReadBytes(apart.File("whole.geojson")).size();
+    }
+    const wxString output = m_dir.File("slow.geojson");
+    MakePipe(output);
+    std::atomic<size_t> drained{0};
+    // Reads what the writer writes, about 6 MB a second, until it closes the pipe.
+    std::thread drainer([&]() {
+        const int fd = open(output.fn_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        std::vector<char> block(1 << 16);
+        for (;;) {
+            const ssize_t got = read(fd, block.data(), block.size());
+            if (got <= 0)
+                break;
+            drained += static_cast<size_t>(got);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        close(fd);
+    });
+    {
+        DialogDriving::CancelPresser presser("Writing");
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output, nullptr, wxID_OK, 5));
+        EXPECT_TRUE(presser.Pressed());
+    }
+    ReleaseWaitingEnd(output, O_WRONLY);
+    drainer.join();
+    // Some written, far from the whole map.
+    EXPECT_GT(drained.load(), 0u);
+    EXPECT_LT(drained.load(), whole / 2);
+    ExpectToldOnly("Conversion cancelled while writing:\n" + output + "\nNo unfinished file is left.");
+    ASSERT_TRUE(wxRemoveFile(output));
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"wide.extraction.csv"});
+}
+
+#endif

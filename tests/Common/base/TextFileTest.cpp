@@ -53,6 +53,29 @@ TEST(TextFileWriter, WritesByteOrderMarkAndCrLf)
     EXPECT_EQ(ReadBytes(dir.File("c.txt")), "x");
 }
 
+// A writer stopped part-way (a cancelled conversion) leaves nothing behind.
+TEST(TextFileWriter, DiscardRemovesTheUnfinishedFile)
+{
+    TempDir dir;
+    const wxString path = dir.File("part.txt");
+    WriteBytes(path, "an earlier file");
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.Write(wxString('x', 200000));
+    EXPECT_TRUE(writer.Discard());
+    EXPECT_FALSE(TestSupport::Exists(path));
+    EXPECT_FALSE(writer.IsOpen());
+    // Nothing more is written, and the discarded file is no success.
+    EXPECT_FALSE(writer.Write("more"));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(TestSupport::Exists(path));
+
+    // A file that was never opened leaves nothing to remove.
+    TextFileWriter missingFolder;
+    EXPECT_FALSE(missingFolder.Open(dir.File("no/such/folder.txt")));
+    EXPECT_TRUE(missingFolder.Discard());
+}
+
 TEST(TextFileWriter, ReportsFailures)
 {
     TempDir dir;

@@ -1,4 +1,5 @@
 #include "base/vowxJSON.h"
+#include "base/TextFileWriter.h"
 
 #include "TestSupport.h"
 
@@ -139,6 +140,32 @@ TEST(voJSON, SaveFailuresAreReportedAndLeaveTheTarget)
     CapturingLog log;
     EXPECT_FALSE(voJSON::SaveJSONToFile(good, 3, wxFileName("/dev/full")));
     EXPECT_EQ(log.Errors(), (std::vector<wxString>{"Error Writing to File:\n/dev/full", "Error saving to JSON file:\n/dev/full"}));
+}
+
+// A text made piece by piece whose maker stops (the user cancelled) leaves no file and no
+// message; one that goes on to its end is written.
+TEST(voJSON, ATextWhoseMakerStopsLeavesNoFile)
+{
+    TempDir dir;
+    const wxString path = dir.File("out.geojson");
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        WriteBytes(path, "{\"old\": true}");
+        CapturingLog log;
+        EXPECT_EQ(voJSON::SaveJSONTextToFile(wxFileName(path), false,
+                                             [goOn](TextFileWriter& file) {
+                                                 file.WriteUTF8("{\n   \"type\": ");
+                                                 if (goOn)
+                                                     file.WriteUTF8("\"FeatureCollection\"\n}");
+                                                 return goOn;
+                                             }),
+                  goOn);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(TestSupport::Exists(path), goOn);
+        if (goOn) {
+            EXPECT_EQ(ReadBytes(path), "{\r\n   \"type\": \"FeatureCollection\"\r\n}");
+        }
+    }
 }
 
 TEST(voJSON, ValueAsString)

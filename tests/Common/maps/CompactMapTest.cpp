@@ -226,3 +226,56 @@ TEST(CompactMap, SavingAnEmptyMapIsReported)
     EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!  "});
     EXPECT_FALSE(TestSupport::Exists(folder.File("empty.kml")));
 }
+
+// A conversion's writer reports how far it is and stops when told to (the user pressed
+// Cancel): whatever the format, stopped while it writes, it leaves no unfinished file (also
+// none of an earlier save under that name) and reports nothing. Told to go on, it writes the
+// bytes it writes without being asked.
+TEST(CompactMap, AWriterToldToStopLeavesNoFile)
+{
+    // Links of two labelled points and lines of two vertices, enough for several reports.
+    CompactMap map;
+    for (size_t i = 0; i < MapList::ProgressItems; ++i) {
+        const double latitude = -30 - 1e-4 * static_cast<double>(i);
+        const MapPointKind kind = i % 2 ? MapPointKind::Labelled : MapPointKind::Vertex;
+        map.AddBreak();
+        map.AddPoint(MakeMapPoint(kind, latitude, 140, 10, "", Red, AltitudeReference::Ground));
+        map.AddPoint(MakeMapPoint(kind, latitude, 140.01, 10, "", Red, AltitudeReference::Ground));
+    }
+    TestSupport::TempDir folder;
+    for (const char* name : {"map.maplist", "map.kml", "map.geojson"}) {
+        SCOPED_TRACE(name);
+        size_t last = 0;
+        int reports = 0;
+        const wxString reported = folder.File(wxString("reported-") + name);
+        {
+            TestSupport::CapturingLog log;
+            EXPECT_TRUE(map.SaveData(reported, "//header", [&](size_t done, size_t total) {
+                EXPECT_GE(done, last);
+                EXPECT_LE(done, total);
+                last = done;
+                ++reports;
+                return true;
+            }));
+        }
+        EXPECT_GT(reports, 2);
+        const wxString plain = folder.File(wxString("plain-") + name);
+        {
+            TestSupport::CapturingLog log;
+            EXPECT_TRUE(map.SaveData(plain, "//header"));
+        }
+        EXPECT_EQ(TestSupport::ReadBytes(reported), TestSupport::ReadBytes(plain));
+
+        // Stopped at the last report, well into the file.
+        const wxString path = folder.File(name);
+        TestSupport::WriteBytes(path, "an earlier map");
+        TestSupport::CapturingLog log;
+        const int lastReport = reports;
+        reports = 0;
+        EXPECT_FALSE(map.SaveData(path, "//header", [&](size_t, size_t) { return ++reports < lastReport; }));
+        EXPECT_EQ(reports, lastReport);
+        EXPECT_FALSE(TestSupport::Exists(path));
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_TRUE(log.Warnings().empty());
+    }
+}

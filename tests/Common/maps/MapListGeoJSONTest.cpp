@@ -44,6 +44,7 @@ struct Saved {
     bool ok = false;
     Json root;
     std::vector<wxString> errors;
+    std::vector<wxString> warnings;
 };
 
 Saved Save(MapList& list, const wxString& header = wxString())
@@ -54,6 +55,7 @@ Saved Save(MapList& list, const wxString& header = wxString())
     Saved saved;
     saved.ok = list.SaveData(path, header);
     saved.errors = log.Errors();
+    saved.warnings = log.Warnings();
     const std::string bytes = ReadBytes(path);
     if (!bytes.empty())
         saved.root = Json::parse(bytes);
@@ -77,11 +79,13 @@ LoadedMap LoadText(const std::string& text, const char* name = "map.geojson")
 } // namespace
 
 // The whole file, byte for byte: no byte-order mark (strict readers, Python's json.load
-// among them, refused the files that had one), indent of 3, CR LF, member order.
+// among them, refused the files that had one), indent of 3, CR LF, member order. (The
+// break keeps the points apart: two labelled points of a colour together are a line.)
 TEST(MapListGeoJSON, WritesTwoPointsAsTwoPointFeatures)
 {
     MapList list;
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.5, 151.25, -9999, "Tower", Red));
+    list.AddBreak();
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -34, 150, 12.5, "", Red));
     TempDir dir;
     const wxString path = dir.File("points.json");
@@ -204,6 +208,43 @@ TEST(MapListGeoJSON, WriterCases)
          R"("properties":{"color":"#0000FF","stroke":"#0000FF"},"style":{"color":"#0000FF","stroke":"#0000FF"}},)"
          R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[0.4,0.0],[0.5,0.0]]]},)"
          R"("properties":{"color":"#FF0000","stroke":"#FF0000"},"style":{"color":"#FF0000","stroke":"#FF0000"}}])"},
+        // The links of an extraction's map were drawn in KML and lost in GeoJSON.
+        {"labelled points together between breaks are a line of their colour and stay markers",
+         [](MapList& l) {
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, "Tx", Red));
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.1, 2.1, -9999, "Rx", Red));
+             l.AddBreak();
+         },
+         "",
+         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[2.0,1.0],[2.1,1.1]]]},)"
+         R"("properties":{"color":"#FF0000","stroke":"#FF0000"},"style":{"color":"#FF0000","stroke":"#FF0000"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},"properties":{"color":"#FF0000",)"
+         R"("stroke":"#FF0000","name":"Tx","title":"Tx","description":"Tx"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},"properties":{"color":"#FF0000",)"
+         R"("stroke":"#FF0000","name":"Rx","title":"Rx","description":"Rx"}}])"},
+        {"labelled points of two colours together are no line",
+         [](MapList& l) {
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, "", Red));
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.1, 2.1, -9999, "", Blue));
+         },
+         "",
+         R"([{"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
+         R"("properties":{"color":"#FF0000","stroke":"#FF0000"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},)"
+         R"("properties":{"color":"#0000FF","stroke":"#0000FF"}}])"},
+        {"labelled points beside one vertex leave it a lone position",
+         [](MapList& l) {
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, ""));
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.1, 2.1, -9999, ""));
+             l.AddPoint(Vertex(1.2, 2.2));
+         },
+         "",
+         R"([{"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[2.2,1.2]]},)"
+         R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
+         R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},)"
+         R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}}])"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -341,7 +382,9 @@ TEST(MapListGeoJSON, AltitudesAboveGroundRaiseAWarningAfterTheSave)
             MakeMapPoint(MapPointKind::Labelled, 1, 2, row.altitude, "A", White, AltitudeReference::Ground));
         const Saved saved = Save(list);
         EXPECT_TRUE(saved.ok);
-        EXPECT_EQ(saved.errors, row.warning ? std::vector<wxString>{AboveGroundWarning} : std::vector<wxString>{});
+        // A warning, not an error: the file was written whole.
+        EXPECT_TRUE(saved.errors.empty());
+        EXPECT_EQ(saved.warnings, row.warning ? std::vector<wxString>{AboveGroundWarning} : std::vector<wxString>{});
     }
 }
 
@@ -662,4 +705,93 @@ TEST(MapListGeoJSON, WriteThenReadRoundTrip)
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(DescribeMap(back), "v-35,149@600#0000ff v-35.3,149.4@700#0000ff | p-36,148#00800064 | "
                                  "p-33.865143,151.2099@58.5'Sydney  & co'#ff0000 |");
+}
+
+// SaveGeoJSON makes the list's own checks and writes what SaveData writes for a ".json"
+// or ".geojson" path.
+TEST(MapListGeoJSON, SaveGeoJSONChecksTheListAndWritesWhatSaveDataWrites)
+{
+    TempDir dir;
+    MapList empty;
+    {
+        CapturingLog log;
+        EXPECT_FALSE(empty.SaveGeoJSON(dir.File("empty.geojson"), ""));
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!"});
+    }
+    MapList list;
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, -9999, "Tx", Red));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.9, 151.3, -9999, "Rx", Red));
+    {
+        CapturingLog log;
+        EXPECT_FALSE(list.SaveGeoJSON("", "header"));
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    ASSERT_TRUE(list.SaveGeoJSON(dir.File("direct.json"), "header"));
+    for (const char* name : {"data.json", "data.geojson"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(list.SaveData(dir.File(name), "header"));
+        EXPECT_EQ(ReadBytes(dir.File("direct.json")), ReadBytes(dir.File(name)));
+    }
+    EXPECT_TRUE(list.GetFileName().empty());
+    EXPECT_FALSE(TestSupport::Exists(dir.File("empty.geojson")));
+}
+
+// The writer's steps, each laid out where it stands in the file.
+TEST(MapListGeoJSON, WriterSteps)
+{
+    std::string out;
+    bool aboveGround = false;
+    MapList::MakeJSONPosition(out, MakeMapPoint(MapPointKind::Vertex, -33.5, 151.25), 2, aboveGround);
+    EXPECT_EQ(out, "[\n     151.25,\n     -33.5\n  ]");
+    EXPECT_FALSE(aboveGround);
+    out.clear();
+    MapList::MakeJSONPosition(out, MakeMapPoint(MapPointKind::Vertex, 1, 2, 12.5), 0, aboveGround);
+    EXPECT_EQ(out, "[\n   2.0,\n   1.0,\n   12.5\n]");
+    EXPECT_FALSE(aboveGround);
+    // Only an altitude written above ground sets the flag.
+    MapList::MakeJSONPosition(out, MakeMapPoint(MapPointKind::Vertex, 1, 2, -9999, "", White, AltitudeReference::Ground),
+                              0, aboveGround);
+    EXPECT_FALSE(aboveGround);
+    MapList::MakeJSONPosition(out, MakeMapPoint(MapPointKind::Vertex, 1, 2, 30, "", White, AltitudeReference::Ground),
+                              0, aboveGround);
+    EXPECT_TRUE(aboveGround);
+
+    // The features parse as the objects they stand for.
+    const auto parsed = [](const std::string& text) { return Json::parse(text).dump(); };
+    out.clear();
+    MapList::MakeJSONPointFeature(out, Red, MakeMapPoint(MapPointKind::Labelled, 1, 2), "A \"B\"", aboveGround);
+    EXPECT_EQ(out.substr(0, 2), "{\n");
+    EXPECT_EQ(out.substr(out.size() - 8), "\n      }");
+    EXPECT_EQ(parsed(out), R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
+                           R"("properties":{"color":"#FF0000","stroke":"#FF0000","name":"A \"B\"",)"
+                           R"("title":"A \"B\"","description":"A \"B\""}})");
+    out.clear();
+    MapList::MakeJSONMultiPointFeature(out, Blue, [](std::string& text) { text += "[[1,2]]"; });
+    EXPECT_EQ(parsed(out), R"({"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[1,2]]},)"
+                           R"("properties":{"color":"#0000FF","stroke":"#0000FF"}})");
+    out.clear();
+    MapList::MakeJSONMultiLineFeature(out, wxColour(0, 0, 255, 128), [](std::string& text) { text += "[[[1,2],[3,4]]]"; });
+    EXPECT_EQ(parsed(out), R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[1,2],[3,4]]]},)"
+                           R"("properties":{"color":"#0000FF80","stroke":"#0000FF80"},)"
+                           R"("style":{"color":"#0000FF80","stroke":"#0000FF80"}})");
+
+    // A segment continues a line: the positions after its start, each after a comma.
+    out = "[";
+    aboveGround = false;
+    MapList::AddJSONGeodesicSegment(out, MakeMapPoint(MapPointKind::Vertex, 0, 10), MakeMapPoint(MapPointKind::Vertex, 0, 12),
+                                    aboveGround);
+    const Json line = Json::parse("[[10,0]" + out.substr(1) + "]");
+    ASSERT_EQ(line.size(), 3u);
+    // Halfway along the equator (1e-6 degrees: Vincenty's iteration, not a position error).
+    EXPECT_NEAR(line[1][0].get<double>(), 11, 1e-6);
+    EXPECT_NEAR(line[1][1].get<double>(), 0, 1e-6);
+    EXPECT_EQ(line[2].dump(), "[12.0,0.0]");
+    EXPECT_FALSE(aboveGround);
+    out = "[";
+    MapList::AddJSONGeodesicSegment(out, MakeMapPoint(MapPointKind::Vertex, 0, 10),
+                                    MakeMapPoint(MapPointKind::Vertex, 0, 10.1, 5, "", White, AltitudeReference::Ground),
+                                    aboveGround);
+    EXPECT_EQ(out, "[,\n                  [\n                     10.1,\n                     0.0,\n"
+                   "                     5.0\n                  ]");
+    EXPECT_TRUE(aboveGround);
 }

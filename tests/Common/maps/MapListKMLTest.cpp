@@ -652,3 +652,65 @@ TEST(MapListKML, SaveFailures)
         EXPECT_FALSE(TestSupport::Exists(path));
     }
 }
+
+// SaveKML makes the list's own checks and writes what SaveData writes for a ".kml" path.
+TEST(MapListKML, SaveKMLChecksTheListAndWritesWhatSaveDataWrites)
+{
+    TempDir dir;
+    MapList empty;
+    {
+        CapturingLog log;
+        EXPECT_FALSE(empty.SaveKML(dir.File("empty.kml"), ""));
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!  "});
+    }
+    MapList list;
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, 30, "Tx", wxColour(255, 0, 0),
+                               AltitudeReference::Ground));
+    list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.9, 151.3, -9999, "Rx", wxColour(255, 0, 0)));
+    {
+        CapturingLog log;
+        EXPECT_FALSE(list.SaveKML("", "header"));
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    ASSERT_TRUE(list.SaveKML(dir.File("direct.kml"), "header"));
+    ASSERT_TRUE(list.SaveData(dir.File("data.kml"), "header"));
+    EXPECT_EQ(ReadBytes(dir.File("direct.kml")), ReadBytes(dir.File("data.kml")));
+    EXPECT_TRUE(list.GetFileName().empty());
+    EXPECT_FALSE(TestSupport::Exists(dir.File("empty.kml")));
+}
+
+// One placemark as the writer lays it out inside the folder.
+TEST(MapListKML, SaveKMLPlacemark)
+{
+    struct Row {
+        const char* name;
+        MapPoint item;
+        bool line;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"a labelled point above ground",
+         MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, 30, "A & B", wxColour(255, 0, 0), AltitudeReference::Ground),
+         false,
+         "\t\t\t<Placemark>\n\t\t\t\t<name>A &amp; B</name>\n\t\t\t\t<Style>\n\t\t\t\t\t<LabelStyle>\n"
+         "\t\t\t\t\t\t<color>ff0000ff</color>\n\t\t\t\t\t\t<colorMode>normal</colorMode>\n"
+         "\t\t\t\t\t\t<scale>2</scale>\n\t\t\t\t\t</LabelStyle>\n\t\t\t\t</Style>\n\t\t\t\t<Point>\n"
+         "\t\t\t\t\t<altitudeMode>relativeToGround</altitudeMode>\n\t\t\t\t\t<coordinates>C</coordinates>\n"
+         "\t\t\t\t</Point>\n\t\t\t</Placemark>\n"},
+        {"an unlabelled line without altitude",
+         MakeMapPoint(MapPointKind::Vertex, -33.8, 151.2, -9999, "", wxColour(0, 0, 255)), true,
+         "\t\t\t<Placemark>\n\t\t\t\t<Style>\n\t\t\t\t\t<LineStyle>\n\t\t\t\t\t\t<color>ffff0000</color>\n"
+         "\t\t\t\t\t\t<width>2</width>\n\t\t\t\t\t</LineStyle>\n\t\t\t\t</Style>\n\t\t\t\t<LineString>\n"
+         "\t\t\t\t\t<tessellate>1</tessellate>\n\t\t\t\t\t<altitudeMode>clampToGround</altitudeMode>\n"
+         "\t\t\t\t\t<coordinates>C</coordinates>\n\t\t\t\t</LineString>\n\t\t\t</Placemark>\n"},
+        {"an unlabelled point above sea level", MakeMapPoint(MapPointKind::Labelled, 1, 2, 5), false,
+         "\t\t\t<Placemark>\n\t\t\t\t<Style />\n\t\t\t\t<Point>\n\t\t\t\t\t<altitudeMode>absolute</altitudeMode>\n"
+         "\t\t\t\t\t<coordinates>C</coordinates>\n\t\t\t\t</Point>\n\t\t\t</Placemark>\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out = "before\n";
+        MapList::SaveKMLPlacemark(out, row.item, row.line, "C");
+        EXPECT_EQ(out, std::string("before\n") + row.text);
+    }
+}

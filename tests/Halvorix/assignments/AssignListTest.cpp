@@ -335,6 +335,28 @@ TEST(AssignList, SortOrdersTakeTheCarrierFrequencyWhenNoneIsAssigned)
     EXPECT_EQ(linkOrder, (std::vector<std::string>{"455 R", "460 T", "460 R"}));
 }
 
+// A read the user cancelled (a conversion of a register-wide extraction) leaves the list
+// empty and says nothing; asked and never cancelled, it reads every row.
+TEST(AssignList, ACancelledLoadLeavesTheListEmpty)
+{
+    TempDir dir;
+    const wxString path = dir.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 3 * AssignList::CancelCheckRows; ++i)
+        rows.push_back(At(-30, 150, 400e6 + static_cast<double>(i)));
+    ASSERT_TRUE(rows.SaveToFile(path));
+    AssignList list;
+    list.push_back(At(-1, 1, 1));
+    CapturingLog log;
+    int asked = 0;
+    EXPECT_FALSE(list.LoadFromFile(path, true, [&asked]() { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(list.LoadFromFile(path, true, [] { return false; }));
+    EXPECT_EQ(list.size(), rows.size());
+}
+
 // A user whose locale writes decimal commas gets the same file, read back the same.
 TEST(AssignList, NumbersIgnoreACommaDecimalLocale)
 {

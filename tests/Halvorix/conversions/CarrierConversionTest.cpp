@@ -433,3 +433,41 @@ TEST(CarrierConversion, ACarrierTakesTheCarrierFrequencyWhenNoneIsAssigned)
         EXPECT_DOUBLE_EQ(CarrierConversion::FromAssignment(a).FrequencyMHz, row.carrierMHz);
     }
 }
+
+// A read the user cancelled keeps nothing of the file, whatever the list held before.
+TEST(CarrierConversion, ACancelledReadKeepsNothing)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 3 * CarrierConversion::CancelCheckRows; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 400e6 + 25e3 * i, -30, 150, "A", "B"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    const wxString pfd = folder.File("many.pfd.csv");
+    std::string text = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    const std::string row = "-33.8,151.1,100,20,\"L\",\"P\",\"T\",\"C\",7250.5,0.025,12.3,45.0,33.0,-150.000\r\n";
+    for (size_t i = 0; i < 3 * CarrierConversion::CancelCheckRows; ++i)
+        text += row;
+    TestSupport::WriteBytes(pfd, text);
+
+    for (const bool fromExtraction : {true, false}) {
+        SCOPED_TRACE(fromExtraction ? "extraction" : "PFD file");
+        CCarrierList list;
+        list.AddCarrier(CarrierConversion::BandwidthCarrier(100, 1, -999, "kept"));
+        int asked = 0;
+        const auto cancelled = [&asked]() { return ++asked == 2; };
+        const CarrierConversion::ReadStatus status = fromExtraction
+                                                         ? CarrierConversion::ReadExtraction(extraction, list, cancelled)
+                                                         : CarrierConversion::ReadPfd(pfd, list, cancelled);
+        EXPECT_EQ(status, CarrierConversion::ReadStatus::Cancelled);
+        EXPECT_EQ(asked, 2);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().Label, "kept");
+        // Asked, never cancelled: the whole file.
+        CCarrierList whole;
+        EXPECT_EQ(fromExtraction ? CarrierConversion::ReadExtraction(extraction, whole, [] { return false; })
+                                 : CarrierConversion::ReadPfd(pfd, whole, [] { return false; }),
+                  CarrierConversion::ReadStatus::Read);
+        EXPECT_GE(whole.size(), 3 * CarrierConversion::CancelCheckRows);
+    }
+}

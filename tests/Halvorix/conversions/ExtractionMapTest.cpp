@@ -8,8 +8,16 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,4 +198,129 @@ TEST(ExtractionMap, LabelsCollapseBlanksAndFallBackToTheLicensee)
 TEST(ExtractionMap, HeaderNamesTheProgram)
 {
     EXPECT_EQ(ExtractionMap::FileHeader(), "//File created by Halvorix version 2.7, from ACMA RRL Assignments");
+}
+
+namespace {
+
+// A link line of a saved map: its colour as "#RRGGBB" and its two ends, longitude and
+// latitude each to the six decimals KML writes.
+using LinkLine = std::tuple<std::string, std::string, std::string>;
+
+std::string EndText(double longitude, double latitude)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f,%.6f", longitude, latitude);
+    return text;
+}
+
+// The lines of a KML file other than circles (a circle's line has 361 points).
+std::vector<LinkLine> KMLLinks(const wxString& path)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(path.utf8_str().data()));
+    std::vector<LinkLine> links;
+    const pugi::xml_node folder = document.child("kml").child("Document").child("Folder");
+    for (const pugi::xml_node placemark : folder.children("Placemark")) {
+        if (!placemark.child("LineString"))
+            continue;
+        std::vector<std::pair<double, double>> points;
+        std::istringstream coordinates(placemark.child("LineString").child_value("coordinates"));
+        std::string tuple;
+        while (coordinates >> tuple) {
+            double longitude = 0, latitude = 0, altitude = 0;
+            std::sscanf(tuple.c_str(), "%lf,%lf,%lf", &longitude, &latitude, &altitude);
+            points.emplace_back(longitude, latitude);
+        }
+        if (points.size() > 100)
+            continue;
+        // KML orders a colour aabbggrr.
+        const std::string kml = placemark.child("Style").child("LineStyle").child_value("color");
+        const std::string colour = "#" + kml.substr(6, 2) + kml.substr(4, 2) + kml.substr(2, 2);
+        std::string upper = colour;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        links.emplace_back(upper, EndText(points.front().first, points.front().second),
+                           EndText(points.back().first, points.back().second));
+    }
+    return links;
+}
+
+// The lines of a GeoJSON file other than circles, in the same form.
+std::vector<LinkLine> GeoJSONLinks(const wxString& path)
+{
+    const nlohmann::ordered_json root = nlohmann::ordered_json::parse(TestSupport::ReadBytes(path));
+    std::vector<LinkLine> links;
+    for (const auto& feature : root["features"]) {
+        if (feature["geometry"]["type"] != "MultiLineString")
+            continue;
+        for (const auto& line : feature["geometry"]["coordinates"]) {
+            if (line.size() > 100)
+                continue;
+            links.emplace_back(feature["properties"]["stroke"].get<std::string>(),
+                               EndText(line.front()[0].get<double>(), line.front()[1].get<double>()),
+                               EndText(line.back()[0].get<double>(), line.back()[1].get<double>()));
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+// The GeoJSON of an extraction's map held no link line where its KML drew one per link:
+// both now hold the same lines, in the link's colour, and the GeoJSON keeps the link's
+// sites as Point features.
+TEST(ExtractionMap, KMLAndGeoJSONHoldTheSameLinks)
+{
+    struct Row {
+        const char* name;
+        AssignList (*rows)();
+        size_t links;
+    };
+    const Row rows[] = {
+        {"one link", ConversionFixtures::MapRows, 1},
+        {"two links, one with antenna heights", RowsWithTexts, 2},
+    };
+    TestSupport::TempDir folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AssignList list = row.rows();
+        const CompactMap map = ExtractionMap::Build(list, true);
+        TestSupport::CapturingLog log;
+        ASSERT_TRUE(map.SaveData(folder.File("map.kml"), ExtractionMap::FileHeader()));
+        ASSERT_TRUE(map.SaveData(folder.File("map.geojson"), ExtractionMap::FileHeader()));
+        const std::vector<LinkLine> kml = KMLLinks(folder.File("map.kml"));
+        EXPECT_EQ(kml.size(), row.links);
+        EXPECT_EQ(GeoJSONLinks(folder.File("map.geojson")), kml);
+
+        // The link's sites stay Point features.
+        const nlohmann::ordered_json root =
+            nlohmann::ordered_json::parse(TestSupport::ReadBytes(folder.File("map.geojson")));
+        std::vector<std::string> points;
+        for (const auto& feature : root["features"]) {
+            const auto& geometry = feature["geometry"];
+            if (geometry["type"] == "Point")
+                points.push_back(EndText(geometry["coordinates"][0].get<double>(),
+                                         geometry["coordinates"][1].get<double>()));
+        }
+        for (const LinkLine& link : kml) {
+            EXPECT_NE(std::find(points.begin(), points.end(), std::get<1>(link)), points.end());
+            EXPECT_NE(std::find(points.begin(), points.end(), std::get<2>(link)), points.end());
+        }
+    }
+}
+
+// A map the user cancelled while it was built is left unfinished at once; asked and never
+// cancelled, it is the map built without asking.
+TEST(ExtractionMap, ABuildAskedToStopEndsEarly)
+{
+    AssignList rows;
+    for (size_t i = 0; i < 3 * ExtractionMap::CancelCheckRows; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
+                                               150, "Site", "Licensee"));
+    int asked = 0;
+    const CompactMap stopped = ExtractionMap::Build(rows, true, [&asked]() { return ++asked == 1; });
+    EXPECT_EQ(asked, 1);
+    const CompactMap whole = ExtractionMap::Build(rows, true, [] { return false; });
+    EXPECT_LT(stopped.size(), whole.size() / 2);
+    EXPECT_EQ(whole.size(), ExtractionMap::Build(rows, true).size());
 }
