@@ -1,11 +1,13 @@
 #include "assignments/AssignList.h"
 
+#include "assignments/CSVFieldCursor.h"
 #include "assignments/CSVRowReader.h"
 #include "base/ComLog.h"
 #include "base/TextFileWriter.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 const char* const ExtractHeader =
     "access_id,freq_ass,freq_car,mode,link_id,emission,eirp,tx_power,pwr_ind,ant_hgt,ant_az,ant_pol,ant_tilt,"
@@ -23,18 +25,63 @@ const char* const ExtractionExt = "extraction.csv";
 const char* const ExtractionSaveTitle = "Extraction Output File Name...";
 const char* const ExtractionOpenTitle = "Select Extraction Input File...";
 
+namespace {
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// The header's column names, in order.
+const std::vector<std::string_view>& ExtractColumns()
+{
+    static const std::vector<std::string_view> columns = [] {
+        std::vector<std::string_view> names;
+        std::string_view rest(ExtractHeader);
+        for (size_t comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
+            names.push_back(rest.substr(0, comma));
+            rest.remove_prefix(comma + 1);
+        }
+        names.push_back(rest);
+        return names;
+    }();
+    return columns;
+}
+
+} // namespace
+
 bool IsExtractionHeader(std::string_view line)
 {
-    // Blanks a spreadsheet may leave at the line's end are no column.
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    const std::string_view header(ExtractHeader);
-    if (line.size() > header.size() || header.compare(0, line.size(), line) != 0)
-        return false;
-    if (line.size() == header.size())
-        return true;
-    static const size_t throughSupDevice = header.find(",lic_type,");
-    return header[line.size()] == ',' && line.size() >= throughSupDevice;
+    const std::vector<std::string_view>& columns = ExtractColumns();
+    static const size_t throughSupDevice =
+        static_cast<size_t>(std::find(columns.begin(), columns.end(), "sup_device") - columns.begin()) + 1;
+    // The names as a spreadsheet may write them back: quoted, in other letter case, with
+    // blanks around them, and empty columns after the last.
+    CSVFieldCursor fields(line);
+    size_t named = 0;
+    bool emptySeen = false;
+    while (!fields.AtEnd()) {
+        const std::string_view name = TrimBlanks(fields.Text());
+        if (name.empty()) {
+            emptySeen = true;
+            continue;
+        }
+        if (emptySeen || named == columns.size() || !EqualIgnoringCase(name, columns[named]))
+            return false;
+        ++named;
+    }
+    return named >= throughSupDevice;
 }
 
 wxString NotExtractionFileText(const wxString& path)

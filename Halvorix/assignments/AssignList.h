@@ -52,9 +52,11 @@ public:
 extern const char* const ExtractHeader;
 
 // Whether line (a file's first line without its line end, UTF-8) is the header of an
-// extraction file: the header above, or a leading part of it that ends at a comma after
-// sup_device (column 60) or a later column, since every reader reads rows that end there.
-// A KML or any other file taken for an extraction would give rows of nonsense.
+// extraction file: the column names of the header above, or of a leading part of it that
+// ends with sup_device (column 60) or a later column, since every reader reads rows that
+// end there. As a spreadsheet writes the file back, each name may be quoted, in any letter
+// case and with blanks around it, and empty columns may follow the last. A KML or any
+// other file taken for an extraction would give rows of nonsense.
 bool IsExtractionHeader(std::string_view line);
 // The message for a file refused by that test: "Not an extraction file (its first line is
 // not an extraction file header):\n" and the path.

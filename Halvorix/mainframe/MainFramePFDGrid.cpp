@@ -61,7 +61,8 @@ void MainFrame::DoPFDGrid()
     bool loaded = false;
     // A register-wide extraction takes seconds to read: the window keeps painting.
     DelayedProgress(this, "PFD Map Grid")
-        .Run([&]() { loaded = assignments.LoadFromFile(inputFile); }, "Reading the extraction file:\n" + inputFile);
+        .Run([&]() { loaded = assignments.LoadFromFile(inputFile, true); },
+             "Reading the extraction file:\n" + inputFile);
     EndBusyCursor();
     SetStatus(wxString());
     if (!loaded) {

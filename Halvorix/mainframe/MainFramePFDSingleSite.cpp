@@ -80,7 +80,7 @@ void MainFrame::DoPFDSingleSite()
         // A register-wide extraction takes seconds to read: the window keeps painting.
         wxBusyCursor busy(BusyCursor::Get());
         DelayedProgress(this, ProgressTitle)
-            .Run([&]() { loaded = list.LoadFromFile(input); }, "Reading the extraction file:\n" + input);
+            .Run([&]() { loaded = list.LoadFromFile(input, true); }, "Reading the extraction file:\n" + input);
     }
     if (!loaded)
         return;

@@ -370,6 +370,24 @@ TEST_F(MainFrameGrid, ExecuteNeedsTheModelAndAValidBox)
     EXPECT_TRUE(m_log.Messages().empty());
 }
 
+// Any file was taken as an extraction: a KML went on to the grid run. It is refused as
+// the conversions refuse it.
+TEST_F(MainFrameGrid, AFileOfAnotherKindIsRefusedBeforeTheOutputChooser)
+{
+    ConfigureTheRun();
+    const wxString kml = m_dir.File("sites.kml");
+    TestSupport::WriteBytes(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document><Placemark><Point>"
+                                 "<coordinates>151.2,-33.8</coordinates></Point></Placemark></Document></kml>\n");
+    // Only the input chooser: an output chooser would fail the test.
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(kml));
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"Not an extraction file (its first line is not an extraction file header):\n" + kml});
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");
+}
+
 TEST_F(MainFrameGrid, TheModelIsClearedAfterARunWhosePreparationFails)
 {
     wxBeginBusyCursor();

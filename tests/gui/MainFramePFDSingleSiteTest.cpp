@@ -30,6 +30,7 @@
 #include <wx/tokenzr.h>
 #include <wx/validate.h>
 
+#include <cctype>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -361,6 +362,34 @@ TEST_F(MainFramePFDSingleSite, ReceiversOnlyFileEndsBeforeTheOutputChooser)
               (std::vector<wxString>{"receivers.extraction.csv", "sites.extraction.csv"}));
     EXPECT_FALSE(PreferencesFile::Exists());
     EXPECT_NE(Status(), "Done.");
+}
+
+// Any file was taken as an extraction: a KML gave a result file of nonsense rows. It is
+// refused as the conversions refuse it; an extraction a spreadsheet wrote back is not.
+TEST_F(MainFramePFDSingleSite, AFileOfAnotherKindIsRefusedBeforeTheOutputChooser)
+{
+    const wxString kml = m_dir.File("sites.kml");
+    TestSupport::WriteBytes(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document><Placemark><Point>"
+                                 "<coordinates>151.2,-33.8</coordinates></Point></Placemark></Document></kml>\n");
+    // Only the input chooser: an output chooser would fail the test.
+    wxTEST_DIALOG(Execute(), FileChoice(kml));
+    EXPECT_EQ(m_log.Errors(),
+              std::vector<wxString>{"Not an extraction file (its first line is not an extraction file header):\n" + kml});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_FALSE(wxIsBusy());
+
+    // The header in capitals with an empty column after it.
+    m_log.Clear();
+    std::string bytes = TestSupport::ReadBytes(m_input);
+    const size_t headerEnd = bytes.find("\r\n");
+    for (size_t i = 0; i < headerEnd; ++i)
+        bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[i])));
+    bytes.insert(headerEnd, ",");
+    const wxString resaved = m_dir.File("resaved.csv");
+    TestSupport::WriteBytes(resaved, bytes);
+    wxTEST_DIALOG(Execute(), FileChoice(resaved), FileChoice(m_output, nullptr, wxID_CANCEL));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
 }
 
 TEST_F(MainFramePFDSingleSite, FullDiskIsAnErrorAndNotDone)

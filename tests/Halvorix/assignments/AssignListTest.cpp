@@ -1,12 +1,14 @@
 #include "assignments/AssignList.h"
 
 #include "AssignmentFixtures.h"
+#include "assignments/CSVFieldCursor.h"
 #include "TestSupport.h"
 #include "base/TextFileWriter.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <cctype>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -23,6 +25,30 @@ const std::string Bom = "\xEF\xBB\xBF";
 std::string HeaderLine()
 {
     return std::string(ExtractHeader) + "\r\n";
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Each field of a row in double quotes (a quote inside doubled), as spreadsheets write.
+std::string Quoted(const std::string& row)
+{
+    std::string quoted;
+    CSVFieldCursor fields(row);
+    bool first = true;
+    while (!fields.AtEnd()) {
+        const std::string_view field = fields.Text();
+        quoted += first ? "\"" : ",\"";
+        first = false;
+        for (const char c : field)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+    }
+    return quoted;
 }
 
 Assignment At(double latitude, double longitude, double freq, const char* mode = "T", int link = 0)
@@ -202,14 +228,73 @@ TEST(AssignList, ExtractionHeaderIsKnownByItsColumnNames)
         {"ending before sup_device", header.substr(0, header.find(",sup_device")), false},
         {"cut inside a name", header.substr(0, afterSupDevice + 4), false},
         {"a column more", header + ",note", false},
+        {"a column more after an empty one", header + ",,note", false},
+        {"an empty column inside", "access_id,," + header.substr(header.find("freq_car")), false},
         {"a column renamed", "access_id,freq,freq_car" + header.substr(header.find(",mode")), false},
-        {"capitals", "ACCESS_ID" + header.substr(9), false},
+        // As spreadsheets write an extraction back, which were refused.
+        {"capitals", "ACCESS_ID" + header.substr(9), true},
+        {"every name in capitals", Upper(header), true},
+        {"a trailing empty column", header + ",", true},
+        {"trailing empty columns with blanks", header + ", ,\"\",", true},
+        {"quoted names", Quoted(header), true},
+        {"quoted, in capitals, a trailing empty column", Quoted(Upper(header)) + ",", true},
+        {"quoted, ending after sup_device", Quoted(header.substr(0, afterSupDevice)), true},
+        {"quoted, ending before sup_device", Quoted(header.substr(0, header.find(",sup_device"))), false},
         {"XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", false},
+        {"GeoJSON", "{\"type\": \"FeatureCollection\", \"features\": [", false},
+        {"maplist", "\"Latitude\",\"Longitude\",\"Altitude\",\"Type\",\"Label\"", false},
+        {"commas only", ",,,", false},
         {"empty", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsExtractionHeader(c.line), c.extraction);
+    }
+}
+
+// An extraction opened in a spreadsheet and saved again: every field quoted, the names in
+// capitals, an empty column after the last. Refused by the header test, and its rows
+// must read as the original's.
+TEST(AssignList, LoadReadsAnExtractionASpreadsheetWroteBack)
+{
+    TempDir dir;
+    AssignList original;
+    original.push_back(AssignmentFixtures::Full());
+    Assignment second = AssignmentFixtures::Full();
+    second.access_id = 77;
+    second.location = "HILL, \"NORTH\" SIDE";
+    second.lic_type.clear();
+    second.call_sign.clear();
+    original.push_back(second);
+    original.push_back(At(-12.5, 130.75, 455e6, "R", 3));
+    ASSERT_TRUE(original.SaveToFile(dir.File("saved.extraction.csv")));
+    AssignList expected;
+    ASSERT_TRUE(expected.LoadFromFile(dir.File("saved.extraction.csv"), true));
+
+    const std::string saved = ReadBytes(dir.File("saved.extraction.csv"));
+    std::string resaved;
+    size_t start = Bom.size();
+    bool header = true;
+    while (start < saved.size()) {
+        const size_t end = saved.find("\r\n", start);
+        const std::string row = saved.substr(start, end - start);
+        resaved += Quoted(header ? Upper(row) : row) + ",\r\n";
+        header = false;
+        start = end + 2;
+    }
+    const wxString path = dir.File("resaved.csv");
+    WriteBytes(path, resaved);
+    ASSERT_TRUE(IsExtractionHeader(resaved.substr(0, resaved.find("\r\n"))));
+
+    AssignList list;
+    CapturingLog log;
+    ASSERT_TRUE(list.LoadFromFile(path, true));
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(list.size(), expected.size());
+    auto read = list.begin();
+    for (const Assignment& a : expected) {
+        SCOPED_TRACE(a.access_id);
+        AssignmentFixtures::ExpectSame(*read++, a);
     }
 }
 
