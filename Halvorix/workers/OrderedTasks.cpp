@@ -54,8 +54,22 @@ void OrderedTasks::RunTasks()
             break;
         const size_t task = m_nextToRun++;
         hold.unlock();
-        m_work(task);
+        std::exception_ptr error;
+        try {
+            m_work(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
         hold.lock();
+        if (error) {
+            // The first failure is the one the waiting thread meets; the run ends.
+            if (!m_stopped)
+                m_error = error;
+            m_stopped = true;
+            m_roomAhead.notify_all();
+            m_taskDone.notify_all();
+            break;
+        }
         m_done[task] = true;
         m_taskDone.notify_one();
     }
@@ -65,6 +79,12 @@ bool OrderedTasks::Next(size_t& task, const std::function<bool()>& keepGoing)
 {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
+        if (m_error) {
+            const std::exception_ptr error = m_error;
+            m_error = nullptr;
+            hold.unlock();
+            std::rethrow_exception(error);
+        }
         if (m_stopped || m_nextToHand >= m_count)
             return false;
         hold.unlock();
@@ -80,7 +100,12 @@ bool OrderedTasks::Next(size_t& task, const std::function<bool()>& keepGoing)
             task = m_nextToHand++;
             m_nextToRun = m_nextToHand;
             hold.unlock();
-            m_work(task);
+            try {
+                m_work(task);
+            } catch (...) {
+                Stop();
+                throw;
+            }
             return true;
         }
         if (m_done[m_nextToHand]) {
@@ -89,6 +114,7 @@ bool OrderedTasks::Next(size_t& task, const std::function<bool()>& keepGoing)
             m_roomAhead.notify_all();
             return true;
         }
-        m_taskDone.wait_for(hold, std::chrono::milliseconds(PollMs), [this] { return m_done[m_nextToHand]; });
+        m_taskDone.wait_for(hold, std::chrono::milliseconds(PollMs),
+                            [this] { return m_done[m_nextToHand] || m_error; });
     }
 }

@@ -18,6 +18,9 @@
 // by its thread but never handed back; work polls Stopped() to end a long task early.
 // work must raise no message: a thread of its own has no log target (see
 // ThreadLogBuffer); a task notes what it would raise, and the waiting thread raises it.
+// An exception that leaves a task (std::bad_alloc on a machine short of memory) would end
+// the program on a thread of its own: it is caught there, stops the run, and is thrown
+// again on the waiting thread by Next, once, so the worker can end with a report.
 //
 // Thread safety: the object is made, asked for tasks (Next), stopped and destroyed on one
 // thread, the waiting one; work runs on any of the task threads; Stopped() may be called
@@ -27,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -43,7 +47,8 @@ public:
 
     // The next task in order, once it has run; false when every task was handed back or
     // the run stopped. keepGoing is asked before each task is handed back and while
-    // waiting (every PollMs at least); false stops the run.
+    // waiting (every PollMs at least); false stops the run. Throws what a task threw (the
+    // first, when several did), after which the run is stopped.
     bool Next(size_t& task, const std::function<bool()>& keepGoing);
     // Hands out no further task.
     void Stop();
@@ -61,12 +66,14 @@ private:
     std::vector<std::thread> m_threads;
 
     std::mutex m_lock;
-    std::condition_variable m_taskDone;  // a task finished, or a thread ended
+    std::condition_variable m_taskDone;  // a task finished or failed
     std::condition_variable m_roomAhead; // a task was handed back, or the run stopped
     // Guarded by m_lock.
     std::vector<bool> m_done;
     size_t m_nextToRun = 0;
     size_t m_nextToHand = 0;
+    // What a task threw, until Next throws it again.
+    std::exception_ptr m_error;
     // Set under m_lock, read without it: work polls it often.
     std::atomic<bool> m_stopped{false};
 };

@@ -1,11 +1,14 @@
 // Tasks come back in their order on any number of threads, each run once; a result kept in
 // one of ahead + 1 places is never written while the waiting thread still uses it; a stop
-// ends the run early with only tasks handed back before it used.
+// ends the run early with only tasks handed back before it used; an exception of a task
+// stops the run and is thrown on the waiting thread.
 #include "workers/OrderedTasks.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,5 +99,64 @@ TEST(OrderedTasks, StopsWhenTheWaitingThreadSaysSo)
         EXPECT_FALSE(tasks.Next(task, [] { return true; }));
         // Never more than the tasks handed back and those allowed ahead of them.
         EXPECT_LE(started.load(), 10 + 4 + 1);
+    }
+}
+
+// A task's std::bad_alloc on a thread of its own ended the program: it is thrown again on
+// the waiting thread, once, and the run stops.
+TEST(OrderedTasks, AnExceptionOfATaskIsThrownOnTheWaitingThread)
+{
+    enum class Kind { OutOfMemory, Other };
+    const struct {
+        int threads;
+        Kind kind;
+        std::vector<size_t> failing; // tasks that throw
+    } cases[] = {
+        {1, Kind::OutOfMemory, {7}}, {1, Kind::Other, {7}}, {4, Kind::OutOfMemory, {7}},
+        {4, Kind::Other, {7}},       {4, Kind::Other, {0}}, {8, Kind::OutOfMemory, {7, 8, 9}},
+        {4, Kind::Other, {99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, "
+                                        << (c.kind == Kind::OutOfMemory ? "bad_alloc" : "runtime_error") << " from task "
+                                        << c.failing.front());
+        const size_t ahead = 4;
+        std::atomic<int> started{0};
+        OrderedTasks tasks(c.threads, 100, ahead, [&](size_t task) {
+            ++started;
+            for (const size_t failing : c.failing) {
+                if (task != failing)
+                    continue;
+                if (c.kind == Kind::OutOfMemory)
+                    throw std::bad_alloc();
+                throw std::runtime_error("task " + std::to_string(task) + " failed");
+            }
+        });
+        std::vector<size_t> handed;
+        int thrown = 0;
+        for (int call = 0; call < 200; ++call) {
+            size_t task = 0;
+            try {
+                if (!tasks.Next(task, [] { return true; }))
+                    break;
+                handed.push_back(task);
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(c.kind, Kind::OutOfMemory);
+                ++thrown;
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(c.kind, Kind::Other);
+                EXPECT_EQ(std::string(error.what()).rfind("task ", 0), 0u) << error.what();
+                ++thrown;
+            }
+        }
+        EXPECT_EQ(thrown, 1);
+        EXPECT_TRUE(tasks.Stopped());
+        // Only tasks that ran whole come back, in order, none at or after a failure.
+        for (size_t i = 0; i < handed.size(); ++i)
+            EXPECT_EQ(handed[i], i);
+        EXPECT_LE(handed.size(), c.failing.front());
+        EXPECT_LE(started.load(), static_cast<int>(c.failing.back() + ahead + 1));
+        size_t task = 0;
+        EXPECT_FALSE(tasks.Next(task, [] { return true; }));
     }
 }
