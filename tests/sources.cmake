@@ -11,7 +11,10 @@ set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/SyntheticProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
+# The GUI-free suite's own operator new, which can be made to run out of memory; kept out
+# of the GUI suite, whose sanitizer build brings its own.
 set(HALVORIX_PLAIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/support/FailingAllocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/AppClockTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp

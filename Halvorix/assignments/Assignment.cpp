@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -232,7 +233,7 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     if (line.empty())
         return;
     CSVFieldCursor field(line);
-    ReadCSVColumns(field, full, datumShift);
+    ReadCSVColumns(field, full, datumShift, false);
 }
 
 void Assignment::ParseCDRow(std::string_view line)
@@ -240,11 +241,11 @@ void Assignment::ParseCDRow(std::string_view line)
     Clear();
     if (line.empty())
         return;
-    CSVFieldCursor field(line, CSVFieldCursor::Numbers::Whole);
-    ReadCSVColumns(field, true, false);
+    CSVFieldCursor field(line);
+    ReadCSVColumns(field, true, false, true);
 }
 
-void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift)
+void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift, bool wholePosition)
 {
     access_id = field.Integer();
     freq_ass = field.Real();
@@ -275,14 +276,16 @@ void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShif
     area_id = field.Integer();
     site_id = field.Integer();
     field.Text(location);
-    const int refusedBefore = field.Refusals();
-    latitude = field.Real();
-    longitude = field.Real();
-    // Half a position is none: a damaged latitude beside a good longitude would put the
-    // assignment on the equator.
-    if (field.Refusals() != refusedBefore) {
-        latitude = 0;
-        longitude = 0;
+    if (wholePosition) {
+        const std::optional<double> lat = field.WholeReal();
+        const std::optional<double> lon = field.WholeReal();
+        // Half a position is none: a damaged latitude beside a good longitude would put
+        // the assignment on the equator.
+        latitude = lat && lon ? *lat : 0;
+        longitude = lat && lon ? *lon : 0;
+    } else {
+        latitude = field.Real();
+        longitude = field.Real();
     }
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);

@@ -101,10 +101,10 @@ struct Assignment {
     // datumShift the position is taken as AGD66 and shifted to WGS84 (older CD file).
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
     // Clears the record, then reads a row of the older CD register file ("assign.csv") as
-    // a full extraction row without datum shift, except that a number field that is not
-    // a number as a whole ("-35.2x") reads 0, as one without a number does, rather than
-    // its leading digits, and a damaged latitude or longitude leaves both at 0: the row
-    // has no position rather than a wrong one.
+    // a full extraction row without datum shift (every number by its leading digits:
+    // "455000000x" reads 455000000), except that a latitude or longitude that is not one
+    // finite number as a whole ("-35.2x", "1e999") leaves both at 0: the row has no
+    // position rather than a wrong one.
     void ParseCDRow(std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
@@ -172,6 +172,7 @@ struct Assignment {
     static void ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys);
 
 private:
-    // The extraction row's columns from field on (ParseCSVLine after its Clear).
-    void ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift);
+    // The extraction row's columns from field on (ParseCSVLine after its Clear); with
+    // wholePosition, as ParseCDRow reads the position.
+    void ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift, bool wholePosition);
 };

@@ -81,21 +81,9 @@ void CSVFieldCursor::Text(std::string& out)
     out.assign(field.data(), field.size());
 }
 
-bool CSVFieldCursor::Refused(std::string_view field)
-{
-    double value = 0;
-    // A field of blanks holds no number at all, as an empty one: not a damaged one.
-    if (m_numbers != Numbers::Whole || field.find_first_not_of(" \t\r\n") == std::string_view::npos
-        || ParseDecimal(field, value))
-        return false;
-    ++m_refusals;
-    return true;
-}
-
 int CSVFieldCursor::Integer()
 {
-    const std::string_view field = NextField();
-    return Refused(field) ? 0 : IntegerOf(field);
+    return IntegerOf(NextField());
 }
 
 int CSVFieldCursor::IntegerOf(std::string_view field)
@@ -146,8 +134,19 @@ bool ParsePlainDecimal(std::string_view field, double& value)
 
 double CSVFieldCursor::Real()
 {
+    return RealOf(NextField());
+}
+
+std::optional<double> CSVFieldCursor::WholeReal()
+{
     const std::string_view field = NextField();
-    return Refused(field) ? 0.0 : RealOf(field);
+    // A field of blanks holds no number at all, as an empty one: not a damaged one.
+    if (field.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return 0.0;
+    double value = 0.0;
+    if (!ParseDecimal(field, value) || !std::isfinite(value))
+        return std::nullopt;
+    return RealOf(field);
 }
 
 double CSVFieldCursor::RealOf(std::string_view field)

@@ -8,6 +8,7 @@
 // One object belongs to one thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,23 +16,10 @@ class CompactText;
 
 class CSVFieldCursor {
 public:
-    // How Integer() and Real() take a field.
-    enum class Numbers {
-        Leading, // the number at the start of the field, the rest of it ignored
-        Whole,   // 0 unless the whole field is one decimal number (blanks around allowed)
-                 // or empty
-    };
-
-    explicit CSVFieldCursor(std::string_view row, Numbers numbers = Numbers::Leading)
-        : m_at(row.data()), m_end(row.data() + row.size()), m_numbers(numbers)
-    {
-    }
+    explicit CSVFieldCursor(std::string_view row) : m_at(row.data()), m_end(row.data() + row.size()) {}
 
     // True when nothing is left of the row (the last field and its comma were read).
     bool AtEnd() const { return m_at == m_end; }
-    // How many fields Integer() and Real() have read as 0 because Numbers::Whole refused
-    // them.
-    int Refusals() const { return m_refusals; }
 
     // Reads past count fields.
     void Skip(int count = 1);
@@ -43,14 +31,17 @@ public:
     // The leading integer of the next field (white space and a sign allowed), as its
     // absolute value; 0 when the field does not start with one. Values beyond the int
     // range are clamped to it (so the absolute value of the lowest int is the highest).
-    // With Numbers::Whole, also 0 when the field is not a decimal number as a whole
-    // ("12x"; "12.5" gives 12 either way).
     int Integer();
     // The leading decimal of the next field (white space, sign, point and exponent
-    // allowed); 0 when the field does not start with one. "nan", "inf" and hexadecimal
-    // are not numbers, and a value beyond the double range reads 0. With Numbers::Whole,
-    // also 0 when anything but blanks follows the number ("-35.2x").
+    // allowed), the rest of the field ignored ("455000000x" reads 455000000); 0 when the
+    // field does not start with one. "nan", "inf" and hexadecimal are not numbers, and a
+    // value beyond the double range reads 0.
     double Real();
+    // The next field when it is one finite decimal number as a whole (blanks around it
+    // allowed): the value Real() reads. 0 for a field without any number (empty or
+    // blanks); none for a field holding more than a number ("-35.2x") or a number beyond
+    // the double range ("1e999").
+    std::optional<double> WholeReal();
 
     // What Integer() and Real() read from a field's text once unquoted.
     static int IntegerOf(std::string_view field);
@@ -69,12 +60,7 @@ private:
     std::string_view NextField();
     std::string_view UnquoteField(const char* start);
 
-    // Whether the rule refuses the field, which is then read as no number (counted).
-    bool Refused(std::string_view field);
-
     const char* m_at;
     const char* m_end;
-    Numbers m_numbers;
-    int m_refusals = 0;
     std::string m_scratch;
 };

@@ -83,12 +83,23 @@ size_t CSVRowReader::FieldCount(std::string_view row)
     return separators + 1;
 }
 
+bool CSVRowReader::IsBlankLine(std::string_view line)
+{
+    for (const char c : line) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte > ' ' && byte != 0x7F)
+            return false;
+    }
+    return true;
+}
+
 bool CSVRowReader::NextLine(std::string_view& line, bool& ended, uint64_t& end)
 {
     if (!m_replay.empty()) {
         m_current = std::move(m_replay.front().text);
         ended = m_replay.front().ended;
         end = m_replay.front().end;
+        m_lineFollowed = m_replay.front().followed;
         m_replay.pop_front();
         line = m_current;
         return true;
@@ -97,7 +108,34 @@ bool CSVRowReader::NextLine(std::string_view& line, bool& ended, uint64_t& end)
         return false;
     ended = m_reader.LineEnded();
     end = m_reader.Position();
+    m_lineFollowed = false;
+    // The DOS end-of-file byte right after the last row, without a line end before it.
+    if (!ended) {
+        while (!line.empty() && line.back() == '\x1A')
+            line.remove_suffix(1);
+    }
     return true;
+}
+
+bool CSVRowReader::RowsFollow(std::string_view& line, bool& ended, uint64_t& end)
+{
+    std::vector<Line> blanks;
+    blanks.push_back(Line{std::string(line), ended, end, true});
+    std::string_view next;
+    bool nextEnded = true;
+    uint64_t nextEnd = 0;
+    for (;;) {
+        if (!NextLine(next, nextEnded, nextEnd))
+            return false;
+        if (m_lineFollowed || !IsBlankLine(next))
+            break;
+        blanks.push_back(Line{std::string(next), nextEnded, nextEnd, true});
+    }
+    // All read again in order, the blank lines known now to be rows.
+    m_replay.push_front(Line{std::string(next), nextEnded, nextEnd, m_lineFollowed});
+    for (auto blank = blanks.rbegin(); blank != blanks.rend(); ++blank)
+        m_replay.push_front(std::move(*blank));
+    return NextLine(line, ended, end);
 }
 
 void CSVRowReader::NoteRow(std::string_view row, bool ended)
@@ -118,6 +156,8 @@ bool CSVRowReader::ReadRow(std::string_view& row)
     bool ended = true;
     uint64_t end = 0;
     if (!NextLine(line, ended, end))
+        return false;
+    if (!m_lineFollowed && IsBlankLine(line) && !RowsFollow(line, ended, end))
         return false;
     if (!EndsInsideQuotes(line)) {
         row = line;

@@ -8,6 +8,10 @@
 // or at the end of the file, the row is taken as its first line alone and the lines after
 // it are read again as rows of their own: one malformed row never swallows the rest.
 // A file that ends in the middle of a row (a copy cut short) is told by RowCut().
+// The lines that end a file holding only blanks, tabs or control characters are no rows:
+// older tools end a file with a DOS end-of-file byte (0x1A), on a line of its own or
+// right after the last row, and neither is a row, nor a row cut short. Such lines before
+// a line with text are rows as ever.
 // One object belongs to one thread.
 #pragma once
 
@@ -66,15 +70,25 @@ public:
     static bool EndsInsideQuotes(std::string_view line, bool insideQuotes = false);
     // The number of fields of a row: its commas outside quoted fields, plus one.
     static size_t FieldCount(std::string_view row);
+    // Whether line holds nothing but blanks, tabs and other control characters (an empty
+    // line too).
+    static bool IsBlankLine(std::string_view line);
 
 private:
     struct Line {
         std::string text;
-        bool ended = true; // it had a line end in the file
-        uint64_t end = 0;  // where the next line starts
+        bool ended = true;     // it had a line end in the file
+        uint64_t end = 0;      // where the next line starts
+        bool followed = false; // a line that is not blank comes after it
     };
 
+    // The next line; a last line without a line end loses the end-of-file bytes (0x1A)
+    // at its end.
     bool NextLine(std::string_view& line, bool& ended, uint64_t& end);
+    // Called with a blank line just read: reads on to the first line that is not blank.
+    // True, with the same line given again, when there is one; false when the blank lines
+    // run to the end of the file (they are no rows) or a read failed.
+    bool RowsFollow(std::string_view& line, bool& ended, uint64_t& end);
     // Keeps the first row's field count and tells whether a row ending as the file ends
     // was cut.
     void NoteRow(std::string_view row, bool ended);
@@ -89,5 +103,6 @@ private:
     size_t m_rowsRead = 0;
     size_t m_firstRowFields = 0;
     bool m_rowCut = false;
-    bool m_cutMarked = false; // a row was marked cut
+    bool m_cutMarked = false;    // a row was marked cut
+    bool m_lineFollowed = false; // the line NextLine gave last is known to be followed by one that is not blank
 };

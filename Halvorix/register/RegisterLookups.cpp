@@ -1,6 +1,7 @@
 #include "register/RegisterLookups.h"
 
 #include "assignments/CSVFieldCursor.h"
+#include "assignments/CSVRowReader.h"
 #include "base/NumberText.h"
 #include "base/Platform.h"
 #include "base/TextFileReader.h"
@@ -30,7 +31,8 @@ wxString FileIn(const wxString& folder, const wxString& name)
     return found.empty() ? wxFileName(folder, name).GetFullPath() : found;
 }
 
-// Calls handleRow with every non-empty line after the header; the error message, or an
+// Calls handleRow with every line after the header that holds more than blanks and
+// control characters (a DOS end-of-file byte ends some copies); the error message, or an
 // empty text when the file was read to its end.
 template <class HandleRow>
 wxString ReadRows(const wxString& path, HandleRow&& handleRow)
@@ -43,7 +45,7 @@ wxString ReadRows(const wxString& path, HandleRow&& handleRow)
     std::string_view line;
     if (reader.ReadLine(line)) {
         while (reader.ReadLine(line)) {
-            if (!line.empty())
+            if (!CSVRowReader::IsBlankLine(line))
                 handleRow(line);
         }
     }

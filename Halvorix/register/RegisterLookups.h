@@ -3,8 +3,8 @@
 // every entry keeps what choosing it stores, so a choice never depends on finding its
 // text again in the file.
 //
-// Files: a header line, then one row per non-empty line; columns counted from 1, further
-// columns ignored.
+// Files: a header line, then one row per line that holds more than blanks and control
+// characters; columns counted from 1, further columns ignored.
 //   current dump, in its folder:
 //     "access_area.csv"        area key, area number shown, area name
 //     "licence_service.csv"    service id, service name

@@ -22,6 +22,8 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 
 namespace {
@@ -177,15 +179,20 @@ void RegisterSearch::Run()
     ThreadLogBuffer log;
     if (!Request.RegisterFolder.empty() && !Request.OutputFile.empty()) {
         LogLine("Start Extraction");
-        OpenFiles();
-        if (!Aborted) {
-            if (Request.DatabaseType != 0) {
-                LogLine("SpectraRRL Extract Process");
-                ExtractRRL();
-            } else {
-                LogLine("Brevan CD Extract Process");
-                ExtractCD();
+        try {
+            OpenFiles();
+            if (!Aborted) {
+                if (Request.DatabaseType != 0) {
+                    LogLine("SpectraRRL Extract Process");
+                    ExtractRRL();
+                } else {
+                    LogLine("Brevan CD Extract Process");
+                    ExtractCD();
+                }
             }
+        } catch (...) {
+            // On this thread or one of those it started (OrderedTasks hands it over).
+            EndOnError(std::current_exception());
         }
     } else {
         Abort("Error - empty file name?\n", "Error - empty file name?");
@@ -225,7 +232,46 @@ void RegisterSearch::OpenFiles()
         AbortOnFile("Error Writing to File: ", Request.OutputFile);
         Output.Close();
         Input.Close();
+        return;
     }
+    OutputCreated = true;
+}
+
+void RegisterSearch::EndOnError(const std::exception_ptr& error)
+{
+    // What the search holds goes first: the report and the file need memory.
+    ClearTables();
+    Input.Close();
+    Output.Close();
+    wxString cause;
+    wxString summaryLine;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        summaryLine = "Error - Out of memory: the search was stopped.";
+        cause = "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
+                "A narrower search (a frequency range, a location, a licensee) needs less.";
+    } catch (const std::exception& failure) {
+        summaryLine = "Error - The search failed: " + wxString::FromUTF8(failure.what());
+        cause = summaryLine;
+    } catch (...) {
+        summaryLine = "Error - The search failed on an unknown error.";
+        cause = summaryLine;
+    }
+    Abort(cause, summaryLine);
+    // Rows written before the failure (the older CD form's, or part of the writing
+    // stage's) would pass for a whole extraction.
+    if (OutputCreated)
+        RowsLost = WriteHeaderOnly();
+    // Of the current form, the device rows searched; of the older, the rows.
+    if (Request.DatabaseType != 0)
+        RecordsSearched = DevicesRead >= 0 ? DevicesRead : (Stage == 4 ? RecordsSearched : 0);
+    MatchesFound = 0;
+    // A search that never created its file is one that could not start (Run says why).
+    if (OutputCreated)
+        ReportSummary();
+    else
+        StatusText.clear();
 }
 
 bool RegisterSearch::OpenInput(const char* fileName)
@@ -344,16 +390,16 @@ void RegisterSearch::ReportSummary()
     if (Aborted && !AbortReason.empty())
         StatusText += AbortReason + "\n";
     StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
-    if (Aborted)
+    if (Aborted || Cancelled)
         StatusText += "Search terminated before completion.\n";
-    else if (Cancelled)
-        StatusText += "Search cancelled before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
     if (!CutFiles.empty())
         StatusText += "Only whole rows were searched.\n";
     if (RowsDropped)
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
+    else if (RowsLost)
+        StatusText += "The extraction file holds no rows.\n";
 }
 
 void RegisterSearch::ExtractRRL()
@@ -364,7 +410,6 @@ void RegisterSearch::ExtractRRL()
     ClearTables();
     RecordsSearched = 0;
     MatchesFound = 0;
-    int devicesRead = 0;
     bool found = true;
 
     if (!headerWritten)
@@ -399,7 +444,7 @@ void RegisterSearch::ExtractRRL()
     if (!Aborted && found && !IsStopped()) {
         Stage = 4;
         SearchDevices();
-        devicesRead = RecordsSearched;
+        DevicesRead = RecordsSearched;
         if (!Aborted && !Devices.Empty()) {
             struct DetailStage {
                 KeySet& keys;
@@ -434,7 +479,7 @@ void RegisterSearch::ExtractRRL()
     }
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
-    RecordsSearched = devicesRead;
+    RecordsSearched = std::max(DevicesRead, 0);
     MatchesFound = RowsDropped ? 0 : static_cast<int>(Devices.Size());
     ClearTables();
     ReportSummary();

@@ -12,10 +12,17 @@
 // held as its row and the keys its record will hold; each record is built from its row
 // and its detail rows only as it is written. The extraction file holds the byte-order
 // mark and the header until the stages are done; the writing stage (WriteDevices) then
-// rewrites it whole. A search stopped at any point leaves the byte-order mark and the
-// header alone, never a file of records without their details. The older CD form
+// rewrites it whole. A search stopped (the cancel flag, the thread's stop request) at any
+// point leaves the byte-order mark and the header alone, never a file of records without
+// their details. A search aborted once the device stage has run (a detail table missing,
+// a table that cannot be read to its end) still writes the devices kept so far, each
+// completed only by the detail stages that ran before the abort, and its summary ends
+// "Search terminated before completion." with the cause named above it. The older CD form
 // (DatabaseType 0) is one pass over "assign.csv" that writes the matches as it goes, in
-// file order, so a stop leaves the matches found before it.
+// file order, so a stop leaves the matches found before it. An exception that reaches the
+// search, on its thread or on one it started (std::bad_alloc on a machine short of
+// memory), ends it as an abort whose cause the summary names, with a file of the
+// byte-order mark and the header alone.
 //
 // The register files are read, the kept devices completed and the extraction file
 // written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
@@ -45,6 +52,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,6 +92,10 @@ public:
 
 private:
     void OpenFiles();
+    // Ends the search on an exception that reached Run (std::bad_alloc above all): its
+    // tables are released, the cause raised and put in the summary, and the extraction
+    // file, once created, keeps only the byte-order mark and the header.
+    void EndOnError(const std::exception_ptr& error);
     void ExtractRRL();
     void ExtractCD();
     // Releases the key sets and the kept devices.
@@ -219,6 +231,12 @@ private:
     bool Cancelled = false;
     // The stop left the extraction file without rows.
     bool RowsDropped = false;
+    // The extraction file was created (byte-order mark and header written).
+    bool OutputCreated = false;
+    // An exception left the extraction file without rows.
+    bool RowsLost = false;
+    // The rows the device stage read, once it has run to its end (-1 before).
+    int DevicesRead = -1;
     // Register files that end in the middle of a row, in the order they were read.
     std::vector<wxString> CutFiles;
     int MatchesFound = 0;

@@ -145,7 +145,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nSearch cancelled before completion.\n"
+    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n"
                                 "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     long searched = 0;
@@ -188,7 +188,7 @@ TEST_F(MainFrameExtract, CancelStopsASearchRunningOnEveryProcessor)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch cancelled before completion.\n"
+    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
                                 "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     long searched = 0;
@@ -228,7 +228,7 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
 
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch cancelled before completion.\n"
+    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
                                 "The extraction file holds no rows\nbecause the search was cancelled.\n"))
         << report;
     EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
@@ -260,6 +260,32 @@ TEST_F(MainFrameExtract, RegisterCutInsideARowIsNamedInTheReportItself)
         << warnings[0];
     EXPECT_TRUE(warnings[0].EndsWith("\nOnly whole rows were searched.\n\n" + cut)) << warnings[0];
     EXPECT_FALSE(warnings[0].Contains("completed")) << warnings[0];
+}
+
+// A device table that ends in a DOS end-of-file byte was reported as cut inside a row,
+// in an error box without "Search completed succesfully.".
+TEST_F(MainFrameExtract, RegisterEndingInTheEndOfFileByteSearchesToCompletion)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.0001));
+    ExtractRequest request;
+    request.RegisterFolder = folder;
+    request.OutputFile = m_dir.File("whole.csv");
+    TestSupport::FakeWorkerHost host;
+    RegisterSearch(request, host).Run();
+    const wxString device = folder + "/device_details.csv";
+    TestSupport::WriteBytes(device, TestSupport::ReadBytes(device) + "\x1A");
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = false;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    m_frame->StartExtractThread(output);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{host.FinalReport()});
+    EXPECT_TRUE(Shown(wxLOG_Message)[0].EndsWith("\nSearch completed succesfully.\n")) << Shown(wxLOG_Message)[0];
+    EXPECT_TRUE(TestSupport::ReadBytes(output) == TestSupport::ReadBytes(request.OutputFile));
 }
 
 // A missing device table showed "Searched 0 ... terminated" with its cause only under

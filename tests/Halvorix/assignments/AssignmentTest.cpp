@@ -285,10 +285,9 @@ TEST(Assignment, ParsesOddRows)
     }
 }
 
-// Rows of the older CD register: a number field damaged after its leading digits reads
-// 0 (it was read as its digits: -35.2x put the row inside a range it lies outside), and
-// a damaged coordinate leaves the row without a position.
-TEST(Assignment, CDRowsReadOnlyWholeNumbers)
+// Rows of the older CD register: every number is read by its leading digits, as in an
+// extraction row, except the position, which must be two whole finite numbers or is none.
+TEST(Assignment, CDRowsReadLeadingNumbersAndOnlyAWholePosition)
 {
     const std::string full = AssignmentFixtures::FullRow();
     const struct {
@@ -302,6 +301,26 @@ TEST(Assignment, CDRowsReadOnlyWholeNumbers)
              expected.ParseCSVLine(true, false, AssignmentFixtures::FullRow());
              AssignmentFixtures::ExpectSame(a, expected);
          }},
+        // Read whole-or-nothing, 455000000x read 0 and the row failed a band search it
+        // passed before.
+        {"numbers with more after them", RowWith({{1, "12x"}, {2, "455000000x"}, {3, "455000000Hz"}, {10, "30 m"},
+                                                  {29, "-35.2"}, {30, "149.1"}, {36, "-3.5dB"}, {45, "17;"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 12);
+             EXPECT_EQ(a.freq_ass, 455000000);
+             EXPECT_EQ(a.freq_car, 455000000);
+             EXPECT_EQ(a.ant_hgt, 30);
+             EXPECT_EQ(a.ant_gain, -3.5);
+             EXPECT_EQ(a.sys_ass_no, 17);
+             EXPECT_EQ(a.latitude, -35.2);
+             EXPECT_EQ(a.longitude, 149.1);
+         }},
+        {"numbers without any", RowWith({{1, "x7"}, {2, "abc"}, {29, "-35.2"}, {30, "149.1"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 0);
+             EXPECT_EQ(a.freq_ass, 0);
+             EXPECT_EQ(a.latitude, -35.2);
+         }},
         {"damaged latitude", RowWith({{1, "7"}, {29, "-35.2x"}, {30, "149.1"}}),
          [](const Assignment& a) {
              EXPECT_EQ(a.access_id, 7);
@@ -314,17 +333,21 @@ TEST(Assignment, CDRowsReadOnlyWholeNumbers)
              EXPECT_EQ(a.longitude, 0);
              EXPECT_EQ(a.site_state, "ACT");
          }},
-        {"damaged numbers elsewhere", RowWith({{1, "12x"}, {2, "455000000Hz"}, {3, "455000000"}, {10, "30 m"},
-                                               {29, "-35.2"}, {30, "149.1"}, {36, "-3.5dB"}}),
+        // Read as 0 by the leading rule, a latitude beyond range put the row on the equator.
+        {"latitude beyond the double range", RowWith({{29, "1e999"}, {30, "149.1"}}),
          [](const Assignment& a) {
-             EXPECT_EQ(a.access_id, 0);
-             EXPECT_EQ(a.freq_ass, 0);
-             EXPECT_EQ(a.freq_car, 455000000);
-             EXPECT_EQ(a.ant_hgt, 0);
-             EXPECT_EQ(a.ant_gain, 0);
-             // The position itself was whole.
-             EXPECT_EQ(a.latitude, -35.2);
-             EXPECT_EQ(a.longitude, 149.1);
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"longitude beyond the double range", RowWith({{29, "-35.2"}, {30, "-1e999"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"quoted position with blanks", RowWith({{29, "\" -35.25 \""}, {30, " 149.5"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, -35.25);
+             EXPECT_EQ(a.longitude, 149.5);
          }},
         {"blank coordinates are no position, not damage", RowWith({{29, " "}, {30, ""}}),
          [](const Assignment& a) {

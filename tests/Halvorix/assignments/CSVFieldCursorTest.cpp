@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,43 +98,45 @@ TEST(CSVFieldCursor, NumbersAreReadFieldByField)
     }
 }
 
-// The older CD register's rows: a field that is a number only at its start is damaged.
-TEST(CSVFieldCursor, WholeNumbersRefuseFieldsWithMoreThanANumber)
+// The older CD register's coordinates: a field that is a number only at its start, or a
+// number beyond the double range, is damaged; the other readings keep their leading
+// number.
+TEST(CSVFieldCursor, WholeRealRefusesFieldsWithMoreThanANumber)
 {
     const struct {
         const char* field;
-        int integer;
-        double real;
-        bool refused;
+        std::optional<double> whole;
+        double real; // Real() on the same field
     } cases[] = {
-        {"12", 12, 12, false},
-        {" -5 ", 5, -5, false},
-        {"12.9", 12, 12.9, false},  // a whole number, if not an integer: its integer part
-        {"\"42\"", 42, 42, false},
-        {"1e3", 1, 1000, false},
-        {"", 0, 0, false},
-        {"  ", 0, 0, false},        // no number at all, as an empty field
+        {"12", 12, 12},
+        {" -35.5 ", -35.5, -35.5},
+        {"\"151.25\"", 151.25, 151.25},
+        {"1e3", 1000, 1000},
+        {"", 0, 0},
+        {"  ", 0, 0},                  // no number at all, as an empty field
         // Read by its leading digits, -35.2x put a row inside a range it lies outside.
-        {"-35.2x", 0, 0, true},
-        {"12abc", 0, 0, true},
-        {"3.5dB", 0, 0, true},
-        {"abc", 0, 0, true},
-        {"1e999", 1, 0, false},     // a number, beyond the double range: 0 as ever
+        {"-35.2x", std::nullopt, -35.2},
+        {"151.2153E", std::nullopt, 151.2153},
+        {"abc", std::nullopt, 0},
+        // Read as 0, it put the row on the equator.
+        {"1e999", std::nullopt, 0},
+        {"-1e999", std::nullopt, 0},
+        {"nan", std::nullopt, 0},
+        {"inf", std::nullopt, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         const std::string row = std::string("3,") + c.field + ",-8";
-        CSVFieldCursor integers(row, CSVFieldCursor::Numbers::Whole);
-        EXPECT_EQ(integers.Integer(), 3);
-        EXPECT_EQ(integers.Integer(), c.integer);
-        EXPECT_EQ(integers.Integer(), 8);
-        EXPECT_EQ(integers.Refusals(), c.refused ? 1 : 0);
+        CSVFieldCursor whole(row);
+        EXPECT_EQ(whole.WholeReal(), std::optional<double>(3));
+        EXPECT_EQ(whole.WholeReal(), c.whole);
+        EXPECT_EQ(whole.WholeReal(), std::optional<double>(-8));
+        EXPECT_TRUE(whole.AtEnd());
 
-        CSVFieldCursor reals(row, CSVFieldCursor::Numbers::Whole);
+        CSVFieldCursor reals(row);
         EXPECT_EQ(reals.Real(), 3);
         EXPECT_EQ(reals.Real(), c.real);
         EXPECT_EQ(reals.Real(), -8);
-        EXPECT_EQ(reals.Refusals(), c.refused ? 1 : 0);
     }
 }
 

@@ -135,6 +135,11 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
         {"a quote that never closes", unclosed, false, false, true},
         {"header alone", "a,b,c\r\n", false, false, false},
         {"empty", "", false, false, false},
+        // Blank lines that end the file are no rows, in whatever pieces they lie.
+        {"the end-of-file byte at the end", Awkward() + "\x1A", false, false, true},
+        {"blank lines and the byte at the end", Awkward() + "\r\n \t\r\n\r\n\x1A\r\n", false, false, true},
+        {"blank lines before the last row", Awkward() + "\r\n\x1A\r\n41,last,row\r\n\x1A", false, false, true},
+        {"a cut row, then the byte", Awkward() + "41,la\x1A", false, true, true},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -143,6 +148,12 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
         bool cut = false;
         const std::vector<std::string> whole = WholeRows(dir.File("rows.csv"), c.withFirst, cut);
         EXPECT_EQ(cut, c.cut);
+        if (c.bytes.rfind(Awkward(), 0) == 0 && c.bytes.find("41,") == std::string::npos) {
+            // Nothing but blank lines after the awkward rows: exactly those rows.
+            WriteBytes(dir.File("awkward.csv"), Awkward());
+            bool awkwardCut = false;
+            EXPECT_EQ(whole, WholeRows(dir.File("awkward.csv"), c.withFirst, awkwardCut));
+        }
         size_t restarts = 0;
         for (const int threads : {1, 3, 8}) {
             for (const uint64_t pieceBytes : {1, 5, 13, 64, 250, 100000}) {

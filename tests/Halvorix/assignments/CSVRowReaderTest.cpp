@@ -159,6 +159,81 @@ TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
     }
 }
 
+// Older tools end a file with a DOS end-of-file byte (0x1A); a last line of it alone was
+// read as a row cut short. The lines that end a file holding only blanks and control
+// characters are no rows, nor cut; anywhere else they are rows as ever, and the byte is
+// data inside a quoted field.
+TEST(CSVRowReader, BlankLinesEndingTheFileAreNoRows)
+{
+    const std::vector<std::string> whole = {"h1,h2,h3", "1,2,3"};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;
+        int cutRow; // index of the row RowCut() marks, -1 for none
+    } cases[] = {
+        {"the byte alone", "h1,h2,h3\r\n1,2,3\r\n\x1A", whole, -1},
+        {"the byte and a line end", "h1,h2,h3\r\n1,2,3\r\n\x1A\r\n", whole, -1},
+        {"the byte right after the last row", "h1,h2,h3\r\n1,2,3\x1A", whole, -1},
+        {"blanks and tabs", "h1,h2,h3\r\n1,2,3\r\n  \t \r\n", whole, -1},
+        {"empty lines", "h1,h2,h3\r\n1,2,3\r\n\r\n\n\r", whole, -1},
+        {"empty lines, then the byte", "h1,h2,h3\r\n1,2,3\r\n\r\n\t\r\n\x1A", whole, -1},
+        {"NUL bytes", std::string("h1,h2,h3\r\n1,2,3\r\n\0\0\0", 20), whole, -1},
+        {"the byte alone in the file", "\x1A", {}, -1},
+        // A row cut short stays cut, the byte after it or not.
+        {"a cut row, the byte right after it", "h1,h2,h3\r\n1,2,3\r\n4,5\x1A", {"h1,h2,h3", "1,2,3", "4,5"}, 2},
+        {"a cut row open in a quote, the byte on a line after it", "h1,h2,h3\r\n1,2,3\r\n4,\"fi\r\n\x1A\r\n",
+         {"h1,h2,h3", "1,2,3", "4,\"fi"}, 2},
+        // A short row with its line end was never cut.
+        {"a short row, the byte on the next line", "h1,h2,h3\r\n4,5\r\n\x1A", {"h1,h2,h3", "4,5"}, -1},
+        {"blank lines before a row are rows", "h1,h2\r\n\r\n\x1A\r\n \r\n1,2\r\n\x1A",
+         {"h1,h2", "", "\x1A", " ", "1,2"}, -1},
+        {"the byte inside a quoted field is data", "h1,h2\r\n1,\"a\x1A\"\r\n2,\"\x1A\"", {"h1,h2", "1,\"a\x1A\"", "2,\"\x1A\""},
+         -1},
+        {"a quoted line break holding the byte", "h1,h2\r\n1,\"a\r\n\x1A\r\n\"\r\n\x1A",
+         {"h1,h2", "1,\"a\n\x1A\n\""}, -1},
+        {"UTF-16", TestSupport::Utf16LE("h1,h2,h3\r\n1,2,3\r\n\x1A"), whole, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.File("rows.csv"), c.bytes);
+        CSVRowReader reader;
+        ASSERT_TRUE(reader.Open(dir.File("rows.csv")));
+        std::vector<std::string> rows;
+        int cutRow = -1;
+        std::string_view row;
+        while (reader.ReadRow(row)) {
+            if (reader.RowCut())
+                cutRow = static_cast<int>(rows.size());
+            rows.emplace_back(row);
+        }
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(cutRow, c.cutRow);
+    }
+}
+
+TEST(CSVRowReader, BlankLinesHoldOnlyBlanksAndControlCharacters)
+{
+    const struct {
+        std::string line;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {" \t ", true},
+        {"\x1A", true},
+        {std::string("\0\x1F\x7F", 3), true},
+        {"\x1A,", false},       // a field separator is text
+        {" x ", false},
+        {"\xC2\xA0", false},   // a no-break space is text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        EXPECT_EQ(CSVRowReader::IsBlankLine(c.line), c.blank);
+    }
+}
+
 // A reader of one piece of a file, opened where a row starts, reads the same rows as a
 // reader of the whole file, and tells where each ends.
 TEST(CSVRowReader, ReadsOnFromARowStartAsTheWholeFileDoes)

@@ -55,6 +55,24 @@ TEST(RegisterLookups, AreasOfBothFormsKeepTheirRowsKeysAndLines)
     }
 }
 
+// A DOS end-of-file byte (0x1A) that ends a lookup file was offered as an entry.
+TEST(RegisterLookups, BlankLinesAreNoEntries)
+{
+    TempDir dir;
+    LookupFixtures::WriteRrlLookups(dir.Path());
+    const wxString areas = RegisterLookups::AreaFile(1, dir.Path(), "");
+    const std::vector<wxString> offered = TextsOf(RegisterLookups::ReadRrlAreas(areas));
+    ASSERT_FALSE(offered.empty());
+    for (const std::string ending : {"\x1A", "\r\n \t\r\n\x1A\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        LookupFixtures::WriteRrlLookups(dir.Path());
+        WriteBytes(areas, TestSupport::ReadBytes(areas) + ending);
+        const LookupResult result = RegisterLookups::ReadRrlAreas(areas);
+        ASSERT_TRUE(result) << result.Error;
+        EXPECT_EQ(TextsOf(result), offered);
+    }
+}
+
 TEST(RegisterLookups, ServicesAndSubservicesOfBothFormsSortTogether)
 {
     TempDir dir;
@@ -104,7 +122,7 @@ TEST(RegisterLookups, FailuresGiveOneMessageAndNoEntries)
 {
     TempDir dir;
     WriteBytes(dir.File("header.csv"), "AREA_ID,AREA_NUMBER,AREA_NAME\r\n");
-    WriteBytes(dir.File("blank.csv"), "AREA_ID,AREA_NUMBER,AREA_NAME\r\n\r\n\r\n");
+    WriteBytes(dir.File("blank.csv"), "AREA_ID,AREA_NUMBER,AREA_NAME\r\n\r\n \t\r\n\x1A");
     WriteBytes(dir.File("empty.csv"), "");
     WriteBytes(dir.File("services.csv"), LookupFixtures::RrlServices);
     WriteBytes(dir.File("subservices.csv"), LookupFixtures::RrlSubservices);
@@ -121,7 +139,7 @@ TEST(RegisterLookups, FailuresGiveOneMessageAndNoEntries)
         {"area file a folder", RegisterLookups::ReadCdAreas(folder), "Error - Failed to open file: " + folder},
         {"area header only", RegisterLookups::ReadRrlAreas(dir.File("header.csv")),
          "Error reading data from file:\n" + dir.File("header.csv")},
-        {"area header and empty lines", RegisterLookups::ReadCdAreas(dir.File("blank.csv")),
+        {"area header and blank lines", RegisterLookups::ReadCdAreas(dir.File("blank.csv")),
          "Error reading data from file:\n" + dir.File("blank.csv")},
         {"area file empty", RegisterLookups::ReadRrlAreas(dir.File("empty.csv")),
          "Error reading data from file:\n" + dir.File("empty.csv")},

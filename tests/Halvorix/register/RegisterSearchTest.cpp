@@ -10,6 +10,7 @@
 #include "assignments/Assignment.h"
 #include "assignments/CSVRowReader.h"
 #include "register/ExtractThread.h"
+#include "FailingAllocations.h"
 #include "FakeWorkerHost.h"
 #include "RegisterFixtures.h"
 #include "geo/Geodesy.h"
@@ -20,7 +21,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -311,9 +314,15 @@ std::string CDRows(int first, int count)
     return rows;
 }
 
+// What a search left: its extraction file's bytes and its final report.
+struct SearchRun {
+    std::string file;
+    wxString report;
+};
+
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
-const wxString Cancelled = "Search cancelled before completion.\n";
+// A cancelled search ends as a terminated one, with why its file holds no rows after it.
 const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
 
 // The report of a search that could not start: the message that stopped it in short (a
@@ -597,17 +606,17 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
     const Case cases[] = {
         // Stage 2 stopped at its first row: it said it found no licences for those
         // licencees, an error about a search that never looked.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Cancelled) + NoRows, 0},
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) + NoRows, 0},
         // A stop after the device stage wrote every device found so far without its
         // details: a file that looked whole and mapped them all without a position.
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 0, Cancelled) + NoRows, 0},
-        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Cancelled) + NoRows, 0},
+         Summary(100, 0, Terminated) + NoRows, 0},
+        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Terminated) + NoRows, 0},
         // A stop while the file was written went on to write it whole.
         {"writing the file", dir, 1, false, "Writing the extraction file.\n", "Rows Written: 0 of 250\n",
-         Summary(250, 0, Cancelled) + NoRows, 0},
+         Summary(250, 0, Terminated) + NoRows, 0},
         // The CD pass writes each match at once, whole: those found stay.
-        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Cancelled), 100},
+        {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -651,7 +660,7 @@ TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
         ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
         EXPECT_GT(searched, 0);
         EXPECT_LT(searched, 250);
-        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Cancelled) + NoRows);
+        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated) + NoRows);
         EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
     }
 }
@@ -727,6 +736,17 @@ TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAnd
          {"licensing_area.csv"}},
         {"site and device tables", {"site.csv", "device_details.csv"}, [](ExtractRequest&, const TempDir&) {}, 2, 2,
          {"device_details.csv", "site.csv"}},
+        // The end-of-file byte after a cut row leaves it cut.
+        {"device table cut, then the end-of-file byte",
+         {"device_details.csv"},
+         [](ExtractRequest&, const TempDir& dir) { Append(dir.File("device_details.csv"), "\x1A"); },
+         2, 2, {"device_details.csv"}},
+        {"device table cut inside a quoted field, then the end-of-file byte on a line",
+         {},
+         [](ExtractRequest&, const TempDir& dir) {
+             Append(dir.File("device_details.csv"), "90104,1002/1,,104-1,\"2020-01\r\n\x1A\r\n");
+         },
+         3, 3, {"device_details.csv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -760,8 +780,79 @@ TEST(RegisterSearch, CDFormCutInsideItsLastRowIsSearchedToItsLastWholeRow)
     EXPECT_EQ(AccessIds(request.OutputFile), (std::set<int>{1, 2}));
 }
 
+// A register file ending in a DOS end-of-file byte (0x1A), as older tools leave one, was
+// reported as ending in the middle of a row, without "Search completed succesfully.". The
+// lines that end a file holding only blanks and control characters are no rows: neither
+// searched nor cut.
+TEST(RegisterSearch, BlankLinesEndingARegisterFileAreNoRows)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        std::string ending;
+        bool byLicenseeAndSite = false; // else the detail tables are loaded whole
+        bool withoutLastLineEnd = false; // the table's last line end taken off first
+        int databaseType = 1;
+    };
+    const Case cases[] = {
+        {"device table, the byte alone", "device_details.csv", "\x1A"},
+        {"device table, the byte and a line end", "device_details.csv", "\x1A\r\n"},
+        {"device table, the byte right after its last row", "device_details.csv", "\x1A", false, true},
+        {"device table, blanks, tabs and empty lines", "device_details.csv", " \t\r\n\r\n\t\r\n"},
+        {"device table, empty lines, then the byte", "device_details.csv", "\r\n\r\n\x1A"},
+        {"device table, NUL bytes", "device_details.csv", std::string("\r\n\0\0\0", 5)},
+        {"client table", "client.csv", "\x1A", true},
+        {"licence table, searched", "licence.csv", "\x1A\r\n", true},
+        {"licence table, loaded whole", "licence.csv", "\x1A"},
+        {"site table", "site.csv", "\x1A", true},
+        {"antenna table", "antenna.csv", "\x1A"},
+        {"licensing area table", "licensing_area.csv", "\x1A"},
+        {"access area table", "access_area.csv", "\x1A"},
+        {"satellite table", "satellite.csv", "\x1A\r\n"},
+        {"the older CD form", "assign.csv", "\x1A", false, false, 0},
+        {"the older CD form, the byte right after its last row", "assign.csv", "\x1A", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            TempDir dir;
+            WriteFilterRegister(dir, {{101}, {102}, {103}});
+            TestSupport::WriteBytes(dir.File("assign.csv"), CDRows(1, 3));
+            ExtractRequest request = BareRequest(dir.Path(), c.databaseType, dir.File("out.csv"));
+            request.Threads = threads;
+            if (c.byLicenseeAndSite) {
+                request.Clientsearch = true;
+                request.Client = "beta";
+                request.Sitesearch = true;
+                request.Site = "hill";
+            }
+            auto search = [&request] {
+                FakeWorkerHost host;
+                RegisterSearch search(request, host);
+                // Pieces of a few rows: the blank lines lie in pieces of their own.
+                search.SetPieceBytes(300);
+                search.Run();
+                return SearchRun{TestSupport::ReadBytes(request.OutputFile), host.FinalReport()};
+            };
+            const wxString table = dir.File(c.table);
+            std::string bytes = TestSupport::ReadBytes(table);
+            if (c.withoutLastLineEnd) {
+                bytes.resize(bytes.size() - 2);
+                TestSupport::WriteBytes(table, bytes);
+            }
+            const SearchRun whole = search();
+            EXPECT_TRUE(whole.report.Contains(Completed)) << whole.report;
+            TestSupport::WriteBytes(table, bytes + c.ending);
+            const SearchRun ended = search();
+            EXPECT_EQ(ended.report, whole.report);
+            EXPECT_TRUE(ended.file == whole.file);
+        }
+    }
+}
+
 // A coordinate of the CD form damaged after its digits (-33.8568x) was read by its digits
-// and put the row inside the range; it now has no position at all.
+// and put the row inside the range; it now has no position at all. Other numbers keep
+// their leading digits: read as 0, a frequency of 455000000Hz failed the band search.
 TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
 {
     TempDir dir;
@@ -785,7 +876,8 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
     TestSupport::WriteBytes(dir.File("assign.csv"), row(1, "-33.856800", "151.215300", "455000000")
                                                         + row(2, "-33.856800x", "151.215300", "455000000")
                                                         + row(3, "-33.856800", "151.2153E", "455000000")
-                                                        + row(4, "-33.856800", "151.215300", "455000000Hz"));
+                                                        + row(4, "-33.856800", "151.215300", "455000000Hz")
+                                                        + row(5, "1e999", "151.215300", "455000000"));
     const struct {
         const char* name;
         bool area;
@@ -793,8 +885,8 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
         std::set<int> kept;
     } cases[] = {
         {"range", false, false, {1, 4}},
-        {"range with Australia-wide", true, false, {1, 2, 3, 4}},
-        {"frequency", false, true, {1, 2, 3}},
+        {"range with Australia-wide", true, false, {1, 2, 3, 4, 5}},
+        {"frequency", false, true, {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -807,10 +899,11 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
         request.Freqsearch = c.frequency;
         request.Lofreq = 450e6;
         request.Hifreq = 460e6;
-        EXPECT_EQ(RunSearch(request), Summary(4, static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(RunSearch(request), Summary(5, static_cast<int>(c.kept.size()), Completed));
         EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
         for (const Assignment& a : ReadExtraction(request.OutputFile)) {
-            if (a.access_id == 2 || a.access_id == 3) {
+            EXPECT_EQ(a.freq_ass, 455e6);
+            if (a.access_id == 2 || a.access_id == 3 || a.access_id == 5) {
                 EXPECT_EQ(a.latitude, 0);
                 EXPECT_EQ(a.longitude, 0);
             }
@@ -832,6 +925,118 @@ TEST(RegisterSearch, MissingDetailTableEndsTheChainButKeepsTheRecords)
     EXPECT_EQ(records[0].location, "Sydney Hill Tower, Centrepoint");
     EXPECT_EQ(records[0].licensee, "Beta Comms Pty Ltd");
     EXPECT_EQ(records[0].lic_area, "");
+}
+
+namespace {
+
+// Throws, once, what throwing throws when a progress text starts with trigger and holds
+// fragment: a failure at that point of the search, on its own thread.
+class ThrowingHost : public FakeWorkerHost {
+public:
+    ThrowingHost(wxString trigger, wxString fragment, std::function<void()> throwing)
+        : m_trigger(std::move(trigger)), m_fragment(std::move(fragment)), m_throwing(std::move(throwing))
+    {
+    }
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        const bool now = m_throwing && percent < 100 && text.StartsWith(m_trigger) && text.Contains(m_fragment);
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+        if (now) {
+            const std::function<void()> throwing = std::move(m_throwing);
+            m_throwing = nullptr;
+            throwing();
+        }
+    }
+
+private:
+    wxString m_trigger;
+    wxString m_fragment;
+    std::function<void()> m_throwing;
+};
+
+const wxString OutOfMemory = "Error - Out of memory: the search was stopped.\n";
+const wxString OutOfMemoryRaised = "Error - Out of memory: the search needed more memory than this computer had free "
+                                   "and was stopped. A narrower search (a frequency range, a location, a licensee) "
+                                   "needs less.";
+
+} // namespace
+
+// A std::bad_alloc on the search's thread or on one of the threads it reads and writes
+// on, as a whole-register search meets on a small machine, ended the program. The search
+// now ends with a report that says what happened, a file of the header alone, and the
+// end event; the next search runs as ever.
+TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 1500));
+    TempDir cd;
+    TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
+    const auto outOfMemory = [] { throw std::bad_alloc(); };
+    const auto diskGone = [] { throw std::runtime_error("the disk went away"); };
+    struct Case {
+        const char* name;
+        const TempDir& folder;
+        int databaseType;
+        int threads;
+        wxString trigger; // the failure comes with the first progress text that starts
+        wxString fragment; // with trigger and holds fragment, or with failing allocations
+        std::function<void()> throwing; // on the threads the search starts when empty
+        wxString summaryLine;
+        wxString raised;
+        int searched; // -1: any number below the table's rows
+    };
+    const Case cases[] = {
+        {"out of memory in the device stage", dir, 1, 1, "Stage 4/11", "Records Searched: 100\n", outOfMemory,
+         OutOfMemory, OutOfMemoryRaised, 100},
+        {"another exception in a detail stage", dir, 1, 1, "Stage 6/11", "", diskGone,
+         "Error - The search failed: the disk went away\n", "Error - The search failed: the disk went away", 1500},
+        // A part of the file was written: it would pass for a whole extraction.
+        {"out of memory while the file is written", dir, 1, 1, "Writing the extraction file.", "Rows Written: 1024 of",
+         outOfMemory, OutOfMemory, OutOfMemoryRaised, 1500},
+        {"out of memory in the older CD form's pass", cd, 0, 1, "", "Records Searched: 100\n", outOfMemory,
+         OutOfMemory, OutOfMemoryRaised, 100},
+        {"out of memory on the threads reading the device table", dir, 1, 4, "", "", nullptr, OutOfMemory,
+         OutOfMemoryRaised, -1},
+        {"out of memory on the threads reading the older CD form", cd, 0, 4, "", "", nullptr, OutOfMemory,
+         OutOfMemoryRaised, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, dir.File("out.csv"));
+        request.Threads = c.threads;
+        ThrowingHost host(c.trigger, c.fragment, c.throwing);
+        {
+            RegisterSearch search(request, host);
+            search.SetPieceBytes(1000);
+            if (c.throwing) {
+                search.Run();
+            } else {
+                TestSupport::FailingAllocations failing;
+                search.Run();
+                EXPECT_GT(failing.Refused(), 0);
+            }
+        }
+        const wxString report = host.FinalReport();
+        long searched = 0;
+        ASSERT_TRUE(report.AfterFirst('\n').AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+        if (c.searched >= 0) {
+            EXPECT_EQ(searched, c.searched);
+        } else {
+            EXPECT_LT(searched, c.databaseType == 0 ? 250 : 1500);
+        }
+        EXPECT_EQ(report, c.summaryLine + Summary(static_cast<int>(searched), 0, Terminated)
+                              + "The extraction file holds no rows.\n\n\n" + c.raised);
+        EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+        EXPECT_EQ(host.EndEvents()[0].value, -1);
+        EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Failed);
+
+        // The program goes on: the same search again.
+        const int rows = c.databaseType == 0 ? 250 : 1500;
+        EXPECT_EQ(RunSearch(request), Summary(rows, rows, Completed));
+        EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(rows));
+    }
 }
 
 TEST(RegisterSearch, ProgressNamesTheStageAndStaysWithin1To99)
@@ -1052,11 +1257,6 @@ void MakeAwkward(const wxString& folder)
     });
 }
 
-struct SearchRun {
-    std::string file;
-    wxString report;
-};
-
 SearchRun Search(ExtractRequest request, int threads, uint64_t pieceBytes)
 {
     request.Threads = threads;
@@ -1122,6 +1322,12 @@ TEST(RegisterSearch, EveryThreadCountWritesTheSameFileAndReport)
          all, 1},
         {"device table cut in its last row",
          [](const wxString& folder) { RegisterFixtures::CutInsideLastRow(folder + "/device_details.csv"); }, all, 1},
+        {"device table ending in blank lines and the end-of-file byte",
+         [](const wxString& folder) {
+             TestSupport::WriteBytes(folder + "/device_details.csv",
+                                     TestSupport::ReadBytes(folder + "/device_details.csv") + "\r\n \t\r\n\x1A");
+         },
+         all, 1},
         {"device table ending in an open quote",
          [](const wxString& folder) {
              TestSupport::WriteBytes(folder + "/device_details.csv",

@@ -1,0 +1,85 @@
+#include "FailingAllocations.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_failing{false};
+std::atomic<std::thread::id> g_spared{};
+std::atomic<int> g_refused{0};
+
+void* Allocate(std::size_t size)
+{
+    if (g_failing.load(std::memory_order_acquire) && std::this_thread::get_id() != g_spared.load()) {
+        g_refused.fetch_add(1);
+        throw std::bad_alloc();
+    }
+    if (size == 0)
+        size = 1;
+    for (;;) {
+        if (void* block = std::malloc(size))
+            return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+} // namespace
+
+// The replaceable allocation functions; the forms not replaced here (nothrow, aligned)
+// call these or use the same malloc and free.
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace TestSupport {
+
+FailingAllocations::FailingAllocations()
+{
+    g_refused = 0;
+    g_spared = std::this_thread::get_id();
+    g_failing.store(true, std::memory_order_release);
+}
+
+FailingAllocations::~FailingAllocations()
+{
+    g_failing.store(false, std::memory_order_release);
+}
+
+int FailingAllocations::Refused() const
+{
+    return g_refused.load();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,29 @@
+// Memory that runs out on demand, for the tests of what a worker does when it does: this
+// suite's operator new is the program's own stand-in (FailingAllocations.cpp, linked into
+// the GUI-free test program only), which allocates as the library does unless a
+// FailingAllocations lives, and then throws std::bad_alloc for every allocation made on a
+// thread other than the one that made the object (the threads a worker starts).
+//
+//   {
+//       TestSupport::FailingAllocations failing;
+//       search.Run();   // its reading threads find no memory, this thread does
+//   }
+//
+// Thread safety: make and destroy it on one thread, with no other thread of the test
+// running; at most one at a time. Allocations may be made from any thread meanwhile.
+#pragma once
+
+namespace TestSupport {
+
+class FailingAllocations {
+public:
+    FailingAllocations();
+    ~FailingAllocations();
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+
+    // The allocations refused so far.
+    int Refused() const;
+};
+
+} // namespace TestSupport
