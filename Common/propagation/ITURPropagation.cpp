@@ -110,7 +110,7 @@ struct Air {
 bool MakeAir(const char* sumName, double tempK, double pressureHPa, double freqGHz, double vapourDensity,
              RunWarnings* warnings, Air& air)
 {
-    if (freqGHz > 1000.0)
+    if (freqGHz > ITURPropagation::HighestGasFreqGHz)
         RunWarnings::LogError(warnings, CFormat("Warning: Current %s calculation is not valid above 1000GHz.\n\n"
                                                 "Reference Rec. P.676-13 (2022) Annex 1\nYour frequency: %3.1f GHz\n",
                                                 sumName, freqGHz));

@@ -26,6 +26,9 @@ class ITURPropagation {
 public:
     virtual ~ITURPropagation() = default;
 
+    // The highest frequency the line tables of the gas sums cover, GHz.
+    static constexpr double HighestGasFreqGHz = 1000.0;
+
     // Oxygen (dry air) specific attenuation gamma_o in dB/km, P.676-13 Annex 1 §1: the 44
     // oxygen lines plus the dry continuum. pressureHPa is the total pressure P (what P.835
     // and the climate maps give); the dry pressure p = P - e of the line strengths is

@@ -245,19 +245,27 @@ public:
 
     // The clear-air loss.
 
-    // The frequencies the loss method covers, GHz (P.452's stated range), and its largest
-    // percentage of time; CalcPathLoss still returns a number outside them, which is no
-    // loss anyone should use.
+    // The frequencies the loss method is published for, GHz (P.452's stated range), and its
+    // largest percentage of time. CalcPathLoss computes a finite loss at any frequency above
+    // 0 up to ITURPropagation::HighestGasFreqGHz, by the same equations; outside the
+    // published range the result is the method carried beyond what it was checked against,
+    // which a report must say (IsLossFrequencyPublished).
     static constexpr double LossLowestFreqGHz = 0.1;
     static constexpr double LossHighestFreqGHz = 50.0;
     static constexpr double LossHighestPercent = 50.0;
+    // Whether the loss method is published for freqGHz (LossLowestFreqGHz to
+    // LossHighestFreqGHz, both included).
+    static bool IsLossFrequencyPublished(double freqGHz)
+    {
+        return freqGHz >= LossLowestFreqGHz && freqGHz <= LossHighestFreqGHz;
+    }
 
     // The basic transmission loss in dB not exceeded for percentTime % of the time over the
     // current profile, by Recommendation ITU-R P.452 (delta-Bullington diffraction, the
     // slope-based interpolation factor Fj): the lowest of line of sight, diffraction,
     // ducting and layer reflection blended by Fj, Fk and Fi, power-summed with troposcatter.
-    // No clutter losses, no hydrometeor scatter. Frequency in GHz (LossLowestFreqGHz to
-    // LossHighestFreqGHz), gains in dBi (troposcatter aperture coupling only), antenna
+    // No clutter losses, no hydrometeor scatter. Frequency in GHz (above 0; see
+    // LossLowestFreqGHz), gains in dBi (troposcatter aperture coupling only), antenna
     // heights in metres above the end points' ground. percentTime is clamped to 0.001 ..
     // LossHighestPercent (P.452's range); a path under 1 m is taken as 1 m long, so a
     // co-sited transmitter gives the 1 m free-space loss. Fills every field of Loss() and

@@ -1,6 +1,7 @@
 #include "mainframe/FieldRules.h"
 
 #include "base/NumberText.h"
+#include "propagation/ITURPropagation.h"
 #include "propagation/PathProfile.h"
 
 #include <wx/intl.h>
@@ -17,10 +18,9 @@ bool Within(double value, double lowest, double highest)
     return value >= lowest && value <= highest;
 }
 
-wxString FromTo(const wxString& label, double lowest, double highest, const wxString& unit = wxString())
+wxString FromTo(const wxString& label, double lowest, double highest)
 {
-    return wxString::Format(_("%s must be from %s to %s%s"), label, CFormat("%g", lowest), CFormat("%g", highest),
-                            unit.empty() ? wxString() : " " + unit);
+    return wxString::Format(_("%s must be from %s to %s"), label, CFormat("%g", lowest), CFormat("%g", highest));
 }
 
 } // namespace
@@ -58,9 +58,10 @@ wxString AboveZero(const wxString& label, double value)
 
 wxString LossFrequency(const wxString& label, double freqMHz)
 {
-    const double lowestMHz = PathProfile::LossLowestFreqGHz * 1000;
-    const double highestMHz = PathProfile::LossHighestFreqGHz * 1000;
-    return Within(freqMHz, lowestMHz, highestMHz) ? wxString() : FromTo(label, lowestMHz, highestMHz, "MHz");
+    const double highestMHz = ITURPropagation::HighestGasFreqGHz * 1000;
+    if (freqMHz > 0 && freqMHz <= highestMHz)
+        return wxString();
+    return wxString::Format(_("%s must be above 0 and at most %s MHz"), label, CFormat("%.0f", highestMHz));
 }
 
 wxString PercentTime(const wxString& label, double percent)

@@ -46,8 +46,9 @@ wxString Longitude(const wxString& label, double deg);
 wxString NotNegative(const wxString& label, double value);
 // Above 0: a range, a grid step, the high end of a frequency range.
 wxString AboveZero(const wxString& label, double value);
-// A path-loss frequency in MHz, within the range the loss method covers
-// (PathProfile::LossLowestFreqGHz to LossHighestFreqGHz).
+// A path-loss frequency in MHz that every step of the loss can take: above 0 and at most
+// the highest frequency of the gas sums (ITURPropagation::HighestGasFreqGHz). Outside the
+// range the loss method is published for, the run computes and says so itself.
 wxString LossFrequency(const wxString& label, double freqMHz);
 // A percentage of time of the path loss: above 0 and at most 50, the range the loss method
 // covers (it would take any larger value as 50).

@@ -139,7 +139,7 @@ void MainFrame::DoPFDSingleSite()
             }
             written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output);
             report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
-                     PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list));
+                     PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list)) + calcs.LossRangeNote(list);
             if (!(combined > NoPFD))
                 report += calcs.NoPFDNote(list, "at the receive site");
             const wxString warned = DistinctTexts(raised);

@@ -150,6 +150,9 @@ void PathPanel::DrawLegend()
         lines.push_back("Free Space Path Loss : " + FormatDecimals(FreeSpaceLoss, 1) + " dB");
         lines.push_back("Frequency: " + FormatDecimals(FreqGHz, 9)
                         + " GHz, Average Path Loss: " + FormatDecimals(PathLoss, 1) + " dB");
+        const wxString rangeNote = PathWindowText::LossRangeNote(FreqGHz);
+        if (!rangeNote.empty())
+            lines.push_back(rangeNote);
     }
     // Which refractivity the line of sight and the loss took: the climate map may be missing.
     lines.push_back(PathWindowText::RefractivityLine(view.Loss()));

@@ -42,4 +42,13 @@ wxString RefractivityLine(const PathLossResults& loss)
            (loss.refractivityFromMap ? " (ITU-R climate map)" : " (standard: no climate map)");
 }
 
+wxString LossRangeNote(double freqGHz)
+{
+    if (!(freqGHz > 0) || PathProfile::IsLossFrequencyPublished(freqGHz))
+        return wxString();
+    // No wider than the frequency line above it: a wider line ran under the axis title.
+    return "Loss extrapolated beyond P.452's " + FormatDecimals(PathProfile::LossLowestFreqGHz, 3) + " to "
+        + FormatDecimals(PathProfile::LossHighestFreqGHz, 3) + " GHz";
+}
+
 } // namespace PathWindowText

@@ -1,6 +1,6 @@
 // The texts the path window builds from its path: the plot's second title line, the
-// window caption, the name its exports propose and the legend's refractivity line. Pure
-// functions; safe on any thread.
+// window caption, the name its exports propose and the legend's refractivity and
+// frequency-range lines. Pure functions; safe on any thread.
 #pragma once
 
 #include "propagation/PathProfile.h"
@@ -28,5 +28,10 @@ wxString ExportFileName(DemKind dem, const wxString& subtitle);
 // midpoint), or, without the map, " (standard: no climate map)". Short enough to end
 // left of the axis title beside it.
 wxString RefractivityLine(const PathLossResults& loss);
+
+// The legend's line under a loss computed at freqGHz outside the frequencies the loss
+// method is published for (PathProfile::IsLossFrequencyPublished); empty inside them and
+// for no loss (0 or less).
+wxString LossRangeNote(double freqGHz);
 
 } // namespace PathWindowText

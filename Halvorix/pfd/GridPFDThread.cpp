@@ -116,6 +116,7 @@ void GridPFDThread::Prepare()
     PointsDone = 0;
     NumTransmitters = 0;
     NumWithoutPosition = 0;
+    LossRangeNote.clear();
     Warnings.Clear();
 
     // Every profile would come out empty: a grid of -999 is no result.
@@ -143,6 +144,7 @@ void GridPFDThread::Prepare()
     const PFDCalcs calcs = MakeCalcs();
     for (const Assignment& a : Assignments)
         calcs.CheckAssignment(a);
+    LossRangeNote = calcs.LossRangeNote(Assignments);
 
     // In 64 bits and before any allocation: a tiny step over a wide box gives a count
     // beyond int that would otherwise wrap into a small, wrong grid.
@@ -321,7 +323,7 @@ void GridPFDThread::WriteOutput()
 
     if (!Failed)
         Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
-                 PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPFDText;
+                 PFDCalcs::NoPositionNote(NumWithoutPosition) + LossRangeNote + NoPFDText;
     if (Failed) {
         Report = "Calculation terminated before completion.\n\n" + Report;
     } else if (StopRequested()) {

@@ -19,12 +19,14 @@
 // it was given once the file is written. Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
-//   point itself (PFDCalcs::NoPositionNote; none when all have one), when no point got a
-//   PFD why not (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n"
-//   (information: no empty line); after a cancel "Calculation cancelled before
-//   completion.\n \n" and the same lines, "Grid points not calculated hold -999 in the
-//   output file.\n" before the time (information too); or "Calculation terminated before
-//   completion.\n\n..." after a failed write;
+//   point itself (PFDCalcs::NoPositionNote; none when all have one), which path losses
+//   are computed outside the frequencies the loss method is published for
+//   (PFDCalcs::LossRangeNote; none when all lie inside), when no point got a PFD why not
+//   (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n" (information: no empty
+//   line); after a cancel "Calculation cancelled before completion.\n \n" and the same
+//   lines, "Grid points not calculated hold -999 in the output file.\n" before the time
+//   (information too); or "Calculation terminated before completion.\n\n..." after a
+//   failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 // The run ends as RunEnd::Failed when it wrote no whole file, as RunEnd::Warned when no
@@ -112,6 +114,9 @@ private:
     int NumTransmitters = 0;
     // Transmitters without a position, each taken at every grid point itself.
     int NumWithoutPosition = 0;
+    // What the report says of path losses computed outside the frequencies the loss
+    // method is published for (PFDCalcs::LossRangeNote); empty for none.
+    wxString LossRangeNote;
     int PointsDone = 0;
     int TotalPoints = 0;
     bool Failed = false;

@@ -203,3 +203,26 @@ wxString PFDCalcs::NoPositionNote(int count)
                                 "taken at the receive point itself, with no path loss.\n",
                                 count);
 }
+
+wxString PFDCalcs::LossRangeNote(const AssignList& list) const
+{
+    int count = 0;
+    for (const Assignment& a : list) {
+        const double f = FrequencyGHz(a);
+        const bool transmits = a.mode == "T" || a.mode == "T/R";
+        if (transmits && HasPosition(a) && f > 0.0 && !PathProfile::IsLossFrequencyPublished(f))
+            ++count;
+    }
+    if (count == 0)
+        return wxString();
+    const wxString range = FormatDecimals(PathProfile::LossLowestFreqGHz * 1000.0, 3) + " to "
+        + FormatDecimals(PathProfile::LossHighestFreqGHz * 1000.0, 3)
+        + " MHz, the range of the path loss method (ITU-R P.452)";
+    if (Freq > 0.0)
+        return "The frequency, " + FormatDecimals(Freq, 6) + " MHz, lies outside " + range
+            + ": the path losses are extrapolated.\n";
+    if (count == 1)
+        return "1 transmitter has a frequency outside " + range + ": its path loss is extrapolated.\n";
+    return CFormat("%i transmitters have frequencies outside ", count) + range
+        + ": their path losses are extrapolated.\n";
+}

@@ -94,6 +94,12 @@ public:
     // for how many the path loss could not be computed (records without a cause). Every
     // line ends with a line feed.
     wxString NoPFDNote(const AssignList& list, const wxString& where) const;
+    // What a run's report says when the path losses of list are computed at frequencies
+    // outside those the loss method is published for (PathProfile::IsLossFrequencyPublished):
+    // the frequency, with Freq set, or how many transmitters have such a frequency of their
+    // own, ending with a line feed. Only transmitters with a position and a frequency above 0
+    // count (the others have no path loss); empty for none.
+    wxString LossRangeNote(const AssignList& list) const;
 
     // Raises what keeps a from giving a PFD (a frequency or emission bandwidth of 0 or
     // less, a transmitter without eirp or tx_power, an antenna the pattern does not cover)

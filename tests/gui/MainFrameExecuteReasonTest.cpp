@@ -180,7 +180,12 @@ TEST_F(MainFrameExecuteReason, EachPageSaysWhichFieldKeepsExecuteUnavailable)
         {Path, RxLon, "-", false, "Receive Site Longitude is not a number"},
         {Path, RxAnt, "-0.5", false, "Receive Site Antenna Height must not be negative"},
         // 2000000 MHz ran and ended in a warning box cut off at "Your freq...".
-        {Path, PathFreq, "2000000", false, "Frequency must be from 100 to 50000 MHz"},
+        {Path, PathFreq, "2000000", false, "Frequency must be above 0 and at most 1000000 MHz"},
+        {Path, PathFreq, "1000001", false, "Frequency must be above 0 and at most 1000000 MHz"},
+        {Path, PathFreq, "1000000", true, ""},
+        // FM broadcast: greyed at "must be from 100 to 50000 MHz" though the loss takes it.
+        {Path, PathFreq, "88", true, ""},
+        {Path, PathFreq, "0", false, "Frequency must be above 0 and at most 1000000 MHz"},
         {Path, PathFreq, "", false, "Frequency is empty"},
         {Path, PathFreq, "50000", true, ""},
         {Path, PathFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_CALCLOSS, false); }},
@@ -211,7 +216,8 @@ TEST_F(MainFrameExecuteReason, EachPageSaysWhichFieldKeepsExecuteUnavailable)
         // The loss took 90 % as 50 % and the file still said 90.
         {Site, SitePercent, "90", false, "Percent Time must be above 0 and at most 50"},
         {Site, SitePercent, "0.01", true, ""},
-        {Site, SiteFreq, "99", false, "Frequency must be from 100 to 50000 MHz"},
+        {Site, SiteFreq, "99", true, ""},
+        {Site, SiteFreq, "-88", false, "Frequency must be above 0 and at most 1000000 MHz"},
         {Site, SiteFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_USEEXTRACT, true); }},
         {Site, SiteExtra, "", false, "Extra Loss is empty"},
         {Site, SiteExtra, "-3", true, ""},
@@ -223,7 +229,8 @@ TEST_F(MainFrameExecuteReason, EachPageSaysWhichFieldKeepsExecuteUnavailable)
         {PFDGrid, LatStep, "0", false, "Latitude step size must be above 0"},
         {PFDGrid, GridAnt, "-1", false, "Antenna height must not be negative"},
         {PFDGrid, GridPercent, "50.5", false, "Percent Time must be above 0 and at most 50"},
-        {PFDGrid, GridFreq, "0", false, "Frequency must be from 100 to 50000 MHz"},
+        {PFDGrid, GridFreq, "0", false, "Frequency must be above 0 and at most 1000000 MHz"},
+        {PFDGrid, GridFreq, "30", true, ""},
         {PFDGrid, GridFreq, "", true, "", nullptr, [&](MainFrame&) { Tick(ID_CHECK_GRIDUSEEXTRACT, true); }},
         {PFDGrid, GridExtra, "-", false, "Extra Loss is not a number"},
         {PFDGrid, -1, "", false, "Unknown elevation model (Data Sources)", [](MainFrame& f) { f.DEMtype = 7; }},

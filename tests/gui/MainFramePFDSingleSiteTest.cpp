@@ -460,6 +460,26 @@ TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
     EXPECT_EQ(Status(), "Done.");
 }
 
+TEST_F(MainFramePFDSingleSite, AnFMFrequencyIsComputedAndToldInTheReport)
+{
+    // 88 MHz greyed EXECUTE, though the same transmitters were computed at 88 MHz when
+    // the frequency came from the extraction.
+    m_frame->UseExtract = false;
+    m_frame->Freq = 88;
+    m_frame->TransferDataToWindow();
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(m_frame->FindWindow(wxID_OK)->IsEnabled()) << Status();
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Shown(wxLOG_Message),
+              std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\nThe frequency, 88 MHz, lies "
+                                    "outside 100 to 50000 MHz, the range of the path loss method (ITU-R P.452): the "
+                                    "path losses are extrapolated.\n"});
+    EXPECT_EQ(Status(), "Done.");
+    const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(m_output));
+    EXPECT_FALSE(text.Contains("N/A")) << text;
+}
+
 TEST_F(MainFramePFDSingleSite, EachWarningIsRaisedOncePerRun)
 {
     // Every low-gain directional transmitter below 1 GHz raised the same antenna warning:

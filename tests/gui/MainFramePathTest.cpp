@@ -696,6 +696,30 @@ TEST_F(MainFramePathRun, ThePathWindowShowsTheProfileAndGivesItsExportFolderBack
     }, 5000)) << "the main window has the focus back";
 }
 
+TEST_F(MainFramePathRun, AnFMFrequencyRunsAndItsLossIsComputed)
+{
+    // 88 MHz kept EXECUTE grey ("must be from 100 to 50000 MHz").
+    ASSERT_TRUE(DialogDriving::TypeInto(FrequencyField(), "88"));
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(m_frame->FindWindow(wxID_OK)->IsEnabled()) << Status();
+    double loss = 0;
+    double freeSpace = 0;
+    PathWindowScript script(*m_frame, {[&](PathDialog& window) {
+        loss = window.PathLoss;
+        freeSpace = window.FreeSpaceLoss;
+        EXPECT_EQ(window.FreqGHz, 0.088);
+        window.Close();
+        return true;
+    }});
+    PushButton(*m_frame, wxID_OK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(std::isfinite(loss)) << loss;
+    // Free space over the 24 km path at 88 MHz: 32.45 + 20 log(88) + 20 log(d km) = 99 dB.
+    EXPECT_NEAR(freeSpace, 99, 1.5);
+    EXPECT_GE(loss, freeSpace - 1);
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+}
+
 TEST_F(MainFramePathRun, LaterRunsReuseTheWindowAndFillItAgain)
 {
     const wxString contours = m_dir.File("contours.maplist");

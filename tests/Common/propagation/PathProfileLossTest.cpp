@@ -776,6 +776,43 @@ TEST_F(PathProfileLossTest, EdgeCases)
     }
 }
 
+TEST_F(PathProfileLossTest, EveryFrequencyAboveZeroUpTo1000GHzGivesAFiniteLoss)
+{
+    // The method is published for 0.1 to 50 GHz; below and above it the same equations
+    // still give a loss (FM broadcast at 88 MHz is an everyday case), up to the 1000 GHz
+    // where the gas lines end.
+    const double frequenciesGHz[] = {1e-9, 1e-6, 0.001, 0.03, 0.088, 0.0999, 0.1, 0.5, 50.0, 50.001, 300.0, 1000.0};
+    const struct {
+        const char* name;
+        HandProfile hand;
+        double htg, hrg;
+    } paths[] = {
+        {"trans-horizon ridge", {Inland, 0.0, 30.0, {150, 150, 300, 150, 150, 150}}, 10, 10},
+        {"line of sight", {Inland, 0.0, 10.0, {150, 140, 130, 140, 150}}, 30, 30},
+        {"over the sea", {OverSea, 0.0, 40.0, CoastalTerminalsOverSea()}, 20, 20},
+        {"long and flat", {Inland, 0.0, 300.0, std::vector<double>(301, 150.0)}, 50, 10},
+        {"antennas on a smooth plain", {Inland, 0.0, 20.0, {150, 150, 150, 150, 150, 150}}, 0, 0},
+        {"co-sited", {Inland, 0.0, 0.0, {150, 150}}, 10, 10},
+    };
+    for (const auto& path : paths) {
+        PathProfile profile;
+        Build(profile, path.hand);
+        for (const double f : frequenciesGHz) {
+            for (const double p : {50.0, 1.0}) {
+                SCOPED_TRACE(testing::Message() << path.name << " at " << f << " GHz, " << p << " %");
+                CapturingLog log;
+                const double lb = profile.CalcPathLoss(f, 0.0, 0.0, path.htg, path.hrg, p);
+                const PathLossResults& r = profile.Loss();
+                EXPECT_TRUE(std::isfinite(lb)) << lb;
+                for (const double value : {r.Lbfsg, r.Ldp, r.Lb0p, r.Lb0beta, r.Lbd50, r.Lbd, r.Lbs})
+                    EXPECT_TRUE(std::isfinite(value)) << value;
+                EXPECT_FALSE(std::isnan(r.Lba));
+                EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+            }
+        }
+    }
+}
+
 TEST_F(PathProfileLossTest, SmallPercentagesAndTheMedianMatchTheirClampedValues)
 {
     PathProfile profile;

@@ -1,5 +1,6 @@
 // The texts of the path window: the subtitle naming both ends, the caption with the
-// drawing's size and the name the exports propose.
+// drawing's size, the name the exports propose and the legend line of a loss outside
+// the method's range.
 #include "pathwindow/PathWindowText.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,22 @@ TEST(PathWindowText, CaptionCarriesTheDrawingSize)
 {
     EXPECT_EQ(PathWindowText::Caption("Path Profile", 640, 500), "Path Profile (640,500) ");
     EXPECT_EQ(PathWindowText::Caption("Path Profile", 1917, 20), "Path Profile (1917,20) ");
+}
+
+TEST(PathWindowText, TheLegendSaysWhenTheLossLiesOutsideTheMethodsRange)
+{
+    const wxString note = "Loss extrapolated beyond P.452's 0.1 to 50 GHz";
+    const struct {
+        double freqGHz;
+        wxString line;
+    } cases[] = {
+        {0.001, note}, {0.03, note}, {0.088, note}, {0.0999, note}, {0.1, ""}, {4.0, ""}, {50.0, ""},
+        {50.001, note}, {1000.0, note},
+        // No loss shown: no line.
+        {-1.0, ""}, {0.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freqGHz);
+        EXPECT_EQ(PathWindowText::LossRangeNote(c.freqGHz), c.line);
+    }
 }

@@ -363,6 +363,39 @@ TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
               "Total elapsed time: T seconds.\n");
 }
 
+TEST_F(GridPFDThreadTest, FrequenciesOutsideTheLossMethodsRangeAreComputedAndToldInTheReport)
+{
+    // An FM transmitter at 88 MHz and one at 60 GHz, each with a PFD at every point.
+    Assignment fm = PFDFixtures::Transmitter(-33.45, 151.30);
+    fm.freq_ass = 88e6;
+    Assignment millimetre = PFDFixtures::Transmitter(-33.45, 151.50);
+    millimetre.access_id = 1002;
+    millimetre.freq_ass = 60e9;
+    Assignment inside = PFDFixtures::Transmitter(-33.60, 151.60);
+    inside.access_id = 1003;
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("fm.extraction.csv"), {fm, millimetre, inside});
+    RunGrid();
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation completed succesfully.\n \n"
+              "Calculated PFD from 3 transmitters at 12 grid points.\n"
+              "2 transmitters have frequencies outside 100 to 50000 MHz, the range of the path loss method "
+              "(ITU-R P.452): their path losses are extrapolated.\n"
+              "Total elapsed time: T seconds.\n");
+    EXPECT_EQ(TestSupport::ReadBytes(m_output).find("-999"), std::string::npos);
+
+    // One frequency for all, set on the page.
+    m_host = std::make_unique<FakeWorkerHost>();
+    RunGrid([](GridPFDThread& w) {
+        w.UseExtract = false;
+        w.Freq = 30;
+    });
+    EXPECT_TRUE(WithoutTime(m_host->FinalReport())
+                    .Contains("\nThe frequency, 30 MHz, lies outside 100 to 50000 MHz, the range of the path loss "
+                              "method (ITU-R P.452): the path losses are extrapolated.\nTotal elapsed time: "))
+        << m_host->FinalReport();
+    EXPECT_EQ(TestSupport::ReadBytes(m_output).find("-999"), std::string::npos);
+}
+
 TEST_F(GridPFDThreadTest, AnAggregateWithoutAnyPFDIsNoPFD)
 {
     // A mode the PFD does not know gives no PFD, without a message.

@@ -514,3 +514,66 @@ TEST(PFDCalcsNoPFD, EachRecordsCauseIsCountedAndTold)
         EXPECT_EQ(PFDCalcs().NoPFDNote(list, "at the site"), c.note);
     }
 }
+
+TEST_F(PFDCalcsTest, AFrequencyOutsideTheLossMethodsRangeGivesAPFDAndANote)
+{
+    Assignment fm = PFDFixtures::Transmitter(TxLat, TxLon);
+    fm.freq_ass = 88e6;
+    Assignment inside = fm;
+    inside.freq_ass = 450e6;
+    Assignment high = fm;
+    high.freq_ass = 50.001e9;
+    Assignment nowhere = PFDFixtures::Transmitter(0.0, 0.0);
+    nowhere.freq_ass = 88e6;
+    Assignment receiver = fm;
+    receiver.mode = "R";
+    Assignment noFrequency = fm;
+    noFrequency.freq_ass = 0;
+    noFrequency.freq_car = 0;
+    const wxString range = "100 to 50000 MHz, the range of the path loss method (ITU-R P.452)";
+    const struct {
+        const char* name;
+        std::vector<Assignment> list;
+        double freqMHz; // 0: each one's own
+        wxString note;
+    } cases[] = {
+        {"all inside", {inside, inside}, 0, ""},
+        {"one at 88 MHz", {inside, fm}, 0, "1 transmitter has a frequency outside " + range
+                                                + ": its path loss is extrapolated.\n"},
+        {"below and above", {fm, inside, high}, 0, "2 transmitters have frequencies outside " + range
+                                                         + ": their path losses are extrapolated.\n"},
+        // Without a position or a frequency, or as a receiver, no loss is computed at all.
+        {"no loss computed", {nowhere, receiver, noFrequency}, 0, ""},
+        {"100 MHz set", {fm, high}, 100, ""},
+        {"50000 MHz set", {fm, high}, 50000, ""},
+        {"99.9 MHz set", {inside}, 99.9, "The frequency, 99.9 MHz, lies outside " + range
+                                             + ": the path losses are extrapolated.\n"},
+        {"50001 MHz set", {inside}, 50001, "The frequency, 50001 MHz, lies outside " + range
+                                               + ": the path losses are extrapolated.\n"},
+        {"1 MHz set, nothing positioned", {nowhere}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.assign(c.list.begin(), c.list.end());
+        m_calcs.Freq = c.freqMHz;
+        EXPECT_EQ(m_calcs.LossRangeNote(list), c.note);
+    }
+
+    // Computed all the same: a PFD at each frequency from 1 MHz up, without a message.
+    m_calcs.Freq = 0;
+    for (const double freqMHz : {1.0, 30.0, 88.0, 99.9, 100.0, 50000.0, 50001.0, 1e6}) {
+        SCOPED_TRACE(freqMHz);
+        CapturingLog log;
+        RunWarnings warnings;
+        m_calcs.Warnings = &warnings;
+        Assignment a = fm;
+        a.freq_ass = freqMHz * 1e6;
+        const double pfd = PfdNorth(a, 10.0);
+        // At 1000 GHz 10 km of air absorbs some thousands of dB: a level, however low.
+        EXPECT_TRUE(std::isfinite(pfd));
+        EXPECT_NE(pfd, NoPFD);
+        EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+    }
+    m_calcs.Warnings = nullptr;
+}
