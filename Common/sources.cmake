@@ -1,6 +1,7 @@
 set(HALVORIX_COMMON_SOURCES
   Common/base/AppClock.cpp
   Common/base/ComLog.cpp
+  Common/base/FieldNumberText.cpp
   Common/base/Maths.cpp
   Common/base/NumberText.cpp
   Common/base/PaletteColours.cpp
@@ -49,6 +50,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/DialogKeys.cpp
   Common/widgets/HelpController.cpp
   Common/widgets/LongMessageDialog.cpp
+  Common/widgets/NumberFieldValidator.cpp
   Common/widgets/PlotPanel.cpp
   Common/widgets/ToolkitBrowserLauncher.cpp
   Common/widgets/ToolkitNotifier.cpp

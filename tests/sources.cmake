@@ -17,6 +17,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FailingAllocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/AppClockTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ComLogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/FieldNumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/NumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp

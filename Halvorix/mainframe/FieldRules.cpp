@@ -84,6 +84,13 @@ wxString FieldReason(const FieldReading& field, const wxString& label, Rule rule
         return EmptyReason(label);
     case FieldReading::Text::Unreadable:
         return UnreadableReason(label);
+    case FieldReading::Text::TooLarge:
+        return wxString::Format(_("%s is too large a number"), label);
+    case FieldReading::Text::TooManyDecimals:
+        return wxString::Format(_("%s takes at most %d digits after the point"), label, field.Precision);
+    case FieldReading::Text::TooManyDigits:
+        return wxString::Format(_("%s takes at most %d significant digits"), label,
+                                FieldNumberText::MostSignificantDigits);
     case FieldReading::Text::Number:
         break;
     }

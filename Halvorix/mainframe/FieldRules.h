@@ -7,6 +7,8 @@
 // The rules of whole pages, built from these, are in PageRules.
 #pragma once
 
+#include "base/FieldNumberText.h"
+
 #include <wx/string.h>
 
 #include <initializer_list>
@@ -20,17 +22,18 @@ using Rule = wxString (*)(const wxString& label, double value);
 
 // What a number field holds, as the rules see it.
 struct FieldReading {
-    // Whether the field's text reads as a number.
-    enum class Text : int {
-        Number = 0,     // it does: Value is that number
-        Empty = 1,      // no text, or blanks only: Value is the number read before
-        Unreadable = 2, // text that is no number ("-", "."): Value is the number read before
-    };
+    // What the field's text is (FieldNumberText::Read).
+    using Text = FieldNumberText::Status;
+    // The number the text reads as; when the field refuses its text, the number it read
+    // before, which a run must not take unseen.
     double Value = 0;
     Text State = Text::Number;
+    // The most digits after the point the field takes.
+    int Precision = 6;
 };
 
-// The reason of a number field: an empty or unreadable text first, then rule on its value.
+// The reason of a number field: a text it refuses first (empty, not a number, too large,
+// too many digits after the point or in all), then rule on its value.
 wxString FieldReason(const FieldReading& field, const wxString& label, Rule rule);
 
 // "<label> is empty": the field holds no text at all (blanks only).

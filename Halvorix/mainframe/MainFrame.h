@@ -428,10 +428,12 @@ private:
     wxPanel* CreateConversionPage(wxNotebook* parent);
     // A box of a page with its title in bold.
     static wxStaticBoxSizer* NewTitledBox(wxWindow* page, const wxString& title, int orient = wxVERTICAL);
-    // A number field bound to value: at most precision decimals shown and typed, no
-    // trailing zeros, digits, one point and a leading minus only, no range limit. At least
-    // NumericFieldWidth wide and wide enough to show "-888.888888" whole. An empty field
-    // fails its transfer and leaves value as it was (FieldReason then names it).
+    // A number field bound to value (NumberFieldValidator): it takes a number of at most
+    // precision digits after the point, with or without an exponent, and shows it without
+    // trailing zeros; no range limit. At least NumericFieldWidth wide and wide enough to
+    // show "-888.888888" whole. A text it refuses (empty, not a number, more digits than it
+    // holds) stays in sight, fails its transfer and leaves value as it was (the page's rule
+    // then names it).
     wxTextCtrl* NewNumberField(wxWindow* parent, double& value, int precision = 6);
     // An empty page: a panel on the notebook (tab traversal, no border, name "panel")
     // holding a vertical sizer.
@@ -504,9 +506,9 @@ private:
     // int member (button i sets i; a value outside selects buttons[fallback]).
     void AddEnableRule(const bool& condition, bool enabledWhen, std::vector<wxWindow*> controls);
     void AddRadioGroup(int& member, std::vector<wxRadioButton*> buttons, int fallback = 0);
-    // The lookup of the number field bound to value: reads its text into value when it
-    // holds a number, and says whether it does.
-    FieldRules::FieldReading ReadField(const double& value);
+    // The lookup of the number field bound to value: what its text is, with value as the
+    // last transfer from the window left it.
+    FieldRules::FieldReading ReadField(const double& value) const;
     // DEMtype with the sources of the models.
     PageRules::ModelSources SelectedModel() const;
     // Writes reason into the status bar's first field when it changes, or when that field

@@ -2,6 +2,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "mainframe/PageRules.h"
+#include "widgets/NumberFieldValidator.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -86,16 +87,16 @@ wxString MainFrame::ExecuteReason(int page)
     }
 }
 
-FieldRules::FieldReading MainFrame::ReadField(const double& value)
+FieldRules::FieldReading MainFrame::ReadField(const double& value) const
 {
     FieldReading reading;
     const auto found = NumberFields.find(&value);
     if (found != NumberFields.end()) {
-        // When its transfer fails, value still holds the last number read, out of sight.
-        wxTextCtrl* field = found->second;
-        if (!field->GetValidator()->TransferFromWindow())
-            reading.State = field->GetValue().Strip(wxString::both).empty() ? FieldReading::Text::Empty
-                                                                            : FieldReading::Text::Unreadable;
+        if (auto* validator = dynamic_cast<NumberFieldValidator*>(found->second->GetValidator())) {
+            // Refused, the text leaves value with the last number read, out of sight.
+            reading.State = validator->Read().Text;
+            reading.Precision = validator->GetPrecision();
+        }
     }
     reading.Value = value;
     return reading;

@@ -1,13 +1,13 @@
 // The controls every page builds alike: titled boxes and number fields.
 #include "mainframe/MainFrame.h"
 
+#include "widgets/NumberFieldValidator.h"
+
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/valnum.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -26,8 +26,7 @@ wxStaticBoxSizer* MainFrame::NewTitledBox(wxWindow* page, const wxString& title,
 
 wxTextCtrl* MainFrame::NewNumberField(wxWindow* parent, double& value, int precision)
 {
-    wxFloatingPointValidator<double> validator(precision, &value, wxNUM_VAL_NO_TRAILING_ZEROES);
-    validator.SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    const NumberFieldValidator validator(&value, precision);
     auto* field = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(NumericFieldWidth, -1), 0,
                                  validator);
     // The text's width inside the field's own frame and padding.

@@ -14,6 +14,12 @@ namespace {
 // Ends closer than this along the geodesic are one place, km.
 constexpr double ShortestPathKm = 0.001;
 
+// A text of blanks searches for blanks, which no register name is made of.
+bool IsBlank(const wxString& text)
+{
+    return text.Strip(wxString::both).empty();
+}
+
 } // namespace
 
 wxString ModelReason(const ModelSources& model)
@@ -92,8 +98,8 @@ wxString ExtractionReason(const ExtractionPage& page)
                                       FieldReason(page.Lon, _("Longitude"), Longitude),
                                       FieldReason(page.Range, _("Range"), AboveZero)})
                        : wxString(),
-        page.Sitesearch && page.Site.empty() ? _("Site Name is empty") : wxString(),
-        page.Clientsearch && page.Client.empty() ? _("Licensee is empty") : wxString(),
+        page.Sitesearch && IsBlank(page.Site) ? _("Site Name is empty") : wxString(),
+        page.Clientsearch && IsBlank(page.Client) ? _("Licensee is empty") : wxString(),
         page.Statesearch && std::none_of(page.StatesList.begin(), page.StatesList.end(), [](bool flag) { return flag; })
             ? _("No Site State is ticked")
             : wxString(),

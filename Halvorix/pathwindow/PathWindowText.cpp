@@ -8,10 +8,10 @@ namespace PathWindowText {
 
 namespace {
 
-// "name " (when named) and "(lat N, lon E)".
+// "name " (when named; blanks are no name) and "(lat N, lon E)".
 wxString End(const wxString& name, double lat, double lon)
 {
-    const wxString named = name.empty() ? wxString() : name + " ";
+    const wxString named = name.Strip(wxString::both).empty() ? wxString() : name + " ";
     return named + "(" + FormatDecimals(lat, 5) + " N, " + FormatDecimals(lon, 5) + " E)";
 }
 

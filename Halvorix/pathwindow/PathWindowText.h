@@ -10,8 +10,8 @@
 namespace PathWindowText {
 
 // "From: ", the Tx name and a blank (when named), "(lat N, lon E)  -  To: ", the Rx name
-// and a blank (when named), "(lat N, lon E)"; coordinates as FormatDecimals with 5
-// decimals, "N" and "E" whatever the sign.
+// and a blank (when named), "(lat N, lon E)"; a name of blanks is none; coordinates as
+// FormatDecimals with 5 decimals, "N" and "E" whatever the sign.
 wxString Subtitle(const wxString& txName, double txLat, double txLon, const wxString& rxName, double rxLat,
                   double rxLon);
 

@@ -145,7 +145,8 @@ wxString SitePFDFile::MagneticModelName()
 
 wxString SitePFDFile::SiteName(const wxString& entered)
 {
-    return entered.empty() ? wxString("Test Site") : entered;
+    // Blanks made a file name of underscores and a site no one could read in the file.
+    return entered.Strip(wxString::both).empty() ? wxString("Test Site") : entered;
 }
 
 wxString SitePFDFile::ProposedName(const wxString& siteName, DemKind model, const wxString& inputPath)

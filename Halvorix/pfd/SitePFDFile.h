@@ -64,7 +64,8 @@ public:
     // The built-in magnetic model's name, "WMM-2020".
     static wxString MagneticModelName();
 
-    // The site name written for the name entered: "Test Site" in place of an empty one.
+    // The site name written for the name entered: "Test Site" in place of an empty one or
+    // one of blanks only.
     static wxString SiteName(const wxString& entered);
     // The output name proposed for an extraction file: site name, "-", the model's code,
     // "-" and the extraction's base name (its file name without ".extraction.csv" or

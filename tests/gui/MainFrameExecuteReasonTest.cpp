@@ -7,6 +7,7 @@
 
 #include "DialogDriving.h"
 #include "MainFrameFixture.h"
+#include "widgets/NumberFieldValidator.h"
 #include "workers/MainFrameIds.h"
 #include "workers/WorkerThread.h"
 
@@ -14,7 +15,6 @@
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/valnum.h>
 
 #include <functional>
 #include <vector>
@@ -86,6 +86,12 @@ protected:
         f.BotLat = f.DataBotLat = -35;
         f.RightLon = f.DataRightLon = 152;
         f.LatStep = f.DataLatStep = f.LonStep = f.DataLonStep = 0.1;
+        // A text a field refused stays until its member changes: the last case's is
+        // cleared first.
+        for (size_t page = 0; page < Notebook()->GetPageCount(); ++page) {
+            for (wxTextCtrl* field : NumberFieldsOn(static_cast<int>(page)))
+                field->ChangeValue("0");
+        }
         f.TransferDataToWindow();
         for (int id : {ID_CHECK_SITESEARCH, ID_CHECK_CLIENTSEARCH, ID_CHECK_STATESEARCH, ID_CHECK_AREASEARCH,
                        ID_CHECK_SERVICESEARCH, ID_CHECK_USEEXTRACT, ID_CHECK_GRIDUSEEXTRACT})
@@ -107,7 +113,7 @@ protected:
     {
         for (wxWindow* child : window.GetChildren()) {
             auto* field = wxDynamicCast(child, wxTextCtrl);
-            if (field && dynamic_cast<wxFloatingPointValidator<double>*>(field->GetValidator()))
+            if (field && dynamic_cast<NumberFieldValidator*>(field->GetValidator()))
                 fields.push_back(field);
             CollectNumberFields(*child, fields);
         }
@@ -258,6 +264,85 @@ TEST_F(MainFrameExecuteReason, EachPageSaysWhichFieldKeepsExecuteUnavailable)
         EXPECT_EQ(ExecuteEnabled(), c.enabled);
         EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(m_frame->ExecuteReason(c.page).empty(), c.page == MainFrame::DataSourcesPageIndex ? false : c.enabled);
+    }
+}
+
+TEST_F(MainFrameExecuteReason, EveryNumberFieldTakesWhatIsTypedOrRefusesItInSight)
+{
+    const int Extraction = MainFrame::ExtractionPageIndex;
+    const int Path = MainFrame::PathProfilePageIndex;
+    const int DataGrid = MainFrame::DataMapGridPageIndex;
+    const int Site = MainFrame::PFDSingleSitePageIndex;
+    const int PFDGrid = MainFrame::PFDMapGridPageIndex;
+    // Each page's number fields in the order made, by the label the page's rule names.
+    const std::vector<const char*> box = {"Top Left Latitude",      "Top Left Longitude", "Bottom Right Latitude",
+                                          "Bottom Right Longitude", "Latitude step size", "Longitude step size"};
+    std::vector<const char*> pfdGrid = box;
+    for (const char* label : {"Antenna height", "Percent Time", "Frequency", "Extra Loss"})
+        pfdGrid.push_back(label);
+    const struct {
+        int page;
+        std::vector<const char*> labels;
+    } pages[] = {
+        {Extraction, {"Low Freq", "High Freq", "Latitude", "Range", "Longitude"}},
+        {Path,
+         {"Transmit Site Latitude", "Transmit Site Longitude", "Transmit Site Altitude", "Transmit Site Antenna Height",
+          "Receive Site Latitude", "Receive Site Longitude", "Receive Site Altitude", "Receive Site Antenna Height",
+          "Frequency"}},
+        {DataGrid, box},
+        {Site, {"Latitude", "Longitude", "Altitude", "Antenna height", "Percent Time", "Frequency", "Extra Loss"}},
+        {PFDGrid, pfdGrid},
+    };
+    // "1e9" became 19 as it was typed, and 23 nines were shown again as
+    // 99999999999999991611392: each text is taken as the number it means or refused.
+    const struct {
+        const char* typed;
+        double number;       // taken: the member's value
+        const char* refused; // refused: what the rule says after the label
+        const char* shown;   // taken: the text once the members are shown again
+    } texts[] = {
+        {"1e9", 1e9, nullptr, "1000000000"},
+        {"99999999999999999999999", 0, " takes at most 15 significant digits", nullptr},
+    };
+    for (const auto& p : pages) {
+        Notebook()->SetSelection(p.page);
+        for (size_t f = 0; f < p.labels.size(); ++f) {
+            for (const auto& t : texts) {
+                SCOPED_TRACE(wxString::Format("%s typed \"%s\"", p.labels[f], t.typed));
+                MakeEveryPageRunnable();
+                wxTextCtrl* field = NumberFieldsOn(p.page).at(f);
+                const double before = 12345;
+                ASSERT_NO_FATAL_FAILURE(Type(*field, t.typed));
+                TestSupport::PumpEvents(5);
+                EXPECT_EQ(field->GetValue(), t.typed);
+                auto* validator = dynamic_cast<NumberFieldValidator*>(field->GetValidator());
+                ASSERT_NE(validator, nullptr);
+                // The member the field is bound to, read through a transfer into a probe.
+                double member = before;
+                NumberFieldValidator probe(&member, validator->GetPrecision());
+                probe.SetWindow(field);
+                const bool taken = probe.TransferFromWindow();
+                EXPECT_EQ(taken, t.refused == nullptr);
+                if (t.refused) {
+                    EXPECT_EQ(member, before);
+                    EXPECT_FALSE(ExecuteEnabled());
+                    EXPECT_EQ(Status(), p.labels[f] + wxString(t.refused));
+                    // Leaving the page and coming back keeps the text in sight.
+                    Notebook()->SetSelection(MainFrame::ConversionPageIndex);
+                    Notebook()->SetSelection(p.page);
+                    EXPECT_EQ(field->GetValue(), t.typed);
+                    EXPECT_FALSE(ExecuteEnabled());
+                    EXPECT_EQ(Status(), p.labels[f] + wxString(t.refused));
+                } else {
+                    EXPECT_EQ(member, t.number);
+                    m_frame->TransferDataFromWindow();
+                    m_frame->TransferDataToWindow();
+                    EXPECT_EQ(field->GetValue(), t.shown);
+                    EXPECT_FALSE(m_frame->ExecuteReason(p.page).Contains("digits"));
+                    EXPECT_FALSE(m_frame->ExecuteReason(p.page).Contains("not a number"));
+                }
+            }
+        }
     }
 }
 

@@ -148,20 +148,6 @@ protected:
         m_frame->TransferDataToWindow();
     }
 
-    // What the key does to the field's text at pos: true when the validator lets it
-    // through, false when it refuses it.
-    static bool Accepts(wxTextCtrl* field, const wxString& text, long pos, wxChar key)
-    {
-        field->ChangeValue(text);
-        field->SetInsertionPoint(pos);
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = key;
-        event.m_uniChar = key;
-        event.SetEventObject(field);
-        field->GetValidator()->ProcessEvent(event);
-        return event.GetSkipped();
-    }
-
     TestSupport::TempDir m_dir;
 };
 
@@ -411,21 +397,35 @@ TEST_F(MainFrameExtractionPage, NumberFieldsShowAndTakeDecimalsWithAPoint)
             EXPECT_DOUBLE_EQ(m_frame->Lat, t.value) << t.shown;
         }
 
+        // No key is held back as it is typed: a dropped 'e' read "1e9" as 19, a dropped
+        // comma "1,5" as 15. The field takes the whole text as the number it means or
+        // refuses it, and the page's rule names it.
         wxTextCtrl* field = FieldOf(LofreqField);
+        for (const wxChar key : {'6', '7', '.', '-', 'e', ',', 'x', ' '}) {
+            field->ChangeValue("3625.123456");
+            field->SetInsertionPointEnd();
+            wxKeyEvent event(wxEVT_CHAR);
+            event.m_keyCode = key;
+            event.m_uniChar = key;
+            event.SetEventObject(field);
+            EXPECT_FALSE(field->GetValidator()->ProcessEvent(event)) << "'" << char(key) << "'";
+        }
         const struct {
             const char* text;
-            long pos;
-            wxChar key;
-            bool accepted;
-        } keys[] = {
-            {"3625.12345", 10, '6', true},    {"3625.123456", 11, '7', false}, {"3625", 4, '.', true},
-            {"36.5", 4, '.', false},          {"3625", 2, '-', false},         {"3625", 0, '-', true},
-            {"-3625", 0, '-', false},         {"3625", 4, 'e', false},         {"3625", 4, ',', false},
-            {"", 0, '7', true},
+            bool taken;
+            double value;
+        } typed[] = {
+            {"3625.123456", true, 3625.123456}, {"-3625", true, -3625}, {"3625e3", true, 3625000},
+            {"3625.1234567", false, 0},         {"36.5.", false, 0},    {"36-25", false, 0},
+            {"3625,5", false, 0},               {"", false, 0},
         };
-        for (const auto& k : keys) {
-            EXPECT_EQ(Accepts(field, k.text, k.pos, k.key), k.accepted)
-                << "'" << char(k.key) << "' at " << k.pos << " in \"" << k.text << "\"";
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.text);
+            field->ChangeValue(t.text);
+            m_frame->Lofreq = 1;
+            EXPECT_EQ(m_frame->TransferDataFromWindow(), t.taken);
+            EXPECT_EQ(m_frame->Lofreq, t.taken ? t.value : 1);
+            EXPECT_EQ(field->GetValue(), t.text);
         }
     };
     {
@@ -576,7 +576,12 @@ TEST_F(MainFrameExtractionPage, AnEmptyNumberFieldKeepsItsValueAndTheOtherEditsA
     EXPECT_EQ(m_frame->Lofreq, 3625);
     EXPECT_TRUE(m_frame->TransferDataToWindow());
     EXPECT_EQ(FieldOf(SiteField)->GetValue(), "Black Mountain");
-    EXPECT_EQ(FieldOf(LofreqField)->GetValue(), "3625");
+    // The refused text stays in sight, not the old number behind it...
+    EXPECT_EQ(FieldOf(LofreqField)->GetValue(), "");
+    // ...until the member itself changes.
+    m_frame->Lofreq = 3000;
+    EXPECT_TRUE(m_frame->TransferDataToWindow());
+    EXPECT_EQ(FieldOf(LofreqField)->GetValue(), "3000");
 }
 
 namespace {

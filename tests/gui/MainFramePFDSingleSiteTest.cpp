@@ -150,20 +150,6 @@ protected:
     AppClock::FixedScope m_clock{wxDateTime(1, wxDateTime::Mar, 2030, 12)};
 };
 
-// Whether the field's validator lets the character be typed at the end of text.
-bool Accepts(wxTextCtrl* field, const wxString& text, wxChar ch)
-{
-    field->ChangeValue(text);
-    field->SetInsertionPointEnd();
-    wxKeyEvent key(wxEVT_CHAR);
-    key.m_keyCode = ch;
-    key.m_uniChar = ch;
-    key.SetEventObject(field);
-    key.SetId(field->GetId());
-    // A refused character is handled by the validator; an accepted one goes on to the field.
-    return !field->GetEventHandler()->ProcessEvent(key);
-}
-
 } // namespace
 
 TEST_F(MainFramePFDSingleSite, PageShowsItsThreeBoxesBoundToTheInputs)
@@ -211,27 +197,33 @@ TEST_F(MainFramePFDSingleSite, PageShowsItsThreeBoxesBoundToTheInputs)
 
 TEST_F(MainFramePFDSingleSite, NumberFieldsRefuseADecimalBeyondTheirPrecision)
 {
-    wxValidator::SuppressBellOnError(true);
     struct Case {
         Field field;
         int decimals;
+        const char* label;
     };
-    const Case cases[] = {{SLatField, 6}, {SLonField, 6}, {SAltField, 6}, {AntField, 6},
-                          {PercentField, 2}, {FreqField, 6}, {ExtraField, 2}};
+    const Case cases[] = {{SLatField, 6, "Latitude"},      {SLonField, 6, "Longitude"},
+                          {SAltField, 6, "Altitude"},      {AntField, 6, "Antenna height"},
+                          {PercentField, 2, "Percent Time"}, {FreqField, 6, "Frequency"},
+                          {ExtraField, 2, "Extra Loss"}};
     m_frame->UseExtract = false;
+    m_frame->Freq = 4000;
     m_frame->TransferDataToWindow();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(c.label);
         wxTextCtrl* field = FieldAt(c.field);
-        const wxString almost = "12." + wxString('3', c.decimals - 1);
-        EXPECT_TRUE(Accepts(field, almost, '4'));
-        EXPECT_FALSE(Accepts(field, almost + "4", '5'));
-        // Only digits, one point and a leading minus.
-        EXPECT_FALSE(Accepts(field, "12", 'x'));
-        EXPECT_FALSE(Accepts(field, "1.2", '.'));
-        EXPECT_TRUE(Accepts(field, "", '-'));
+        const wxString most = "12." + wxString('3', c.decimals);
+        field->ChangeValue(most);
+        EXPECT_TRUE(m_frame->TransferDataFromWindow());
+        EXPECT_EQ(m_frame->ExecuteReason(MainFrame::PFDSingleSitePageIndex), "");
+        // One digit more is refused as a whole, in sight, rather than cut off as typed.
+        field->ChangeValue(most + "4");
+        EXPECT_FALSE(m_frame->TransferDataFromWindow());
+        EXPECT_EQ(field->GetValue(), most + "4");
+        EXPECT_EQ(m_frame->ExecuteReason(MainFrame::PFDSingleSitePageIndex),
+                  wxString::Format("%s takes at most %d digits after the point", c.label, c.decimals));
+        field->ChangeValue("10");
     }
-    wxValidator::SuppressBellOnError(false);
 }
 
 TEST_F(MainFramePFDSingleSite, UseExtractDisablesTheFrequencyAndIsShared)
@@ -338,15 +330,20 @@ TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
 
 TEST_F(MainFramePFDSingleSite, EmptySiteNameIsTestSite)
 {
-    m_frame->SName = "";
-    // The user takes the proposed name.
-    m_output = m_dir.File("Test_Site-SRTM-sites.pfd.csv");
-    Offer out;
-    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output, &out));
-    EXPECT_TRUE(out.name.StartsWith("Test_Site-")) << out.name;
-    EXPECT_EQ(out.name, "Test_Site-SRTM-sites.pfd.csv");
-    EXPECT_EQ(TestSupport::ReadBytes(m_output), ExpectedFile("Test Site"));
-    EXPECT_TRUE(ActivityLog().Contains("\"PFD Single Site (), Input file: "));
+    // A name of blanks proposed "___-SRTM-sites.pfd.csv" and wrote the blanks as the site.
+    for (const wxString name : {"", "   "}) {
+        SCOPED_TRACE("\"" + name + "\"");
+        m_frame->SName = name;
+        // The user takes the proposed name.
+        m_output = m_dir.File("Test_Site-SRTM-sites.pfd.csv");
+        wxRemoveFile(m_output);
+        Offer out;
+        wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output, &out));
+        EXPECT_TRUE(out.name.StartsWith("Test_Site-")) << out.name;
+        EXPECT_EQ(out.name, "Test_Site-SRTM-sites.pfd.csv");
+        EXPECT_EQ(TestSupport::ReadBytes(m_output), ExpectedFile("Test Site"));
+        EXPECT_TRUE(ActivityLog().Contains("\"PFD Single Site (" + name + "), Input file: "));
+    }
 }
 
 TEST_F(MainFramePFDSingleSite, ReceiversOnlyFileEndsBeforeTheOutputChooser)

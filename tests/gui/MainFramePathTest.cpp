@@ -398,19 +398,27 @@ TEST_F(MainFramePathPage, NumbersShowAsEnteredWithoutTrailingZeros)
 TEST_F(MainFramePathPage, ASeventhDecimalIsRefusedInEveryNumberField)
 {
     std::vector<wxTextCtrl*> fields;
+    std::vector<wxString> labels;
     for (int b = 0; b < 2; ++b) {
+        const wxString site = b == 0 ? "Transmit Site " : "Receive Site ";
         for (SiteField f : {LatField, LonField, AltField, AntField})
             fields.push_back(Field(b, f));
+        for (const char* label : {"Latitude", "Longitude", "Altitude", "Antenna Height"})
+            labels.push_back(site + label);
     }
     fields.push_back(FrequencyField());
+    labels.push_back("Frequency");
+    m_frame->Calcloss = true;
+    m_frame->TransferDataToWindow();
     for (size_t i = 0; i < fields.size(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(DialogDriving::Focus(fields[i]));
-        fields[i]->SelectAll();
-        wxUIActionSimulator().Text("-1.1234567");
-        EXPECT_TRUE(WaitFor([&] { return fields[i]->GetValue() == "-1.123456"; }, 5000)) << fields[i]->GetValue();
+        SCOPED_TRACE(labels[i]);
+        // Cut off as it was typed, it read as -1.123456, another number than the one typed.
+        ASSERT_TRUE(DialogDriving::TypeInto(fields[i], "-1.1234567")) << fields[i]->GetValue();
         TestSupport::PumpEvents(30);
-        EXPECT_EQ(fields[i]->GetValue(), "-1.123456");
+        EXPECT_EQ(fields[i]->GetValue(), "-1.1234567");
+        EXPECT_EQ(m_frame->ExecuteReason(MainFrame::PathProfilePageIndex),
+                  labels[i] + " takes at most 6 digits after the point");
+        ASSERT_TRUE(DialogDriving::TypeInto(fields[i], "1"));
     }
 }
 

@@ -101,6 +101,10 @@ TEST(FieldRules, AFieldsTextComesBeforeItsRule)
         {"blank, read as 5 before", {5, Text::Empty}, "Range is empty"},
         {"unreadable, read as 5 before", {5, Text::Unreadable}, "Range is not a number"},
         {"blank, read as -1 before", {-1, Text::Empty}, "Range is empty"},
+        {"too large", {5, Text::TooLarge}, "Range is too large a number"},
+        {"a seventh digit after the point", {5, Text::TooManyDecimals, 6}, "Range takes at most 6 digits after the point"},
+        {"a third digit after the point", {5, Text::TooManyDecimals, 2}, "Range takes at most 2 digits after the point"},
+        {"23 nines", {5, Text::TooManyDigits}, "Range takes at most 15 significant digits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

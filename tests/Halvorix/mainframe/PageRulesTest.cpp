@@ -91,7 +91,26 @@ TEST(PageRules, TheExtractionPageNamesTheFirstFilterAtFault)
          },
          "Latitude must be from -90 to 90"},
         {"site name empty", [](auto& p) { p.Sitesearch = true; }, "Site Name is empty"},
+        // A name of blanks passed as a name and searched for blanks.
+        {"site name of blanks",
+         [](auto& p) {
+             p.Sitesearch = true;
+             p.Site = "  \t ";
+         },
+         "Site Name is empty"},
+        {"site name with blanks around",
+         [](auto& p) {
+             p.Sitesearch = true;
+             p.Site = " Hill ";
+         },
+         ""},
         {"licensee empty", [](auto& p) { p.Clientsearch = true; }, "Licensee is empty"},
+        {"licensee of blanks",
+         [](auto& p) {
+             p.Clientsearch = true;
+             p.Client = "   ";
+         },
+         "Licensee is empty"},
         {"no state", [](auto& p) { p.Statesearch = true; }, "No Site State is ticked"},
         {"blank state ticked",
          [](auto& p) {

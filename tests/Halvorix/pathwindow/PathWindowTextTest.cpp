@@ -28,6 +28,8 @@ TEST(PathWindowText, SubtitleAndExportName)
         {"positive and negative: N and E whatever the sign", "", 12.5, -0.25, "", 0, -179.99999, DemKind::AusDEM,
          "From: (12.5 N, -0.25 E)  -  To: (0 N, -179.99999 E)",
          "PathProfile-AusDEM-From-(12_5N,-0_25E)-To-(0N,-179_99999E)"},
+        {"names of blanks are none", "   ", -34, 151, "\t", -35, 152, DemKind::SRTM,
+         "From: (-34 N, 151 E)  -  To: (-35 N, 152 E)", "PathProfile-SRTM-From-(-34N,151E)-To-(-35N,152E)"},
         {"contours; characters unfit for a file name replaced", "A/B:C", -34, 151, "D*E?", -35, 152, DemKind::Contours,
          "From: A/B:C (-34 N, 151 E)  -  To: D*E? (-35 N, 152 E)",
          "PathProfile-Contours-From-A-B-C(-34N,151E)-To-D-E-(-35N,152E)"},

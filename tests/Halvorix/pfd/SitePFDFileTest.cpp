@@ -328,6 +328,8 @@ TEST_F(SitePFDFileTest, WriteFailuresAreReportedWithThePath)
 TEST_F(SitePFDFileTest, SiteNameAndProposedOutputName)
 {
     EXPECT_EQ(SitePFDFile::SiteName(""), "Test Site");
+    EXPECT_EQ(SitePFDFile::SiteName("  \t "), "Test Site");
+    EXPECT_EQ(SitePFDFile::SiteName(" Rx "), " Rx ");
     EXPECT_EQ(SitePFDFile::SiteName("Rx \"A\", B"), "Rx \"A\", B");
 
     struct Case {
