@@ -78,6 +78,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/RegisterSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/ServiceTableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPointCalculatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPointQueueTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/PFDCalcsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/SitePFDFileTest.cpp

@@ -134,6 +134,7 @@ void MainFrame::DoPFDSingleSite()
                                                  static_cast<int>(list.size()));
                 combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
                     progress.Update(done, total, message);
+                    return true;
                 });
                 raised = held.Stop();
             }

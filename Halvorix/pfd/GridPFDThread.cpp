@@ -228,11 +228,17 @@ std::vector<wxString> GridPFDThread::ComputePoints()
         // What this thread raises at its points, apart from the rest of the run.
         ThreadLogBuffer pointLog;
         GridPointCalculator& own = *calculators.front();
+        // Within a point the host is asked every CancelPollTransmitters transmitters: a
+        // point of 327,000 transmitters took 50 s, and a cancel waited for its end. The
+        // other threads stop at their next transmitter once the queue is stopped.
+        const GridPointCalculator::GoOn goOn = [this, &queue](size_t done) {
+            if (done % CancelPollTransmitters == 0 && StopRequested())
+                queue.Stop();
+            return !queue.Stopped();
+        };
         while (queue.PointsLeft()) {
             // The host is asked before every row and every point, as a run on one thread
-            // always asked it, and before a point is taken: every point taken is computed,
-            // so the points computed are the first ones in grid order. The other threads
-            // stop at their next point.
+            // always asked it, and before a point is taken.
             if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
                 queue.Stop();
                 break;
@@ -240,7 +246,7 @@ std::vector<wxString> GridPFDThread::ComputePoints()
             const int point = queue.Take();
             if (point < 0)
                 break;
-            own.Compute(point, pointLog);
+            own.Compute(point, pointLog, goOn);
             ReportComputed(queue);
         }
     }
@@ -252,7 +258,20 @@ std::vector<wxString> GridPFDThread::ComputePoints()
     for (const auto& helper : helpers)
         helper->Wait();
     ReportComputed(queue);
+    KeepFirstPoints(queue.FirstAbandoned());
     return MessagesInPointOrder(calculators);
+}
+
+void GridPFDThread::KeepFirstPoints(int firstAbandoned)
+{
+    if (firstAbandoned < 0)
+        return;
+    // Every point before the first abandoned one was computed; a later one that another
+    // thread finished is dropped, so that the file holds the first points in grid order,
+    // as a run on one thread leaves it.
+    for (int point = firstAbandoned; point < TotalPoints; ++point)
+        Grid->Data[point % Grid->NumCols][point / Grid->NumCols] = NoPFD;
+    PointsDone = firstAbandoned;
 }
 
 void GridPFDThread::ReportComputed(GridPointQueue& queue)
@@ -295,6 +314,11 @@ wxString GridPFDThread::ParameterBlock() const
                                               : "\"Maximum Single PFD level.\"\n");
     block << "\"Digital Elevation Model:\",\"" << DemKindName(DEMtype) << ".\"\n";
     block << "\"Generator:\",\"" << AppIdentity::VersionLine << "\"\n";
+    // Last, so that every line above stays where readers of the file expect it.
+    if (PointsDone < TotalPoints)
+        block << CFormat("\"Incomplete:\",\"Calculation cancelled after %i of %i grid points; the points not "
+                         "calculated hold -999.\"\n",
+                         PointsDone, TotalPoints);
     return block;
 }
 

@@ -8,15 +8,18 @@
 // (GridPointCalculator, GridPointThread), each on a profile of its own that shares the
 // elevation model of the profile given. The worker's own thread alone supervises: it
 // reports progress after every point computed (on any thread), asks the host whether to
-// stop before every row and point of its own and while it waits for the other threads,
+// stop before every row and point of its own, every CancelPollTransmitters transmitters
+// within them and while it waits for the other threads,
 // writes the file and the report, and queues the end event. Each cell is computed by the
 // same arithmetic whichever thread takes it, so the file is the same, byte for byte, on
 // any number of threads; the messages raised at the points are reported once each, in
 // the order of the points, as on one thread.
 //
-// The run stops at the next point on every thread when the user cancels and still writes
-// the file (cells not computed stay -999), and clears the elevation model of the profile
-// it was given once the file is written. Final reports:
+// The run stops at the next transmitter on every thread when the user cancels and still
+// writes the file: the first points in grid order hold their values, the others -999,
+// and a last parameter line says so ("Incomplete:", the points calculated of the grid's).
+// It clears the elevation model of the profile it was given once the file is written.
+// Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
 //   point itself (PFDCalcs::NoPositionNote; none when all have one), which path losses
@@ -45,6 +48,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -82,6 +86,11 @@ public:
     // more than the grid has points.
     int Threads = 0;
 
+    // How many transmitters of a point the worker's own thread computes between two
+    // questions to the host whether to stop: each costs a profile at most, so a cancel
+    // takes effect within a fraction of a second however many transmitters there are.
+    static constexpr size_t CancelPollTransmitters = 16;
+
 protected:
     ExitCode Entry() override;
 
@@ -100,6 +109,9 @@ private:
     std::vector<wxString> ComputePoints();
     // Reports each point the queue has handed back since the last call.
     void ReportComputed(GridPointQueue& queue);
+    // After a stop: keeps the points before the first one abandoned (none: every point
+    // taken was computed) and clears the cells of the rest.
+    void KeepFirstPoints(int firstAbandoned);
     int ThreadCount() const;
     // The point last calculated (the grid's first before any) and the share done.
     void ReportProgress(int pointsDone, double lat, double lon);

@@ -4,7 +4,10 @@
 // is its own: a profile on the run's elevation model (PathProfile::ShareModelOf), a copy
 // of the transmitters (whose results each PFD overwrites) and a copy of the run's warnings
 // so far. The messages raised while it computes a point are kept with that point, so the
-// run can list them in grid order, as a run on one thread raises them.
+// run can list them in grid order, as a run on one thread raises them. A point with
+// hundreds of thousands of transmitters takes most of a minute: a stop is looked for after
+// every transmitter, and a point stopped part-way is abandoned, its cell left without a
+// value.
 //
 // Thread safety: made on the thread that owns the model, then used by one computing thread
 // at a time; the grid cells it writes are its points' alone. Messages is read once that
@@ -18,6 +21,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class GridPointQueue;
@@ -40,10 +45,17 @@ public:
     GridPointCalculator(const GridPointCalculator&) = delete;
     GridPointCalculator& operator=(const GridPointCalculator&) = delete;
 
-    // Computes one point into its cell, keeps what log collected meanwhile as that point's
-    // messages and hands the point back to the queue. log is the calling thread's.
-    void Compute(int point, ThreadLogBuffer& log);
-    // Computes the points the queue hands out until it hands out none.
+    // Asked after each transmitter but the last, with the transmitters done: whether to go
+    // on with the point.
+    using GoOn = std::function<bool(size_t done)>;
+
+    // Computes one point into its cell and hands it back to the queue as done; or, when
+    // goOn says to stop, leaves the cell as it is and hands the point back as abandoned.
+    // Keeps what log collected meanwhile as that point's messages; log is the calling
+    // thread's. True when the point was computed.
+    bool Compute(int point, ThreadLogBuffer& log, const GoOn& goOn);
+    // Computes the points the queue hands out until it hands out none, each until the
+    // queue is stopped.
     void ComputeAll(ThreadLogBuffer& log);
 
     // The messages of the points computed, in the order raised (so in point order).

@@ -31,6 +31,24 @@ void GridPointQueue::Stop()
     m_stopped.store(true);
 }
 
+bool GridPointQueue::Stopped() const
+{
+    return m_stopped.load();
+}
+
+void GridPointQueue::Abandon(int point)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_firstAbandoned < 0 || point < m_firstAbandoned)
+        m_firstAbandoned = point;
+}
+
+int GridPointQueue::FirstAbandoned() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_firstAbandoned;
+}
+
 void GridPointQueue::Done(int point)
 {
     {

@@ -3,6 +3,9 @@
 // the run (progress, cancel, the file). Points are numbered row by row from the north-west
 // corner: point = row x columns + column.
 //
+// A point whose calculation is given up after a stop comes back as abandoned: its cell
+// holds no value.
+//
 // The supervisor counts each computing thread in (ThreadStarts) before starting it, and
 // the thread counts itself out (ThreadEnds) when Take hands it nothing more, so that the
 // supervisor knows when every point handed out has come back.
@@ -29,10 +32,16 @@ public:
     // while other threads take points too, only an indication.
     bool PointsLeft() const;
     bool NextStartsRow(int columns) const;
-    // Hands out no further point; points being computed still come back.
+    // Hands out no further point; points being computed still come back, computed or
+    // abandoned.
     void Stop();
+    bool Stopped() const;
     // Hands back a computed point and wakes the supervisor.
     void Done(int point);
+    // Hands back a point given up after a stop.
+    void Abandon(int point);
+    // The first point in grid order that was abandoned; -1 when none was.
+    int FirstAbandoned() const;
     // The points handed back since the last call, in the order they came.
     std::vector<int> TakeDone();
 
@@ -48,9 +57,10 @@ private:
     const int m_points;
     std::atomic<int> m_next{0};
     std::atomic<bool> m_stopped{false};
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_changed;
     // Guarded by m_lock.
     std::vector<int> m_done;
+    int m_firstAbandoned = -1;
     int m_computing = 0;
 };

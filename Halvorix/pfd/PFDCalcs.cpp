@@ -160,7 +160,7 @@ double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAlt
 }
 
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
-                             double rxLon, const std::function<void(size_t done, size_t total)>& progress) const
+                             double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const
 {
     double result = NoPFD;
     const size_t total = list.size();
@@ -174,8 +174,8 @@ double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAlti
         } else if (!(result > v)) {
             result = v;
         }
-        if (progress)
-            progress(++done, total);
+        if (progress && !progress(++done, total))
+            break;
     }
     return result;
 }

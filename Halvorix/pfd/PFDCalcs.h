@@ -73,9 +73,10 @@ public:
     // that give a PFD. -999 (no PFD) for an empty list and for a list in which no entry
     // gives one. Sorted by location (CompareByLocation), the entries of one site share one
     // profile per receive point. progress, when given, is called after each entry with the
-    // entries done and the list's size.
+    // entries done and the list's size; when it returns false the calculation stops there,
+    // and the result combines the entries done.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
-                       const std::function<void(size_t done, size_t total)>& progress = {}) const;
+                       const std::function<bool(size_t done, size_t total)>& progress = {}) const;
 
     // Whether a has a position of its own: a longitude above 0. One without (an
     // Australia-wide assignment) is taken at the receive point itself, with no path loss.

@@ -222,7 +222,9 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
     EXPECT_EQ(TestSupport::ReadBytes(m_output),
               PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
                                      "-999,-999,-999,-999\n-999,-999,-999,-999\n\n\n" +
-                                     PFDFixtures::GridParameterLines));
+                                     PFDFixtures::GridParameterLines +
+                                     "\"Incomplete:\",\"Calculation cancelled after 4 of 12 grid points; the points "
+                                     "not calculated hold -999.\"\n"));
     // Without an empty line, so shown as information: it was an error on every line.
     EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation cancelled before completion.\n \n"
                                                  "Calculated PFD from 3 transmitters at 4 grid points.\n"
@@ -624,4 +626,47 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
                       "Total elapsed time: T seconds.\n",
                       computed));
     EXPECT_TRUE(ModelCleared());
+}
+
+TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
+{
+    // 2,000 transmitters at one site: on one thread the host is asked before row 0 (poll
+    // 1), before point 0 (2), then after every 16 transmitters but the last of each point
+    // (124 polls, up to 126), before point 1 (127) and within it from poll 128. A cancel
+    // waited for the end of the point, 50 s with 327,000 transmitters.
+    m_input = PFDFixtures::WriteExtraction(
+        m_dir.File("sites.extraction.csv"),
+        std::vector<Assignment>(2000, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const struct {
+        const char* name;
+        int cancelAtPoll;
+        int pointsKept;
+    } cases[] = {
+        {"at the first question within point 0", 3, 0},
+        {"within point 1", 130, 1},
+        {"at the last question within point 1", 251, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        m_host->CancelAfterPolls(c.cancelAtPoll);
+        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        // The work stopped at the question that saw the cancel: had the point gone on, it
+        // would have asked once more for every 16 further transmitters.
+        EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
+        const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
+        ASSERT_EQ(cells.size(), 12u);
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i] == "-999", static_cast<int>(i) >= c.pointsKept) << "cell " << i;
+        EXPECT_NE(TestSupport::ReadBytes(m_output).find(
+                      CFormat("\"Incomplete:\",\"Calculation cancelled after %i of 12 grid points; the points not "
+                              "calculated hold -999.\"\r\n",
+                              c.pointsKept)
+                          .ToStdString()),
+                  std::string::npos);
+        EXPECT_NE(m_host->FinalReport().find(
+                      CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept)),
+                  wxString::npos);
+    }
 }

@@ -27,6 +27,24 @@ TEST(GridPointQueue, HandsOutEveryPointOnceInOrder)
     EXPECT_EQ(GridPointQueue(0).Take(), -1);
 }
 
+TEST(GridPointQueue, TheFirstAbandonedPointIsKept)
+{
+    GridPointQueue queue(6);
+    EXPECT_FALSE(queue.Stopped());
+    EXPECT_EQ(queue.FirstAbandoned(), -1);
+    for (int i = 0; i < 5; ++i)
+        queue.Take();
+    queue.Stop();
+    EXPECT_TRUE(queue.Stopped());
+    // Handed back in any order by the threads that gave them up.
+    queue.Abandon(4);
+    queue.Abandon(2);
+    queue.Abandon(3);
+    queue.Done(1);
+    EXPECT_EQ(queue.FirstAbandoned(), 2);
+    EXPECT_EQ(queue.TakeDone(), std::vector<int>{1}) << "an abandoned point is not done";
+}
+
 TEST(GridPointQueue, PointsComeBackInTheOrderTheyAreDone)
 {
     GridPointQueue queue(4);

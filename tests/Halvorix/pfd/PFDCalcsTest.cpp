@@ -399,7 +399,10 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
     list.assign({near1, near2, far});
     std::vector<std::pair<size_t, size_t>> reported;
     m_calcs.CalcListPFD(list, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon,
-                        [&](size_t done, size_t total) { reported.emplace_back(done, total); });
+                        [&](size_t done, size_t total) {
+                            reported.emplace_back(done, total);
+                            return true;
+                        });
     EXPECT_EQ(reported, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}, {3, 3}}));
     const double expectedPfd[] = {p1, p2, p3};
     size_t i = 0;
@@ -414,6 +417,22 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         EXPECT_EQ(a.azimuth, azimuth);
         ++i;
     }
+
+    // A progress that says stop after the second entry: the third is not calculated, and
+    // the result is the first two's.
+    AssignList stopped;
+    stopped.assign({near1, near2, far});
+    reported.clear();
+    const double firstTwo =
+        m_calcs.CalcListPFD(stopped, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon,
+                            [&](size_t done, size_t total) {
+                                reported.emplace_back(done, total);
+                                return done < 2;
+                            });
+    EXPECT_EQ(reported, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}}));
+    EXPECT_NEAR(firstTwo, powerSum({p1, p2}), 1e-9);
+    EXPECT_EQ(stopped.back().pfd, far.pfd);
+    EXPECT_EQ(stopped.back().distance, far.distance);
 }
 
 TEST(PFDCalcsNoPosition, CountedAndTold)
