@@ -8,6 +8,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/PreferencesFile.cpp
   Common/base/Platform.cpp
   Common/base/RunWarnings.cpp
+  Common/base/StageTimeEstimate.cpp
   Common/base/TextDecoding.cpp
   Common/base/TextFileReader.cpp
   Common/base/TextFileWriter.cpp
@@ -52,6 +53,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/LongMessageDialog.cpp
   Common/widgets/NumberFieldValidator.cpp
   Common/widgets/PlotPanel.cpp
+  Common/widgets/StagedProgressDialog.cpp
   Common/widgets/ToolkitBrowserLauncher.cpp
   Common/widgets/ToolkitNotifier.cpp
   Common/widgets/TransparentStaticText.cpp

@@ -23,6 +23,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PreferencesFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/RunWarningsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/StageTimeEstimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/TextFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxFileCommonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxJSONTest.cpp
@@ -127,6 +128,7 @@ set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/PathDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/PathPanelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/PlotPanelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gui/StagedProgressDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/StartupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/vowxFileCommonDialogsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gui/WidgetsTest.cpp

@@ -3,6 +3,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "widgets/AppResources.h"
+#include "widgets/StagedProgressDialog.h"
 #include "base/ComLog.h"
 #include "propagation/PathProfile.h"
 #include "workers/MainFrameIds.h"
@@ -10,7 +11,6 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -82,9 +82,10 @@ void MainFrame::AbandonStart(const WorkerLaunch& launch)
 
 void MainFrame::OpenProgress(const WorkerLaunch& launch)
 {
-    ProgressDialog = new wxGenericProgressDialog(launch.Title, InitialProgressMessage(launch.Mode), 100, this,
-                                                 wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME
-                                                     | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+    // The workers report each stage from 1 to 99 %: the times to come are the stage's.
+    ProgressDialog = new StagedProgressDialog(launch.Title, InitialProgressMessage(launch.Mode), 100, this,
+                                              wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME
+                                                  | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
     ProgressDialog->SetIcon(AppResources::ProgramIcon());
     SetStatus(launch.StatusText);
     ComLog().LogMessage(launch.LogLine);

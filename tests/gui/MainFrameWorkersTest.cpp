@@ -9,6 +9,7 @@
 #include "MainFrameFixture.h"
 #include "workers/MainFrameIds.h"
 #include "TestSupport.h"
+#include "widgets/StagedProgressDialog.h"
 #include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,11 @@ TEST_F(MainFrameWorkers, ValuesReachTheDialogIntactAndTheEndIsHandledOnce)
     EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::Extraction);
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "Extracting...");
     EXPECT_FALSE(m_frame->IsEnabled()); // application-modal
+    // The times to come are the stage's, unknown until its rate is steady.
+    const auto* staged = dynamic_cast<const StagedProgressDialog*>(dialog);
+    ASSERT_NE(staged, nullptr);
+    EXPECT_EQ(staged->GetEstimatedText(), "unknown");
+    EXPECT_EQ(staged->GetRemainingText(), "unknown");
 
     for (int step = 1; step <= 4; ++step) {
         SCOPED_TRACE(step);

@@ -1,0 +1,53 @@
+#include "base/StageTimeEstimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<double> StageTimeEstimate::Add(double seconds, int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (m_lastPercent < 0 || percent < m_lastPercent) {
+        ++m_stages;
+        m_reached.clear();
+        m_shown = false;
+    }
+    if (m_reached.empty() || percent > m_reached.back().percent)
+        m_reached.push_back({seconds, percent});
+    m_lastPercent = percent;
+    const std::optional<double> left = Estimate(seconds);
+    m_shown = left.has_value();
+    return left;
+}
+
+std::optional<double> StageTimeEstimate::Estimate(double now)
+{
+    // The rate is measured from the first move: m_reached[0] is where the stage stood
+    // while it set itself up.
+    if (m_reached.size() < 3)
+        return std::nullopt;
+    const Reached& first = m_reached[1];
+    const Reached& last = m_reached.back();
+    if (last.percent - first.percent < MinPercent || last.seconds - first.seconds < MinSeconds)
+        return std::nullopt;
+
+    // The last two quarters of the progress since the first move.
+    const int quarter = std::max(2, (last.percent - first.percent) / 4);
+    const auto reaching = [this](int percent) {
+        return *std::find_if(m_reached.begin() + 1, m_reached.end(),
+                             [percent](const Reached& r) { return r.percent >= percent; });
+    };
+    const Reached early = reaching(std::max(first.percent, last.percent - 2 * quarter));
+    const Reached middle = reaching(last.percent - quarter);
+    if (middle.seconds <= early.seconds || last.seconds <= middle.seconds)
+        return std::nullopt;
+    const double earlyRate = (middle.percent - early.percent) / (middle.seconds - early.seconds);
+    const double lateRate = (last.percent - middle.percent) / (last.seconds - middle.seconds);
+    const double tolerance = m_shown ? LooseTolerance : SteadyTolerance;
+    if (std::fabs(lateRate - earlyRate) > tolerance * earlyRate)
+        return std::nullopt;
+
+    const double sinceMove = now - last.seconds;
+    if (sinceMove > StallFactor / lateRate)
+        return std::nullopt;
+    return std::max(0.0, (100 - last.percent) / lateRate - sinceMove);
+}

@@ -1,0 +1,48 @@
+// The toolkit's generic progress dialog for a job that runs in stages, each reporting its
+// own percentage: the elapsed time is the toolkit's, the estimated and remaining times are
+// the current stage's (StageTimeEstimate), shown as "unknown" until that stage's rate is
+// known and steady. The toolkit would estimate them from the percentage as if it measured
+// the whole job, and showed minutes at the start of a stage that took a second.
+//
+// Made with the toolkit's flags; the estimated and remaining times are shown only when
+// wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among them. The estimated time is the
+// elapsed time plus the time left in the current stage.
+//
+// Thread safety: a window; main thread only.
+#pragma once
+
+#include "base/StageTimeEstimate.h"
+
+#include <wx/progdlg.h>
+
+#include <chrono>
+
+class wxStaticText;
+
+class StagedProgressDialog : public wxGenericProgressDialog {
+public:
+    StagedProgressDialog(const wxString& title, const wxString& message, int maximum, wxWindow* parent, int style);
+
+    // As the toolkit's, with the estimates of the value's stage; time is taken now.
+    bool Update(int value, const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
+    using wxGenericProgressDialog::Update;
+
+    // The texts shown beside "Estimated time:" and "Remaining time:"; empty without them.
+    wxString GetEstimatedText() const;
+    wxString GetRemainingText() const;
+
+protected:
+    // Update at a given number of seconds since the dialog was made.
+    bool UpdateAt(double seconds, int value, const wxString& newmsg, bool* skip);
+
+private:
+    // Puts a label of ours in place of the toolkit's value beside the caption; none when the
+    // dialog has no such caption.
+    wxStaticText* TakeOverValue(const wxString& caption);
+    void ShowEstimates(double seconds, int value);
+
+    std::chrono::steady_clock::time_point m_start;
+    StageTimeEstimate m_estimate;
+    wxStaticText* m_estimated = nullptr;
+    wxStaticText* m_remaining = nullptr;
+};

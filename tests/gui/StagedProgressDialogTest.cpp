@@ -1,0 +1,99 @@
+// The progress dialog of the workers: the toolkit's dialog whose estimated and remaining
+// times are the current stage's, "unknown" until that stage's rate is steady.
+#include "widgets/StagedProgressDialog.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <iterator>
+
+namespace {
+
+// The dialog fed with times of the test's choosing.
+class ClockedDialog : public StagedProgressDialog {
+public:
+    using StagedProgressDialog::StagedProgressDialog;
+    bool UpdateAt(double seconds, int value) { return StagedProgressDialog::UpdateAt(seconds, value, "", nullptr); }
+};
+
+// The text on screen beside a caption of the dialog: the window after it in its sizer,
+// when shown; empty otherwise.
+wxString ValueBeside(const wxWindow& dialog, const wxString& caption)
+{
+    for (const wxWindow* child : dialog.GetChildren()) {
+        if (!wxDynamicCast(child, wxStaticText) || child->GetLabel() != caption || !child->GetContainingSizer())
+            continue;
+        const wxSizerItemList& items = child->GetContainingSizer()->GetChildren();
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            if ((*it)->GetWindow() != child)
+                continue;
+            ++it;
+            const wxWindow* value = it != items.end() ? (*it)->GetWindow() : nullptr;
+            return value && value->IsShown() ? value->GetLabel() : wxString();
+        }
+    }
+    return wxString();
+}
+
+constexpr int Style = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+
+} // namespace
+
+TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    auto* dialog = new ClockedDialog("Extraction Progress", "Processing...\n\n\n\n\nPlease wait or press [Cancel]\n",
+                                     100, owner, Style);
+    EXPECT_EQ(dialog->GetEstimatedText(), "unknown");
+    EXPECT_EQ(dialog->GetRemainingText(), "unknown");
+
+    // Ticks every 0.2 s. A stage steady at 10 % a second, whose rate is known after three
+    // seconds of progress, then a stage that starts at 1 %: its 99 % to come say nothing
+    // yet.
+    const struct {
+        int tick;
+        const char* estimated;
+        const char* remaining;
+    } checks[] = {
+        {0, "unknown", "unknown"},   {10, "unknown", "unknown"}, {15, "unknown", "unknown"},
+        {20, "0:00:10", "0:00:06"},  {40, "0:00:10", "0:00:02"}, {49, "0:00:10", "0:00:00"},
+        {50, "unknown", "unknown"},  {55, "unknown", "unknown"},
+    };
+    size_t next = 0;
+    for (int tick = 0; tick <= 55; ++tick) {
+        const int percent = tick < 50 ? 1 + 2 * tick : 1 + (tick - 50);
+        EXPECT_TRUE(dialog->UpdateAt(tick * 0.2, percent));
+        if (next == std::size(checks) || checks[next].tick != tick)
+            continue;
+        const auto& check = checks[next++];
+        SCOPED_TRACE(testing::Message() << tick * 0.2 << " s");
+        EXPECT_EQ(dialog->GetEstimatedText(), check.estimated);
+        EXPECT_EQ(dialog->GetRemainingText(), check.remaining);
+        // Ours are the times on screen, where the toolkit's own were: it keeps estimating
+        // them from the percentage, hidden.
+        EXPECT_EQ(ValueBeside(*dialog, "Estimated time:"), check.estimated);
+        EXPECT_EQ(ValueBeside(*dialog, "Remaining time:"), check.remaining);
+    }
+    EXPECT_EQ(next, std::size(checks));
+    dialog->Destroy();
+    owner->Destroy();
+    TestSupport::PumpEvents();
+}
+
+TEST(StagedProgressDialog, WithoutTheTimeFlagsItHasNoEstimates)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    auto* dialog = new ClockedDialog("Progress", "Working", 100, owner, wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+    EXPECT_TRUE(dialog->UpdateAt(1.0, 10));
+    EXPECT_EQ(dialog->GetEstimatedText(), "");
+    EXPECT_EQ(dialog->GetRemainingText(), "");
+    dialog->Destroy();
+    owner->Destroy();
+    TestSupport::PumpEvents();
+}
