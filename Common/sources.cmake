@@ -53,6 +53,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/widgets/LongMessageDialog.cpp
   Common/widgets/NumberFieldValidator.cpp
   Common/widgets/PlotPanel.cpp
+  Common/widgets/RestoredFrameSize.cpp
   Common/widgets/StagedProgressDialog.cpp
   Common/widgets/ToolkitBrowserLauncher.cpp
   Common/widgets/ToolkitNotifier.cpp

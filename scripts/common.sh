@@ -10,7 +10,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libwxgtk3.2-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth locales python3 gdal-bin
+  xvfb xauth openbox locales python3 gdal-bin
 )
 
 as_root() {

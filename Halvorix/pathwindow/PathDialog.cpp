@@ -239,6 +239,8 @@ void PathDialog::RestoreSize()
     config->Read(KeyWinMax, &WinMax);
     SetSize(wxDefaultCoord, wxDefaultCoord, width, height, wxSIZE_USE_EXISTING);
     Centre(wxBOTH);
+    if (width != wxDefaultCoord || height != wxDefaultCoord)
+        RestoredSize.Begin(GetSize(), GetClientSize());
 }
 
 wxRadioButton* PathDialog::GetCurvatureButton(CurvatureMode mode) const
@@ -442,6 +444,10 @@ void PathDialog::OnRedraw(wxCommandEvent&)
 
 void PathDialog::OnSize(wxSizeEvent& event)
 {
+    const wxSize again = RestoredSize.Resized(GetSize(), GetClientSize(), IsMaximized());
+    // Later: given at once, the frame was sized back to the grown size.
+    if (again != wxDefaultSize)
+        CallAfter([this, again] { SetSize(again); });
     Refresh();
     event.Skip();
 }

@@ -18,6 +18,7 @@
 #include "pathwindow/PathPanel.h"
 #include "pathwindow/ProfileScales.h"
 #include "propagation/PathProfile.h"
+#include "widgets/RestoredFrameSize.h"
 #include "widgets/wxModalWindow.h"
 
 #include <wx/colour.h>
@@ -199,6 +200,8 @@ private:
     wxStatusBar* StatusBar = nullptr;
     // The picture's view of Profile, remade at each Redraw.
     std::unique_ptr<PathProfileView> ProfileViewOf;
+    // The stored size, given again once the frame's decorations are known.
+    RestoredFrameSize RestoredSize;
 
     wxDECLARE_EVENT_TABLE();
 };

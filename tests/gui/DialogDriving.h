@@ -128,7 +128,8 @@ inline void Press(int keyCode)
 // and notes the number each carries.
 class HelpCountingFrame : public wxFrame {
 public:
-    HelpCountingFrame() : wxFrame(nullptr, wxID_ANY, "main")
+    explicit HelpCountingFrame(long style = wxDEFAULT_FRAME_STYLE)
+        : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxDefaultSize, style)
     {
         Bind(
             wxEVT_MENU,

@@ -24,12 +24,18 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +62,7 @@ public:
 // help numbers it is sent. Painted once the X server has mapped it.
 class MainStandIn : public DialogDriving::HelpCountingFrame {
 public:
-    MainStandIn()
+    explicit MainStandIn(long style) : HelpCountingFrame(style)
     {
         CreateStatusBar();
         auto* panel = new wxPanel(this);
@@ -117,10 +123,10 @@ protected:
         delete s_tiles;
     }
 
-    PathDialogTest()
+    explicit PathDialogTest(long mainStyle = wxDEFAULT_FRAME_STYLE)
     {
         TestSupport::RegisterImageHandlers();
-        m_main = new MainStandIn;
+        m_main = new MainStandIn(mainStyle);
         m_main->Show();
         // Hidden by the path window at once, before the X server reports the map, the
         // toolkit would take the late report for a show.
@@ -189,6 +195,108 @@ protected:
 TempDir* PathDialogTest::s_tiles = nullptr;
 PathProfile* PathDialogTest::s_profile = nullptr;
 PathProfile* PathDialogTest::s_empty = nullptr;
+
+// The path window beside a main window without a resize border, as the program's is: a
+// window manager gives such a frame less decoration than the path window's, and the
+// toolkit guesses the path window's from it until the true ones arrive.
+class PathDialogWindowManagerTest : public PathDialogTest {
+protected:
+    PathDialogWindowManagerTest()
+        : PathDialogTest(wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN)
+    {
+    }
+};
+
+// The display as the X server sees it: whether a window manager runs, and the size of
+// this process's frame on screen, decorations included.
+class XScreen {
+public:
+    XScreen() : m_display(XOpenDisplay(nullptr)) {}
+    ~XScreen()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool WindowManagerRuns() const
+    {
+        return m_display
+            && Cardinals(DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
+    }
+
+    // The size on screen of this process's viewable window whose title begins with
+    // title: its own size plus the window manager's frame (_NET_FRAME_EXTENTS: left,
+    // right, top, bottom). None while there is no such window, or while a window manager
+    // runs and has not framed it yet.
+    std::optional<wxSize> FramedSize(const wxString& title) const
+    {
+        if (!m_display)
+            return std::nullopt;
+        const Window window = Find(DefaultRootWindow(m_display), title);
+        XWindowAttributes attributes;
+        if (!window || !XGetWindowAttributes(m_display, window, &attributes))
+            return std::nullopt;
+        const std::vector<long> extents = Cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (extents.size() != 4)
+            return WindowManagerRuns() ? std::nullopt : std::optional<wxSize>(wxSize(attributes.width, attributes.height));
+        return wxSize(attributes.width + static_cast<int>(extents[0] + extents[1]),
+                      attributes.height + static_cast<int>(extents[2] + extents[3]));
+    }
+
+private:
+    std::vector<long> Cardinals(Window window, const char* name, Atom type) const
+    {
+        std::vector<long> values;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 16, False, type, &actual,
+                               &format, &items, &after, &data) == Success && data) {
+            if (format == 32)
+                values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+            XFree(data);
+        }
+        return values;
+    }
+
+    // The viewable window of this process under parent (a window manager puts its frame
+    // between the root and the program's window) whose title begins with title.
+    Window Find(Window parent, const wxString& title) const
+    {
+        Window root = 0;
+        Window up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, parent, &root, &up, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            const std::vector<long> pid = Cardinals(children[i], "_NET_WM_PID", XA_CARDINAL);
+            if (pid.size() == 1 && pid[0] == static_cast<long>(getpid()) && XFetchName(m_display, children[i], &name)
+                && name) {
+                if (wxString::FromUTF8(name).StartsWith(title))
+                    found = children[i];
+            }
+            if (name)
+                XFree(name);
+            if (!found)
+                found = Find(children[i], title);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    Display* m_display;
+};
 
 } // namespace
 
@@ -916,4 +1024,37 @@ TEST_F(PathDialogTest, DefaultColoursAndFontsComeBack)
     window.ProcessCommand(ID_DEFAULT_FONTS);
     EXPECT_EQ(window.FontAxis.GetFaceName(), PlotPanel::DefaultFont(16).GetFaceName());
     EXPECT_EQ(window.FactorAxis, 0.9);
+}
+
+TEST_F(PathDialogWindowManagerTest, TheWindowComesBackAtTheSizeItWasClosedAt)
+{
+    XScreen screen;
+    // Run so by the test of the window manager's own (see tests/CMakeLists.txt).
+    if (wxGetEnv("HALVORIX_WINDOW_MANAGER", nullptr)) {
+        ASSERT_TRUE(WaitFor([&] { return screen.WindowManagerRuns(); }, 10000)) << "no window manager on the display";
+    }
+    // Each window stands for one start of the program: made with the size stored at the
+    // last close, shown, closed, destroyed. Under a window manager its height grew by the
+    // difference between its decorations and the main window's at every start.
+    const wxSize stored(1013, 777);
+    WritePreferences("[Profile]\r\nWinMax=0\r\nXWin=1013\r\nYWin=777\r\n");
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        ProbePathDialog& window = Make();
+        std::optional<wxSize> onScreen;
+        // Waits until the window is framed on screen at the size stored (the script fails
+        // when it never is), and closes it there.
+        WhileShown({[&] {
+            onScreen = screen.FramedSize("Path Profile");
+            return onScreen == stored && window.GetSize() == stored;
+        }});
+        const auto text = [](const wxSize& size) { return wxString::Format("%d x %d", size.x, size.y); };
+        EXPECT_EQ(text(onScreen.value_or(wxDefaultSize)), text(stored)) << "on screen";
+        std::unique_ptr<wxFileConfig> kept = PreferencesFile::Open();
+        EXPECT_EQ(text(wxSize(kept->ReadLong("Profile/XWin", -1), kept->ReadLong("Profile/YWin", -1))), text(stored))
+            << "stored";
+        window.Destroy();
+        m_window = nullptr;
+        PumpEvents(20);
+    }
 }
