@@ -125,26 +125,43 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
-    if (!Assignments.LoadFromFile(InputFile)) {
+    // Reading and checking hundreds of thousands of transmitters takes seconds: a cancel
+    // meanwhile ends the run as one before its first point, the file all -999.
+    bool& stopped = StoppedBeforePoints;
+    stopped = false;
+    const auto stop = [this, &stopped] { return stopped = StopRequested(); };
+    if (!Assignments.LoadFromFile(InputFile, false, stop) && !stopped) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
         Failed = true;
         return;
     }
-    Assignments.RemoveReceivers();
-    // The entries of one site follow each other and share one profile per grid point.
-    Assignments.sort(CompareByLocation);
-    if (Assignments.empty()) {
-        ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
-        Failed = true;
-        return;
+    if (!stopped) {
+        Assignments.RemoveReceivers();
+        // The entries of one site follow each other and share one profile per grid point.
+        Assignments.sort(CompareByLocation);
+        if (Assignments.empty()) {
+            ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
+            Failed = true;
+            return;
+        }
+        NumTransmitters = static_cast<int>(Assignments.size());
+        NumWithoutPosition = PFDCalcs::CountWithoutPosition(Assignments);
+        // Reported here, once each, rather than at the first of many grid points.
+        const PFDCalcs calcs = MakeCalcs();
+        size_t checked = 0;
+        for (const Assignment& a : Assignments) {
+            if (++checked % AssignList::CancelCheckRows == 0 && stop())
+                break;
+            calcs.CheckAssignment(a);
+        }
+        LossRangeNote = calcs.LossRangeNote(Assignments);
     }
-    NumTransmitters = static_cast<int>(Assignments.size());
-    NumWithoutPosition = PFDCalcs::CountWithoutPosition(Assignments);
-    // Reported here, once each, rather than at the first of many grid points.
-    const PFDCalcs calcs = MakeCalcs();
-    for (const Assignment& a : Assignments)
-        calcs.CheckAssignment(a);
-    LossRangeNote = calcs.LossRangeNote(Assignments);
+    if (stopped) {
+        Released.splice(Released.end(), Assignments);
+        NumTransmitters = 0;
+        NumWithoutPosition = 0;
+        LossRangeNote.clear();
+    }
 
     // In 64 bits and before any allocation: a tiny step over a wide box gives a count
     // beyond int that would otherwise wrap into a small, wrong grid.
@@ -188,8 +205,10 @@ void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
     ReportProgress(PointsDone, TopLat, LeftLon);
-    for (const wxString& message : ComputePoints())
-        wxLogError("%s", message);
+    if (!StoppedBeforePoints) {
+        for (const wxString& message : ComputePoints())
+            wxLogError("%s", message);
+    }
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)
@@ -342,7 +361,9 @@ void GridPFDThread::WriteOutput()
     }
 
     Grid.reset();
-    Assignments.clear();
+    // Freed with the thread, after the end event: freeing 327,000 records here kept a
+    // cancelled run from ending for most of a second.
+    Released.splice(Released.end(), Assignments);
     Profile->ClearDEM();
 
     if (!Failed)

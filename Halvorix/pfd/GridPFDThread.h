@@ -15,9 +15,11 @@
 // any number of threads; the messages raised at the points are reported once each, in
 // the order of the points, as on one thread.
 //
-// The run stops at the next transmitter on every thread when the user cancels and still
-// writes the file: the first points in grid order hold their values, the others -999,
-// and a last parameter line says so ("Incomplete:", the points calculated of the grid's).
+// The run stops at the next transmitter on every thread when the user cancels (while it
+// reads the transmitters, within a few thousand rows, and then none is calculated) and
+// still writes the file: the first points in grid order hold their values, the others
+// -999, and a last parameter line says so ("Incomplete:", the points calculated of the
+// grid's).
 // It clears the elevation model of the profile it was given once the file is written.
 // Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
@@ -99,7 +101,7 @@ private:
     // The calculator of this run, on Profile and Warnings.
     PFDCalcs MakeCalcs();
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
-    // sets Failed on any failure (reported).
+    // sets Failed on any failure (reported), StoppedBeforePoints on a cancel.
     void Prepare();
     // Every grid point, handed out row by row from the north, until done or cancelled;
     // then WriteOutput, then the elapsed time.
@@ -115,7 +117,7 @@ private:
     int ThreadCount() const;
     // The point last calculated (the grid's first before any) and the share done.
     void ReportProgress(int pointsDone, double lat, double lon);
-    // Writes the file, releases the grid and the list, clears the elevation model and
+    // Writes the file, releases the grid, empties the list, clears the elevation model and
     // sets the report.
     void WriteOutput();
     // The quoted parameter lines after the grid.
@@ -136,7 +138,11 @@ private:
     // warning.
     bool NoPFDAnywhere = false;
     wxString NoPFDText;
+    // Cancelled while the transmitters were read or checked: no point is computed.
+    bool StoppedBeforePoints = false;
     AssignList Assignments;
+    // The transmitters once the file is written, freed when the thread object is.
+    AssignList Released;
     std::unique_ptr<MapArray> Grid;
     wxString Report;
     RunWarnings Warnings;

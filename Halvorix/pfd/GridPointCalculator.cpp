@@ -25,8 +25,9 @@ bool GridPointCalculator::Compute(int point, ThreadLogBuffer& log, const GoOn& g
     const int column = point % m_grid.NumCols;
     bool stopped = false;
     // -9999: every profile takes the grid point's ground from the elevation model.
-    const double value = m_calcs.CalcListPFD(m_transmitters, m_type, HeightNoData, m_grid.RowLatitude(row),
-                                             m_grid.ColumnLongitude(column), [&](size_t done, size_t total) {
+    const double value = m_calcs.CalcListPFD(m_transmitters, m_scratch, m_type, HeightNoData,
+                                             m_grid.RowLatitude(row), m_grid.ColumnLongitude(column),
+                                             [&](size_t done, size_t total) {
                                                  stopped = done < total && !goOn(done);
                                                  return !stopped;
                                              });

@@ -1,20 +1,22 @@
 // One computing thread's part of a grid PFD run: the PFD of the transmitters
 // (PFDCalcs::CalcListPFD, receive ground from the elevation model) at the grid points the
 // run's queue hands it, each written into its cell of the grid. What a calculation changes
-// is its own: a profile on the run's elevation model (PathProfile::ShareModelOf), a copy
-// of the transmitters (whose results each PFD overwrites) and a copy of the run's warnings
-// so far. The messages raised while it computes a point are kept with that point, so the
+// is its own: a profile on the run's elevation model (PathProfile::ShareModelOf), the
+// record each transmitter is computed on (the run's list is shared, read-only: a copy of
+// it for each thread took longer than the points of a short run) and a copy of the run's
+// warnings so far. The messages raised while it computes a point are kept with that point, so the
 // run can list them in grid order, as a run on one thread raises them. A point with
 // hundreds of thousands of transmitters takes most of a minute: a stop is looked for after
 // every transmitter, and a point stopped part-way is abandoned, its cell left without a
 // value.
 //
 // Thread safety: made on the thread that owns the model, then used by one computing thread
-// at a time; the grid cells it writes are its points' alone. Messages is read once that
-// thread has finished.
+// at a time; the grid cells it writes are its points' alone, and the transmitters are only
+// read while the run computes. Messages is read once that thread has finished.
 #pragma once
 
 #include "assignments/AssignList.h"
+#include "assignments/Assignment.h"
 #include "base/RunWarnings.h"
 #include "pfd/PFDCalcs.h"
 #include "propagation/PathProfile.h"
@@ -38,8 +40,8 @@ public:
     };
 
     // settings: the run's calculator, whose profile is the model and whose warnings (when
-    // set) are the run's so far; transmitters sorted by location. grid and queue are the
-    // run's and must outlive the calculator.
+    // set) are the run's so far; transmitters sorted by location. transmitters, grid and
+    // queue are the run's and must outlive the calculator.
     GridPointCalculator(const PFDCalcs& settings, const AssignList& transmitters, PfdResultType type, MapArray& grid,
                         GridPointQueue& queue);
     GridPointCalculator(const GridPointCalculator&) = delete;
@@ -63,7 +65,8 @@ public:
 
 private:
     PathProfile m_profile;
-    AssignList m_transmitters;
+    const AssignList& m_transmitters;
+    Assignment m_scratch;
     RunWarnings m_warnings;
     PFDCalcs m_calcs;
     PfdResultType m_type;

@@ -166,18 +166,38 @@ double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAlti
     const size_t total = list.size();
     size_t done = 0;
     for (Assignment& a : list) {
-        const double v = CalcPFD(a, rxLat, rxLon, rxAltitude);
-        if (type == PfdResultType::PowerSum) {
-            // A -999 term is no power: summed, a list without any PFD came out as -996.
-            if (v > NoPFD)
-                result = result > NoPFD ? PowerSumDB(result, v) : v;
-        } else if (!(result > v)) {
-            result = v;
-        }
+        result = Combined(result, CalcPFD(a, rxLat, rxLon, rxAltitude), type);
         if (progress && !progress(++done, total))
             break;
     }
     return result;
+}
+
+double PFDCalcs::CalcListPFD(const AssignList& list, Assignment& scratch, PfdResultType type, double rxAltitude,
+                             double rxLat, double rxLon,
+                             const std::function<bool(size_t done, size_t total)>& progress) const
+{
+    double result = NoPFD;
+    const size_t total = list.size();
+    size_t done = 0;
+    for (const Assignment& a : list) {
+        // Assigned into the same record each time, its texts reuse their storage: a copy of
+        // the whole list for each thread took seconds for 327,000 transmitters.
+        scratch = a;
+        result = Combined(result, CalcPFD(scratch, rxLat, rxLon, rxAltitude), type);
+        if (progress && !progress(++done, total))
+            break;
+    }
+    return result;
+}
+
+double PFDCalcs::Combined(double result, double v, PfdResultType type)
+{
+    if (type == PfdResultType::PowerSum) {
+        // A -999 term is no power: summed, a list without any PFD came out as -996.
+        return v > NoPFD ? (result > NoPFD ? PowerSumDB(result, v) : v) : result;
+    }
+    return result > v ? result : v;
 }
 
 bool PFDCalcs::HasPosition(const Assignment& a)

@@ -77,6 +77,12 @@ public:
     // and the result combines the entries done.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
+    // The same over a list left as it is: each entry is computed on scratch, a copy of it
+    // made for its turn, so that several threads can share one list. The result is the
+    // same as on a copy of the list; scratch ends holding the last entry's results.
+    double CalcListPFD(const AssignList& list, Assignment& scratch, PfdResultType type, double rxAltitude,
+                       double rxLat, double rxLon,
+                       const std::function<bool(size_t done, size_t total)>& progress = {}) const;
 
     // Whether a has a position of its own: a longitude above 0. One without (an
     // Australia-wide assignment) is taken at the receive point itself, with no path loss.
@@ -110,6 +116,8 @@ public:
     bool CheckAssignment(const Assignment& a) const;
 
 private:
+    // result combined with one entry's PFD v by type.
+    static double Combined(double result, double v, PfdResultType type);
     // The frequency in GHz for a: Freq, else the assignment's own.
     double FrequencyGHz(const Assignment& a) const;
     // Whether frequency and bandwidth allow a PFD; raises the reason once when not.

@@ -670,3 +670,25 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
                   wxString::npos);
     }
 }
+
+TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunAtOnce)
+{
+    // Reading and checking 327,000 transmitters took seconds without a question to the
+    // host. Here its first question comes after 4,096 rows of 10,000.
+    m_input = PFDFixtures::WriteExtraction(
+        m_dir.File("sites.extraction.csv"),
+        std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
+    m_host->CancelAfterPolls(1);
+    RunGrid();
+    EXPECT_LE(m_host->PollCount(), 3);
+    const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
+    EXPECT_EQ(cells, std::vector<std::string>(12, "-999"));
+    EXPECT_NE(TestSupport::ReadBytes(m_output).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; "
+                                                    "the points not calculated hold -999.\"\r\n"),
+              std::string::npos);
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation cancelled before completion.\n \n"
+                                                 "Calculated PFD from 0 transmitters at 0 grid points.\n"
+                                                 "Grid points not calculated hold -999 in the output file.\n"
+                                                 "Total elapsed time: T seconds.\n");
+    EXPECT_TRUE(ModelCleared());
+}

@@ -418,6 +418,31 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         ++i;
     }
 
+    // A list left as it is, each entry computed on a scratch record: the same results, for
+    // each type, and the same stop.
+    for (const PfdResultType type : {PfdResultType::Largest, PfdResultType::PowerSum}) {
+        AssignList shared;
+        shared.assign({near1, receiver, near2, far});
+        const AssignList before = shared;
+        AssignList own = shared;
+        Assignment scratch;
+        EXPECT_EQ(m_calcs.CalcListPFD(static_cast<const AssignList&>(shared), scratch, type, HeightNoData, rx.lat,
+                                      rx.lon),
+                  m_calcs.CalcListPFD(own, type, HeightNoData, rx.lat, rx.lon));
+        EXPECT_EQ(scratch.pfd, own.back().pfd);
+        EXPECT_EQ(shared.back().pfd, before.back().pfd) << "the shared list is not written";
+        EXPECT_EQ(shared.front().distance, before.front().distance);
+        size_t asked = 0;
+        EXPECT_EQ(m_calcs.CalcListPFD(static_cast<const AssignList&>(shared), scratch, type, HeightNoData, rx.lat,
+                                      rx.lon,
+                                      [&](size_t, size_t) {
+                                          ++asked;
+                                          return false;
+                                      }),
+                  m_calcs.CalcListPFD(own, type, HeightNoData, rx.lat, rx.lon, [](size_t, size_t) { return false; }));
+        EXPECT_EQ(asked, 1u);
+    }
+
     // A progress that says stop after the second entry: the third is not calculated, and
     // the result is the first two's.
     AssignList stopped;
