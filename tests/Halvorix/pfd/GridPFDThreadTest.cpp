@@ -587,7 +587,9 @@ TEST_F(GridPFDThreadTest, ProgressOnSeveralThreadsNamesEveryPointOnceAndRises)
 TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
 {
     // 10,000 points: the worker's own thread stops before its third point, and the others
-    // at their next, long before the end.
+    // at their next transmitter, long before the end. A point given up part-way keeps no
+    // value, nor does any later point, so how many are kept depends on which thread had
+    // which point: none when a point before the worker's own was given up.
     m_host->CancelAfterPolls(4);
     const PFDFixtures::GridBox box{-33.40, 151.40, 100, 100, 0.001, 0.001};
     RunGrid([&](GridPFDThread& w) {
@@ -617,8 +619,11 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
                                         box.latStep, box.lonStep};
         EXPECT_EQ(cells[i] + "\n", PFDFixtures::ExpectedGridRows(calcs, m_input, PfdResultType::Largest, cell));
     }
-    EXPECT_GE(computed, 2);
     EXPECT_LT(computed, 10000);
+    EXPECT_NE(TestSupport::ReadBytes(m_output).find(
+                  CFormat("\"Incomplete:\",\"Calculation cancelled after %i of 10000 grid points;", computed)
+                      .ToStdString()),
+              std::string::npos);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               CFormat("Calculation cancelled before completion.\n \n"
                       "Calculated PFD from 3 transmitters at %i grid points.\n"
