@@ -7,7 +7,10 @@
 //     (0) computing threads, wall time; speedup is the one-thread time over this one, and
 //     peak_growth the most the resident memory rose above its level at the start of a
 //     run (Linux; 0 elsewhere);
-//   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile.
+//   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile;
+//   BM_GridPFDCancel/phase: how long a run of 327,000 transmitters (a register-wide
+//     extraction) takes to end after the user cancels, on every processor: while it reads
+//     the extraction file (phase 0), or once it computes its first grid point (phase 1).
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
@@ -26,9 +29,11 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,17 +43,33 @@ constexpr double GridLeft = 150.90;
 constexpr double GridStep = 0.01;
 constexpr int SiteCount = 20;
 
-// Takes the worker's reports, and wakes the benchmark at its end event.
+// Takes the worker's reports, notes when its grid points begin, can be cancelled, and
+// wakes the benchmark at its end event.
 class BenchHost : public WorkerHost {
 public:
-    void SetThreadMessage(wxString, int) override {}
-    bool IsCancelled() const override { return false; }
+    void SetThreadMessage(wxString message, int) override
+    {
+        if (!message.StartsWith("Grid point"))
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_computing = true;
+        m_ended.notify_all();
+    }
+    bool IsCancelled() const override { return m_cancelled; }
     wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+
+    void Cancel() { m_cancelled = true; }
 
     void WaitForEnd()
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_ended.wait(lock, [this] { return m_done; });
+    }
+
+    void WaitForComputing()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_ended.wait(lock, [this] { return m_computing || m_done; });
     }
 
 private:
@@ -70,6 +91,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_ended;
     bool m_done = false;
+    bool m_computing = false;
+    std::atomic<bool> m_cancelled{false};
     Target m_target{*this};
 };
 
@@ -98,17 +121,57 @@ std::vector<Assignment> Sites()
     return records;
 }
 
+constexpr int LargeExtractionTransmitters = 327000;
+
+// A register-wide extraction's count of transmitters, each at a site of its own on the
+// two tiles, so that no two share a profile.
+std::vector<Assignment> ManySites()
+{
+    BenchTransmitters::Scatter scatter(20261215ULL);
+    std::vector<Assignment> records(LargeExtractionTransmitters);
+    for (int i = 0; i < LargeExtractionTransmitters; ++i) {
+        Assignment& a = records[i];
+        a.access_id = i + 1;
+        a.mode = "T";
+        a.latitude = -33.05 - 0.90 * scatter.Next();
+        a.longitude = 150.05 + 1.90 * scatter.Next();
+        a.location = "Bench Site";
+        a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
+        a.emission = "10M0G7W";
+        a.ant_hgt = 10 + 40 * scatter.Next();
+        BenchTransmitters::SetAntenna(a, i % 3 == 1, scatter);
+    }
+    return records;
+}
+
 class BenchData : public BenchTerrainFolder {
 public:
     BenchData() : BenchTerrainFolder("gridpfd", {"S34E150", "S34E151"})
     {
-        AssignList list;
-        const std::vector<Assignment> records = Sites();
-        list.assign(records.begin(), records.end());
-        list.SaveToFile(Extraction());
+        Save(Sites(), Extraction());
     }
 
     wxString Extraction() const { return File("sites.extraction.csv"); }
+
+    // Written at its first use: some 100 MB, wanted by one measure only.
+    wxString LargeExtraction() const
+    {
+        if (!m_largeWritten) {
+            Save(ManySites(), File("many.extraction.csv"));
+            m_largeWritten = true;
+        }
+        return File("many.extraction.csv");
+    }
+
+private:
+    static void Save(const std::vector<Assignment>& records, const wxString& path)
+    {
+        AssignList list;
+        list.assign(records.begin(), records.end());
+        list.SaveToFile(path);
+    }
+
+    mutable bool m_largeWritten = false;
 };
 
 const BenchData& Data()
@@ -131,6 +194,26 @@ void Counters(benchmark::State& state)
     state.counters["per_point_site"] = benchmark::Counter(points * SiteCount, perItem);
 }
 
+// A worker over the 40 x 40 grid, reading extraction, on threads computing threads.
+GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString& extraction, int threads)
+{
+    auto* worker = new GridPFDThread(&host);
+    worker->Profile = &profile;
+    worker->InputFile = extraction;
+    worker->OutputFile = Data().File("grid.warray");
+    worker->DEMtype = DemKind::SRTM;
+    worker->Ant = 10;
+    worker->Percent = 1;
+    worker->TopLat = GridTop;
+    worker->LeftLon = GridLeft;
+    worker->BotLat = GridTop - (GridSide - 1) * GridStep;
+    worker->RightLon = GridLeft + (GridSide - 1) * GridStep;
+    worker->LatStep = GridStep;
+    worker->LonStep = GridStep;
+    worker->Threads = threads;
+    return worker;
+}
+
 } // namespace
 
 static void BM_GridPFDWorker(benchmark::State& state)
@@ -145,20 +228,7 @@ static void BM_GridPFDWorker(benchmark::State& state)
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = new GridPFDThread(&host);
-        worker->Profile = &profile;
-        worker->InputFile = data.Extraction();
-        worker->OutputFile = data.File("grid.warray");
-        worker->DEMtype = DemKind::SRTM;
-        worker->Ant = 10;
-        worker->Percent = 1;
-        worker->TopLat = GridTop;
-        worker->LeftLon = GridLeft;
-        worker->BotLat = GridTop - (GridSide - 1) * GridStep;
-        worker->RightLon = GridLeft + (GridSide - 1) * GridStep;
-        worker->LatStep = GridStep;
-        worker->LonStep = GridStep;
-        worker->Threads = static_cast<int>(state.range(0));
+        auto* worker = MakeWorker(host, profile, data.Extraction(), static_cast<int>(state.range(0)));
         if (worker->Create() != wxTHREAD_NO_ERROR) {
             delete worker;
             state.SkipWithError("thread not created");
@@ -224,3 +294,48 @@ static void BM_GridPFDPoints(benchmark::State& state)
     Counters(state);
 }
 BENCHMARK(BM_GridPFDPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+static void BM_GridPFDCancel(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    PathProfile profile;
+    const wxString extraction = data.LargeExtraction();
+    const bool whileComputing = state.range(0) == 1;
+    double longest = 0.0;
+    for (auto _ : state) {
+        if (!data.ReadyProfile(state, profile))
+            return;
+        BenchHost host;
+        auto* worker = MakeWorker(host, profile, extraction, 0);
+        if (worker->Create() != wxTHREAD_NO_ERROR) {
+            delete worker;
+            state.SkipWithError("thread not created");
+            return;
+        }
+        worker->Run();
+        if (whileComputing) {
+            host.WaitForComputing();
+            // Well into the first points, every thread within a point.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        host.Cancel();
+        host.WaitForEnd();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, seconds);
+        WorkerThread::WaitForAllToExit(10000);
+    }
+    state.counters["transmitters"] = LargeExtractionTransmitters;
+    state.counters["longest_s"] = longest;
+}
+BENCHMARK(BM_GridPFDCancel)
+    ->ArgName("phase")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
