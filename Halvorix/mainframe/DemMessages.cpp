@@ -5,6 +5,7 @@
 #include "earth/ITURTopo.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -65,15 +66,36 @@ AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note)
     return {NameOf(kind) + " reports altitude " + CFormat("%1.0f", heightM) + "m.\n" + ConfirmAccept, heightM};
 }
 
+namespace {
+
+wxString JoinedNames(const std::vector<wxString>& names, size_t count)
+{
+    wxString joined;
+    for (size_t i = 0; i < count; ++i)
+        joined += (joined.empty() ? "" : ", ") + names[i];
+    return joined;
+}
+
+} // namespace
+
 wxString MissingTilesMessage(std::vector<wxString> names)
 {
     std::sort(names.begin(), names.end());
-    wxString joined;
-    for (const wxString& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
+    wxString joined = JoinedNames(names, std::min(names.size(), MissingTilesListed));
+    if (names.size() > MissingTilesListed)
+        joined += " and " + std::to_string(names.size() - MissingTilesListed) + " more (" +
+                  std::to_string(names.size()) + " in all, listed in the activity log)";
     return "Missing HGT files:\n\n" + joined +
            "\n\n Click Proceed, if missing files are all sea level tiles.\n Click Cancel to stop and locate the "
            "missing files.";
+}
+
+wxString MissingTilesLogLine(std::vector<wxString> names)
+{
+    if (names.size() <= MissingTilesListed)
+        return wxString();
+    std::sort(names.begin(), names.end());
+    return "Missing HGT files: " + JoinedNames(names, names.size());
 }
 
 wxString TopographyUnavailable(const wxString& problem)

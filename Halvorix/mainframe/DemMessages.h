@@ -45,8 +45,14 @@ wxString AltitudeEstimateQuestion(DemKind kind, double altitudeM, const wxString
 AltitudeCheck CheckAltitude(DemKind kind, double heightM, const wxString& note);
 
 // The missing-tile prompt: "Missing HGT files:\n\n", the names sorted and joined by ", ",
-// then the two instructions.
+// then the two instructions. Beyond MissingTilesListed names (an extraction that spans the
+// continent lacks hundreds), the first ones are listed and the rest counted, so that the
+// prompt and its buttons stay on the screen; MissingTilesLogLine lists them all.
 wxString MissingTilesMessage(std::vector<wxString> names);
+constexpr size_t MissingTilesListed = 40;
+// The activity-log line of a missing-tile list too long for the prompt: every name,
+// sorted; empty when the prompt lists them all.
+wxString MissingTilesLogLine(std::vector<wxString> names);
 
 // Why a model cannot be used and what to do, the lines a run's error message gives after
 // its first line. Each names the file or folder at fault and ends with a line feed; an

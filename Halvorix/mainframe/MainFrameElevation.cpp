@@ -178,6 +178,9 @@ int MainFrame::ConfirmMissingTiles(double latA, double latB, double lonA, double
                                                                   std::min(lonA, lonB), std::max(lonA, lonB));
     if (missing.empty())
         return wxID_OK;
+    const wxString logLine = DemMessages::MissingTilesLogLine(missing);
+    if (!logLine.empty())
+        ComLog().LogMessage(logLine);
     wxMessageDialog prompt(this, DemMessages::MissingTilesMessage(missing), "Please confirm",
                            wxOK | wxCANCEL | wxHELP | wxICON_WARNING);
     prompt.SetOKLabel("&Proceed");

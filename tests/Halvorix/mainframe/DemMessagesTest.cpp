@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(DemMessages, LoadLogLinesOfThePathAndGridRuns)
@@ -82,6 +83,31 @@ TEST(DemMessages, MissingTilesMessageSortsTheNames)
               "Missing HGT files:\n\nS34E150.hgt, S35E150.hgt, S35E151.hgt\n\n"
               " Click Proceed, if missing files are all sea level tiles.\n"
               " Click Cancel to stop and locate the missing files.");
+}
+
+TEST(DemMessages, AContinentOfMissingTilesIsCountedBeyondTheFirstNames)
+{
+    // A grid PFD over an Australia-wide extraction lacked over a thousand tiles: listed
+    // whole, the prompt stood 25,000 pixels tall with its buttons off the screen.
+    std::vector<wxString> names;
+    for (int lat = 10; lat < 44; ++lat)
+        for (int lon = 112; lon < 154; ++lon)
+            names.push_back(wxString::Format("S%02dE%03d.hgt", lat, lon));
+    std::reverse(names.begin(), names.end());
+    const wxString prompt = DemMessages::MissingTilesMessage(names);
+    EXPECT_TRUE(prompt.StartsWith("Missing HGT files:\n\nS10E112.hgt, S10E113.hgt, "));
+    EXPECT_NE(prompt.Find("S10E150.hgt, S10E151.hgt and 1388 more (1428 in all, listed in the activity log)\n\n"
+                          " Click Proceed"),
+              wxNOT_FOUND);
+    EXPECT_EQ(prompt.Find("S10E152.hgt"), wxNOT_FOUND);
+    const wxString logged = DemMessages::MissingTilesLogLine(names);
+    EXPECT_TRUE(logged.StartsWith("Missing HGT files: S10E112.hgt, S10E113.hgt, "));
+    EXPECT_TRUE(logged.EndsWith(", S43E153.hgt"));
+
+    // At the limit the prompt lists every name and nothing goes to the log.
+    names.resize(DemMessages::MissingTilesListed);
+    EXPECT_EQ(DemMessages::MissingTilesMessage(names).Find("more"), wxNOT_FOUND);
+    EXPECT_TRUE(DemMessages::MissingTilesLogLine(names).empty());
 }
 
 TEST(DemMessages, WhyAModelOrMapCannotBeUsed)
