@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,13 +64,19 @@ private:
 template <class Reader, class ReadRows>
 CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, ReadRows&& readRows)
 {
-    Reader reader;
-    if (!reader.Open(path))
-        return CarrierConversion::ReadStatus::OpenFailed;
     const size_t before = list.size();
-    CarrierConversion::ReadStatus status = readRows(reader);
-    if (reader.Failed())
-        status = CarrierConversion::ReadStatus::ReadFailed;
+    CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
+    try {
+        Reader reader;
+        if (!reader.Open(path))
+            return CarrierConversion::ReadStatus::OpenFailed;
+        status = readRows(reader);
+        if (reader.Failed())
+            status = CarrierConversion::ReadStatus::ReadFailed;
+    } catch (const std::bad_alloc&) {
+        // Told by the caller once the carriers read are freed below.
+        status = CarrierConversion::ReadStatus::OutOfMemory;
+    }
     if (status != CarrierConversion::ReadStatus::Read) {
         // A part read would drop carriers without a word: nothing of this file is kept.
         auto first = list.begin();

@@ -31,6 +31,8 @@ public:
         NotOfItsKind = 3, // the header is not that of an extraction or single-site PFD
                           // file; nothing was read
         Cancelled = 4,    // the user cancelled; nothing of the file is kept
+        OutOfMemory = 5,  // memory ran out (a register-wide file on a machine short of
+                          // it); nothing of the file is kept
     };
 
     // The readers ask whether the user cancelled after each this many rows.

@@ -6,6 +6,7 @@
 #include "maps/MapList.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -116,4 +117,19 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
     if (!transmitters.empty())
         main.Append(transmitters);
     return main;
+}
+
+ExtractionMap::ReadEnd ExtractionMap::Read(const wxString& path, bool withLabels, CompactMap& map,
+                                           const std::function<bool()>& cancelled)
+{
+    try {
+        AssignList list;
+        if (!list.LoadFromFile(path, true, cancelled))
+            return ReadEnd::NotRead;
+        map = Build(list, withLabels, cancelled);
+        return ReadEnd::Read;
+    } catch (const std::bad_alloc&) {
+        // The list and the part-built map are freed on the way out.
+        return ReadEnd::OutOfMemory;
+    }
 }

@@ -35,6 +35,19 @@ public:
     // asked now and then whether the user cancelled: the map is then left unfinished (the
     // caller, having asked, throws it away).
     static CompactMap Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled = {});
+    // How reading an extraction file into its map ended.
+    enum class ReadEnd : int {
+        Read = 0,
+        NotRead = 1,     // the file was refused or could not be read (raised through the
+                         // activity log), or the user cancelled
+        OutOfMemory = 2, // memory ran out (a register-wide file on a machine short of it);
+                         // nothing is kept, and the caller tells
+    };
+    // Reads the extraction file at path (refused unless IsExtractionHeader takes its
+    // header) and builds its map into map, which is changed only when the result is Read.
+    // cancelled as for AssignList::LoadFromFile and Build.
+    static ReadEnd Read(const wxString& path, bool withLabels, CompactMap& map,
+                        const std::function<bool()>& cancelled = {});
     // Build asks whether the user cancelled after each this many assignments.
     static constexpr size_t CancelCheckRows = 4096;
     // The label of an assignment: its location, blanks and control characters collapsed;

@@ -64,6 +64,13 @@ wxString WritingCancelledText(const wxString& output)
     return "Conversion cancelled while writing:\n" + output + "\nNo unfinished file is left.";
 }
 
+// The report of a conversion whose input needed more memory than was free.
+wxString OutOfMemoryText(const wxString& input)
+{
+    return "Error - Out of memory: the conversion needed more memory than this computer had free and was "
+           "stopped.\n" + input + "\nNo file was written.";
+}
+
 // True when the input was read; otherwise clears the status and reports why.
 bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
 {
@@ -84,6 +91,10 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
         return false;
     case CarrierConversion::ReadStatus::Cancelled:
         ReportCancelled(frame, ReadingCancelledText(input));
+        return false;
+    case CarrierConversion::ReadStatus::OutOfMemory:
+        frame.SetStatus(wxString());
+        ComLog().LogError(OutOfMemoryText(input));
         return false;
     }
     return false;
@@ -122,24 +133,23 @@ void MainFrame::DoMaplist(bool withLabels)
     ComLog().LogMessage("Read GIS data from Extraction file: " + input);
     wxBusyCursor busy(BusyCursor::Get());
     CompactMap map;
-    bool loaded = false;
+    ExtractionMap::ReadEnd end = ExtractionMap::ReadEnd::NotRead;
     // A large extraction takes seconds: the window keeps painting and shows progress.
     ConversionProgress reading(this);
     const auto cancelled = [&reading]() { return reading.Cancelled(); };
-    reading.Run(
-        [&]() {
-            AssignList list;
-            // It has said why it failed.
-            loaded = list.LoadFromFile(input, true, cancelled);
-            if (loaded)
-                map = ExtractionMap::Build(list, withLabels, cancelled);
-        },
-        "Reading the extraction file and making its map:\n" + input);
+    reading.Run([&]() { end = ExtractionMap::Read(input, withLabels, map, cancelled); },
+                "Reading the extraction file and making its map:\n" + input);
     if (reading.Cancelled()) {
         ReportCancelled(*this, ReadingCancelledText(input));
         return;
     }
-    if (!loaded) {
+    if (end == ExtractionMap::ReadEnd::OutOfMemory) {
+        SetStatus(wxString());
+        ComLog().LogError(OutOfMemoryText(input));
+        return;
+    }
+    // Otherwise it has said why it failed.
+    if (end != ExtractionMap::ReadEnd::Read) {
         SetStatus(wxString());
         return;
     }

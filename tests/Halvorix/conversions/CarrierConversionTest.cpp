@@ -3,6 +3,7 @@
 
 #include "assignments/Assignment.h"
 #include "ConversionFixtures.h"
+#include "FailingAllocations.h"
 #include "pfd/SitePFDFile.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 using ConversionFixtures::PfdLayoutKind;
 
@@ -469,5 +471,37 @@ TEST(CarrierConversion, ACancelledReadKeepsNothing)
                                  : CarrierConversion::ReadPfd(pfd, whole, [] { return false; }),
                   CarrierConversion::ReadStatus::Read);
         EXPECT_GE(whole.size(), 3 * CarrierConversion::CancelCheckRows);
+    }
+}
+
+// A read that runs out of memory (a register-wide input on a machine short of it, which
+// ended the program) keeps nothing of its file and says so; the next read goes on.
+TEST(CarrierConversion, AReadOutOfMemoryKeepsNothingOfItsFile)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("sites.extraction.csv");
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, ConversionFixtures::MapRows()));
+    const wxString pfd = folder.File("site.pfd.csv");
+    TestSupport::WriteBytes(pfd, ConversionFixtures::PfdFile(PfdLayoutKind::Current));
+    for (const bool fromExtraction : {true, false}) {
+        SCOPED_TRACE(fromExtraction ? "extraction" : "PFD file");
+        const auto read = [&](CCarrierList& list) {
+            return fromExtraction ? CarrierConversion::ReadExtraction(extraction, list)
+                                  : CarrierConversion::ReadPfd(pfd, list);
+        };
+        CCarrierList list;
+        list.AddCarrier(CarrierConversion::BandwidthCarrier(100, 1, -999, "kept"));
+        {
+            CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
+            TestSupport::FailingAllocations failing;
+            std::thread reader([&]() { status = read(list); });
+            reader.join();
+            EXPECT_GT(failing.Refused(), 0);
+            EXPECT_EQ(status, CarrierConversion::ReadStatus::OutOfMemory);
+        }
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().Label, "kept");
+        EXPECT_EQ(read(list), CarrierConversion::ReadStatus::Read);
+        EXPECT_GT(list.size(), 1u);
     }
 }

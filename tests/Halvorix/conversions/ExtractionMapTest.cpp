@@ -4,6 +4,7 @@
 #include "conversions/ExtractionMap.h"
 
 #include "ConversionFixtures.h"
+#include "FailingAllocations.h"
 #include "MapDescription.h"
 #include "TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -323,4 +325,38 @@ TEST(ExtractionMap, ABuildAskedToStopEndsEarly)
     const CompactMap whole = ExtractionMap::Build(rows, true, [] { return false; });
     EXPECT_LT(stopped.size(), whole.size() / 2);
     EXPECT_EQ(whole.size(), ExtractionMap::Build(rows, true).size());
+}
+
+// Reading a file into its map: read, refused, or out of memory (a register-wide extraction
+// on a machine short of it, which ended the program), after which the next read goes on.
+TEST(ExtractionMap, AReadEndsAsReadRefusedOrOutOfMemory)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("sites.extraction.csv");
+    AssignList rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back(ConversionFixtures::Row(i, 0, "T", 450e6, -30 - 0.01 * i, 150, "Site", "Licensee"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    const wxString kml = folder.File("map.kml");
+    TestSupport::WriteBytes(kml, "<?xml version=\"1.0\"?>\n<kml></kml>\n");
+    const size_t builtSize = ExtractionMap::Build(rows, true).size();
+
+    CompactMap map;
+    {
+        ExtractionMap::ReadEnd end = ExtractionMap::ReadEnd::Read;
+        TestSupport::FailingAllocations failing;
+        std::thread reader([&]() { end = ExtractionMap::Read(extraction, true, map); });
+        reader.join();
+        EXPECT_GT(failing.Refused(), 0);
+        EXPECT_EQ(end, ExtractionMap::ReadEnd::OutOfMemory);
+    }
+    EXPECT_TRUE(map.empty());
+    {
+        TestSupport::CapturingLog log;
+        EXPECT_EQ(ExtractionMap::Read(kml, true, map), ExtractionMap::ReadEnd::NotRead);
+        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(map.empty());
+    }
+    EXPECT_EQ(ExtractionMap::Read(extraction, true, map), ExtractionMap::ReadEnd::Read);
+    EXPECT_EQ(map.size(), builtSize);
 }
