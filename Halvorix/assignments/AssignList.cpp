@@ -6,6 +6,7 @@
 #include "base/TextFileWriter.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -136,42 +137,51 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
 bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const std::function<bool()>& cancelled)
 {
     clear();
-    CSVRowReader reader;
-    if (!reader.Open(path)) {
-        ComLog().LogError("Error - Failed to open file: " + path);
-        return false;
-    }
-    std::string_view row;
-    const bool headerRead = reader.ReadRow(row);
-    if (headerChecked && !reader.Failed() && !(headerRead && IsExtractionHeader(row))) {
-        ComLog().LogError(NotExtractionFileText(path));
-        return false;
-    }
-    size_t rows = 0;
-    while (reader.ReadRow(row)) {
-        if (cancelled && ++rows % CancelCheckRows == 0 && cancelled()) {
+    try {
+        CSVRowReader reader;
+        if (!reader.Open(path)) {
+            ComLog().LogError("Error - Failed to open file: " + path);
+            return false;
+        }
+        std::string_view row;
+        const bool headerRead = reader.ReadRow(row);
+        if (headerChecked && !reader.Failed() && !(headerRead && IsExtractionHeader(row))) {
+            ComLog().LogError(NotExtractionFileText(path));
+            return false;
+        }
+        size_t rows = 0;
+        while (reader.ReadRow(row)) {
+            if (cancelled && ++rows % CancelCheckRows == 0 && cancelled()) {
+                clear();
+                return false;
+            }
+            if (row.empty())
+                continue;
+            emplace_back().ParseCSVLine(true, false, row);
+        }
+        // Also a cancel after the last check: what the file held no longer matters.
+        if (cancelled && cancelled()) {
             clear();
             return false;
         }
-        if (row.empty())
-            continue;
-        emplace_back().ParseCSVLine(true, false, row);
-    }
-    // Also a cancel after the last check: what the file held no longer matters.
-    if (cancelled && cancelled()) {
+        if (reader.Failed()) {
+            clear();
+            ComLog().LogError("Error Reading from File: " + path);
+            return false;
+        }
+        if (empty()) {
+            ComLog().LogError("No data found in file:\n" + path);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What was read goes first: the message needs memory too.
         clear();
+        ComLog().LogError("Error - Out of memory: reading the extraction file needed more memory than this computer "
+                          "had free:\n" +
+                          path);
         return false;
     }
-    if (reader.Failed()) {
-        clear();
-        ComLog().LogError("Error Reading from File: " + path);
-        return false;
-    }
-    if (empty()) {
-        ComLog().LogError("No data found in file:\n" + path);
-        return false;
-    }
-    return true;
 }
 
 bool AssignList::SaveToFile(const wxString& path) const

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <thread>
 
@@ -10,12 +11,20 @@ namespace {
 std::atomic<bool> g_failing{false};
 std::atomic<std::thread::id> g_spared{};
 std::atomic<int> g_refused{0};
+// Allocations of the other threads so far, and which of them are refused: from
+// g_firstRefused on, below g_endRefused.
+std::atomic<long> g_counted{0};
+std::atomic<long> g_firstRefused{0};
+std::atomic<long> g_endRefused{0};
 
 void* Allocate(std::size_t size)
 {
     if (g_failing.load(std::memory_order_acquire) && std::this_thread::get_id() != g_spared.load()) {
-        g_refused.fetch_add(1);
-        throw std::bad_alloc();
+        const long index = g_counted.fetch_add(1);
+        if (index >= g_firstRefused.load() && index < g_endRefused.load()) {
+            g_refused.fetch_add(1);
+            throw std::bad_alloc();
+        }
     }
     if (size == 0)
         size = 1;
@@ -65,9 +74,16 @@ void operator delete[](void* block, std::size_t) noexcept
 
 namespace TestSupport {
 
-FailingAllocations::FailingAllocations()
+FailingAllocations::FailingAllocations() : FailingAllocations(0, std::numeric_limits<int>::max())
+{
+}
+
+FailingAllocations::FailingAllocations(int spared, int refused)
 {
     g_refused = 0;
+    g_counted = 0;
+    g_firstRefused = spared;
+    g_endRefused = static_cast<long>(spared) + refused;
     g_spared = std::this_thread::get_id();
     g_failing.store(true, std::memory_order_release);
 }

@@ -9,6 +9,12 @@
 //       search.Run();   // its reading threads find no memory, this thread does
 //   }
 //
+// Made with counts, it lets the first allocations of the other threads through and refuses
+// only the next ones, as memory that runs out part-way through a read and is there again
+// once what was read is freed:
+//
+//   TestSupport::FailingAllocations failing(1000, 1); // the 1001st allocation fails
+//
 // Thread safety: make and destroy it on one thread, with no other thread of the test
 // running; at most one at a time. Allocations may be made from any thread meanwhile.
 #pragma once
@@ -17,7 +23,11 @@ namespace TestSupport {
 
 class FailingAllocations {
 public:
+    // Refuses every allocation of the other threads.
     FailingAllocations();
+    // Lets the first spared allocations of the other threads through, refuses the next
+    // refused ones, then lets the rest through.
+    FailingAllocations(int spared, int refused);
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -1,6 +1,7 @@
 #include "assignments/AssignList.h"
 
 #include "AssignmentFixtures.h"
+#include "FailingAllocations.h"
 #include "assignments/CSVFieldCursor.h"
 #include "TestSupport.h"
 #include "base/TextFileWriter.h"
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <clocale>
 #include <string>
+#include <thread>
 #include <vector>
 
 using TestSupport::CapturingLog;
@@ -527,4 +529,35 @@ TEST(AssignList, WidenBoxTakesInThePositionedAssignmentsOnly)
         EXPECT_EQ(box.latMin, c.box.latMin);
         EXPECT_EQ(box.latMax, c.box.latMax);
     }
+}
+
+// Memory that runs out part-way through a read (a register-wide extraction on a machine
+// short of it, read by a conversion or a PFD run on a thread of its own) ended the
+// program. The read ends as a failure that says why, with nothing kept.
+TEST(AssignList, ALoadThatRunsOutOfMemoryKeepsNothingAndSaysWhy)
+{
+    TempDir dir;
+    std::string bytes = Bom + HeaderLine();
+    for (int i = 0; i < 2000; ++i)
+        bytes += std::to_string(i + 1) + ",450000000\r\n";
+    const wxString path = dir.File("big.extraction.csv");
+    WriteBytes(path, bytes);
+    CapturingLog log;
+    AssignList list;
+    list.push_back(At(-33, 151, 1e9));
+    bool loaded = true;
+    {
+        TestSupport::FailingAllocations failing(500, 1);
+        std::thread reader([&]() { loaded = list.LoadFromFile(path, true); });
+        reader.join();
+        EXPECT_EQ(failing.Refused(), 1);
+    }
+    wxLog::FlushActive();
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - Out of memory: reading the extraction file needed more "
+                                                  "memory than this computer had free:\n" + path});
+    // The program goes on: the same file again.
+    EXPECT_TRUE(list.LoadFromFile(path, true));
+    EXPECT_EQ(list.size(), 2000u);
 }
