@@ -6,14 +6,13 @@
 std::optional<double> StageTimeEstimate::Add(double seconds, int percent)
 {
     percent = std::clamp(percent, 0, 100);
-    if (m_lastPercent < 0 || percent < m_lastPercent) {
+    if (m_reached.empty() || percent < m_reached.back().percent) {
         ++m_stages;
         m_reached.clear();
         m_shown = false;
     }
     if (m_reached.empty() || percent > m_reached.back().percent)
         m_reached.push_back({seconds, percent});
-    m_lastPercent = percent;
     const std::optional<double> left = Estimate(seconds);
     m_shown = left.has_value();
     return left;

@@ -47,7 +47,6 @@ private:
     std::optional<double> Estimate(double now);
 
     int m_stages = 0;
-    int m_lastPercent = -1;
     // The stage's first percentage and each later one as it was first seen, ascending.
     std::vector<Reached> m_reached;
     // Whether this stage has shown an estimate since it was last unknown.

@@ -41,6 +41,8 @@ bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds en
     // Binary mode on every platform: line ends are translated here, explicitly.
     m_file = wxFopen(path, mode == Mode::Append ? "ab" : "wb");
     if (!m_file) {
+        // Nothing of this writer's is there for Discard to remove.
+        m_path.clear();
         m_failed = true;
         return false;
     }

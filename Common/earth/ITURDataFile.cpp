@@ -56,6 +56,17 @@ wxString FileProblem(const Candidate& candidate, std::size_t size)
     return wxString();
 }
 
+// The first of found that can be read whole: a broken file in the program folder does not
+// hide a whole one in the user's. Null when none can.
+const Candidate* FirstWhole(const std::vector<Candidate>& found, std::size_t size)
+{
+    for (const Candidate& candidate : found) {
+        if (FileProblem(candidate, size).empty())
+            return &candidate;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace ITURDataFile {
@@ -67,12 +78,9 @@ std::vector<wxString> SearchFolders()
 
 wxString Find(const wxString& name, std::size_t size)
 {
-    // A broken file in the program folder does not hide a whole one in the user's.
-    for (const Candidate& candidate : Candidates(name)) {
-        if (FileProblem(candidate, size).empty())
-            return candidate.path;
-    }
-    return wxString();
+    const std::vector<Candidate> found = Candidates(name);
+    const Candidate* whole = FirstWhole(found, size);
+    return whole ? whole->path : wxString();
 }
 
 std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
@@ -85,10 +93,9 @@ std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
         voFileCommon::FileNotFoundMessage(paths);
         return nullptr;
     }
-    wxString path = Find(name, size);
+    const Candidate* whole = FirstWhole(found, size);
     // None is whole: the first one found tells why.
-    if (path.empty())
-        path = found.front().path;
+    const wxString path = whole ? whole->path : found.front().path;
     FileHandle file = OpenForReading(path);
     if (!file) {
         voFileCommon::OpenFailedMessage(path);
@@ -111,7 +118,7 @@ wxString Problem(const wxString& name, std::size_t size)
         return name + " is in neither " + FolderRoles[0] + " " + folders[0] + " nor " + FolderRoles[1] + " " +
                folders[1];
     }
-    if (!Find(name, size).empty())
+    if (FirstWhole(found, size))
         return wxString();
     return FileProblem(found.front(), size);
 }

@@ -482,7 +482,7 @@ public:
             NextFeature();
             MapList::MakeJSONMultiLineFeature(m_text, group.colour, [&](std::string& out) {
                 out += "[\n";
-                for (size_t i = 0; i < group.lines.size() && GroupsGoOn(group.lines[i].last); ++i) {
+                for (size_t i = 0; i < group.lines.size() && GroupsGoOn(group.lines[i].first); ++i) {
                     out += i == 0 ? "" : ",\n";
                     out.append(CoordinateColumn, ' ');
                     Line(group.lines[i]);
@@ -535,6 +535,10 @@ private:
             // same ring: its text is made and its line ends translated once, and then written
             // as it stands.
             const std::string* known = m_rings.Find(m_items, line.first, line.last + 1);
+            // The cache matches positions only: whether their altitudes are above ground is
+            // this ring's own.
+            for (size_t i = line.first; known && i <= line.last && !m_aboveGround; ++i)
+                m_aboveGround = m_items[i].altitude > -9999 && m_items[i].altitudeReference == AltitudeReference::Ground;
             if (!known) {
                 const size_t start = m_text.size();
                 LinePositions(line);

@@ -386,6 +386,12 @@ TEST(MapListGeoJSON, AltitudesAboveGroundRaiseAWarningAfterTheSave)
         EXPECT_TRUE(saved.errors.empty());
         EXPECT_EQ(saved.warnings, row.warning ? std::vector<wxString>{AboveGroundWarning} : std::vector<wxString>{});
     }
+    // A circle drawn again, its ring written from the first one's text: its altitudes above
+    // ground still count.
+    MapList circles;
+    circles.AddCircle(White, true, AltitudeReference::SeaLevel, -33, 151, 10, wxString(), 30);
+    circles.AddCircle(White, true, AltitudeReference::Ground, -33, 151, 10, wxString(), 30);
+    EXPECT_EQ(Save(circles).warnings, std::vector<wxString>{AboveGroundWarning});
 }
 
 TEST(MapListGeoJSON, SaveFailures)
