@@ -117,6 +117,8 @@ struct Assignment {
     // are not). Receivers radiate nothing, so they have no PFD, no carrier level and their
     // own colour on maps.
     bool IsReceiver() const { return mode == "R"; }
+    // Whether the record radiates: its mode is exactly "T" or "T/R".
+    bool IsTransmitter() const { return mode == "T" || mode == "T/R"; }
     // The assignment's frequency, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
     // register search keeps devices that have a carrier frequency only). Every use of the
     // frequency takes this one; only the row's own columns keep the two apart.

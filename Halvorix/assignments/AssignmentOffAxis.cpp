@@ -36,7 +36,7 @@ void ReportNoPower(RunWarnings* warnings, const char* text)
 double Assignment::OffAxisEIRP(double bearingDeg, double freqGHz, RunWarnings* warnings) const
 {
     const double f = freqGHz > 0.0 ? freqGHz : FrequencyHz() / 1e9;
-    if (mode != "T" && mode != "T/R")
+    if (!IsTransmitter())
         return NoEIRP;
     // The pattern has no meaning at 0 Hz; the PFD calculation reports such a record itself.
     if (!(f > 0.0))

@@ -146,7 +146,7 @@ std::optional<double> CSVFieldCursor::WholeReal()
     double value = 0.0;
     if (!ParseDecimal(field, value) || !std::isfinite(value))
         return std::nullopt;
-    return RealOf(field);
+    return value;
 }
 
 double CSVFieldCursor::RealOf(std::string_view field)

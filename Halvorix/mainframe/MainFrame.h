@@ -189,6 +189,10 @@ public:
     // says why and what to do (nothing for a model outside the table), for the caller's own
     // error message. The caller clears the model when done.
     bool LoadElevationModel(DemLoadLog log, wxString& why);
+    // LoadElevationModel before a run asks for its files, "Loading..." in the status bar
+    // meanwhile. When the model is not ready it is let go and the run's refusal is raised,
+    // followed by why; false then.
+    bool LoadModelForRun(DemLoadLog log, const wxString& refusal);
     // Clears GetPathProfile() and prepares the model of kind in it: AusDEM from AUSDEM_PATH,
     // the SRTM folder SRTM_PATH, the contour file ContourFile, or the ITU-R topography,
     // which needs nothing loaded. Maps missing until now are read again first

@@ -9,6 +9,7 @@
 #include "mainframe/DemMessages.h"
 #include "mainframe/HeldMessages.h"
 #include "propagation/PathProfile.h"
+#include "widgets/BusyCursor.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -151,6 +152,20 @@ void MainFrame::LoadMissingITURMaps()
         GlobalITURTopo.LoadTopo();
     if (!GlobalITURClimate.IsClimateLoaded())
         GlobalITURClimate.LoadClimate();
+}
+
+bool MainFrame::LoadModelForRun(DemLoadLog log, const wxString& refusal)
+{
+    wxBusyCursor busy(BusyCursor::Get());
+    SetStatus("Loading...");
+    wxString why;
+    const bool ready = LoadElevationModel(log, why);
+    SetStatus(wxString());
+    if (!ready) {
+        ReleaseModel();
+        ComLog().LogError(refusal + "\n" + why);
+    }
+    return ready;
 }
 
 void MainFrame::ReleaseModel()

@@ -32,19 +32,9 @@ void MainFrame::DoPFDGrid()
         return;
     // The model does not depend on the files: a run it refuses asks for none. From here it
     // stays loaded only for a worker that starts.
+    if (!LoadModelForRun(DemLoadLog::GridAction, PFDGridRefusal))
+        return;
     PathProfile& profile = GetPathProfile();
-    {
-        wxBusyCursor busy(BusyCursor::Get());
-        SetStatus("Loading...");
-        wxString why;
-        const bool ready = LoadElevationModel(DemLoadLog::GridAction, why);
-        SetStatus(wxString());
-        if (!ready) {
-            profile.ClearDEM();
-            ComLog().LogError(wxString(PFDGridRefusal) + "\n" + why);
-            return;
-        }
-    }
     wxString inputFile;
     wxString extension = ExtractionExt;
     if (voFileCommon::ChooseInFile(this, LAST_PATH, inputFile, extension, ExtractionOpenFilter,

@@ -56,17 +56,8 @@ void MainFrame::DoPFDSingleSite()
         MainFrame& frame;
         ~ModelRelease() { frame.ReleaseModel(); }
     } release{*this};
-    {
-        wxBusyCursor busy(BusyCursor::Get());
-        SetStatus("Loading...");
-        wxString why;
-        const bool ready = LoadElevationModel(DemLoadLog::None, why);
-        SetStatus(wxString());
-        if (!ready) {
-            ComLog().LogError(wxString(PFDSingleSiteRefusal) + "\n" + why);
-            return;
-        }
-    }
+    if (!LoadModelForRun(DemLoadLog::None, PFDSingleSiteRefusal))
+        return;
     wxString input;
     wxString extension;
     if (voFileCommon::ChooseInFile(this, LAST_PATH, input, extension, ExtractionOpenFilter, ExtractionOpenTitle) !=

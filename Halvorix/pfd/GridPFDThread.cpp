@@ -154,13 +154,13 @@ void GridPFDThread::Prepare()
                 break;
             calcs.CheckAssignment(a);
         }
-        LossRangeNote = calcs.LossRangeNote(Assignments);
+        if (!stopped)
+            LossRangeNote = calcs.LossRangeNote(Assignments);
     }
     if (stopped) {
         Released.splice(Released.end(), Assignments);
         NumTransmitters = 0;
         NumWithoutPosition = 0;
-        LossRangeNote.clear();
     }
 
     // In 64 bits and before any allocation: a tiny step over a wide box gives a count

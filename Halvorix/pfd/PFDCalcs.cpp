@@ -49,7 +49,7 @@ bool PFDCalcs::HasFrequencyAndBandwidth(const Assignment& a, double freqGHz) con
 
 bool PFDCalcs::CheckAssignment(const Assignment& a) const
 {
-    if (a.mode != "T" && a.mode != "T/R")
+    if (!a.IsTransmitter())
         return false;
     const double f = FrequencyGHz(a);
     const bool tuned = HasFrequencyAndBandwidth(a, f);
@@ -58,7 +58,7 @@ bool PFDCalcs::CheckAssignment(const Assignment& a) const
 
 NoPfdCause PFDCalcs::CauseOfNoPFD(const Assignment& a) const
 {
-    if (a.mode != "T" && a.mode != "T/R")
+    if (!a.IsTransmitter())
         return NoPfdCause::NotTransmitting;
     if (!(FrequencyGHz(a) > 0.0))
         return NoPfdCause::NoFrequency;
@@ -118,33 +118,37 @@ bool PFDCalcs::ProfileTo(const Assignment& a, double rxLat, double rxLon, double
 
 double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const
 {
+    const PointResult r = Compute(a, rxLat, rxLon, rxAltitude);
+    r.StoreIn(a);
+    return r.pfd;
+}
+
+PFDCalcs::PointResult PFDCalcs::Compute(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const
+{
+    PointResult r{NoPFD, a.distance, a.azimuth, a.altitude};
     const double f = FrequencyGHz(a);
-    if (a.IsReceiver()) {
-        a.pfd = NoPFD;
-        return NoPFD;
-    }
+    if (a.IsReceiver())
+        return r;
 
     const bool positioned = HasPosition(a);
     bool haveProfile = true;
     double bearing = 0.0;
     if (positioned) {
         double backAzimuth;
-        VincentyInverse(rxLat, rxLon, a.latitude, a.longitude, a.azimuth, backAzimuth, a.distance);
+        VincentyInverse(rxLat, rxLon, a.latitude, a.longitude, r.azimuth, backAzimuth, r.distance);
         haveProfile = ProfileTo(a, rxLat, rxLon, rxAltitude);
         if (haveProfile) {
-            a.altitude = Profile->TxGroundHeight();
+            r.altitude = Profile->TxGroundHeight();
             bearing = Profile->TxAzimuth();
         }
     } else {
-        a.distance = 0.0;
-        a.azimuth = 0.0;
+        r.distance = 0.0;
+        r.azimuth = 0.0;
     }
 
-    double pfd = NoPFD;
     const double eirp = a.OffAxisEIRP(bearing, f, Warnings);
-    const bool transmits = a.mode == "T" || a.mode == "T/R";
     // The loss is the costly part: only a record that can give a PFD pays for it.
-    if (transmits && HasFrequencyAndBandwidth(a, f) && eirp > NoPFD && haveProfile) {
+    if (a.IsTransmitter() && HasFrequencyAndBandwidth(a, f) && eirp > NoPFD && haveProfile) {
         const double aperture = 2.0 * ToDB(f) + 21.45;
         double loss = 0.0;
         if (positioned) {
@@ -153,10 +157,17 @@ double PFDCalcs::CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAlt
         }
         const double value = eirp - loss - Extra + aperture - ToDB(a.emission_bandwidth);
         if (std::isfinite(value))
-            pfd = value;
+            r.pfd = value;
     }
+    return r;
+}
+
+void PFDCalcs::PointResult::StoreIn(Assignment& a) const
+{
     a.pfd = pfd;
-    return pfd;
+    a.distance = distance;
+    a.azimuth = azimuth;
+    a.altitude = altitude;
 }
 
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
@@ -181,10 +192,11 @@ double PFDCalcs::CalcListPFD(const AssignList& list, Assignment& scratch, PfdRes
     const size_t total = list.size();
     size_t done = 0;
     for (const Assignment& a : list) {
-        // Assigned into the same record each time, its texts reuse their storage: a copy of
-        // the whole list for each thread took seconds for 327,000 transmitters.
-        scratch = a;
-        result = Combined(result, CalcPFD(scratch, rxLat, rxLon, rxAltitude), type);
+        // Only the results go to scratch: a copy of the whole record costs an allocation per
+        // text of every transmitter at every grid point.
+        const PointResult r = Compute(a, rxLat, rxLon, rxAltitude);
+        r.StoreIn(scratch);
+        result = Combined(result, r.pfd, type);
         if (progress && !progress(++done, total))
             break;
     }
@@ -229,8 +241,7 @@ wxString PFDCalcs::LossRangeNote(const AssignList& list) const
     int count = 0;
     for (const Assignment& a : list) {
         const double f = FrequencyGHz(a);
-        const bool transmits = a.mode == "T" || a.mode == "T/R";
-        if (transmits && HasPosition(a) && f > 0.0 && !PathProfile::IsLossFrequencyPublished(f))
+        if (a.IsTransmitter() && HasPosition(a) && f > 0.0 && !PathProfile::IsLossFrequencyPublished(f))
             ++count;
     }
     if (count == 0)

@@ -77,9 +77,9 @@ public:
     // and the result combines the entries done.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
-    // The same over a list left as it is: each entry is computed on scratch, a copy of it
-    // made for its turn, so that several threads can share one list. The result is the
-    // same as on a copy of the list; scratch ends holding the last entry's results.
+    // The same over a list left as it is, so that several threads can share one list: each
+    // entry's results (pfd, distance, azimuth, altitude) go to scratch in its turn. The
+    // result is the same as on a copy of the list; scratch ends holding the last entry's.
     double CalcListPFD(const AssignList& list, Assignment& scratch, PfdResultType type, double rxAltitude,
                        double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
@@ -116,6 +116,16 @@ public:
     bool CheckAssignment(const Assignment& a) const;
 
 private:
+    // What CalcPFD gives one record at one receive point.
+    struct PointResult {
+        double pfd;
+        double distance;
+        double azimuth;
+        double altitude;
+
+        void StoreIn(Assignment& a) const;
+    };
+    PointResult Compute(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
     // result combined with one entry's PFD v by type.
     static double Combined(double result, double v, PfdResultType type);
     // The frequency in GHz for a: Freq, else the assignment's own.
