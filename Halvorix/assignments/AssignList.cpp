@@ -149,9 +149,9 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             ComLog().LogError(NotExtractionFileText(path));
             return false;
         }
-        size_t rows = 0;
+        CancelCheck stop(cancelled);
         while (reader.ReadRow(row)) {
-            if (cancelled && ++rows % CancelCheckRows == 0 && cancelled()) {
+            if (stop()) {
                 clear();
                 return false;
             }
@@ -160,7 +160,7 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             emplace_back().ParseCSVLine(true, false, row);
         }
         // Also a cancel after the last check: what the file held no longer matters.
-        if (cancelled && cancelled()) {
+        if (stop.AtTheEnd()) {
             clear();
             return false;
         }

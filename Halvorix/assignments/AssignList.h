@@ -6,6 +6,7 @@
 #pragma once
 
 #include "assignments/Assignment.h"
+#include "assignments/CancelCheck.h"
 #include "maps/MapExtent.h"
 
 #include <wx/string.h>
@@ -28,7 +29,7 @@ public:
     // CancelCheckRows rows and at the end whether the user cancelled: the list is then
     // emptied and the result is false, with nothing raised.
     bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {});
-    static constexpr size_t CancelCheckRows = 4096;
+    static constexpr size_t CancelCheckRows = CancelCheck::Rows;
     // Writes the list as an extraction file (created or truncated). False, with the error
     // raised through the activity log, when the file cannot be opened or any write, the
     // flush or the close fails.

@@ -2,6 +2,7 @@
 
 #include "assignments/AssignList.h"
 #include "assignments/Assignment.h"
+#include "assignments/CancelCheck.h"
 #include "assignments/CSVRowReader.h"
 #include "base/NumberText.h"
 #include "base/TextFileReader.h"
@@ -40,24 +41,6 @@ wxString PopField(wxString& text)
 {
     return voFileCommon::PopCSVField(text, ',');
 }
-
-// Whether the user cancelled: asked once every CancelCheckRows rows, and at the end.
-class CancelCheck {
-public:
-    explicit CancelCheck(const std::function<bool()>& cancelled)
-        : m_cancelled(cancelled)
-    {
-    }
-    bool operator()()
-    {
-        return m_cancelled && ++m_rows % CarrierConversion::CancelCheckRows == 0 && m_cancelled();
-    }
-    bool AtTheEnd() const { return m_cancelled && m_cancelled(); }
-
-private:
-    const std::function<bool()>& m_cancelled;
-    size_t m_rows = 0;
-};
 
 // Opens path and hands the reader to readRows, which adds the file's carriers to list
 // and returns Read, or NotOfItsKind when the file is not of its kind, or Cancelled.

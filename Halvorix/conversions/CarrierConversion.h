@@ -9,6 +9,7 @@
 // for lists of its own.
 #pragma once
 
+#include "assignments/CancelCheck.h"
 #include "carriers/CarrierList.h"
 
 #include <wx/string.h>
@@ -36,7 +37,7 @@ public:
     };
 
     // The readers ask whether the user cancelled after each this many rows.
-    static constexpr size_t CancelCheckRows = 4096;
+    static constexpr size_t CancelCheckRows = CancelCheck::Rows;
 
     // The columns a single-site PFD file has beside the four always there (location,
     // licensee, licence type, category), as its header tells: the file the program writes

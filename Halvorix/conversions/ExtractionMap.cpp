@@ -80,9 +80,9 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
     CompactMap transmitters;
     int linkAccessId = 0;
     int linkId = 0;
-    size_t built = 0;
+    CancelCheck stop(cancelled);
     for (const Assignment& assignment : list) {
-        if (cancelled && ++built % CancelCheckRows == 0 && cancelled())
+        if (stop())
             return main;
         const bool receiver = assignment.IsReceiver();
         if (assignment.longitude > PositionedEastOf) {

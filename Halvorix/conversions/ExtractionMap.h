@@ -8,6 +8,7 @@
 // costs little to build and hold. Pure functions, safe on any thread for lists of its own.
 #pragma once
 
+#include "assignments/CancelCheck.h"
 #include "maps/CompactMap.h"
 
 #include <wx/string.h>
@@ -49,7 +50,7 @@ public:
     static ReadEnd Read(const wxString& path, bool withLabels, CompactMap& map,
                         const std::function<bool()>& cancelled = {});
     // Build asks whether the user cancelled after each this many assignments.
-    static constexpr size_t CancelCheckRows = 4096;
+    static constexpr size_t CancelCheckRows = CancelCheck::Rows;
     // The label of an assignment: its location, blanks and control characters collapsed;
     // the licensee the same way when that is empty; empty without labels.
     static wxString Label(const Assignment& assignment, bool withLabels);

@@ -1,5 +1,6 @@
 #include "pfd/GridPFDThread.h"
 
+#include "assignments/CancelCheck.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
 #include "workers/MainFrameIds.h"
@@ -129,7 +130,7 @@ void GridPFDThread::Prepare()
     // meanwhile ends the run as one before its first point, the file all -999.
     bool& stopped = StoppedBeforePoints;
     stopped = false;
-    const auto stop = [this, &stopped] { return stopped = StopRequested(); };
+    const std::function<bool()> stop = [this, &stopped] { return stopped = StopRequested(); };
     if (!Assignments.LoadFromFile(InputFile, false, stop) && !stopped) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
         Failed = true;
@@ -148,9 +149,9 @@ void GridPFDThread::Prepare()
         NumWithoutPosition = PFDCalcs::CountWithoutPosition(Assignments);
         // Reported here, once each, rather than at the first of many grid points.
         const PFDCalcs calcs = MakeCalcs();
-        size_t checked = 0;
+        CancelCheck check(stop);
         for (const Assignment& a : Assignments) {
-            if (++checked % AssignList::CancelCheckRows == 0 && stop())
+            if (check())
                 break;
             calcs.CheckAssignment(a);
         }
