@@ -6,6 +6,7 @@
 #include "widgets/DelayedProgress.h"
 
 #include "DialogDriving.h"
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,20 +121,6 @@ TEST(DelayedProgress, AnExceptionOfTheJobReachesTheCaller)
     EXPECT_TRUE(owner.Frame()->IsEnabled());
 }
 
-namespace {
-
-// Presses the dialog's Cancel button as a click does.
-void ClickCancel(wxGenericProgressDialog& dialog)
-{
-    wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->GetEventHandler()->ProcessEvent(click);
-}
-
-} // namespace
-
 // A dialog made with Cancel offered has the button; pressing it is the job's signal to
 // stop. Without it there is no button, and nothing the user does stops the job.
 TEST(DelayedProgress, CancelIsOfferedOnlyWhenAsked)
@@ -150,7 +137,7 @@ TEST(DelayedProgress, CancelIsOfferedOnlyWhenAsked)
         EXPECT_FALSE(progress.Cancelled());
         if (!offered)
             continue;
-        ClickCancel(*dialog);
+        ASSERT_TRUE(TestSupport::PressCancel(*dialog));
         // Told at the next report, however soon it comes, and at every one after it.
         EXPECT_FALSE(progress.Update(2, 4, "Writing the map file:\n/tmp/map.kml"));
         EXPECT_FALSE(progress.Update(3, 4, "Writing the map file:\n/tmp/map.kml"));

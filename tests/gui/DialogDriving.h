@@ -4,6 +4,7 @@
 // window before typing into it.
 #pragma once
 
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "widgets/wxModalWindow.h"
 
@@ -246,12 +247,8 @@ public:
             auto* dialog = wxDynamicCast(window, wxGenericProgressDialog);
             if (!dialog || !dialog->IsShown() || !dialog->GetMessage().StartsWith(m_messageStart))
                 continue;
-            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
-            if (!cancel)
+            if (!TestSupport::PressCancel(*dialog))
                 continue;
-            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            click.SetEventObject(cancel);
-            cancel->GetEventHandler()->ProcessEvent(click);
             m_pressed = true;
             return;
         }

@@ -489,7 +489,7 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
 // the file (that an unfinished file is removed is the writers' own test; a pipe is no file
 // of theirs to remove). Circles around Australia make a large GeoJSON file, drained from
 // the pipe slowly enough that the dialog is up long before the end.
-TEST_F(MainFrameConversionCancel, CancelWhileWritingRemovesTheUnfinishedFileAndSaysSo)
+TEST_F(MainFrameConversionCancel, CancelWhileWritingStopsTheWriterAndSaysSo)
 {
     const wxString input = m_dir.File("wide.extraction.csv");
     AssignList rows;

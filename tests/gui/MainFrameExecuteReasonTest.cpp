@@ -317,7 +317,8 @@ TEST_F(MainFrameExecuteReason, EveryNumberFieldTakesWhatIsTypedOrRefusesItInSigh
                 EXPECT_EQ(field->GetValue(), t.typed);
                 auto* validator = dynamic_cast<NumberFieldValidator*>(field->GetValidator());
                 ASSERT_NE(validator, nullptr);
-                // The member the field is bound to, read through a transfer into a probe.
+                // The text read as the field's own validator reads it, into a probe member
+                // that a refused text must leave as it was.
                 double member = before;
                 NumberFieldValidator probe(&member, validator->GetPrecision());
                 probe.SetWindow(field);
@@ -406,7 +407,7 @@ TEST_F(MainFrameExecuteReason, ARunningWorkersProgressWordsStay)
 
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
     ASSERT_NE(dialog, nullptr);
-    ClickCancel(*dialog);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
     ASSERT_TRUE(WaitFor([&] { return RunEnded(); }));
     TestSupport::PumpEvents(20);
     // Ended, the page says again what keeps EXECUTE unavailable once its words are cleared.

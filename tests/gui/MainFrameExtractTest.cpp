@@ -46,6 +46,23 @@ private:
 
 class MainFrameExtract : public MainFrameFixture {
 protected:
+    // After a cancel: one report, which ends saying the search was terminated and why its
+    // file holds no rows, and a file of the header alone (the devices found so far,
+    // without their details, looked like a whole extraction). searched gets the count of
+    // assignments the report says were searched, which is above 0.
+    void ExpectCancelledSearch(const wxString& output, long& searched)
+    {
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+        ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
+        const wxString report = Shown(wxLOG_Message)[0];
+        EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
+                                    "The extraction file holds no rows\nbecause the search was cancelled.\n"))
+            << report;
+        ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+        EXPECT_GT(searched, 0);
+        EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+    }
+
     TestSupport::TempDir m_dir;
 };
 
@@ -142,20 +159,9 @@ TEST_F(MainFrameExtract, CancelStopsASearchOfALargeRegister)
     ASSERT_NE(m_frame->GetProgressDialog(), nullptr) << "the search ended before it could be cancelled";
     ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
-    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
-    const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nSearch terminated before completion.\n"
-                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
-        << report;
     long searched = 0;
-    ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
-    EXPECT_GT(searched, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectCancelledSearch(output, searched));
     EXPECT_LT(static_cast<size_t>(searched), files.DeviceRows);
-    // The devices found so far, without their details, looked like a whole extraction:
-    // the file keeps only its header.
-    EXPECT_TRUE(report.Contains("\nExtracted 0 records.\n")) << report;
-    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
 }
 
 TEST_F(MainFrameExtract, CancelStopsASearchRunningOnEveryProcessor)
@@ -182,22 +188,14 @@ TEST_F(MainFrameExtract, CancelStopsASearchRunningOnEveryProcessor)
     ASSERT_NE(dialog, nullptr);
     // Cancel while the device stage is held part-way.
     ASSERT_TRUE(WaitFor([&] { return frame->Held.TryWait() == wxSEMA_NO_ERROR; }, 60000));
-    ClickCancel(*dialog);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
     frame->Release.Post();
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
-    ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
-    const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
-                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
-        << report;
     long searched = 0;
-    ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+    ASSERT_NO_FATAL_FAILURE(ExpectCancelledSearch(output, searched));
     // The other threads read on while the stage is held, and the pieces they finished
     // count: all of them, on a fast machine.
-    EXPECT_GT(searched, 0);
     EXPECT_LE(static_cast<size_t>(searched), files.DeviceRows);
-    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
     EXPECT_TRUE(m_log.Errors().empty());
 }
 
@@ -226,12 +224,8 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     EXPECT_TRUE(dialog->GetMessage().Contains("\n\nRows Written: ")) << dialog->GetMessage();
     ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
-    const wxString report = Shown(wxLOG_Message)[0];
-    EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
-                                "The extraction file holds no rows\nbecause the search was cancelled.\n"))
-        << report;
-    EXPECT_EQ(TestSupport::ReadBytes(output), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+    long searched = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectCancelledSearch(output, searched));
 }
 
 // A device table cut mid-row was searched as if whole and reported as a success.

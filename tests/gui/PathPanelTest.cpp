@@ -385,12 +385,16 @@ TEST_F(PathPanelTest, TheLegendEndsLeftOfTheAxisTitleBesideIt)
         m_panel->SetFont(m_panel->FontLegend);
         const int lineHeight = m_panel->GetTextHeight();
         // The legend: the lines after the title and subtitle, up to the axis title.
+        int beside = 0;
         for (auto line = texts.begin() + 2; line != title; ++line) {
             SCOPED_TRACE(line->Text);
             if (line->PenY > titleTop && line->PenY - lineHeight < title->PenY) {
+                ++beside;
                 EXPECT_LT(line->PenX + m_panel->GetTextWidth(line->Text), titleLeft);
             }
         }
+        // Some line stands level with the axis title, or nothing was checked.
+        EXPECT_GT(beside, 0);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 
@@ -295,6 +296,18 @@ public:
 private:
     NotifierRecord& m_record;
 };
+
+// Presses a progress dialog's Cancel button as a click does; false when it has none.
+inline bool PressCancel(wxGenericProgressDialog& dialog)
+{
+    wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+    if (!cancel)
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
 
 } // namespace TestSupport
 

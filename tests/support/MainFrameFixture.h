@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/ComLog.h"
+#include "GuiTestSupport.h"
 #include "mainframe/MainFrame.h"
 #include "MainFrameTestAccess.h"
 #include "PFDFixtures.h"
@@ -80,14 +81,7 @@ protected:
     }
 
     // Presses the progress dialog's Cancel button as a click does.
-    static void ClickCancel(wxGenericProgressDialog& dialog)
-    {
-        auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
-        ASSERT_NE(cancel, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-        click.SetEventObject(cancel);
-        cancel->GetEventHandler()->ProcessEvent(click);
-    }
+    static void ClickCancel(wxGenericProgressDialog& dialog) { ASSERT_TRUE(TestSupport::PressCancel(dialog)); }
 
     // No progress dialog and no worker running.
     bool RunEnded() const

@@ -1,6 +1,7 @@
 #include "assignments/AssignList.h"
 
 #include "AssignmentFixtures.h"
+#include "ConversionFixtures.h"
 #include "FailingAllocations.h"
 #include "assignments/CSVFieldCursor.h"
 #include "TestSupport.h"
@@ -44,11 +45,9 @@ std::string Quoted(const std::string& row)
     bool first = true;
     while (!fields.AtEnd()) {
         const std::string_view field = fields.Text();
-        quoted += first ? "\"" : ",\"";
+        quoted += first ? "" : ",";
         first = false;
-        for (const char c : field)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        quoted += '"';
+        quoted += ConversionFixtures::Quoted(std::string(field));
     }
     return quoted;
 }

@@ -26,6 +26,31 @@ std::vector<std::string> ReadRows(const std::string& bytes)
     return rows;
 }
 
+// The rows of a file and which one RowCut() marks (-1 for none; at most one is).
+struct RowsRead {
+    std::vector<std::string> rows;
+    int cutRow = -1;
+};
+
+RowsRead ReadRowsMarkingCut(const std::string& bytes)
+{
+    TempDir dir;
+    WriteBytes(dir.File("rows.csv"), bytes);
+    CSVRowReader reader;
+    EXPECT_TRUE(reader.Open(dir.File("rows.csv")));
+    RowsRead read;
+    std::string_view row;
+    while (reader.ReadRow(row)) {
+        if (reader.RowCut()) {
+            EXPECT_EQ(read.cutRow, -1) << "a second cut row";
+            read.cutRow = static_cast<int>(read.rows.size());
+        }
+        read.rows.emplace_back(row);
+    }
+    EXPECT_FALSE(reader.Failed());
+    return read;
+}
+
 } // namespace
 
 TEST(CSVRowReader, EndsInsideQuotes)
@@ -139,23 +164,9 @@ TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteBytes(dir.File("rows.csv"), c.bytes);
-        CSVRowReader reader;
-        ASSERT_TRUE(reader.Open(dir.File("rows.csv")));
-        std::vector<std::string> rows;
-        int cutRow = -1;
-        std::string_view row;
-        while (reader.ReadRow(row)) {
-            if (reader.RowCut()) {
-                EXPECT_EQ(cutRow, -1) << "a second cut row";
-                cutRow = static_cast<int>(rows.size());
-            }
-            rows.emplace_back(row);
-        }
-        EXPECT_FALSE(reader.Failed());
-        EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(cutRow, c.cutRow);
+        const RowsRead read = ReadRowsMarkingCut(c.bytes);
+        EXPECT_EQ(read.rows, c.rows);
+        EXPECT_EQ(read.cutRow, c.cutRow);
     }
 }
 
@@ -196,21 +207,9 @@ TEST(CSVRowReader, BlankLinesEndingTheFileAreNoRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteBytes(dir.File("rows.csv"), c.bytes);
-        CSVRowReader reader;
-        ASSERT_TRUE(reader.Open(dir.File("rows.csv")));
-        std::vector<std::string> rows;
-        int cutRow = -1;
-        std::string_view row;
-        while (reader.ReadRow(row)) {
-            if (reader.RowCut())
-                cutRow = static_cast<int>(rows.size());
-            rows.emplace_back(row);
-        }
-        EXPECT_FALSE(reader.Failed());
-        EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(cutRow, c.cutRow);
+        const RowsRead read = ReadRowsMarkingCut(c.bytes);
+        EXPECT_EQ(read.rows, c.rows);
+        EXPECT_EQ(read.cutRow, c.cutRow);
     }
 }
 
