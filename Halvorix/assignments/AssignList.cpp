@@ -150,14 +150,18 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             return false;
         }
         CancelCheck stop(cancelled);
+        int rowNumber = 1;
         while (reader.ReadRow(row)) {
+            ++rowNumber;
             if (stop()) {
                 clear();
                 return false;
             }
             if (row.empty())
                 continue;
-            emplace_back().ParseCSVLine(true, false, row);
+            Assignment& read = emplace_back();
+            read.ParseCSVLine(true, false, row);
+            read.row = rowNumber;
         }
         // Also a cancel after the last check: what the file held no longer matters.
         if (stop.AtTheEnd()) {

@@ -23,9 +23,10 @@ class AssignList : public std::list<Assignment> {
 public:
     // Replaces the contents with the rows of an extraction file (the first line, the
     // header, is dropped unread, or with headerChecked refused unless IsExtractionHeader
-    // takes it; empty rows are skipped). False, with the error raised through the activity
-    // log and the list left empty, when the file cannot be opened, is refused, a read fails
-    // part-way, no row is found or memory runs out (the rows read are freed first). cancelled, when given, is asked after every
+    // takes it; empty rows are skipped); each record keeps its row number in row. False,
+    // with the error raised through the activity log and the list left empty, when the
+    // file cannot be opened, is refused, a read fails part-way, no row is found or memory
+    // runs out (the rows read are freed first). cancelled, when given, is asked after every
     // CancelCheckRows rows and at the end whether the user cancelled: the list is then
     // emptied and the result is false, with nothing raised.
     bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {});

@@ -4,6 +4,7 @@
 #include "assignments/EmissionDesignators.h"
 #include "geo/Geodesy.h"
 #include "base/Maths.h"
+#include "base/NumberText.h"
 
 #include <array>
 #include <charconv>
@@ -253,7 +254,11 @@ void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShif
     field.Text(mode);
     link_id = field.Integer();
     field.Text(emission);
-    DecodeBandwidth();
+    // A designator that states a bandwidth wins over column 66, as in the register's own
+    // row, where it wins over the device's BANDWIDTH.
+    const std::optional<double> designated = EmissionBandwidthHz(emission.View());
+    if (designated)
+        emission_bandwidth = *designated;
     eirp = field.Real();
     tx_power = field.Real();
     field.Text(pwr_ind);
@@ -279,13 +284,12 @@ void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShif
     if (wholePosition) {
         const std::optional<double> lat = field.WholeReal();
         const std::optional<double> lon = field.WholeReal();
-        // Half a position is none: a damaged latitude beside a good longitude would put
-        // the assignment on the equator.
-        latitude = lat && lon ? *lat : 0;
-        longitude = lat && lon ? *lon : 0;
+        // Half a position is none: a damaged or blank latitude beside a good longitude
+        // would put the assignment on the equator.
+        SetPosition(lat && lon ? *lat : 0, lat && lon ? *lon : 0);
     } else {
-        latitude = field.Real();
-        longitude = field.Real();
+        const double lat = field.Real();
+        SetPosition(lat, field.Real());
     }
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
@@ -330,6 +334,51 @@ void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShif
             return;
         field.Text(*text);
     }
+    if (field.AtEnd())
+        return;
+    // The bandwidth the search wrote, the register's BANDWIDTH of a device whose designator
+    // holds none: without it such a transmitter gave no PFD and its carrier 0 kHz.
+    const double written = field.Real();
+    if (!designated && written > 0)
+        emission_bandwidth = written;
+}
+
+bool Assignment::IsPlace(double latitude, double longitude)
+{
+    // Comparisons with NaN are false: a NaN is no place either.
+    return latitude >= -90.0 && latitude <= 90.0 && longitude >= -360.0 && longitude <= 360.0;
+}
+
+bool Assignment::IsPosition(double latitude, double longitude)
+{
+    return IsPlace(latitude, longitude) && longitude > 0.0;
+}
+
+wxString Assignment::MessageName() const
+{
+    wxString name = "assignment";
+    if (access_id != 0 || sys_dev_id != 0) {
+        name += CFormat(" %d/%d", access_id, sys_dev_id);
+    } else {
+        // A record without its device key ("0/0") is told apart by what it has.
+        if (!licensee.empty())
+            name += " of " + licensee.ToWx();
+        if (FrequencyHz() > 0.0)
+            name += " on " + FormatDecimals(FrequencyHz() / 1e6, 6) + " MHz";
+        if (row > 0)
+            name += CFormat(" (row %d)", row);
+    }
+    if (!location.empty())
+        name += " at " + location.ToWx();
+    return name;
+}
+
+void Assignment::SetPosition(double readLatitude, double readLongitude)
+{
+    // A latitude of -950 was drawn on maps 950 degrees south and joined to its neighbours.
+    const bool place = IsPlace(readLatitude, readLongitude);
+    latitude = place ? readLatitude : 0.0;
+    longitude = place ? readLongitude : 0.0;
 }
 
 void Assignment::FormatCSVLine(std::string& out) const

@@ -88,6 +88,8 @@ struct Assignment {
     int sup_device = 0;            // carried; column 60
     CompactText access_area_name;  // column 63
     int sat_id = 0;                // satellite key of the device row; not written
+    int row = 0;                   // row of the extraction file it was read from (the header
+                                   // is row 1), as a spreadsheet numbers it; 0 = none; not written
     CompactText satellite;         // satellite name; column 64
     CompactText call_sign;         // column 65
 
@@ -95,16 +97,18 @@ struct Assignment {
     void Clear();
 
     // Clears the record, then reads an extraction row (without its line end, UTF-8):
-    // columns 1 to 30, and with full columns 31 to 65 (60 to 65 only while the row goes
+    // columns 1 to 30, and with full columns 31 to 66 (60 to 66 only while the row goes
     // on). Fields are read one by one: a field that is not a number reads 0, and missing
-    // fields leave members cleared. The bandwidth is decoded from the designator. With
+    // fields leave members cleared. The bandwidth is the one the designator states (its
+    // bandwidth letter), else column 66 as written; a negative bandwidth there is none (0).
+    // A position that is not a place (IsPlace) is none: both coordinates 0. With
     // datumShift the position is taken as AGD66 and shifted to WGS84 (older CD file).
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
     // Clears the record, then reads a row of the older CD register file ("assign.csv") as
     // a full extraction row without datum shift (every number by its leading digits:
     // "455000000x" reads 455000000), except that a latitude or longitude that is not one
-    // finite number as a whole ("-35.2x", "1e999") leaves both at 0: the row has no
-    // position rather than a wrong one.
+    // finite number as a whole ("-35.2x", "1e999", empty or blank) leaves both at 0: the
+    // row has no position rather than a wrong one.
     void ParseCDRow(std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
@@ -119,6 +123,20 @@ struct Assignment {
     bool IsReceiver() const { return mode == "R"; }
     // Whether the record radiates: its mode is exactly "T" or "T/R".
     bool IsTransmitter() const { return mode == "T" || mode == "T/R"; }
+    // Whether latitude and longitude (degrees) can be a place on the Earth: both finite,
+    // the latitude within ±90 and the longitude within ±360. Every reader takes a pair that
+    // is not one as no position, both coordinates 0.
+    static bool IsPlace(double latitude, double longitude);
+    // Whether the pair is a position: a place with a longitude above 0 (the register has 0
+    // for none, as for an Australia-wide assignment).
+    static bool IsPosition(double latitude, double longitude);
+    // Whether the record has a position (IsPosition of its coordinates).
+    bool HasPosition() const { return IsPosition(latitude, longitude); }
+    // The record as a message about it names it, by what it has, so that the user finds
+    // its row: "assignment <access_id>/<sys_dev_id>" when either is not 0; else
+    // "assignment", " of <licensee>" when there is one, " on <frequency> MHz" when above 0
+    // and " (row <row>)" when known; then " at <location>" when there is one.
+    wxString MessageName() const;
     // The assignment's frequency, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
     // register search keeps devices that have a carrier frequency only). Every use of the
     // frequency takes this one; only the row's own columns keep the two apart.
@@ -177,4 +195,6 @@ private:
     // The extraction row's columns from field on (ParseCSVLine after its Clear); with
     // wholePosition, as ParseCDRow reads the position.
     void ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift, bool wholePosition);
+    // The coordinates as read, or both 0 when they are not a place.
+    void SetPosition(double readLatitude, double readLongitude);
 };

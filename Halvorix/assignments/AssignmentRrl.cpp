@@ -127,8 +127,8 @@ void Assignment::ParseRRLSite(std::string_view row)
         return;
     CSVFieldCursor field(row);
     site_id = field.Integer();
-    latitude = field.Real();
-    longitude = field.Real();
+    const double lat = field.Real();
+    SetPosition(lat, field.Real());
     field.Text(location);
     field.Text(site_state);
     sys_la_id = field.Integer();

@@ -140,9 +140,6 @@ double CSVFieldCursor::Real()
 std::optional<double> CSVFieldCursor::WholeReal()
 {
     const std::string_view field = NextField();
-    // A field of blanks holds no number at all, as an empty one: not a damaged one.
-    if (field.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return 0.0;
     double value = 0.0;
     if (!ParseDecimal(field, value) || !std::isfinite(value))
         return std::nullopt;

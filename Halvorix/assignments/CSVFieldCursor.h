@@ -38,9 +38,9 @@ public:
     // value beyond the double range reads 0.
     double Real();
     // The next field when it is one finite decimal number as a whole (blanks around it
-    // allowed): the value Real() reads. 0 for a field without any number (empty or
-    // blanks); none for a field holding more than a number ("-35.2x") or a number beyond
-    // the double range ("1e999").
+    // allowed): the value Real() reads. None for a field without any number (empty or
+    // blanks), holding more than a number ("-35.2x") or a number beyond the double range
+    // ("1e999").
     std::optional<double> WholeReal();
 
     // What Integer() and Real() read from a field's text once unquoted.

@@ -20,10 +20,9 @@ void RaiseOnce(RunWarnings* warnings, const wxString& text)
         ComLog().LogError(text);
 }
 
-// Names the record so that the user finds its row in the extraction file.
 wxString NoPfdText(const Assignment& a, const char* reason)
 {
-    return CFormat("No PFD for assignment %d/%d at ", a.access_id, a.sys_dev_id) + a.location.ToWx() + ": " + reason;
+    return "No PFD for " + a.MessageName() + ": " + reason;
 }
 
 } // namespace
@@ -214,7 +213,7 @@ double PFDCalcs::Combined(double result, double v, PfdResultType type)
 
 bool PFDCalcs::HasPosition(const Assignment& a)
 {
-    return a.longitude > 0.0;
+    return a.HasPosition();
 }
 
 int PFDCalcs::CountWithoutPosition(const AssignList& list)

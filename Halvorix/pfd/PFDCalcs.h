@@ -57,7 +57,7 @@ public:
     // The PFD of a at the receive point (rxLat, rxLon in degrees; rxAltitude its ground
     // height in m, -9999 to take it from the elevation model), also stored in a.pfd.
     // A receiver (mode exactly "R") gets -999 and nothing else changes. A positioned
-    // assignment (longitude above 0) gets distance (km) and azimuth (degrees, from the
+    // assignment (HasPosition) gets distance (km) and azimuth (degrees, from the
     // receive point toward it) by the WGS84 geodesic and altitude, its ground height on
     // the model; its path loss uses ant_hgt (20 m when 0 or less) and the receive gain K.
     // One without a position gets distance and azimuth 0, no path loss, the pattern toward
@@ -84,8 +84,9 @@ public:
                        double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
 
-    // Whether a has a position of its own: a longitude above 0. One without (an
-    // Australia-wide assignment) is taken at the receive point itself, with no path loss.
+    // Whether a has a position of its own (Assignment::HasPosition: a longitude above 0 on
+    // the Earth). One without (an Australia-wide assignment) is taken at the receive point
+    // itself, with no path loss.
     static bool HasPosition(const Assignment& a);
     // How many entries of list have no position.
     static int CountWithoutPosition(const AssignList& list);

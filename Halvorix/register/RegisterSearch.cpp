@@ -551,7 +551,8 @@ void RegisterSearch::SearchLicences()
 
 bool RegisterSearch::SiteAccepted(double latitude, double longitude) const
 {
-    if (longitude <= 0)
+    // As the site reader takes it: a site placed off the Earth has no position.
+    if (!Assignment::IsPosition(latitude, longitude))
         return Request.Area;
     double azimuth12 = 0;
     double azimuth21 = 0;

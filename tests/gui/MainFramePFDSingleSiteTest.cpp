@@ -457,6 +457,25 @@ TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
     EXPECT_EQ(Status(), "Done.");
 }
 
+// A transmitter whose designator states no bandwidth was written with 0 MHz and "N/A",
+// "its emission bandwidth is 0 or less": it takes the bandwidth its extraction row holds
+// in column 66, and gives its PFD.
+TEST_F(MainFramePFDSingleSite, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
+{
+    Assignment written = PFDFixtures::Transmitter(-33.45, 151.30);
+    written.emission = "";
+    written.emission_bandwidth = 11000;
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("written.extraction.csv"), {written});
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{"Calculated PFD at single site for 1 Assignments.\n"});
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3)), '\n', 0);
+    ASSERT_GT(lines.size(), 3u);
+    // The frequency and the bandwidth, in MHz.
+    EXPECT_TRUE(lines[2].Contains(",1000.000000,0.011000,")) << lines[2];
+    EXPECT_FALSE(lines[2].Contains("N/A")) << lines[2];
+}
+
 TEST_F(MainFramePFDSingleSite, AnFMFrequencyIsComputedAndToldInTheReport)
 {
     // 88 MHz greyed EXECUTE, though the same transmitters were computed at 88 MHz when

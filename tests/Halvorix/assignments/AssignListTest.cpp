@@ -127,8 +127,8 @@ TEST(AssignList, RoundTripKeepsEveryWrittenMember)
     AssignList loaded;
     ASSERT_TRUE(loaded.LoadFromFile(dir.File("a.extraction.csv")));
     ASSERT_EQ(loaded.size(), 2u);
-    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack());
-    Assignment expected = AssignmentFixtures::FullReadBack();
+    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack(2));
+    Assignment expected = AssignmentFixtures::FullReadBack(3);
     expected.location = "Line one line two, \"quoted\"";
     expected.ant_size = "1.2, 2.4";
     expected.mode = "R";
@@ -139,6 +139,23 @@ TEST(AssignList, RoundTripKeepsEveryWrittenMember)
     AssignList again;
     ASSERT_TRUE(again.LoadFromFile(dir.File("b.extraction.csv")));
     EXPECT_EQ(ReadBytes(dir.File("b.extraction.csv")), ReadBytes(dir.File("a.extraction.csv")));
+}
+
+// A message about a record without its device key named it "assignment 0/0": each record
+// keeps the row a spreadsheet shows it on, the header being row 1, an empty row skipped
+// but counted and a row holding a line break counted once.
+TEST(AssignList, EachRecordKeepsItsRowOfTheFile)
+{
+    TempDir dir;
+    const wxString path = dir.File("rows.extraction.csv");
+    WriteBytes(path, Bom + HeaderLine() + "11,100\r\n\r\n12,200,,\"T\",0,\"\",0,0,,0,,,,0,0,\"two\r\nlines\"\r\n"
+                         "13,300\r\n");
+    AssignList list;
+    ASSERT_TRUE(list.LoadFromFile(path, true));
+    std::vector<std::pair<int, int>> rows;
+    for (const Assignment& a : list)
+        rows.emplace_back(a.access_id, a.row);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{11, 2}, {12, 4}, {13, 5}}));
 }
 
 // The same two rows in every encoding and line-end form the reader accepts.
@@ -462,7 +479,7 @@ TEST(AssignList, NumbersIgnoreACommaDecimalLocale)
 
     EXPECT_EQ(ReadBytes(dir.File("de.extraction.csv")), Bom + HeaderLine() + AssignmentFixtures::FullRow() + "\r\n");
     ASSERT_EQ(loaded.size(), 1u);
-    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack());
+    AssignmentFixtures::ExpectSame(loaded.front(), AssignmentFixtures::FullReadBack(2));
     EXPECT_EQ(device.freq_ass, 7250.5);
     EXPECT_EQ(device.emission_bandwidth, 1.5);
     EXPECT_EQ(device.tx_power, 0.25);

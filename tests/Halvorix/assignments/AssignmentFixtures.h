@@ -83,6 +83,7 @@ inline Assignment Full()
     a.sup_device = 1;
     a.access_area_name = "Sydney Area";
     a.sat_id = 5;
+    a.row = 31;
     a.satellite = "Optus D1 (160.0E)";
     a.call_sign = "VKX123";
     return a;
@@ -100,9 +101,10 @@ inline const char* FullRow()
            "\"Combination of information types\",\"\",\"\"";
 }
 
-// Full() as it reads back from its row: the unwritten members cleared, the numbers as
-// the file rounds them, the bandwidth decoded from the designator.
-inline Assignment FullReadBack()
+// Full() as it reads back from its row: the unwritten members cleared (row the one given,
+// as a file's reader numbers it), the numbers as the file rounds them, the bandwidth
+// decoded from the designator.
+inline Assignment FullReadBack(int row = 0)
 {
     Assignment a = Full();
     a.pfd = -999;
@@ -111,6 +113,7 @@ inline Assignment FullReadBack()
     a.altitude = -9999;
     a.licence_sub = 0;
     a.sat_id = 0;
+    a.row = row;
     a.zone = 0;
     a.east = 0;
     a.north = 0;
@@ -195,6 +198,7 @@ inline void ExpectSame(const Assignment& a, const Assignment& b)
     EXPECT_MEMBER(sup_device);
     EXPECT_MEMBER(access_area_name.View());
     EXPECT_MEMBER(sat_id);
+    EXPECT_MEMBER(row);
     EXPECT_MEMBER(satellite.View());
     EXPECT_MEMBER(call_sign.View());
 }

@@ -271,17 +271,176 @@ TEST(Assignment, ParsesOddRows)
              EXPECT_EQ(a.ant_id, 0);
              EXPECT_TRUE(a.lic_type.empty());
          }},
-        // Columns 66 to 71 are never read: the bandwidth comes from the designator.
+        // A designator with a bandwidth wins over column 66; without one, column 66 counts.
         {"bandwidth from the designator", RowWith({{6, "\"16K0F3E\""}, {66, "999"}}), true,
          [](const Assignment& a) { EXPECT_EQ(a.emission_bandwidth, 16000); }},
         {"designator without bandwidth", RowWith({{6, "\"1600\""}, {66, "999"}}), true,
-         [](const Assignment& a) { EXPECT_EQ(a.emission_bandwidth, 0); }},
+         [](const Assignment& a) { EXPECT_EQ(a.emission_bandwidth, 999); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Assignment a = AssignmentFixtures::Full();
         a.ParseCSVLine(c.full, false, c.row);
         c.check(a);
+    }
+}
+
+// The bandwidth of a row: the designator's when it states one, else column 66 as the
+// search wrote it (the register's BANDWIDTH). A transmitter whose designator held no
+// bandwidth letter read 0 Hz: no PFD and a carrier of 0 kHz.
+TEST(Assignment, BandwidthIsTheDesignatorsElseColumn66)
+{
+    const struct {
+        const char* name;
+        std::string row;
+        bool full;
+        double bandwidth;
+    } cases[] = {
+        {"designator only", RowWith({{6, "\"16K0F3E\""}}), true, 16000},
+        {"designator wins over column 66", RowWith({{6, "\"16K0F3E\""}, {66, "12500"}}), true, 16000},
+        // As in the register's row: a designator that decodes to 0 still wins.
+        {"designator of 0 Hz wins", RowWith({{6, "\"0K00F3E\""}, {66, "12500"}}), true, 0},
+        // Register row 100398: 473.775 MHz, BANDWIDTH 11000, no designator.
+        {"empty designator", RowWith({{2, "473775000"}, {6, "\"\""}, {66, "11000"}}), true, 11000},
+        {"designator without a bandwidth letter", RowWith({{6, "\"F3E\""}, {66, "7600"}}), true, 7600},
+        {"fractional hertz", RowWith({{66, "7600.5"}}), true, 7600.5},
+        {"quoted", RowWith({{66, "\"12500\""}}), true, 12500},
+        {"leading digits", RowWith({{66, "12500Hz"}}), true, 12500},
+        {"negative is none", RowWith({{66, "-12500"}}), true, 0},
+        {"not a number is none", RowWith({{66, "abc"}}), true, 0},
+        {"infinite is none", RowWith({{66, "inf"}}), true, 0},
+        {"beyond the double range is none", RowWith({{66, "1e999"}}), true, 0},
+        {"empty column 66", RowWith({}), true, 0},
+        {"only column 66 after the call sign", RowWith({{65, "\"VKX\""}, {66, "25000"}}, 66), true, 25000},
+        {"row ending at the call sign", RowWith({{65, "\"VKX\""}}, 65), true, 0},
+        {"CD row ending after column 60", RowWith({{60, "1"}}, 60), true, 0},
+        {"columns 1 to 30 only", RowWith({{66, "12500"}}), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = AssignmentFixtures::Full();
+        a.ParseCSVLine(c.full, false, c.row);
+        EXPECT_EQ(a.emission_bandwidth, c.bandwidth);
+        // The older CD form reads its rows alike.
+        if (c.full) {
+            a.ParseCDRow(c.row);
+            EXPECT_EQ(a.emission_bandwidth, c.bandwidth);
+        }
+    }
+}
+
+// A record written without a designator reads back with the bandwidth it was written with.
+TEST(Assignment, BandwidthWithoutDesignatorRoundTrips)
+{
+    Assignment a = AssignmentFixtures::Full();
+    a.emission = "";
+    a.emission_bandwidth = 11000;
+    std::string row;
+    a.FormatCSVLine(row);
+    Assignment b;
+    b.ParseCSVLine(true, false, row);
+    EXPECT_EQ(b.emission_bandwidth, 11000);
+}
+
+// A latitude of -950 was drawn 950 degrees south on maps and joined to the next site. A
+// pair that is not a place on the Earth is no position, both coordinates 0, whichever
+// reader takes it; a place keeps its coordinates, a longitude of 0 or less included.
+TEST(Assignment, APositionOffTheEarthIsNone)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double latitude;
+        double longitude;
+        bool place;
+        bool position;
+    } cases[] = {
+        {"Sydney", -33.856784, 151.215297, true, true},
+        {"south pole", -90, 151, true, true},
+        {"north pole", 90, 0.5, true, true},
+        {"longitude 360", -33, 360, true, true},
+        {"longitude -360", -33, -360, true, false},
+        {"no position", 0, 0, true, false},
+        {"negative longitude", -33, -151, true, false},
+        {"latitude -950", -950, 151.2, false, false},
+        {"latitude just beyond 90", 90.000001, 151.2, false, false},
+        {"latitude just beyond -90", -90.000001, 151.2, false, false},
+        {"longitude beyond 360", -33, 360.000001, false, false},
+        {"longitude beyond -360", -33, -360.000001, false, false},
+        {"latitude -950 without longitude", -950, 0, false, false},
+        {"NaN latitude", nan, 151.2, false, false},
+        {"infinite longitude", -33, inf, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Assignment::IsPlace(c.latitude, c.longitude), c.place);
+        EXPECT_EQ(Assignment::IsPosition(c.latitude, c.longitude), c.position);
+        if (!std::isfinite(c.latitude) || !std::isfinite(c.longitude))
+            continue;
+        const std::string latitude = CFormatUTF8("%.6f", c.latitude);
+        const std::string longitude = CFormatUTF8("%.6f", c.longitude);
+        const double expectedLatitude = c.place ? c.latitude : 0;
+        const double expectedLongitude = c.place ? c.longitude : 0;
+        const std::string row = RowWith({{27, "9001"}, {29, latitude}, {30, longitude}, {34, "\"NSW\""}});
+        Assignment extraction = AssignmentFixtures::Full();
+        extraction.ParseCSVLine(true, false, row);
+        Assignment cd = AssignmentFixtures::Full();
+        cd.ParseCDRow(row);
+        Assignment site = AssignmentFixtures::Full();
+        site.ParseRRLSite("9001," + latitude + "," + longitude + ",\"Hill\",NSW,33,2000");
+        for (const Assignment* a : {&extraction, &cd, &site}) {
+            EXPECT_EQ(a->latitude, expectedLatitude);
+            EXPECT_EQ(a->longitude, expectedLongitude);
+            EXPECT_EQ(a->HasPosition(), c.position);
+            // The rest of the row is read as ever.
+            EXPECT_EQ(a->site_id, 9001);
+            EXPECT_EQ(a->site_state, "NSW");
+        }
+    }
+}
+
+// Messages about one record named it "assignment 0/0 at : " when it had no device key or
+// no location, about one record in seven of a register: a record is named by what it has,
+// and one with its key and location keeps the name it always had.
+TEST(Assignment, MessageNameTellsRecordsApart)
+{
+    const struct {
+        const char* name;
+        int accessId;
+        int devId;
+        const char* licensee;
+        double freqAss;
+        double freqCar;
+        int row;
+        const char* location;
+        const char* expected;
+    } cases[] = {
+        {"key and location", 1001, 1, "Acme", 450e6, 0, 7, "Test Site", "assignment 1001/1 at Test Site"},
+        {"key without location", 1001, 1, "Acme", 450e6, 0, 7, "", "assignment 1001/1"},
+        {"first key number only", 1001, 0, "Acme", 450e6, 0, 7, "", "assignment 1001/0"},
+        {"second key number only", 0, 4, "", 0, 0, 0, "", "assignment 0/4"},
+        {"no key", 0, 0, "Acme Radio", 473775000, 0, 12, "Mt View",
+         "assignment of Acme Radio on 473.775 MHz (row 12) at Mt View"},
+        {"no key, no location", 0, 0, "Acme Radio", 473775000, 0, 12, "",
+         "assignment of Acme Radio on 473.775 MHz (row 12)"},
+        {"carrier frequency only", 0, 0, "Acme Radio", 0, 450012500, 0, "",
+         "assignment of Acme Radio on 450.0125 MHz"},
+        {"no licensee", 0, 0, "", 7250e6, 0, 3, "", "assignment on 7250 MHz (row 3)"},
+        {"no frequency", 0, 0, "Acme Radio", 0, 0, 3, "", "assignment of Acme Radio (row 3)"},
+        {"nothing", 0, 0, "", 0, 0, 0, "", "assignment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a;
+        a.access_id = c.accessId;
+        a.sys_dev_id = c.devId;
+        a.licensee = c.licensee;
+        a.freq_ass = c.freqAss;
+        a.freq_car = c.freqCar;
+        a.row = c.row;
+        a.location = c.location;
+        EXPECT_EQ(a.MessageName(), c.expected);
     }
 }
 
@@ -350,6 +509,27 @@ TEST(Assignment, CDRowsReadLeadingNumbersAndOnlyAWholePosition)
              EXPECT_EQ(a.longitude, 149.5);
          }},
         {"blank coordinates are no position, not damage", RowWith({{29, " "}, {30, ""}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        // Read as 0 beside a good longitude, a blank latitude put the row on the equator.
+        {"empty latitude", RowWith({{29, ""}, {30, "149.1"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"blank latitude", RowWith({{29, "  "}, {30, "149.1"}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"blank quoted longitude", RowWith({{29, "-35.2"}, {30, "\" \""}}),
+         [](const Assignment& a) {
+             EXPECT_EQ(a.latitude, 0);
+             EXPECT_EQ(a.longitude, 0);
+         }},
+        {"latitude off the Earth", RowWith({{29, "-950"}, {30, "149.1"}}),
          [](const Assignment& a) {
              EXPECT_EQ(a.latitude, 0);
              EXPECT_EQ(a.longitude, 0);

@@ -98,9 +98,9 @@ TEST(CSVFieldCursor, NumbersAreReadFieldByField)
     }
 }
 
-// The older CD register's coordinates: a field that is a number only at its start, or a
-// number beyond the double range, is damaged; the other readings keep their leading
-// number.
+// The older CD register's coordinates: a field that is a number only at its start, a
+// number beyond the double range, or no number at all, is no coordinate; the other
+// readings keep their leading number.
 TEST(CSVFieldCursor, WholeRealRefusesFieldsWithMoreThanANumber)
 {
     const struct {
@@ -112,8 +112,10 @@ TEST(CSVFieldCursor, WholeRealRefusesFieldsWithMoreThanANumber)
         {" -35.5 ", -35.5, -35.5},
         {"\"151.25\"", 151.25, 151.25},
         {"1e3", 1000, 1000},
-        {"", 0, 0},
-        {"  ", 0, 0},                  // no number at all, as an empty field
+        // No number at all: read as 0, a blank latitude put a row beside a good longitude
+        // on the equator.
+        {"", std::nullopt, 0},
+        {"  ", std::nullopt, 0},
         // Read by its leading digits, -35.2x put a row inside a range it lies outside.
         {"-35.2x", std::nullopt, -35.2},
         {"151.2153E", std::nullopt, 151.2153},

@@ -102,6 +102,40 @@ TEST(CarrierConversion, ExtractionRowsBecomeColouredCarriersWithoutLevel)
     EXPECT_FALSE(list.EIRPDensityValid);
 }
 
+// A row whose designator states no bandwidth gave a carrier of 0.000 kHz where the
+// extraction holds the register's bandwidth in column 66: the carrier takes it, and a
+// designator that states one still wins.
+TEST(CarrierConversion, ExtractionCarriersTakeTheWrittenBandwidthWithoutDesignator)
+{
+    TestSupport::TempDir folder;
+    const wxString path = folder.File("written.extraction.csv");
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(1, 0, "T", 473.775e6, -30, 150, "A", "B"));
+    rows.back().emission = "";
+    rows.back().emission_bandwidth = 11000;
+    rows.push_back(ConversionFixtures::Row(2, 0, "R", 474e6, -30, 150, "C", "D"));
+    rows.back().emission = "F3E";
+    rows.back().emission_bandwidth = 7600;
+    rows.push_back(ConversionFixtures::Row(3, 0, "T", 475e6, -30, 150, "E", "F"));
+    rows.back().emission_bandwidth = 7600;
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(path, rows));
+
+    CCarrierList list;
+    ASSERT_EQ(CarrierConversion::ReadExtraction(path, list), CarrierConversion::ReadStatus::Read);
+    ASSERT_EQ(list.size(), 3u);
+    auto carrier = list.begin();
+    EXPECT_DOUBLE_EQ((carrier++)->BandwidthMHz, 0.011);
+    EXPECT_DOUBLE_EQ((carrier++)->BandwidthMHz, 0.0076);
+    // 25K0F3E: the designator's 25 kHz, whatever column 66 says.
+    EXPECT_DOUBLE_EQ((carrier++)->BandwidthMHz, 0.025);
+
+    TestSupport::CapturingLog log;
+    ASSERT_TRUE(list.SaveCarrierFile(folder.File("written.carriers"), "", ""));
+    const std::string text = TestSupport::ReadBytes(folder.File("written.carriers"));
+    for (const char* line : {"473.775000,11.000,", "474.000000,7.600,", "475.000000,25.000,"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
 TEST(CarrierConversion, ExtractionReadKeepsALastLineWithoutLineEnd)
 {
     TestSupport::TempDir folder;

@@ -311,6 +311,45 @@ TEST(ExtractionMap, KMLAndGeoJSONHoldTheSameLinks)
     }
 }
 
+// A row at latitude -950 (a damaged register site) was drawn 950 degrees south and joined
+// by its link's line to the receiver beside it, in KML and GeoJSON alike. Read from the
+// file it has no position: a circle like every such assignment, and no line.
+TEST(ExtractionMap, ARowOffTheEarthIsDrawnAsNoPosition)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("damaged.extraction.csv");
+    AssignList rows;
+    rows.push_back(ConversionFixtures::Row(100, 7, "T", 7250e6, -950, 150.9, "Damaged", "Acme Radio"));
+    rows.push_back(ConversionFixtures::Row(100, 7, "R", 7250e6, -34.0, 151.0, "Receiver", "Acme Radio"));
+    rows.push_back(ConversionFixtures::Row(200, 8, "T", 7300e6, -33.8, 151.2, "Tower", "Link Co"));
+    rows.push_back(ConversionFixtures::Row(200, 8, "R", 7300e6, -33.9, 151.3, "Hill", "Link Co"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+
+    CompactMap map;
+    ASSERT_EQ(ExtractionMap::Read(extraction, true, map), ExtractionMap::ReadEnd::Read);
+    const std::vector<MapPoint> items = Items(map);
+    EXPECT_EQ(CountKind(items, MapPointKind::Circle), 363);
+    for (const MapPoint& point : items) {
+        if (point.kind == MapPointKind::Labelled || point.kind == MapPointKind::Vertex) {
+            EXPECT_GE(point.latitude, -90) << point.label;
+        }
+    }
+
+    TestSupport::CapturingLog log;
+    ASSERT_TRUE(map.SaveData(folder.File("map.kml"), ExtractionMap::FileHeader()));
+    ASSERT_TRUE(map.SaveData(folder.File("map.geojson"), ExtractionMap::FileHeader()));
+    // The other link alone is a line.
+    const std::vector<LinkLine> expected{{"#FF0000", EndText(151.2, -33.8), EndText(151.3, -33.9)}};
+    EXPECT_EQ(KMLLinks(folder.File("map.kml")), expected);
+    EXPECT_EQ(GeoJSONLinks(folder.File("map.geojson")), expected);
+    for (const char* name : {"map.kml", "map.geojson"}) {
+        SCOPED_TRACE(name);
+        const std::string text = TestSupport::ReadBytes(folder.File(name));
+        EXPECT_EQ(text.find("-950"), std::string::npos);
+        EXPECT_NE(text.find("Receiver"), std::string::npos);
+    }
+}
+
 // A map the user cancelled while it was built is left unfinished at once; asked and never
 // cancelled, it is the map built without asking.
 TEST(ExtractionMap, ABuildAskedToStopEndsEarly)

@@ -697,3 +697,36 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunAtOnce)
                                                  "Total elapsed time: T seconds.\n");
     EXPECT_TRUE(ModelCleared());
 }
+
+// A transmitter whose designator states no bandwidth read 0 Hz and was left out of the
+// grid ("its emission bandwidth is 0 or less"): it takes the bandwidth written in its
+// row's column 66, and gives the grid of the same transmitter with a designator. A record
+// without device key or location is named by its licensee, frequency and row.
+TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
+{
+    const Assignment designated = PFDFixtures::Transmitter(-33.45, 151.30);
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("designated.extraction.csv"), {designated});
+    RunGrid();
+    const std::vector<std::string> expected = GridCells(TestSupport::ReadBytes(m_output));
+    ASSERT_EQ(expected.size(), 12u);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), "-999"), 0);
+
+    Assignment written = designated;
+    written.emission = "";
+    Assignment unnamed = written;
+    unnamed.access_id = 0;
+    unnamed.sys_dev_id = 0;
+    unnamed.location = "";
+    unnamed.licensee = "Acme Radio";
+    unnamed.emission_bandwidth = 0;
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("written.extraction.csv"), {written, unnamed});
+    m_host = std::make_unique<FakeWorkerHost>();
+    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+    RunGrid();
+    EXPECT_EQ(GridCells(TestSupport::ReadBytes(m_output)), expected);
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation completed succesfully.\n \n"
+              "Calculated PFD from 2 transmitters at 12 grid points.\n"
+              "Total elapsed time: T seconds.\n\n\n"
+              "No PFD for assignment of Acme Radio on 1000 MHz (row 3): its emission bandwidth is 0 or less.");
+}

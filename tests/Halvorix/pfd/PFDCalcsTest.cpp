@@ -247,6 +247,35 @@ TEST_F(PFDCalcsTest, NoFrequencyOrBandwidthGivesNoPFDAndOneMessagePerRun)
     }
 }
 
+// Records without a device key or location were both named "assignment 0/0 at : ", and
+// a run said it once for the two: each is named by its licensee, frequency and row.
+TEST_F(PFDCalcsTest, MessagesTellRecordsWithoutKeyOrLocationApart)
+{
+    CapturingLog log;
+    RunWarnings run;
+    m_calcs.Warnings = &run;
+    std::vector<Assignment> records;
+    for (const int row : {5, 9}) {
+        Assignment a = PFDFixtures::Transmitter(TxLat, TxLon);
+        a.access_id = 0;
+        a.sys_dev_id = 0;
+        a.location = "";
+        a.licensee = "Acme Radio";
+        a.freq_ass = 473775000;
+        a.emission_bandwidth = 0;
+        a.row = row;
+        records.push_back(a);
+    }
+    for (int point = 0; point < 2; ++point) {
+        for (Assignment& a : records)
+            EXPECT_EQ(PfdNorth(a, 1.0 + point), NoPFD);
+    }
+    EXPECT_EQ(log.Errors(),
+              (std::vector<wxString>{
+                  "No PFD for assignment of Acme Radio on 473.775 MHz (row 5): its emission bandwidth is 0 or less.",
+                  "No PFD for assignment of Acme Radio on 473.775 MHz (row 9): its emission bandwidth is 0 or less."}));
+}
+
 TEST_F(PFDCalcsTest, ReceiversOtherModesAndUnpositionedAssignments)
 {
     const auto withResults = [](Assignment a) {

@@ -877,7 +877,11 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
                                                         + row(2, "-33.856800x", "151.215300", "455000000")
                                                         + row(3, "-33.856800", "151.2153E", "455000000")
                                                         + row(4, "-33.856800", "151.215300", "455000000Hz")
-                                                        + row(5, "1e999", "151.215300", "455000000"));
+                                                        + row(5, "1e999", "151.215300", "455000000")
+                                                        // Read as 0 beside a good longitude, a blank latitude
+                                                        // put the row on the equator, out of every range.
+                                                        + row(6, " ", "151.215300", "455000000")
+                                                        + row(7, "-950.000000", "151.215300", "455000000"));
     const struct {
         const char* name;
         bool area;
@@ -885,8 +889,8 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
         std::set<int> kept;
     } cases[] = {
         {"range", false, false, {1, 4}},
-        {"range with Australia-wide", true, false, {1, 2, 3, 4, 5}},
-        {"frequency", false, true, {1, 2, 3, 4, 5}},
+        {"range with Australia-wide", true, false, {1, 2, 3, 4, 5, 6, 7}},
+        {"frequency", false, true, {1, 2, 3, 4, 5, 6, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -899,14 +903,56 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
         request.Freqsearch = c.frequency;
         request.Lofreq = 450e6;
         request.Hifreq = 460e6;
-        EXPECT_EQ(RunSearch(request), Summary(5, static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(RunSearch(request), Summary(7, static_cast<int>(c.kept.size()), Completed));
         EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
         for (const Assignment& a : ReadExtraction(request.OutputFile)) {
             EXPECT_EQ(a.freq_ass, 455e6);
-            if (a.access_id == 2 || a.access_id == 3 || a.access_id == 5) {
+            if (a.access_id == 2 || a.access_id == 3 || a.access_id >= 5) {
                 EXPECT_EQ(a.latitude, 0);
                 EXPECT_EQ(a.longitude, 0);
             }
+        }
+    }
+}
+
+// A register site at latitude -950 was searched by range at that latitude and written
+// there, to be drawn 950 degrees south on maps: it has no position, as a site without
+// one. A device without designator carries its BANDWIDTH into the extraction, where it
+// reads back as its bandwidth (register row 100398: 473.775 MHz, BANDWIDTH 11000).
+TEST(RegisterSearch, ASiteOffTheEarthHasNoPositionAndABandwidthWithoutDesignatorReadsBack)
+{
+    TempDir dir;
+    std::vector<Device> devices = {{101}, {121, "1002/1", 455000000, 0, "16K0F3E", "T", 508},
+                                   {122, "1002/1", 455000000, 0, "", "T", 501}};
+    WriteFilterRegister(dir, devices);
+    const std::string sites = TestSupport::ReadBytes(dir.File("site.csv"));
+    TestSupport::WriteBytes(dir.File("site.csv"), sites + "508,-950,151.2153,Off Hill,NSW,11,2000,,,\r\n");
+    const struct {
+        const char* name;
+        bool area;
+        std::set<int> kept;
+    } cases[] = {
+        {"range", false, {101, 122}},
+        {"range with Australia-wide", true, {101, 121, 122}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.extraction.csv"));
+        request.Locsearch = true;
+        request.Area = c.area;
+        request.Lat = -33.8568;
+        request.Lon = 151.2153;
+        request.Range = 50;
+        EXPECT_EQ(RunSearch(request), Summary(3, static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
+        for (const Assignment& a : ReadExtraction(request.OutputFile)) {
+            SCOPED_TRACE(a.access_id);
+            EXPECT_EQ(a.HasPosition(), a.access_id != 121);
+            if (a.access_id == 121) {
+                EXPECT_EQ(a.latitude, 0);
+                EXPECT_EQ(a.longitude, 0);
+            }
+            EXPECT_EQ(a.emission_bandwidth, a.access_id == 122 ? 12500 : 16000);
         }
     }
 }
