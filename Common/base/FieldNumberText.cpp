@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@ namespace FieldNumberText {
 
 namespace {
 
-// From this magnitude a decimal form shows digits beyond those the double holds.
-constexpr double LargestDecimalForm = 1e15;
+// The largest number of MostSignificantDigits digits below the largest double.
+constexpr double LargestShown = 1.79769313486231e308;
 // Exponents are saturated here, far beyond the double's range, so none overflows.
 constexpr long long ExponentCap = 100000;
 
@@ -73,6 +74,16 @@ bool Split(const std::string& text, Parts& parts)
     return true;
 }
 
+// The power of ten of value's first significant digit (value finite, not 0), as the
+// exponent form at MostSignificantDigits digits writes it.
+int DecimalExponent(double value)
+{
+    const std::string text = CFormatUTF8("%.*e", MostSignificantDigits - 1, value);
+    int exponent = 0;
+    ParseInteger(std::string_view(text).substr(text.find('e') + 1), exponent);
+    return exponent;
+}
+
 } // namespace
 
 Reading Read(const wxString& text, int precision)
@@ -123,15 +134,31 @@ Reading Read(const wxString& text, int precision)
 
 wxString Format(double value, int precision)
 {
-    if (std::isfinite(value) && std::fabs(value) >= LargestDecimalForm)
+    // No text the field takes shows these; clamped, infinity would pass for a number.
+    if (!std::isfinite(value))
+        return CFormat("%.*f", precision, value);
+    // Rounded to the most digits the field holds, the largest double would read as beyond
+    // the largest double.
+    value = std::clamp(value, -LargestShown, LargestShown);
+    const int exponent = value == 0 ? 0 : DecimalExponent(value);
+    // From 1e15, once rounded to the digits the field holds, a decimal form would pad the
+    // number with digits the double does not hold.
+    if (exponent >= MostSignificantDigits)
         return CFormat("%.*g", MostSignificantDigits, value);
-    wxString text = CFormat("%.*f", precision, value);
+    // The digits after the point that still fall within MostSignificantDigits: a large
+    // number shown at every digit the field takes would show digits the double does not
+    // hold ("12000000000.299999"), and the field would refuse its own text.
+    const int decimals = std::min(precision, std::max(0, MostSignificantDigits - 1 - exponent));
+    wxString text = CFormat("%.*f", decimals, value);
     if (text.Contains(".")) {
         while (text.EndsWith("0"))
             text.RemoveLast();
         if (text.EndsWith("."))
             text.RemoveLast();
     }
+    // A small negative number rounds to "-0", which shows a sign the number does not have.
+    if (text == "-0")
+        text = "0";
     return text;
 }
 

@@ -35,10 +35,13 @@ struct Reading {
 // Reads text as a field taking at most precision digits after the point (0 or more).
 Reading Read(const wxString& text, int precision);
 
-// The text a field shows for value: without an exponent and with at most precision
-// digits after the point, trailing zeros and a trailing point left out ("3625", "0.5");
-// from 1e15 in magnitude, MostSignificantDigits significant digits with an exponent
-// ("1e+23"), which a decimal form would pad with digits the double does not hold.
+// The text a field shows for value, one that Read at precision takes back as the number
+// the field means: value rounded to at most precision digits after the point and to at
+// most MostSignificantDigits significant digits. Without an exponent, trailing zeros and a
+// trailing point left out ("3625", "0.5", "12000000000.3"); a number that rounds to zero is
+// "0", without a sign; from 1e15 in magnitude with an exponent ("1e+23"), which a decimal
+// form would pad with digits the double does not hold. A magnitude whose rounding would
+// pass the largest double shows as the largest number of that many digits below it.
 wxString Format(double value, int precision);
 
 } // namespace FieldNumberText

@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using TestSupport::WaitFor;
@@ -101,23 +102,6 @@ protected:
     }
 
     void Tick(int id, bool tick) { DialogDriving::TickBox(*m_frame, id, tick); }
-
-    // The number fields on the page, in the order made.
-    std::vector<wxTextCtrl*> NumberFieldsOn(int page) const
-    {
-        std::vector<wxTextCtrl*> fields;
-        CollectNumberFields(*Notebook()->GetPage(page), fields);
-        return fields;
-    }
-    static void CollectNumberFields(wxWindow& window, std::vector<wxTextCtrl*>& fields)
-    {
-        for (wxWindow* child : window.GetChildren()) {
-            auto* field = wxDynamicCast(child, wxTextCtrl);
-            if (field && dynamic_cast<NumberFieldValidator*>(field->GetValidator()))
-                fields.push_back(field);
-            CollectNumberFields(*child, fields);
-        }
-    }
 
     static void Type(wxTextCtrl& field, const wxString& text)
     {
@@ -344,6 +328,62 @@ TEST_F(MainFrameExecuteReason, EveryNumberFieldTakesWhatIsTypedOrRefusesItInSigh
                 }
             }
         }
+    }
+}
+
+TEST_F(MainFrameExecuteReason, EveryNumberFieldTakesBackTheTextItShows)
+{
+    // 12000000000.3 was shown as "12000000000.299999", which the field then refused for its
+    // digits, and -1e-7 as "-0".
+    const double values[] = {12000000000.3, -1e-7, 123456789012.345678, -std::numeric_limits<double>::max()};
+    for (int page = MainFrame::ExtractionPageIndex; page <= MainFrame::PFDMapGridPageIndex; ++page) {
+        Notebook()->SetSelection(page);
+        const size_t count = NumberFieldsOn(page).size();
+        for (size_t f = 0; f < count; ++f) {
+            for (const double value : values) {
+                SCOPED_TRACE(testing::Message() << "page " << page << " field " << f << " value " << value);
+                MakeEveryPageRunnable();
+                wxTextCtrl* field = NumberFieldsOn(page).at(f);
+                auto* validator = dynamic_cast<NumberFieldValidator*>(field->GetValidator());
+                ASSERT_NE(validator, nullptr);
+                // Shown as the field's own validator shows a member, through a probe member.
+                double member = value;
+                NumberFieldValidator probe(&member, validator->GetPrecision());
+                probe.SetWindow(field);
+                ASSERT_TRUE(probe.TransferToWindow());
+                const wxString shown = field->GetValue();
+                EXPECT_NE(shown, "-0");
+                EXPECT_TRUE(validator->Read()) << shown;
+                ASSERT_TRUE(probe.TransferFromWindow()) << shown;
+                ASSERT_TRUE(probe.TransferToWindow());
+                EXPECT_EQ(field->GetValue(), shown);
+                // The page may find the number out of its range, never the text unreadable.
+                const wxString reason = m_frame->ExecuteReason(page);
+                EXPECT_FALSE(reason.Contains("digits") || reason.Contains("not a number") || reason.Contains("empty"))
+                    << reason;
+            }
+        }
+    }
+    // Through the window's own binding: the extra loss takes any number.
+    const struct {
+        double value;
+        const char* shown;
+        double taken;
+    } extras[] = {
+        {12000000000.3, "12000000000.3", 12000000000.3},
+        {-1e-7, "0", 0},
+    };
+    Notebook()->SetSelection(MainFrame::PFDSingleSitePageIndex);
+    for (const auto& e : extras) {
+        SCOPED_TRACE(e.shown);
+        MakeEveryPageRunnable();
+        m_frame->Extra = e.value;
+        m_frame->TransferDataToWindow();
+        EXPECT_EQ(NumberFieldsOn(MainFrame::PFDSingleSitePageIndex)[SiteExtra]->GetValue(), e.shown);
+        EXPECT_TRUE(ExecuteEnabled());
+        EXPECT_EQ(Status(), "");
+        EXPECT_TRUE(m_frame->TransferDataFromWindow());
+        EXPECT_EQ(m_frame->Extra, e.taken);
     }
 }
 

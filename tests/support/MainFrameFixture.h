@@ -10,6 +10,7 @@
 #include "MainFrameTestAccess.h"
 #include "PFDFixtures.h"
 #include "propagation/PathProfile.h"
+#include "widgets/NumberFieldValidator.h"
 #include "TestSupport.h"
 #include "workers/MainFrameIds.h"
 
@@ -20,6 +21,7 @@
 #include <wx/progdlg.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -55,6 +57,23 @@ protected:
                 boxes.push_back(box);
         }
         return boxes;
+    }
+
+    // The number fields on the notebook page of that index, in the order the page makes them.
+    std::vector<wxTextCtrl*> NumberFieldsOn(int page) const
+    {
+        std::vector<wxTextCtrl*> fields;
+        CollectNumberFields(*Notebook()->GetPage(page), fields);
+        return fields;
+    }
+    static void CollectNumberFields(wxWindow& window, std::vector<wxTextCtrl*>& fields)
+    {
+        for (wxWindow* child : window.GetChildren()) {
+            auto* field = wxDynamicCast(child, wxTextCtrl);
+            if (field && dynamic_cast<NumberFieldValidator*>(field->GetValidator()))
+                fields.push_back(field);
+            CollectNumberFields(*child, fields);
+        }
     }
 
     // The text of that field of the status bar.

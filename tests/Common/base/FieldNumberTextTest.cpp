@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 namespace {
@@ -100,6 +102,18 @@ void ExpectShown()
         {1e23, 6, "1e+23"},
         {-1.5e300, 6, "-1.5e+300"},
         {1e15, 6, "1e+15"},
+        // The fixed form at six digits showed "12000000000.299999", which the field refused.
+        {12000000000.3, 6, "12000000000.3"},
+        {123456789012.345678, 6, "123456789012.346"},
+        {-12345678901234.567, 6, "-12345678901234.6"},
+        {99999999999999.99, 6, "100000000000000"},
+        // A small negative number showed as "-0".
+        {-1e-7, 6, "0"},
+        {-0.0, 6, "0"},
+        {-0.4, 0, "0"},
+        // Rounded to fifteen digits, the largest double read back as beyond it.
+        {std::numeric_limits<double>::max(), 6, "1.79769313486231e+308"},
+        {-std::numeric_limits<double>::max(), 6, "-1.79769313486231e+308"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,6 +121,55 @@ void ExpectShown()
         EXPECT_EQ(shown, c.text);
         // What is shown reads back as a number the field holds.
         EXPECT_TRUE(FieldNumberText::Read(shown, c.precision)) << shown;
+    }
+}
+
+// Every text a field shows reads back, at the field's digits after the point, as the number
+// it means (value rounded to those digits and to MostSignificantDigits significant digits),
+// and that number is shown with the same text again.
+void ExpectShownTextsReadBack()
+{
+    const double values[] = {
+        12000000000.3,
+        -1e-7,
+        0.1,
+        -0.1,
+        1e15 + 0.5,
+        1e15 - 0.5,
+        999999999999999.4,
+        123456789.123456789,
+        -33.8688,
+        0.000833,
+        5e-7,
+        1.0 / 3.0,
+        -2.0 / 3.0,
+        98765432109876.54321,
+        1e22,
+        -1.5e300,
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(),
+        -std::numeric_limits<double>::denorm_min(),
+        0.0,
+        -0.0,
+    };
+    for (const double value : values) {
+        for (const int precision : {0, 1, 3, 6, 9}) {
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << value << " at " << precision);
+            const wxString shown = FieldNumberText::Format(value, precision);
+            const FieldNumberText::Reading reading = FieldNumberText::Read(shown, precision);
+            ASSERT_TRUE(reading) << shown << " is refused: " << static_cast<int>(reading.Text);
+            EXPECT_EQ(FieldNumberText::Format(reading.Value, precision), shown);
+            // Within a unit of the last digit kept: rounding moves the number by half of one,
+            // the largest double, shown below it, by a little more.
+            const double unit =
+                std::max(std::pow(10.0, -precision),
+                         value == 0 ? 0.0
+                                    : std::pow(10.0, std::floor(std::log10(std::fabs(value))) -
+                                                         (FieldNumberText::MostSignificantDigits - 1)));
+            EXPECT_LE(std::fabs(reading.Value - value), unit) << shown;
+            EXPECT_FALSE(shown.StartsWith("-") && reading.Value == 0) << shown;
+        }
     }
 }
 
@@ -122,6 +185,11 @@ TEST(FieldNumberText, HowANumberIsShown)
     ExpectShown();
 }
 
+TEST(FieldNumberText, EveryTextShownReadsBackAsTheNumberItMeans)
+{
+    ExpectShownTextsReadBack();
+}
+
 TEST(FieldNumberText, TheSameInACommaDecimalLocale)
 {
     TestSupport::ScopedLocale german("de_DE.UTF-8");
@@ -129,4 +197,5 @@ TEST(FieldNumberText, TheSameInACommaDecimalLocale)
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     ExpectReadings();
     ExpectShown();
+    ExpectShownTextsReadBack();
 }
