@@ -625,6 +625,8 @@ private:
         double* Lon = nullptr;
         double* Alt = nullptr;
         wxString* Name = nullptr;
+        // What the labels of the site's fields begin with in the page's rule (PageRules).
+        wxString Label;
     };
     SiteInputs SiteInputsFor(wxWindowID buttonId);
     // The altitude an AMG entry proposes at lat, lon: the selected model's height (the

@@ -6,6 +6,7 @@
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
+#include "mainframe/PageRules.h"
 #include "maps/MapList.h"
 #include "propagation/PathProfile.h"
 #include "widgets/AMGEntryDlg.h"
@@ -31,12 +32,12 @@ const char* const NoAltitudeWarning = "Warning: Input file does not provide alti
 MainFrame::SiteInputs MainFrame::SiteInputsFor(wxWindowID buttonId)
 {
     if (buttonId == ID_LOC_P1 || buttonId == ID_AMG_P1 || buttonId == ID_CHECKDEM_P1)
-        return {&P1Lat, &P1Lon, &P1Alt, &P1Name};
+        return {&P1Lat, &P1Lon, &P1Alt, &P1Name, PageRules::TransmitSiteLabel()};
     if (buttonId == ID_LOC_P2 || buttonId == ID_AMG_P2 || buttonId == ID_CHECKDEM_P2)
-        return {&P2Lat, &P2Lon, &P2Alt, &P2Name};
+        return {&P2Lat, &P2Lon, &P2Alt, &P2Name, PageRules::ReceiveSiteLabel()};
     if (buttonId == ID_LOC_PFD || buttonId == ID_AMG_PFD || buttonId == ID_CHECKDEM_PFD)
-        return {&SLat, &SLon, &SAlt, &SName};
-    return {&Lat, &Lon, nullptr, nullptr};
+        return {&SLat, &SLon, &SAlt, &SName, wxString()};
+    return {&Lat, &Lon, nullptr, nullptr, wxString()};
 }
 
 void MainFrame::OnLocButton(wxCommandEvent& event)
@@ -136,11 +137,19 @@ void MainFrame::OnCheckDEM(wxCommandEvent& event)
 {
     TransferDataFromWindow();
     SetStatus(wxString());
+    const SiteInputs site = SiteInputsFor(event.GetId());
+    // A position field that EXECUTE refuses is refused here for the same reason, before any
+    // lookup: its text left the input at the last number it read, whose altitude would be
+    // offered for a place the field does not show.
+    const wxString refusal = PageRules::PositionReason(site.Label, ReadField(*site.Lat), ReadField(*site.Lon));
+    if (!refusal.empty()) {
+        ComLog().LogError(refusal);
+        return;
+    }
     DemKind kind = DemKind::ITUR;
     wxString note;
     if (PrepareCheckModel(kind, note)) {
         PathProfile& profile = GetPathProfile();
-        const SiteInputs site = SiteInputsFor(event.GetId());
         const double height = profile.GetAltitude(*site.Lat, *site.Lon, kind);
         const wxString tiles = height <= HeightNoCoverage ? MissingTileNoteAt(kind, *site.Lat, *site.Lon) : wxString();
         const AltitudeCheck check = DemMessages::CheckAltitude(kind, height, tiles);

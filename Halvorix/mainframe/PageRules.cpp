@@ -53,14 +53,32 @@ wxString GridBoxReason(const GridBox& box)
     });
 }
 
+wxString PositionReason(const wxString& site, const FieldReading& lat, const FieldReading& lon)
+{
+    using namespace FieldRules;
+    return FirstReason({
+        FieldReason(lat, site + _("Latitude"), Latitude),
+        FieldReason(lon, site + _("Longitude"), Longitude),
+    });
+}
+
 wxString SiteReason(const wxString& site, const Site& position)
 {
     using namespace FieldRules;
     return FirstReason({
-        FieldReason(position.Lat, site + _("Latitude"), Latitude),
-        FieldReason(position.Lon, site + _("Longitude"), Longitude),
+        PositionReason(site, position.Lat, position.Lon),
         FieldReason(position.Alt, site + _("Altitude"), AnyNumber),
     });
+}
+
+wxString TransmitSiteLabel()
+{
+    return _("Transmit Site ");
+}
+
+wxString ReceiveSiteLabel()
+{
+    return _("Receive Site ");
 }
 
 wxString PFDParametersReason(const PFDParameters& parameters)
@@ -113,9 +131,9 @@ wxString PathProfileReason(const PathProfilePage& page)
     using namespace FieldRules;
     return FirstReason({
         ModelReason(page.Model),
-        SiteReason(_("Transmit Site "), page.Tx),
+        SiteReason(TransmitSiteLabel(), page.Tx),
         FieldReason(page.TxAnt, _("Transmit Site Antenna Height"), NotNegative),
-        SiteReason(_("Receive Site "), page.Rx),
+        SiteReason(ReceiveSiteLabel(), page.Rx),
         FieldReason(page.RxAnt, _("Receive Site Antenna Height"), NotNegative),
         page.Calcloss ? FieldReason(page.PFreq, _("Frequency"), LossFrequency) : wxString(),
         PathEndsApart(page.Tx.Lat.Value, page.Tx.Lon.Value, page.Rx.Lat.Value, page.Rx.Lon.Value)

@@ -128,6 +128,13 @@ wxString ModelReason(const ModelSources& model);
 wxString GridBoxReason(const GridBox& box);
 // A site's position and altitude; the labels follow site (e.g. "Transmit Site ").
 wxString SiteReason(const wxString& site, const Site& position);
+// A site's position alone (what Check DEM looks the altitude up at), labelled as in
+// SiteReason.
+wxString PositionReason(const wxString& site, const FieldReading& lat, const FieldReading& lon);
+// What the Path Profile page's site labels begin with: "Transmit Site ", "Receive Site ".
+// The PFD Single Site page's begin with nothing.
+wxString TransmitSiteLabel();
+wxString ReceiveSiteLabel();
 // An antenna height from 0, a percentage of time the loss covers, a frequency it covers
 // unless each assignment's own is used, any extra loss.
 wxString PFDParametersReason(const PFDParameters& parameters);

@@ -7,6 +7,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "AusDemProgramFolder.h"
+#include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -484,6 +485,85 @@ TEST_F(MainFrameSiteEntry, CheckDEMOffersTheModelsHeight)
             EXPECT_EQ(seen.style & (wxOK | wxCANCEL | wxICON_QUESTION), wxOK | wxCANCEL | wxICON_QUESTION);
             ExpectSame(StateOf(*m_frame), expected);
             EXPECT_TRUE(m_log.Errors().empty());
+            EXPECT_TRUE(ModelCleared());
+        }
+    }
+}
+
+TEST_F(MainFrameSiteEntry, CheckDEMRefusesAPositionFieldForEXECUTEsReason)
+{
+    // A blank, unreadable or out-of-range latitude was looked up at the last number the
+    // field held (561 m offered for a blank one), while EXECUTE refused the field.
+    const struct {
+        const char* name;
+        wxWindowID id;
+        int page;
+        size_t latField; // the longitude's field follows it
+        wxString label;
+        double SiteState::*alt;
+    } buttons[] = {
+        {"transmit site", ID_CHECKDEM_P1, MainFrame::PathProfilePageIndex, 0, "Transmit Site ", &SiteState::P1Alt},
+        {"receive site", ID_CHECKDEM_P2, MainFrame::PathProfilePageIndex, 4, "Receive Site ", &SiteState::P2Alt},
+        {"PFD site", ID_CHECKDEM_PFD, MainFrame::PFDSingleSitePageIndex, 0, "", &SiteState::SAlt},
+    };
+    const struct {
+        size_t field; // 0 the latitude, 1 the longitude
+        const char* typed;
+        const char* reason; // after the site's label; null: looked up
+    } texts[] = {
+        {0, "", "Latitude is empty"},
+        {0, "abc", "Latitude is not a number"},
+        {0, "95", "Latitude must be from -90 to 90"},
+        {0, "-20.5", nullptr},
+        {1, "", "Longitude is empty"},
+        {1, "abc", "Longitude is not a number"},
+        {1, "400", "Longitude must be from -360 to 360"},
+        {1, "130.5", nullptr},
+    };
+    for (const auto& b : buttons) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(testing::Message() << b.name << ", field " << t.field << " typed \"" << t.typed << '"');
+            Reopen();
+            m_frame->DEMtype = 0;
+            // Each site in a place of its own, apart from the others.
+            m_frame->P1Lat = -20;
+            m_frame->P1Lon = 130;
+            m_frame->P2Lat = -21;
+            m_frame->P2Lon = 131;
+            m_frame->SLat = -22;
+            m_frame->SLon = 132;
+            m_frame->TransferDataToWindow();
+            Notebook()->SetSelection(b.page);
+            wxTextCtrl* field = NumberFieldsOn(b.page).at(b.latField + t.field);
+            ASSERT_TRUE(DialogDriving::TypeInto(field, t.typed)) << field->GetValue();
+            // The inputs as the press takes them from the fields.
+            m_frame->TransferDataFromWindow();
+            const SiteState before = StateOf(*m_frame);
+
+            SeenBox seen;
+            if (t.reason) {
+                // Shown as the program shows an error: through its own log target.
+                TestSupport::ScopedLogGui shown;
+                const auto press = [&] {
+                    DialogDriving::PushButton(*m_frame, b.id);
+                    wxLog::FlushActive();
+                };
+                wxTEST_DIALOG(press(), ExpectMessageBox(wxID_CANCEL, seen));
+                const wxString reason = b.label + t.reason;
+                EXPECT_EQ(seen.message, reason);
+                EXPECT_TRUE(seen.style & wxICON_ERROR);
+                EXPECT_EQ(m_frame->ExecuteReason(b.page), reason);
+                EXPECT_TRUE(ActivityLog().Contains(ComLog::QuoteMessage(reason)));
+                ExpectSame(StateOf(*m_frame), before);
+                EXPECT_EQ(field->GetValue(), t.typed);
+            } else {
+                wxTEST_DIALOG(DialogDriving::PushButton(*m_frame, b.id), ExpectMessageBox(wxID_OK, seen));
+                EXPECT_EQ(seen.message, wxString("ITU-R Rec. P.1511-2 (2019) reports altitude 57m.\n") + Accept);
+                EXPECT_EQ(m_frame->ExecuteReason(b.page), "");
+                SiteState expected = before;
+                expected.*b.alt = TopoHeightM;
+                ExpectSame(StateOf(*m_frame), expected);
+            }
             EXPECT_TRUE(ModelCleared());
         }
     }

@@ -14,20 +14,10 @@
 
 using TestSupport::ExpectLogDialog;
 using TestSupport::ExpectMessageBox;
+using TestSupport::ScopedLogGui;
 using TestSupport::SeenBox;
 
 namespace {
-
-// Makes a MyLogGui the main log target for the test's lifetime.
-class ScopedLogGui {
-public:
-    ScopedLogGui() : m_previous(wxLog::SetActiveTarget(&m_target)) {}
-    ~ScopedLogGui() { wxLog::SetActiveTarget(m_previous); }
-
-private:
-    MyLogGui m_target;
-    wxLog* m_previous;
-};
 
 wxString ClipboardText()
 {

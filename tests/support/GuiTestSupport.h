@@ -11,6 +11,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "app/MyLogGui.h"
 #include "widgets/DesktopNotifier.h"
 #include "widgets/HelpController.h"
 
@@ -20,6 +21,7 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
@@ -242,6 +244,21 @@ private:
     int m_index;
     SeenChoice* m_seen;
     int m_id;
+};
+
+// Makes the application's log target the active one for its lifetime, so that what is
+// raised is shown as the program shows it (one error in a message box) when the log is
+// flushed.
+class ScopedLogGui {
+public:
+    ScopedLogGui() : m_previous(wxLog::SetActiveTarget(&m_target)) {}
+    ~ScopedLogGui() { wxLog::SetActiveTarget(m_previous); }
+    ScopedLogGui(const ScopedLogGui&) = delete;
+    ScopedLogGui& operator=(const ScopedLogGui&) = delete;
+
+private:
+    MyLogGui m_target;
+    wxLog* m_previous;
 };
 
 // A help controller that shows nothing and records each request in order. A section in

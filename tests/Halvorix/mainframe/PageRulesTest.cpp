@@ -262,6 +262,64 @@ TEST(PageRules, TheGridAndPFDPagesShareTheirBoxAndSettingsRules)
     }
 }
 
+TEST(PageRules, ASitesPositionIsRefusedAsItsPageRefusesIt)
+{
+    // Check DEM read a blank or unreadable latitude as the last number it held and offered
+    // that place's altitude, while EXECUTE refused the field.
+    const struct {
+        const char* name;
+        FieldReading lat, lon;
+        const char* reason; // after the site's label
+    } fields[] = {
+        {"valid", Number(-34), Number(151), ""},
+        {"latitude blank", Blank(-34), Number(151), "Latitude is empty"},
+        {"latitude unreadable", Unreadable(-34), Number(151), "Latitude is not a number"},
+        {"latitude beyond the pole", Number(-91), Number(151), "Latitude must be from -90 to 90"},
+        {"longitude blank", Number(-34), Blank(151), "Longitude is empty"},
+        {"longitude unreadable", Number(-34), Unreadable(151), "Longitude is not a number"},
+        {"longitude beyond a turn", Number(-34), Number(361), "Longitude must be from -360 to 360"},
+        {"both blank: the latitude first", Blank(), Blank(), "Latitude is empty"},
+        {"too many digits after the point", {-34, Text::TooManyDecimals, 6}, Number(151),
+         "Latitude takes at most 6 digits after the point"},
+    };
+    // Each site Check DEM serves, with the reason its page's rule gives for the same fields.
+    const struct {
+        const char* name;
+        wxString label;
+        std::function<wxString(FieldReading, FieldReading)> pageReason;
+    } sites[] = {
+        {"transmit site", PageRules::TransmitSiteLabel(),
+         [](FieldReading lat, FieldReading lon) {
+             PageRules::PathProfilePage page = RunnablePath();
+             page.Tx.Lat = lat;
+             page.Tx.Lon = lon;
+             return PageRules::PathProfileReason(page);
+         }},
+        {"receive site", PageRules::ReceiveSiteLabel(),
+         [](FieldReading lat, FieldReading lon) {
+             PageRules::PathProfilePage page = RunnablePath();
+             page.Rx.Lat = lat;
+             page.Rx.Lon = lon;
+             page.Tx.Lat = Number(-30); // apart from the receive site whatever it holds
+             return PageRules::PathProfileReason(page);
+         }},
+        {"PFD site", wxString(),
+         [](FieldReading lat, FieldReading lon) {
+             return PageRules::PFDSingleSiteReason({{}, {lat, lon, Number(0)}, RunnableParameters()});
+         }},
+    };
+    for (const auto& site : sites) {
+        for (const auto& c : fields) {
+            SCOPED_TRACE(testing::Message() << site.name << ", " << c.name);
+            const wxString expected = *c.reason ? site.label + c.reason : wxString();
+            EXPECT_EQ(PageRules::PositionReason(site.label, c.lat, c.lon), expected);
+            EXPECT_EQ(site.pageReason(c.lat, c.lon), expected);
+        }
+    }
+    EXPECT_EQ(PageRules::TransmitSiteLabel(), "Transmit Site ");
+    EXPECT_EQ(PageRules::ReceiveSiteLabel(), "Receive Site ");
+}
+
 TEST(PageRules, PathEndsApartAlongTheGeodesic)
 {
     const struct {
