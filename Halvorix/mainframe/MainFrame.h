@@ -184,14 +184,20 @@ public:
     // empty for the others, never for an unknown model. Whether the source loads is found
     // out by loading it.
     bool IsDEMConfigured() const;
+    // What a run takes from the profile's model.
+    enum class ModelUse : int {
+        Heights = 0,    // heights alone (Check DEM, the AMG estimate, the data grid)
+        PathLosses = 1, // path losses too, which also read the ITU-R topography (its coastal
+                        // zones) and climate map (refractivity)
+    };
     // Loads the selected model into GetPathProfile(), first clearing it, after writing
     // log's activity-log line (PrepareModel). True when the model is ready; otherwise why
     // says why and what to do (nothing for a model outside the table), for the caller's own
     // error message. The caller clears the model when done.
-    bool LoadElevationModel(DemLoadLog log, wxString& why);
-    // LoadElevationModel before a run asks for its files, "Loading..." in the status bar
-    // meanwhile. When the model is not ready it is let go and the run's refusal is raised,
-    // followed by why; false then.
+    bool LoadElevationModel(DemLoadLog log, ModelUse use, wxString& why);
+    // LoadElevationModel for a run of path losses before it asks for its files,
+    // "Loading..." in the status bar meanwhile. When the model is not ready it is let go
+    // and the run's refusal is raised, followed by why; false then.
     bool LoadModelForRun(DemLoadLog log, const wxString& refusal);
     // Clears GetPathProfile() and prepares the model of kind in it: AusDEM from AUSDEM_PATH,
     // the SRTM folder SRTM_PATH, the contour file ContourFile, or the ITU-R topography,
@@ -199,9 +205,11 @@ public:
     // (LoadMissingITURMaps). True when the model is ready, and what making the profile and
     // loading said is shown then; otherwise nothing is shown and why holds the cause (the
     // loader's own errors among it), the remedy (DemMessages) and, after an empty line,
-    // what making the profile said of other files. loaderErrors, when given, receives the
-    // loader's own errors alone.
-    bool PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors = nullptr);
+    // what making the profile said of other files. The first run of path losses of the
+    // session also tells there what they take in place of an ITU-R map that cannot be read
+    // (DemMessages::NoCoastNote, StandardClimateNote); a run of heights does not.
+    // loaderErrors, when given, receives the loader's own errors alone.
+    bool PrepareModel(DemKind kind, ModelUse use, wxString& why, wxString* loaderErrors = nullptr);
     // Reads the ITU-R topography and climate map again when they are not loaded, quietly:
     // a file placed since they were first read is taken; the runs tell what is missing.
     // Only while no worker runs.
@@ -731,6 +739,9 @@ private:
     // Runs while a close that cannot be refused waits for the worker's end event.
     wxGUIEventLoop* WorkerEndLoop = nullptr;
     std::unique_ptr<PathProfile> Profile;
+    // Whether a run of path losses has told what they take in place of the ITU-R maps
+    // that cannot be read (PrepareModel); once a session.
+    bool MapNotesTold = false;
 
     // The tests' seam: sets the progress refresh interval and the search's thread count.
     friend struct MainFrameTestAccess;

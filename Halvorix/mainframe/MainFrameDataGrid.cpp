@@ -117,7 +117,7 @@ bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxStr
         return ready;
     }
     wxString modelWhy;
-    if (IsDEMConfigured() && LoadElevationModel(DemLoadLog::None, modelWhy))
+    if (IsDEMConfigured() && LoadElevationModel(DemLoadLog::None, ModelUse::Heights, modelWhy))
         return ready;
     if (source == DataGridSource::AltitudeAMSL || heightKind == DemKind::ITUR) {
         why += modelWhy;
@@ -128,7 +128,7 @@ bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxStr
     // came out as sea level.
     heightKind = DemKind::ITUR;
     wxString topographyWhy;
-    if (!PrepareModel(DemKind::ITUR, topographyWhy)) {
+    if (!PrepareModel(DemKind::ITUR, ModelUse::Heights, topographyWhy)) {
         why += modelWhy + topographyWhy;
         return false;
     }

@@ -35,7 +35,7 @@ PageRules::ModelSources MainFrame::SelectedModel() const
     return {DEMtype, AUSDEM_PATH, SRTM_PATH, ContourFile};
 }
 
-bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)
+bool MainFrame::LoadElevationModel(DemLoadLog log, ModelUse use, wxString& why)
 {
     why.clear();
     const bool known = DEMtype >= 0 && DEMtype < DemKindCount;
@@ -45,14 +45,14 @@ bool MainFrame::LoadElevationModel(DemLoadLog log, wxString& why)
         GetPathProfile().ClearDEM();
         return false;
     }
-    return PrepareModel(static_cast<DemKind>(DEMtype), why);
+    return PrepareModel(static_cast<DemKind>(DEMtype), use, why);
 }
 
 namespace {
 
-// The loaders' bare "file not found" of a map that serves the path losses of every model
-// becomes a warning that says what they do without it and what to do.
-std::vector<HeldMessages::Message> WithMapNotes(const std::vector<HeldMessages::Message>& messages)
+// The loaders' bare "file not found" of a map that is not loaded: the runs that read the
+// map say themselves what they do without it.
+std::vector<HeldMessages::Message> WithoutMapComplaints(const std::vector<HeldMessages::Message>& messages)
 {
     const bool topography = GlobalITURTopo.IsLoaded();
     const bool climate = GlobalITURClimate.IsClimateLoaded();
@@ -64,18 +64,24 @@ std::vector<HeldMessages::Message> WithMapNotes(const std::vector<HeldMessages::
         if ((topography || !text.Contains(topographyName)) && (climate || !text.Contains(climateName)))
             kept.push_back(message);
     }
-    if (!topography)
-        kept.push_back({wxLOG_Warning, DemMessages::NoCoastNote(ITURDataFile::Problem(ITURTopo::FileName,
-                                                                                      ITURTopo::FileBytes))});
-    if (!climate)
-        kept.push_back({wxLOG_Warning, DemMessages::StandardClimateNote(ITURDataFile::Problem(
-                                           ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
     return kept;
+}
+
+// What path losses take in place of each map that serves them in every model and is not
+// loaded, and what to do.
+void AddMapNotes(std::vector<HeldMessages::Message>& messages)
+{
+    if (!GlobalITURTopo.IsLoaded())
+        messages.push_back({wxLOG_Warning, DemMessages::NoCoastNote(ITURDataFile::Problem(ITURTopo::FileName,
+                                                                                         ITURTopo::FileBytes))});
+    if (!GlobalITURClimate.IsClimateLoaded())
+        messages.push_back({wxLOG_Warning, DemMessages::StandardClimateNote(ITURDataFile::Problem(
+                                               ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
 }
 
 } // namespace
 
-bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors)
+bool MainFrame::PrepareModel(DemKind kind, ModelUse use, wxString& why, wxString* loaderErrors)
 {
     why.clear();
     // Making the profile, the first time, tells of the ITU-R maps and the AusDEM library.
@@ -83,11 +89,17 @@ bool MainFrame::PrepareModel(DemKind kind, wxString& why, wxString* loaderErrors
     if (!Profile) {
         HeldMessages held;
         GetPathProfile();
-        making = WithMapNotes(held.Stop());
+        making = WithoutMapComplaints(held.Stop());
     }
     PathProfile& profile = GetPathProfile();
     profile.ClearDEM();
     LoadMissingITURMaps();
+    // Only path losses read the maps in every model: told to a run of heights, the notes
+    // spoke of losses it does not compute.
+    if (use == ModelUse::PathLosses && !MapNotesTold) {
+        MapNotesTold = true;
+        AddMapNotes(making);
+    }
     std::vector<HeldMessages::Message> loading;
     bool ready = false;
     {
@@ -159,7 +171,7 @@ bool MainFrame::LoadModelForRun(DemLoadLog log, const wxString& refusal)
     wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Loading...");
     wxString why;
-    const bool ready = LoadElevationModel(log, why);
+    const bool ready = LoadElevationModel(log, ModelUse::PathLosses, why);
     SetStatus(wxString());
     if (!ready) {
         ReleaseModel();

@@ -36,7 +36,7 @@ void MainFrame::DoPath()
     // Ended before the window shows, else when the run ends.
     std::optional<wxBusyCursor> busy(std::in_place, BusyCursor::Get());
     wxString why;
-    const bool ready = LoadElevationModel(DemLoadLog::PathAction, why);
+    const bool ready = LoadElevationModel(DemLoadLog::PathAction, ModelUse::PathLosses, why);
     PathProfile& profile = GetPathProfile();
     if (!ready) {
         busy.reset();

@@ -114,7 +114,7 @@ double MainFrame::EstimateAltitude(double lat, double lon)
         else if (DEMtype == static_cast<int>(DemKind::SRTM))
             kind = DemKind::SRTM;
         wxString why;
-        if (PrepareModel(kind, why)) {
+        if (PrepareModel(kind, ModelUse::Heights, why)) {
             altitude = GetPathProfile().GetAltitude(lat, lon, kind);
             wxString note;
             if (altitude <= HeightNoCoverage) {
@@ -177,7 +177,7 @@ bool MainFrame::PrepareCheckModel(DemKind& kind, wxString& note)
             return true;
     }
     wxString why;
-    if (PrepareModel(kind, why))
+    if (PrepareModel(kind, ModelUse::Heights, why))
         return true;
     ComLog().LogError("Path Profile Error.\n" + note + why);
     return false;
@@ -207,7 +207,7 @@ bool MainFrame::PrepareContourCheck(DemKind& kind, wxString& note)
     wxString errors;
     {
         wxBusyCursor busy(BusyCursor::Get());
-        loaded = PrepareModel(DemKind::Contours, why, &errors);
+        loaded = PrepareModel(DemKind::Contours, ModelUse::Heights, why, &errors);
     }
     SetStatus(wxString());
     if (loaded) {

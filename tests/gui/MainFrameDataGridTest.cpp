@@ -3,6 +3,7 @@
 // missing-tile prompt, the file and the messages of each failure.
 #include "mainframe/MainFrame.h"
 
+#include "AusDemProgramFolder.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
@@ -13,6 +14,7 @@
 #include "base/NumberText.h"
 #include "earth/ITURClimate.h"
 #include "geo/MagneticDeclination.h"
+#include "mainframe/DemMessages.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,21 @@ protected:
     }
 
     wxString ParameterBlock() const { return "\"" + FileText().AfterFirst('"'); }
+
+    // What a grid says of the ITU-R maps missing from the folders it searches, as they are.
+    static wxString ClimateMissing()
+    {
+        return "The ITU-R climate maps cannot be loaded: " + TerrainFixtures::NotFoundClause("Climate2018.dat") +
+               "; " + TerrainFixtures::NotFoundClause("WVapour2017.dat") +
+               ".\nPlace Climate2018.dat and WVapour2017.dat in the program folder or in the per-user data folder "
+               "(searched in this order).\n";
+    }
+    static wxString TopographyMissing()
+    {
+        return "The ITU-R topography cannot be loaded: " + TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
+               ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder (searched in this "
+               "order), or choose another elevation model on the Data Sources page.\n";
+    }
 
     static std::unique_ptr<TestSupport::TempDir> s_tiles;
     static std::unique_ptr<TestSupport::TempDir> s_program;
@@ -359,16 +376,8 @@ TEST_F(MainFrameDataGrid, WithoutTheITURFilesEveryGridSaysWhichIsMissingAndWhere
     TerrainFixtures::ScopedProgramFolder program(bare.Path());
     TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
                                                    PFDFixtures::FlatSeaFields());
-    const wxString climate = "The ITU-R climate maps cannot be loaded: " +
-                             TerrainFixtures::NotFoundClause("Climate2018.dat") + "; " +
-                             TerrainFixtures::NotFoundClause("WVapour2017.dat") +
-                             ".\nPlace Climate2018.dat and WVapour2017.dat in the program folder or in the per-user "
-                             "data folder (searched in this order).\n";
-    const wxString topography = "The ITU-R topography cannot be loaded: " +
-                                TerrainFixtures::NotFoundClause("ITURTopo2019.dat") +
-                                ".\nPlace ITURTopo2019.dat in the program folder or in the per-user data folder "
-                                "(searched in this order), or choose another elevation model on the Data Sources "
-                                "page.\n";
+    const wxString climate = ClimateMissing();
+    const wxString topography = TopographyMissing();
     const struct {
         int source;
         wxString why;
@@ -400,6 +409,90 @@ TEST_F(MainFrameDataGrid, WithoutTheITURFilesEveryGridSaysWhichIsMissingAndWhere
     wxTEST_DIALOG(Execute(), FileChoice(m_output));
     EXPECT_EQ(Status(), "Done.");
     EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+}
+
+TEST_F(MainFrameDataGrid, WithoutTheITURFilesAGridSaysNothingOfPathLosses)
+{
+    // A grid of altitudes on SRTM that made the window's profile opened with the warnings
+    // of the path losses about the climate map and the topography, which it does not read;
+    // the altitude on the ITU-R topography added them to its refusal.
+    TerrainFixtures::ScopedMapMissing noTopography(TerrainFixtures::GlobalMap::Topography,
+                                                   PFDFixtures::FlatSeaFields());
+    TerrainFixtures::ScopedMapMissing noClimate(TerrainFixtures::GlobalMap::Climate, PFDFixtures::FlatSeaFields());
+    const wxString contours = m_dir.File("contours.maplist");
+    TestSupport::WriteBytes(contours, "A\n-33,151,300,low\n-34,152,400,high\n");
+    enum Refusal { Written, Climate, Topography, ClimateAndTopography };
+    const struct {
+        int source;
+        Refusal onITUR, onSRTM, onContours;
+    } cases[] = {
+        {0, Topography, Written, Written},
+        {1, Climate, Climate, Climate},
+        {2, ClimateAndTopography, Climate, Climate},
+        {3, Climate, Climate, Climate},
+        {4, Climate, Climate, Climate},
+        {5, Climate, Climate, Climate},
+        {6, Climate, Climate, Climate},
+        {7, Written, Written, Written},
+    };
+    // A window that has made no profile yet, so that the grid makes it.
+    const auto reopen = [&](int demType) {
+        m_frame->Destroy();
+        TestSupport::PumpEvents(20);
+        m_frame = new MainFrame;
+        m_frame->Show();
+        m_frame->LAST_PATH = m_dir.Path();
+        Notebook()->ChangeSelection(MainFrame::DataMapGridPageIndex);
+        m_frame->DEMtype = demType;
+        m_frame->SRTM_PATH = s_tiles->Path();
+        m_frame->ContourFile = contours;
+    };
+    const auto written = [&] {
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        EXPECT_EQ(Status(), "Done.");
+        EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+        EXPECT_TRUE(wxRemoveFile(m_output));
+    };
+    for (const auto& c : cases) {
+        for (const int demType : {0, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "source " << c.source << " on model " << demType);
+            // A program folder with the AusDEM library and no ITU-R file.
+            AusDemProgramFolder program(HALVORIX_ESHEIGHT_FILE);
+            reopen(demType);
+            SetGrid(c.source, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+            m_log.Clear();
+            const Refusal refusal = demType == 0 ? c.onITUR : demType == 2 ? c.onSRTM : c.onContours;
+            if (refusal == Written) {
+                written();
+            } else {
+                TestSupport::ExpectNoDialog([&] { Execute(); });
+                const wxString why = refusal == Climate      ? ClimateMissing()
+                                     : refusal == Topography ? TopographyMissing()
+                                                             : ClimateMissing() + TopographyMissing();
+                EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"No data grid written.\n" + why});
+                EXPECT_EQ(m_log.Messages().size(), 1u) << m_log.AllText();
+                EXPECT_FALSE(TestSupport::Exists(m_output));
+            }
+            EXPECT_FALSE(m_log.AllText().Contains("Path losses")) << m_log.AllText();
+        }
+    }
+
+    // The first run of path losses on the profile a grid made still tells, once.
+    AusDemProgramFolder program(HALVORIX_ESHEIGHT_FILE);
+    reopen(2);
+    SetGrid(0, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+    m_log.Clear();
+    written();
+    wxString why;
+    ASSERT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None, MainFrame::ModelUse::PathLosses, why)) << why;
+    const std::vector<wxString> warnings = m_log.Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << m_log.AllText();
+    EXPECT_TRUE(warnings[0].Contains("Path losses take the standard refractivity")) << warnings[0];
+    EXPECT_TRUE(warnings[0].Contains("Path losses take land near the sea as inland")) << warnings[0];
+    m_log.Clear();
+    ASSERT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None, MainFrame::ModelUse::PathLosses, why)) << why;
+    EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
+    m_frame->ReleaseModel();
 }
 
 TEST_F(MainFrameDataGrid, ClimateQuantitiesReadTheirOwnMapAtTheirOwnPlace)

@@ -773,8 +773,9 @@ TEST_F(MainFrameSiteEntry, ConfiguredAndLoadedModels)
             // An unset AusDEM folder is refused without a word; the others load nothing.
             wxLogNull quiet;
             wxString why;
-            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::PathAction, why), c.ready);
-            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::GridAction, why), c.ready);
+            const auto use = MainFrame::ModelUse::PathLosses;
+            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::PathAction, use, why), c.ready);
+            EXPECT_EQ(m_frame->LoadElevationModel(DemLoadLog::GridAction, use, why), c.ready);
         }
         if (c.ready) {
             EXPECT_EQ(static_cast<int>(m_frame->GetPathProfile().GetDemKind()), c.demType);
@@ -788,7 +789,7 @@ TEST_F(MainFrameSiteEntry, ConfiguredAndLoadedModels)
     m_frame->DEMtype = 2;
     m_frame->SRTM_PATH = m_tiles.Path();
     wxString why;
-    EXPECT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None, why));
+    EXPECT_TRUE(m_frame->LoadElevationModel(DemLoadLog::None, MainFrame::ModelUse::PathLosses, why));
     EXPECT_EQ(ActivityLog().Freq('\n'), lines);
 }
 
