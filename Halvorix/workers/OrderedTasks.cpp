@@ -10,23 +10,40 @@ OrderedTasks::OrderedTasks(int threads, size_t count, size_t ahead, std::functio
     if (threads < 2 || count < 2)
         return;
     // No more threads than tasks.
-    const size_t started = std::min(static_cast<size_t>(threads), count);
-    for (size_t t = 0; t < started; ++t) {
-        try {
-            m_threads.emplace_back([this] { RunTasks(); });
-        } catch (const std::system_error&) {
-            // A thread the system refuses leaves its share to the others, or to the
-            // waiting thread when none started.
-            break;
+    const size_t wanted = std::min(static_cast<size_t>(threads), count);
+    // Room for them all before any starts: a failure here leaves nothing to stop.
+    m_threads.reserve(wanted);
+    try {
+        for (size_t t = 0; t < wanted; ++t) {
+            try {
+                m_threads.emplace_back([this] { RunTasks(); });
+            } catch (const std::system_error&) {
+                // A thread the system refuses leaves its share to the others, or to the
+                // waiting thread when none started.
+                break;
+            }
         }
+    } catch (...) {
+        // No memory for a thread's state (std::bad_alloc): the threads started are
+        // running tasks, and a thread still running as its object goes ends the program.
+        // They stop and are joined before the caller meets the failure.
+        Stop();
+        JoinThreads();
+        throw;
     }
 }
 
 OrderedTasks::~OrderedTasks()
 {
     Stop();
+    JoinThreads();
+}
+
+void OrderedTasks::JoinThreads()
+{
     for (std::thread& thread : m_threads)
         thread.join();
+    m_threads.clear();
 }
 
 void OrderedTasks::Stop()

@@ -21,6 +21,8 @@
 // An exception that leaves a task (std::bad_alloc on a machine short of memory) would end
 // the program on a thread of its own: it is caught there, stops the run, and is thrown
 // again on the waiting thread by Next, once, so the worker can end with a report.
+// The constructor throws std::bad_alloc when it finds no memory for its threads, once
+// those it started have stopped and been joined.
 //
 // Thread safety: the object is made, asked for tasks (Next), stopped and destroyed on one
 // thread, the waiting one; work runs on any of the task threads; Stopped() may be called
@@ -59,6 +61,8 @@ public:
 
 private:
     void RunTasks();
+    // Waits for every task thread to end (after Stop).
+    void JoinThreads();
 
     const size_t m_count;
     const size_t m_ahead;

@@ -9,9 +9,12 @@
 namespace {
 
 std::atomic<bool> g_failing{false};
-std::atomic<std::thread::id> g_spared{};
+// The thread that made the object, and whether only its allocations count (else only
+// those of the others).
+std::atomic<std::thread::id> g_maker{};
+std::atomic<bool> g_makerCounted{false};
 std::atomic<int> g_refused{0};
-// Allocations of the other threads so far, and which of them are refused: from
+// Allocations of the threads counted so far, and which of them are refused: from
 // g_firstRefused on, below g_endRefused.
 std::atomic<long> g_counted{0};
 std::atomic<long> g_firstRefused{0};
@@ -19,7 +22,8 @@ std::atomic<long> g_endRefused{0};
 
 void* Allocate(std::size_t size)
 {
-    if (g_failing.load(std::memory_order_acquire) && std::this_thread::get_id() != g_spared.load()) {
+    if (g_failing.load(std::memory_order_acquire)
+        && (std::this_thread::get_id() == g_maker.load()) == g_makerCounted.load()) {
         const long index = g_counted.fetch_add(1);
         if (index >= g_firstRefused.load() && index < g_endRefused.load()) {
             g_refused.fetch_add(1);
@@ -78,13 +82,14 @@ FailingAllocations::FailingAllocations() : FailingAllocations(0, std::numeric_li
 {
 }
 
-FailingAllocations::FailingAllocations(int spared, int refused)
+FailingAllocations::FailingAllocations(int spared, int refused, Counted counted)
 {
     g_refused = 0;
     g_counted = 0;
     g_firstRefused = spared;
     g_endRefused = static_cast<long>(spared) + refused;
-    g_spared = std::this_thread::get_id();
+    g_maker = std::this_thread::get_id();
+    g_makerCounted = counted == Counted::ThisThread;
     g_failing.store(true, std::memory_order_release);
 }
 

@@ -15,19 +15,32 @@
 //
 //   TestSupport::FailingAllocations failing(1000, 1); // the 1001st allocation fails
 //
+// Made for this thread, it counts and refuses the allocations of the thread that made it
+// instead, and lets the other threads allocate: what a constructor does when its Nth
+// allocation fails, while the threads it started run on.
+//
+//   TestSupport::FailingAllocations failing(n - 1, 1, TestSupport::FailingAllocations::Counted::ThisThread);
+//
 // Thread safety: make and destroy it on one thread, with no other thread of the test
-// running; at most one at a time. Allocations may be made from any thread meanwhile.
+// running (in the form for this thread, threads it does not count may run); at most one
+// at a time. Allocations may be made from any thread meanwhile.
 #pragma once
 
 namespace TestSupport {
 
 class FailingAllocations {
 public:
+    // Whose allocations are counted and refused.
+    enum class Counted {
+        OtherThreads, // those of every thread but the one that made the object
+        ThisThread,   // those of the thread that made the object
+    };
+
     // Refuses every allocation of the other threads.
     FailingAllocations();
-    // Lets the first spared allocations of the other threads through, refuses the next
+    // Lets the first spared allocations of the threads counted through, refuses the next
     // refused ones, then lets the rest through.
-    FailingAllocations(int spared, int refused);
+    FailingAllocations(int spared, int refused, Counted counted = Counted::OtherThreads);
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -1,16 +1,57 @@
 // Tasks come back in their order on any number of threads, each run once; a result kept in
 // one of ahead + 1 places is never written while the waiting thread still uses it; a stop
 // ends the run early with only tasks handed back before it used; an exception of a task
-// stops the run and is thrown on the waiting thread.
+// stops the run and is thrown on the waiting thread; no memory for the threads at the
+// start throws on the waiting thread once those started are joined.
 #include "workers/OrderedTasks.h"
+
+#include "FailingAllocations.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// The threads of this process (Linux); -1 where the system does not list them.
+int ProcessThreads()
+{
+#if defined(__linux__)
+    int count = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        static_cast<void>(entry);
+        ++count;
+    }
+    return count;
+#else
+    return -1;
+#endif
+}
+
+// Whether the process is back to at most threads threads within a few seconds: a thread
+// joined leaves the system's list a moment after the join returns.
+bool ThreadsBackTo(int threads)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessThreads() > threads) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
 
 TEST(OrderedTasks, HandsEveryTaskBackOnceInOrder)
 {
@@ -158,5 +199,65 @@ TEST(OrderedTasks, AnExceptionOfATaskIsThrownOnTheWaitingThread)
         EXPECT_LE(started.load(), static_cast<int>(c.failing.back() + ahead + 1));
         size_t task = 0;
         EXPECT_FALSE(tasks.Next(task, [] { return true; }));
+    }
+}
+
+// A std::bad_alloc while the threads were being started (a whole-register search on a
+// machine short of memory) ended the program: the threads already started were still
+// running as their objects went. Each allocation the constructor makes is refused in
+// turn, alone and with every one after it: the constructor throws std::bad_alloc on the
+// waiting thread with no task running and no thread of its own left, or it completed
+// and the run hands every task back.
+TEST(OrderedTasks, NoMemoryForTheThreadsReachesTheWaitingThreadOnceTheyAreJoined)
+{
+    for (const int threads : {2, 4, 8}) {
+        for (const bool memoryStaysShort : {false, true}) {
+            bool completed = false;
+            for (int allocation = 1; allocation <= 100 && !completed; ++allocation) {
+                SCOPED_TRACE(testing::Message() << threads << " threads, allocation " << allocation << " refused"
+                                                << (memoryStaysShort ? " and every one after it" : " alone"));
+                const size_t count = 50;
+                std::vector<std::atomic<int>> runs(count);
+                std::atomic<int> running{0};
+                std::function<void(size_t)> work = [&runs, &running](size_t task) {
+                    ++running;
+                    runs[task].fetch_add(1);
+                    --running;
+                };
+                const int before = ProcessThreads();
+                std::optional<OrderedTasks> tasks;
+                bool threw = false;
+                int refused = 0;
+                {
+                    TestSupport::FailingAllocations failing(allocation - 1, memoryStaysShort ? INT_MAX : 1,
+                                                            TestSupport::FailingAllocations::Counted::ThisThread);
+                    try {
+                        tasks.emplace(threads, count, 4, std::move(work));
+                    } catch (const std::bad_alloc&) {
+                        threw = true;
+                    }
+                    refused = failing.Refused();
+                }
+                if (threw) {
+                    EXPECT_GT(refused, 0);
+                    EXPECT_EQ(running.load(), 0);
+                    EXPECT_TRUE(ThreadsBackTo(before)) << ProcessThreads() << " threads, " << before << " before";
+                    continue;
+                }
+                // Every allocation it makes succeeded: the run goes as ever.
+                ASSERT_EQ(refused, 0);
+                completed = true;
+                size_t handed = 0;
+                size_t task = 0;
+                while (tasks->Next(task, [] { return true; })) {
+                    EXPECT_EQ(task, handed);
+                    ++handed;
+                }
+                EXPECT_EQ(handed, count);
+                for (const std::atomic<int>& run : runs)
+                    EXPECT_EQ(run.load(), 1);
+            }
+            EXPECT_TRUE(completed);
+        }
     }
 }
