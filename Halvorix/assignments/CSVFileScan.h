@@ -20,7 +20,11 @@
 //   CSVFileScan::Outcome outcome = scan.Read(calls);
 //
 // A piece is read only once the piece Places() before it has been taken (OrderedTasks),
-// so the results of a piece, reset once taken, can serve piece after piece.
+// so the results of a piece, reset once taken, can serve piece after piece. The waiting
+// thread's second read of a piece uses that piece's place too, its results and its
+// reader: the piece's own read has ended (it was handed back), and the next piece of the
+// place, Places() later, starts only once the waiting thread asks for the piece after
+// this one, which it does after taking this one.
 //
 // Thread safety: one object belongs to one thread, the waiting one; Callbacks::row runs
 // on the threads that read pieces (on the waiting thread for a file of one piece), each

@@ -95,26 +95,56 @@ bool CSVRowReader::IsBlankLine(std::string_view line)
 
 bool CSVRowReader::NextLine(std::string_view& line, bool& ended, uint64_t& end)
 {
+    bool settled = false;
     if (!m_replay.empty()) {
         m_current = std::move(m_replay.front().text);
         ended = m_replay.front().ended;
         end = m_replay.front().end;
         m_lineFollowed = m_replay.front().followed;
+        settled = !m_replay.front().unsettled;
         m_replay.pop_front();
         line = m_current;
-        return true;
+    } else {
+        if (!m_reader.ReadLine(line))
+            return false;
+        ended = m_reader.LineEnded();
+        end = m_reader.Position();
+        m_lineFollowed = false;
     }
-    if (!m_reader.ReadLine(line))
-        return false;
-    ended = m_reader.LineEnded();
-    end = m_reader.Position();
-    m_lineFollowed = false;
-    // The DOS end-of-file byte right after the last row, without a line end before it.
-    if (!ended) {
+    if (!settled && !line.empty() && line.back() == '\x1A' && !IsBlankLine(line))
+        TrimEndOfFileBytes(line, ended);
+    return true;
+}
+
+void CSVRowReader::TrimEndOfFileBytes(std::string_view& line, bool ended)
+{
+    // A line without a line end is the file's last. After one with a line end, the lines
+    // up to the next that is not blank are read ahead, to be given again in turn. Nothing
+    // waits to be given again here: the line came from the file, or it is the line such a
+    // read ahead stopped at, which is the last one waiting.
+    bool last = !ended;
+    if (ended) {
+        if (line.data() != m_current.data()) {
+            m_current.assign(line.data(), line.size());
+            line = m_current;
+        }
+        std::string_view next;
+        bool followed = false;
+        while (!followed && m_reader.ReadLine(next)) {
+            followed = !IsBlankLine(next);
+            // The line that stops the read ahead may end in the byte itself: it is settled
+            // when it is given.
+            m_replay.push_back(Line{std::string(next), m_reader.LineEnded(), m_reader.Position(), false, followed});
+        }
+        for (Line& ahead : m_replay)
+            ahead.followed = followed && !ahead.unsettled;
+        last = !followed && !m_reader.Failed();
+        m_lineFollowed = followed;
+    }
+    if (last) {
         while (!line.empty() && line.back() == '\x1A')
             line.remove_suffix(1);
     }
-    return true;
 }
 
 bool CSVRowReader::RowsFollow(std::string_view& line, bool& ended, uint64_t& end)

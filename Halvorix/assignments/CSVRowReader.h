@@ -10,8 +10,9 @@
 // A file that ends in the middle of a row (a copy cut short) is told by RowCut().
 // The lines that end a file holding only blanks, tabs or control characters are no rows:
 // older tools end a file with a DOS end-of-file byte (0x1A), on a line of its own or
-// right after the last row, and neither is a row, nor a row cut short. Such lines before
-// a line with text are rows as ever.
+// right after the last row (before its line end or without one), and neither is a row,
+// nor a row cut short, nor data of the last field. Such lines before a line with text
+// are rows as ever, and the byte at the end of a row that other rows follow is data.
 // One object belongs to one thread.
 #pragma once
 
@@ -77,14 +78,19 @@ public:
 private:
     struct Line {
         std::string text;
-        bool ended = true;     // it had a line end in the file
-        uint64_t end = 0;      // where the next line starts
-        bool followed = false; // a line that is not blank comes after it
+        bool ended = true;      // it had a line end in the file
+        uint64_t end = 0;       // where the next line starts
+        bool followed = false;  // a line that is not blank comes after it
+        bool unsettled = false; // not yet known to be the last line that is not blank
     };
 
-    // The next line; a last line without a line end loses the end-of-file bytes (0x1A)
-    // at its end.
+    // The next line; the last line that is not blank loses the end-of-file bytes (0x1A)
+    // at its end, before its line end or without one.
     bool NextLine(std::string_view& line, bool& ended, uint64_t& end);
+    // Called with a line that is not blank and ends in the end-of-file byte: reads ahead
+    // to tell whether a line that is not blank follows, and when none does takes the
+    // bytes off (they are no data, only the end of the file).
+    void TrimEndOfFileBytes(std::string_view& line, bool ended);
     // Called with a blank line just read: reads on to the first line that is not blank.
     // True, with the same line given again, when there is one; false when the blank lines
     // run to the end of the file (they are no rows) or a read failed.

@@ -140,6 +140,9 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
         {"blank lines and the byte at the end", Awkward() + "\r\n \t\r\n\r\n\x1A\r\n", false, false, true},
         {"blank lines before the last row", Awkward() + "\r\n\x1A\r\n41,last,row\r\n\x1A", false, false, true},
         {"a cut row, then the byte", Awkward() + "41,la\x1A", false, true, true},
+        {"the byte before the last line end", Awkward() + "41,last,row\x1A\r\n", false, false, true},
+        {"the byte before the last line end, then blank lines", Awkward() + "41,last,row\x1A\r\n\r\n\x1A\r\n", false,
+         false, true},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -153,6 +156,11 @@ TEST(CSVFileScan, PiecesGiveTheRowsOfTheWholeFileInOrder)
             WriteBytes(dir.File("awkward.csv"), Awkward());
             bool awkwardCut = false;
             EXPECT_EQ(whole, WholeRows(dir.File("awkward.csv"), c.withFirst, awkwardCut));
+        }
+        // The last row is read without the end-of-file byte that may follow it.
+        if (c.bytes.find("41,last,row") != std::string::npos) {
+            ASSERT_FALSE(whole.empty());
+            EXPECT_EQ(whole.back(), "41,last,row");
         }
         size_t restarts = 0;
         for (const int threads : {1, 3, 8}) {

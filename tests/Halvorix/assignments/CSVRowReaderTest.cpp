@@ -173,7 +173,8 @@ TEST(CSVRowReader, TellsTheRowWhereTheFileEndsInsideIt)
 // Older tools end a file with a DOS end-of-file byte (0x1A); a last line of it alone was
 // read as a row cut short. The lines that end a file holding only blanks and control
 // characters are no rows, nor cut; anywhere else they are rows as ever, and the byte is
-// data inside a quoted field.
+// data inside a quoted field. The byte that ends the last row is no data, before its line
+// end or without one.
 TEST(CSVRowReader, BlankLinesEndingTheFileAreNoRows)
 {
     const std::vector<std::string> whole = {"h1,h2,h3", "1,2,3"};
@@ -204,6 +205,18 @@ TEST(CSVRowReader, BlankLinesEndingTheFileAreNoRows)
         {"a quoted line break holding the byte", "h1,h2\r\n1,\"a\r\n\x1A\r\n\"\r\n\x1A",
          {"h1,h2", "1,\"a\n\x1A\n\""}, -1},
         {"UTF-16", TestSupport::Utf16LE("h1,h2,h3\r\n1,2,3\r\n\x1A"), whole, -1},
+        // The byte before the last line end stayed in the last field.
+        {"the byte before the last line end", "h1,h2,h3\r\n1,2,3\x1A\r\n", whole, -1},
+        {"the byte twice before the last line end", "h1,h2,h3\r\n1,2,3\x1A\x1A\n", whole, -1},
+        {"the byte before the last line end, then blank lines", "h1,h2,h3\r\n1,2,3\x1A\r\n\r\n \r\n\x1A", whole, -1},
+        {"the byte before the line end of a quoted last row", "h1,h2\r\n1,\"a\"\x1A\r\n", {"h1,h2", "1,\"a\""}, -1},
+        {"the byte before the line end of a short row", "h1,h2,h3\r\n4,5\x1A\r\n", {"h1,h2,h3", "4,5"}, -1},
+        {"the byte before the last line end in UTF-16", TestSupport::Utf16LE("h1,h2,h3\r\n1,2,3\x1A\r\n"), whole, -1},
+        // Rows follow: the byte is data, as ever.
+        {"the byte before a line end, rows after it", "h1,h2\r\n1,2\x1A\r\n\r\n3,4\x1A\r\n",
+         {"h1,h2", "1,2\x1A", "", "3,4"}, -1},
+        {"the byte ending rows one after another", "h1,h2\r\n1,2\x1A\r\n3,4\x1A\r\n5,6\x1A",
+         {"h1,h2", "1,2\x1A", "3,4\x1A", "5,6"}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
