@@ -97,13 +97,20 @@ namespace {
 // Exact powers of ten up to 10^15.
 const double FixedPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The digits of value with a point before the last decimals of them, written from next
-// on; returns the end. At least one digit comes before the point: 5 with 3 decimals is
-// "0.005". Room needed: 20 digits, the point and up to 15 leading zeros. The digits are
-// written in place and moved by hand: these texts are too short for library copies.
-char* WriteDigits(char* next, uint64_t value, int decimals)
+// The decimals printf writes for a precision: a negative one counts as none given, 6.
+int FixedDecimals(int decimals)
 {
-    char* const end = std::to_chars(next, next + 24, value).ptr;
+    return decimals < 0 ? 6 : decimals;
+}
+
+// The digits of value with a point before the last decimals of them, written from next
+// on, up to limit at most; returns the end. At least one digit comes before the point: 5
+// with 3 decimals is "0.005". Room needed: the digits (20 at most), the point and up to
+// decimals leading zeros. The digits are written in place and moved by hand: these texts
+// are too short for library copies.
+char* WriteDigits(char* next, char* limit, uint64_t value, int decimals)
+{
+    char* const end = std::to_chars(next, limit, value).ptr;
     if (decimals == 0)
         return end;
     const int length = static_cast<int>(end - next);
@@ -129,17 +136,19 @@ size_t FixedUTF8Room(double value, int decimals)
 {
     // Below 1e17: sign, 17 digits, the point and the decimals (a leading "0." included).
     // Above, up to the 309 digits of the largest double; "-nan" and "-inf" fit either.
-    const size_t places = static_cast<size_t>(std::max(decimals, 0));
+    const size_t places = static_cast<size_t>(FixedDecimals(decimals));
     return std::fabs(value) < 1e17 || !std::isfinite(value) ? 20 + places : 330 + places;
 }
 
 char* WriteFixedUTF8(char* out, double value, int decimals)
 {
+    decimals = FixedDecimals(decimals);
+    char* const limit = out + FixedUTF8Room(value, decimals);
     // Most values written are whole or carry few decimals. Their digits follow from one
     // rounding of value * 10^decimals when that product lies further from a rounding tie
     // than its own rounding error (at most |product| * 2^-53), so the correctly rounded
     // digits of printf come out; near a tie the full conversion decides.
-    if (decimals >= 0 && decimals <= 15 && std::isfinite(value)) {
+    if (decimals <= 15 && std::isfinite(value)) {
         const double scaled = value * FixedPowersOfTen[decimals];
         const double magnitude = std::fabs(scaled);
         if (magnitude < 9007199254740992.0) {
@@ -147,15 +156,13 @@ char* WriteFixedUTF8(char* out, double value, int decimals)
             if (std::fabs(magnitude - rounded) + magnitude * 2.3e-16 < 0.5) {
                 if (std::signbit(value))
                     *out++ = '-';
-                return WriteDigits(out, static_cast<uint64_t>(rounded), decimals);
+                return WriteDigits(out, limit, static_cast<uint64_t>(rounded), decimals);
             }
         }
     }
     // to_chars with a precision writes what printf does in the C locale, and the room
     // asked for always holds it.
-    return std::to_chars(out, out + FixedUTF8Room(value, decimals), value, std::chars_format::fixed,
-                         std::max(decimals, 0))
-        .ptr;
+    return std::to_chars(out, limit, value, std::chars_format::fixed, decimals).ptr;
 }
 
 void AppendFixedUTF8(std::string& out, double value, int decimals)
@@ -188,6 +195,7 @@ size_t DecimalsUTF8Room(int decimals)
 
 char* WriteDecimalsUTF8(char* out, double value, int decimals)
 {
+    decimals = FixedDecimals(decimals);
     if (value == 0.0) {
         *out++ = '0';
         return out;
@@ -196,8 +204,7 @@ char* WriteDecimalsUTF8(char* out, double value, int decimals)
     if (magnitude < 0.001 || magnitude > 10000000.0) {
         // to_chars with a precision writes what printf does in the C locale, without the
         // cost of a format string; the field width only added leading blanks.
-        return std::to_chars(out, out + DecimalsUTF8Room(decimals), value, std::chars_format::scientific,
-                             std::max(decimals, 0))
+        return std::to_chars(out, out + DecimalsUTF8Room(decimals), value, std::chars_format::scientific, decimals)
             .ptr;
     }
     // The fixed form has no field width, so no leading blanks.

@@ -35,7 +35,8 @@ double IntPow(int n, double x);
 // Exactly 0 (either sign) gives "0". A magnitude below 0.001 or above 1e7 is printed
 // "%6.<d>e" untrimmed (5.000e-04); otherwise "%6.<d>f" with trailing zeros and then a
 // trailing point removed. Leading blanks are trimmed. With 0 decimals no digit is
-// trimmed, and a result of "-0" is written "0".
+// trimmed, and a result of "-0" is written "0". Negative decimals count as 6, as a
+// negative precision does in printf (and in AppendFixedUTF8).
 wxString FormatDecimals(double value, int decimals);
 // The same text as UTF-8 bytes, for writers that build whole lines without toolkit strings.
 std::string FormatDecimalsUTF8(double value, int decimals);
@@ -43,7 +44,7 @@ std::string FormatDecimalsUTF8(double value, int decimals);
 void AppendDecimalsUTF8(std::string& out, double value, int decimals);
 // value as printf writes "%.<decimals>f" in the C locale (correctly rounded; "-" before a
 // negative value, -0 included; "nan", "-nan", "inf", "-inf" as glibc writes them),
-// appended to out. decimals from 0.
+// appended to out. Negative decimals count as 6, as printf takes a negative precision.
 void AppendFixedUTF8(std::string& out, double value, int decimals);
 
 // The same texts written straight into a buffer, for writers that lay out whole rows:

@@ -45,6 +45,12 @@ const DecimalsCase DecimalsCases[] = {
     {12.7, 0, "13"},
     {-0.001, 1, "0"},          // rounds to zero: never "-0"
     {1234567.891, 1, "1234567.9"},
+    // Negative decimals count as 6, as printf's negative precision: 0 in the fixed form
+    // and 6 in the exponent form lost the exponent form's decimals.
+    {12.5, -1, "12.5"},
+    {1.0 / 3.0, -1, "0.333333"},
+    {0.0005, -1, "5.000000e-04"},
+    {-1e8, -3, "-1.000000e+08"},
 };
 
 void CheckDecimalsTable()
@@ -107,12 +113,50 @@ TEST(Maths, AppendFixedUTF8MatchesPrintf)
         values.push_back(value);
     }
     for (const double value : values) {
-        for (const int decimals : {0, 1, 2, 3, 6, 9, 15, 20}) {
+        // A negative precision is printf's 6: the fixed writer wrote 0 decimals for it.
+        for (const int decimals : {-1, 0, 1, 2, 3, 6, 9, 15, 20}) {
             std::string written;
             AppendFixedUTF8(written, value, decimals);
             ASSERT_EQ(written, CFormatUTF8("%.*f", decimals, value)) << value << " " << decimals;
         }
     }
+}
+
+// Rows are laid out in buffers of exactly the room the writers ask for; a text longer
+// than its room would run into the next field. The longest texts of each room: the
+// largest magnitude below 1e17 (the small room) with its sign, the largest double (the
+// large room), the largest product of the quick path, a value of leading zeros only, the
+// exponent form at its longest.
+TEST(Maths, WritersStayWithinTheRoomTheyAskFor)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const double belowLargeRoom = std::nextafter(1e17, 0.0);
+    const double values[] = {belowLargeRoom,   -belowLargeRoom, 1e17, -1e17, largest, -largest, 9007199254740991.0,
+                             -9007199254740991.0, -0.9007199254740991, -5e-16, -1e-300,
+                             -std::numeric_limits<double>::denorm_min(), -0.0,
+                             -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::quiet_NaN(),
+                             -9999999.9999999, -0.00099999999};
+    const size_t guard = 32;
+    for (const double value : values) {
+        for (const int decimals : {-1, 0, 1, 3, 6, 9, 15, 16, 20}) {
+            SCOPED_TRACE(testing::Message() << value << ", " << decimals << " decimals");
+            const size_t fixedRoom = FixedUTF8Room(value, decimals);
+            std::string fixed(fixedRoom + guard, '#');
+            char* const fixedEnd = WriteFixedUTF8(&fixed[0], value, decimals);
+            ASSERT_LE(static_cast<size_t>(fixedEnd - fixed.data()), fixedRoom);
+            EXPECT_EQ(fixed.substr(fixedRoom), std::string(guard, '#'));
+            EXPECT_EQ(std::string(fixed.data(), fixedEnd), CFormatUTF8("%.*f", decimals, value));
+
+            const size_t decimalsRoom = DecimalsUTF8Room(decimals);
+            std::string trimmed(decimalsRoom + guard, '#');
+            char* const trimmedEnd = WriteDecimalsUTF8(&trimmed[0], value, decimals);
+            ASSERT_LE(static_cast<size_t>(trimmedEnd - trimmed.data()), decimalsRoom);
+            EXPECT_EQ(trimmed.substr(decimalsRoom), std::string(guard, '#'));
+            EXPECT_EQ(std::string(trimmed.data(), trimmedEnd), TestSupport::PrintfDecimals(value, decimals));
+        }
+    }
+    // The largest value of the small room fills it but for one byte.
+    EXPECT_EQ(CFormatUTF8("%.*f", 3, -belowLargeRoom).size(), FixedUTF8Room(-belowLargeRoom, 3) - 1);
 }
 
 TEST(Maths, FormatDecimalsIgnoresCommaDecimalLocale)
