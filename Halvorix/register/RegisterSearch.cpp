@@ -150,7 +150,7 @@ bool RegisterSearch::IsStopped()
 void RegisterSearch::Abort(const wxString& message, const wxString& summaryLine)
 {
     Raise(message);
-    if (AbortReason.empty())
+    if (AbortReason.empty() && !summaryLine.empty())
         AbortReason = summaryLine;
     Aborted = true;
 }
@@ -244,21 +244,18 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     Input.Close();
     Output.Close();
     wxString cause;
-    wxString summaryLine;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        summaryLine = "Error - Out of memory: the search was stopped.";
         cause = "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
                 "A narrower search (a frequency range, a location, a licensee) needs less.";
     } catch (const std::exception& failure) {
-        summaryLine = "Error - The search failed: " + wxString::FromUTF8(failure.what());
-        cause = summaryLine;
+        cause = "Error - The search failed: " + wxString::FromUTF8(failure.what());
     } catch (...) {
-        summaryLine = "Error - The search failed on an unknown error.";
-        cause = summaryLine;
+        cause = "Error - The search failed on an unknown error.";
     }
-    Abort(cause, summaryLine);
+    // The cause is said once, under the summary, where it goes to the activity log too.
+    Abort(cause, wxString());
     // Rows written before the failure (the older CD form's, or part of the writing
     // stage's) would pass for a whole extraction.
     if (OutputCreated)
@@ -379,14 +376,10 @@ void RegisterSearch::ReportWriting(size_t written, size_t total)
 
 void RegisterSearch::ReportSummary()
 {
-    // What went wrong comes first, in short lines: a report with errors is shown in a box
-    // that cuts its text after about a hundred characters, with the raised messages, the
-    // paths in full, only under its Details.
+    // What stopped the search comes first, in short (a file by its name; the raised
+    // message under the summary holds its path). A register file cut inside a row and an
+    // exception are told by their raised message alone, which the report shows whole.
     StatusText.clear();
-    for (const wxString& path : CutFiles)
-        StatusText += NameOf(path) + " ends in the middle of a row:\n";
-    if (!CutFiles.empty())
-        StatusText += "the register copy may be incomplete.\n";
     if (Aborted && !AbortReason.empty())
         StatusText += AbortReason + "\n";
     StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
@@ -394,8 +387,6 @@ void RegisterSearch::ReportSummary()
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    if (!CutFiles.empty())
-        StatusText += "Only whole rows were searched.\n";
     if (RowsDropped)
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
     else if (RowsLost)
@@ -595,14 +586,12 @@ void RegisterSearch::SearchSites()
         [this](KeyPiece& piece) { SiteKeys.Append(std::move(piece.keys)); });
 }
 
-bool RegisterSearch::FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const
+bool RegisterSearch::FrequencyAccepted(double freqHz, double bandwidth) const
 {
-    const double f = freqAss > 0 ? freqAss : freqCar;
-    if (f <= 0)
+    if (freqHz <= 0)
         return false;
     const double half = bandwidth * 0.5;
-    // Touching edges overlap.
-    return !(Request.Lofreq > f + half || f - half > Request.Hifreq);
+    return !(Request.Lofreq > freqHz + half || freqHz - half > Request.Hifreq);
 }
 
 bool RegisterSearch::DeviceAccepted(const DeviceFilterFields& device) const
@@ -623,7 +612,7 @@ bool RegisterSearch::DeviceAccepted(const DeviceFilterFields& device) const
         && (device.sys_lt_id != Request.SearchServiceId
             || (Request.SearchSubserviceId != 0 && device.sys_lc_id != Request.SearchSubserviceId)))
         return false;
-    if (Request.Freqsearch && !FrequencyAccepted(device.freq_ass, device.freq_car, device.emission_bandwidth))
+    if (Request.Freqsearch && !FrequencyAccepted(device.freqHz, device.emission_bandwidth))
         return false;
     return true;
 }
@@ -638,8 +627,7 @@ bool RegisterSearch::DeviceAccepted(const Assignment& record) const
     device.area_id = record.area_id;
     device.sys_lt_id = record.sys_lt_id;
     device.sys_lc_id = record.sys_lc_id;
-    device.freq_ass = record.freq_ass;
-    device.freq_car = record.freq_car;
+    device.freqHz = record.FrequencyHz();
     device.emission_bandwidth = record.emission_bandwidth;
     return DeviceAccepted(device);
 }
@@ -713,7 +701,7 @@ bool SplitPlainFields(std::string_view row, std::string_view* fields, int count)
 
 } // namespace
 
-RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const
+RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row, RowScratch& scratch) const
 {
     // The columns are read as the device reader reads them (Assignment::ParseRRLDevice),
     // so each value equals the full record's.
@@ -744,10 +732,11 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
             device.sys_lc_id = CSVFieldCursor::IntegerOf(column(SubserviceColumn));
         }
         if (Request.Freqsearch) {
-            device.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
+            scratch.frequencies.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
             device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
-            device.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
-            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn), cache))
+            scratch.frequencies.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
+            device.freqHz = scratch.frequencies.FrequencyHz();
+            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn), scratch.bandwidths))
                 device.emission_bandwidth = *decoded;
         }
         return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
@@ -758,10 +747,11 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
     std::string_view licence = field.Text();
     device.licence_no = CSVFieldCursor::PopInteger(licence);
     field.Skip(6);
-    device.freq_ass = field.Real();
+    scratch.frequencies.freq_ass = field.Real();
     device.emission_bandwidth = field.Real();
-    device.freq_car = field.Real();
-    if (const std::optional<double> decoded = BandwidthOf(field.Text(), cache))
+    scratch.frequencies.freq_car = field.Real();
+    device.freqHz = scratch.frequencies.FrequencyHz();
+    if (const std::optional<double> decoded = BandwidthOf(field.Text(), scratch.bandwidths))
         device.emission_bandwidth = *decoded;
     const std::string_view mode = field.Text();
     device.receiveOnly = mode == "R";
@@ -792,11 +782,12 @@ struct RegisterSearch::DevicePiece : PieceCounts {
     std::vector<Kept> kept;
     // The rows whose units the device reader raises a message for, in file order: a
     // thread reading a piece raises nothing, so the search raises them as it takes it.
+    // Read as the only piece, on the search's own thread, the table keeps them all the
+    // same: its unit messages are raised once the whole device table is read.
     std::vector<std::string> unitRows;
-    // Where the rows kept go; the block and the remembered bandwidths serve piece after
-    // piece.
+    // Where the rows kept go; the block and the filter's scratch serve piece after piece.
     FoundDevices::RowBlock rows;
-    BandwidthCache bandwidths{};
+    RowScratch scratch;
 
     void Reset()
     {
@@ -819,7 +810,7 @@ void RegisterSearch::SearchDevices()
     ReadRegisterFile<DevicePiece>(
         DeviceFile, "Stage 4/11: Searching device details.\n", false,
         [this, &keep](DevicePiece& piece, std::string_view row) {
-            const RowVerdict verdict = DeviceRowVerdict(row, piece.bandwidths);
+            const RowVerdict verdict = DeviceRowVerdict(row, piece.scratch);
             if (verdict == RowVerdict::Rejected)
                 return true;
             if (verdict == RowVerdict::Kept) {
@@ -1032,7 +1023,7 @@ bool RegisterSearch::CDRowAccepted(const Assignment& record) const
     // The CD form's state is compared as it stands.
     if (Request.Statesearch && !StateTicked(record.site_state.View()))
         return false;
-    if (Request.Freqsearch && !FrequencyAccepted(record.freq_ass, record.freq_car, record.emission_bandwidth))
+    if (Request.Freqsearch && !FrequencyAccepted(record.FrequencyHz(), record.emission_bandwidth))
         return false;
     if (Request.Locsearch && !SiteAccepted(record.latitude, record.longitude))
         return false;

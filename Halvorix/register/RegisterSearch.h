@@ -21,8 +21,8 @@
 // (DatabaseType 0) is one pass over "assign.csv" that writes the matches as it goes, in
 // file order, so a stop leaves the matches found before it. An exception that reaches the
 // search, on its thread or on one it started (std::bad_alloc on a machine short of
-// memory), ends it as an abort whose cause the summary names, with a file of the
-// byte-order mark and the header alone.
+// memory), ends it as an abort whose cause is raised under the summary, with a file of
+// the byte-order mark and the header alone.
 //
 // The register files are read, the kept devices completed and the extraction file
 // written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
@@ -30,10 +30,11 @@
 // byte of the file are those of a search on one thread.
 //
 // A register file that ends in the middle of a row (CSVRowReader::RowCut: a download or
-// unpack that stopped) is searched up to its last whole row; the report names it in its
-// summary and raises it, since the register copy may be incomplete. A search that cannot
-// go on (a missing or unreadable file, an output that cannot be written) gives the
-// message that stopped it in the summary as well as among the raised messages.
+// unpack that stopped) is searched up to its last whole row; the report raises it, since
+// the register copy may be incomplete, and its summary does not say the search completed
+// successfully. A search that cannot go on (a missing or unreadable file, an output that
+// cannot be written) gives the message that stopped it in the summary, in short, as well
+// as among the raised messages.
 //
 // Thread safety: one object serves one request on one thread, which alone talks to the
 // host (the host's calls are the host's to guard); the threads it starts only read the
@@ -136,15 +137,15 @@ private:
     void ReportWriting(size_t written, size_t total);
     void ReportSummary();
     // Raises message and ends the search; the first summaryLine (the message in short,
-    // naming a file without its folder) goes into the summary.
+    // naming a file without its folder) goes into the summary; an empty one leaves the
+    // raised message alone to say why.
     void Abort(const wxString& message, const wxString& summaryLine);
     // Abort with message followed by the file's path, in the summary by its name.
     void AbortOnFile(const wxString& message, const wxString& path);
     // Notes that the register file being read ends in the middle of a row (raised once
     // per file).
     void NoteCutFile();
-    // "The register file <path> ends in the middle of a row: ..." as the summary and the
-    // raised message say it.
+    // "The register file <path> ends in the middle of a row: ..." as raised.
     static wxString CutFileText(const wxString& path);
 
     // What the rows of one piece of a register file came to, as they are read, before the
@@ -191,18 +192,19 @@ private:
         int area_id = 0;
         int sys_lt_id = 0;
         int sys_lc_id = 0;
-        double freq_ass = 0;
-        double freq_car = 0;
+        double freqHz = 0; // Assignment::FrequencyHz
         double emission_bandwidth = 0;
     };
 
     bool SiteAccepted(double latitude, double longitude) const;
     bool StateTicked(std::string_view state) const;
-    bool FrequencyAccepted(double freqAss, double freqCar, double bandwidth) const;
+    // Whether the band the device occupies, freqHz ± bandwidth / 2, meets the one asked
+    // for (touching edges do).
+    bool FrequencyAccepted(double freqHz, double bandwidth) const;
     bool DeviceAccepted(const DeviceFilterFields& device) const;
     bool DeviceAccepted(const Assignment& record) const;
     // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
-    // few hundred. One cache per piece of the device table.
+    // few hundred.
     struct BandwidthEntry {
         uint64_t bytes = 0;
         size_t length = 0; // 0: the entry is empty
@@ -217,7 +219,14 @@ private:
         Kept,       // kept, as after a full read, which would raise no message
         ReadInFull, // left to a full read: an empty row, or a unit it raises a message for
     };
-    RowVerdict DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const;
+    // What the filtering of device rows keeps from one row to the next, one per piece of
+    // the device table: the bandwidths remembered, and a record that takes a row's two
+    // frequencies, so the device's frequency follows the record's own rule.
+    struct RowScratch {
+        BandwidthCache bandwidths{};
+        Assignment frequencies;
+    };
+    RowVerdict DeviceRowVerdict(std::string_view row, RowScratch& scratch) const;
     bool CDRowAccepted(const Assignment& record) const;
 
     ExtractRequest Request;

@@ -245,14 +245,14 @@ TEST_F(MainFrameExtract, RegisterCutInsideARowIsNamedInTheReportItself)
         + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
     // One message, the summary whole and the raised message under it: a search over
     // whole rows did its work, so it is a warning. As an error among others it went to the
-    // toolkit's list, which cut the summary at "Extracted 1 r".
+    // toolkit's list, which cut the summary at "Extracted 1 r". The cut is said once, under
+    // the summary, which said it again.
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
     const std::vector<wxString> warnings = Shown(wxLOG_Warning);
     ASSERT_EQ(warnings.size(), 1u) << m_log.AllText();
-    EXPECT_TRUE(warnings[0].StartsWith("device_details.csv ends in the middle of a row:\n"
-                                       "the register copy may be incomplete.\nSearched "))
-        << warnings[0];
-    EXPECT_TRUE(warnings[0].EndsWith("\nOnly whole rows were searched.\n\n" + cut)) << warnings[0];
+    EXPECT_TRUE(warnings[0].StartsWith("Searched ")) << warnings[0];
+    EXPECT_TRUE(warnings[0].EndsWith(" records.\n\n" + cut)) << warnings[0];
+    EXPECT_FALSE(warnings[0].Left(warnings[0].length() - cut.length()).Contains("middle of a row")) << warnings[0];
     EXPECT_FALSE(warnings[0].Contains("completed")) << warnings[0];
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -674,14 +675,20 @@ wxString CutText(const wxString& path)
         + " ends in the middle of a row: the register copy may be incomplete. Only its whole rows were searched.";
 }
 
-// The summary of a search of whole register files but those named, which were cut.
-wxString CutSummary(const std::vector<const char*>& names, int searched, int extracted)
+// The summary of a search of register files some of which were cut: no completion line.
+// The cut files are named once, by the raised messages under it.
+wxString CutSummary(int searched, int extracted)
 {
-    wxString text;
-    for (const char* name : names)
-        text += wxString(name) + " ends in the middle of a row:\n";
-    return text + "the register copy may be incomplete.\n" + Summary(searched, extracted, "")
-        + "Only whole rows were searched.\n";
+    return Summary(searched, extracted, "");
+}
+
+// How many times part stands in text.
+size_t Occurrences(const wxString& text, const wxString& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + part.length()))
+        ++count;
+    return count;
 }
 
 void Append(const wxString& path, const std::string& bytes)
@@ -760,9 +767,12 @@ TEST(RegisterSearch, RegisterFilesCutInsideARowAreSearchedToTheirLastWholeRowAnd
         for (const char* table : c.named)
             raised += "\n" + CutText(dir.File(table));
         const wxString summary = c.named.empty() ? Summary(c.searched, c.extracted, Completed)
-                                                 : CutSummary(c.named, c.searched, c.extracted);
+                                                 : CutSummary(c.searched, c.extracted);
         FakeWorkerHost host;
-        EXPECT_EQ(RunSearch(request, host), raised.empty() ? summary : summary + "\n" + raised);
+        const wxString report = RunSearch(request, host);
+        EXPECT_EQ(report, raised.empty() ? summary : summary + "\n" + raised);
+        // Each cut file is named once: the summary said it again above the raised message.
+        EXPECT_EQ(Occurrences(report, "ends in the middle of a row"), c.named.size());
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(c.extracted));
         // It searched every whole row: it did its work, and the cut is a warning.
         ASSERT_EQ(host.EndEvents().size(), 1u);
@@ -776,14 +786,15 @@ TEST(RegisterSearch, CDFormCutInsideItsLastRowIsSearchedToItsLastWholeRow)
     TestSupport::WriteBytes(dir.File("assign.csv"), CDRows(1, 3));
     RegisterFixtures::CutInsideLastRow(dir.File("assign.csv"));
     const ExtractRequest request = BareRequest(dir.Path(), 0, dir.File("out.csv"));
-    EXPECT_EQ(RunSearch(request), CutSummary({"assign.csv"}, 2, 2) + "\n\n" + CutText(dir.File("assign.csv")));
+    EXPECT_EQ(RunSearch(request), CutSummary(2, 2) + "\n\n" + CutText(dir.File("assign.csv")));
     EXPECT_EQ(AccessIds(request.OutputFile), (std::set<int>{1, 2}));
 }
 
 // A register file ending in a DOS end-of-file byte (0x1A), as older tools leave one, was
 // reported as ending in the middle of a row, without "Search completed succesfully.". The
 // lines that end a file holding only blanks and control characters are no rows: neither
-// searched nor cut.
+// searched nor cut; the byte that ends the last row, before its line end or without one,
+// is no data of its last field.
 TEST(RegisterSearch, BlankLinesEndingARegisterFileAreNoRows)
 {
     struct Case {
@@ -798,6 +809,10 @@ TEST(RegisterSearch, BlankLinesEndingARegisterFileAreNoRows)
         {"device table, the byte alone", "device_details.csv", "\x1A"},
         {"device table, the byte and a line end", "device_details.csv", "\x1A\r\n"},
         {"device table, the byte right after its last row", "device_details.csv", "\x1A", false, true},
+        // The byte before the last line end stayed in the row's last field.
+        {"device table, the byte before its last line end", "device_details.csv", "\x1A\r\n", false, true},
+        {"licensing area table, the byte before its last line end", "licensing_area.csv", "\x1A\r\n", false, true},
+        {"the older CD form, the byte before its last line end", "assign.csv", "\x1A\r\n", false, true, 0},
         {"device table, blanks, tabs and empty lines", "device_details.csv", " \t\r\n\r\n\t\r\n"},
         {"device table, empty lines, then the byte", "device_details.csv", "\r\n\r\n\x1A"},
         {"device table, NUL bytes", "device_details.csv", std::string("\r\n\0\0\0", 5)},
@@ -1000,17 +1015,17 @@ private:
     std::function<void()> m_throwing;
 };
 
-const wxString OutOfMemory = "Error - Out of memory: the search was stopped.\n";
-const wxString OutOfMemoryRaised = "Error - Out of memory: the search needed more memory than this computer had free "
-                                   "and was stopped. A narrower search (a frequency range, a location, a licensee) "
-                                   "needs less.";
+const wxString OutOfMemory = "Error - Out of memory: the search needed more memory than this computer had free and "
+                             "was stopped. A narrower search (a frequency range, a location, a licensee) needs less.";
 
 } // namespace
 
 // A std::bad_alloc on the search's thread or on one of the threads it reads and writes
 // on, as a whole-register search meets on a small machine, ended the program. The search
-// now ends with a report that says what happened, a file of the header alone, and the
-// end event; the next search runs as ever.
+// now ends with a report that says what happened, once, under its summary (the summary's
+// first line said it again), a file of the header alone, and the end event; the next
+// search runs as ever. So it does when the memory runs out as a stage starts the threads
+// that read its table.
 TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
 {
     TempDir dir;
@@ -1019,33 +1034,45 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
     TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
     const auto outOfMemory = [] { throw std::bad_alloc(); };
     const auto diskGone = [] { throw std::runtime_error("the disk went away"); };
+    // Memory of the search's own thread that runs out at its spared + 1st allocation from
+    // the moment a progress text comes.
+    std::optional<TestSupport::FailingAllocations> searchThreadShort;
     struct Case {
-        const char* name;
+        std::string name;
         const TempDir& folder;
         int databaseType;
         int threads;
         wxString trigger; // the failure comes with the first progress text that starts
         wxString fragment; // with trigger and holds fragment, or with failing allocations
         std::function<void()> throwing; // on the threads the search starts when empty
-        wxString summaryLine;
         wxString raised;
         int searched; // -1: any number below the table's rows
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"out of memory in the device stage", dir, 1, 1, "Stage 4/11", "Records Searched: 100\n", outOfMemory,
-         OutOfMemory, OutOfMemoryRaised, 100},
+         OutOfMemory, 100},
         {"another exception in a detail stage", dir, 1, 1, "Stage 6/11", "", diskGone,
-         "Error - The search failed: the disk went away\n", "Error - The search failed: the disk went away", 1500},
+         "Error - The search failed: the disk went away", 1500},
         // A part of the file was written: it would pass for a whole extraction.
         {"out of memory while the file is written", dir, 1, 1, "Writing the extraction file.", "Rows Written: 1024 of",
-         outOfMemory, OutOfMemory, OutOfMemoryRaised, 1500},
+         outOfMemory, OutOfMemory, 1500},
         {"out of memory in the older CD form's pass", cd, 0, 1, "", "Records Searched: 100\n", outOfMemory,
-         OutOfMemory, OutOfMemoryRaised, 100},
-        {"out of memory on the threads reading the device table", dir, 1, 4, "", "", nullptr, OutOfMemory,
-         OutOfMemoryRaised, -1},
-        {"out of memory on the threads reading the older CD form", cd, 0, 4, "", "", nullptr, OutOfMemory,
-         OutOfMemoryRaised, -1},
+         OutOfMemory, 100},
+        {"out of memory on the threads reading the device table", dir, 1, 4, "", "", nullptr, OutOfMemory, -1},
+        {"out of memory on the threads reading the older CD form", cd, 0, 4, "", "", nullptr, OutOfMemory, -1},
     };
+    // The device stage's first progress text comes just before it sets out its pieces and
+    // starts the threads that read them: each allocation of the search's thread from then
+    // on, those of the threads' start among them, fails in turn.
+    for (int spared = 0; spared < 40; ++spared) {
+        cases.push_back({"out of memory as the device stage starts its threads, allocation " + std::to_string(spared + 1),
+                         dir, 1, 4, "Stage 4/11", "Records Searched: 0\n",
+                         [&searchThreadShort, spared] {
+                             searchThreadShort.emplace(spared, 1,
+                                                       TestSupport::FailingAllocations::Counted::ThisThread);
+                         },
+                         OutOfMemory, -1});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, dir.File("out.csv"));
@@ -1062,15 +1089,19 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
                 EXPECT_GT(failing.Refused(), 0);
             }
         }
+        if (searchThreadShort) {
+            EXPECT_EQ(searchThreadShort->Refused(), 1);
+            searchThreadShort.reset();
+        }
         const wxString report = host.FinalReport();
         long searched = 0;
-        ASSERT_TRUE(report.AfterFirst('\n').AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
+        ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
         if (c.searched >= 0) {
             EXPECT_EQ(searched, c.searched);
         } else {
             EXPECT_LT(searched, c.databaseType == 0 ? 250 : 1500);
         }
-        EXPECT_EQ(report, c.summaryLine + Summary(static_cast<int>(searched), 0, Terminated)
+        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated)
                               + "The extraction file holds no rows.\n\n\n" + c.raised);
         EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
         ASSERT_EQ(host.EndEvents().size(), 1u);
