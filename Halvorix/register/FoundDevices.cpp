@@ -50,10 +50,14 @@ std::string_view FoundDevices::KeepRow(std::string_view row, RowBlock& block)
         // Small enough that the part of each thread's last block left unused is little.
         const size_t size = std::max(LentBlockBytes, row.size());
         std::unique_ptr<char[]> lent(new char[size]);
-        block.next = lent.get();
+        char* const start = lent.get();
+        {
+            const std::lock_guard<std::mutex> hold(m_lentLock);
+            m_lent.push_back(std::move(lent));
+        }
+        // Only once it is the set's: a block lent is never one already freed.
+        block.next = start;
         block.room = size;
-        const std::lock_guard<std::mutex> hold(m_lentLock);
-        m_lent.push_back(std::move(lent));
     }
     char* const copy = block.next;
     if (!row.empty())

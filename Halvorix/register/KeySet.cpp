@@ -19,8 +19,9 @@ size_t HashSlot(int key, size_t mask)
     return static_cast<size_t>(mixed >> 32) & mask;
 }
 
-// The blocks grow from the first size to the largest: a small set takes little memory,
-// and the part of a piece's last block left unused is little beside the piece.
+// The blocks grow from the first size to the largest, those a set fills and those it
+// lends to each thread alike: a small set takes little memory, and the part left unused
+// of the last one of each is little beside a large set.
 const size_t FirstBlockBytes = 16 << 10;
 const size_t BlockBytes = 1 << 20;
 
@@ -40,17 +41,60 @@ void PrefetchAddress(const void* address)
 #endif
 }
 
+size_t NextBlockBytes(size_t last, size_t rowBytes)
+{
+    // A row longer than a block gets a block of its own size.
+    return std::max(last == 0 ? FirstBlockBytes : std::min(last * 2, BlockBytes), rowBytes);
+}
+
 } // namespace
 
 void KeySet::Add(int key, std::string_view row)
+{
+    Push(key, row, nullptr);
+}
+
+void KeySet::AddKept(int key, std::string_view row)
+{
+    Push(key, row, row.empty() ? EmptyRow : row.data());
+}
+
+void KeySet::Push(int key, std::string_view row, const char* kept)
 {
     if (m_pairs.size() >= std::numeric_limits<uint32_t>::max() - 1 || row.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("KeySet: too many or too long rows");
     if (m_indexed && (m_pairs.size() + 1) * 2 > m_slots.size())
         Grow();
-    m_pairs.push_back(Pair{key, static_cast<uint32_t>(row.size()), Keep(row)});
+    if (!kept)
+        kept = Keep(row);
+    else
+        m_rowBytes += row.size();
+    m_pairs.push_back(Pair{key, static_cast<uint32_t>(row.size()), kept});
     if (m_indexed)
         Index(m_pairs.size() - 1);
+}
+
+std::string_view KeySet::KeepRow(std::string_view row, RowBlock& block)
+{
+    if (row.empty())
+        return std::string_view(EmptyRow, 0);
+    if (block.room < row.size()) {
+        // Left uninitialised: pages of the block are only touched as rows fill them.
+        const size_t size = NextBlockBytes(block.size, row.size());
+        std::unique_ptr<char[]> lent(new char[size]);
+        char* const start = lent.get();
+        {
+            const std::lock_guard<std::mutex> hold(m_lentLock);
+            m_lent.push_back(std::move(lent));
+        }
+        // Only once it is the set's: a block lent is never one already freed.
+        block = RowBlock{start, size, size};
+    }
+    char* const copy = block.next;
+    std::memcpy(copy, row.data(), row.size());
+    block.next += row.size();
+    block.room -= row.size();
+    return std::string_view(copy, row.size());
 }
 
 void KeySet::Append(KeySet&& other)
@@ -61,6 +105,12 @@ void KeySet::Append(KeySet&& other)
     m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
     for (std::unique_ptr<char[]>& block : other.m_blocks)
         m_blocks.push_back(std::move(block));
+    {
+        const std::lock_guard<std::mutex> hold(other.m_lentLock);
+        for (std::unique_ptr<char[]>& block : other.m_lent)
+            m_blocks.push_back(std::move(block));
+        other.m_lent.clear();
+    }
     m_rowBytes += other.m_rowBytes;
     const size_t first = m_pairs.size();
     if (m_pairs.empty() && m_pairs.capacity() < other.m_pairs.size())
@@ -128,6 +178,10 @@ std::string_view KeySet::RowAt(size_t index) const
 
 void KeySet::Clear()
 {
+    {
+        const std::lock_guard<std::mutex> hold(m_lentLock);
+        std::vector<std::unique_ptr<char[]>>().swap(m_lent);
+    }
     std::vector<std::unique_ptr<char[]>>().swap(m_blocks);
     m_next = nullptr;
     m_room = 0;
@@ -178,9 +232,8 @@ const char* KeySet::Keep(std::string_view row)
     if (row.empty())
         return EmptyRow;
     if (m_room < row.size()) {
-        // A row longer than a block gets a block of its own size. Left uninitialised:
-        // pages of the block are only touched as rows fill them.
-        m_blockSize = std::max(m_blockSize == 0 ? FirstBlockBytes : std::min(m_blockSize * 2, BlockBytes), row.size());
+        // Left uninitialised: pages of the block are only touched as rows fill them.
+        m_blockSize = NextBlockBytes(m_blockSize, row.size());
         m_blocks.push_back(std::unique_ptr<char[]>(new char[m_blockSize]));
         m_next = m_blocks.back().get();
         m_room = m_blockSize;

@@ -5,13 +5,23 @@
 // pairs as for the 164 000 rows of a whole licence table. The rows are kept back to back
 // in large blocks, so a whole detail table costs a few allocations rather than one per
 // row, and a set appended to another hands over its blocks rather than copying its rows.
-// One object belongs to one thread at a time; a set no longer changed may be read from
-// several threads at once.
+//
+// A table read in pieces on several threads keeps its rows where they are first copied:
+// each thread copies the rows it finds into a block the stage's set lends it (KeepRow),
+// the place the thread reads its pieces in keeping that block from piece to piece, and
+// the pairs of each piece, their rows in place (AddKept), are appended to the set in
+// file order. Only the last block of each place is left part unused, where a block of
+// each piece was.
+//
+// Thread safety: one object belongs to one thread at a time, but KeepRow may be called
+// from any thread at once, each with a RowBlock of its own; a set no longer changed may
+// be read from several threads at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +31,24 @@ public:
     // indexed false: a set that only gathers pairs to be appended to another (a piece of
     // a table read on a thread of its own); it finds nothing until appended.
     explicit KeySet(bool indexed = true) : m_indexed(indexed) {}
+    KeySet(const KeySet&) = delete;
+    KeySet& operator=(const KeySet&) = delete;
+
+    // The block a thread copies the rows it keeps into; empty at first.
+    struct RowBlock {
+        char* next = nullptr;
+        size_t room = 0;
+        size_t size = 0; // of the block lent last
+    };
 
     // Appends the pair (key, row). A key already held keeps its first row for lookups.
     void Add(int key, std::string_view row);
+    // Copies row into block, which this set lends a new block when it is full; the copy
+    // lives as long as this set's rows. For AddKept later.
+    std::string_view KeepRow(std::string_view row, RowBlock& block);
+    // Appends the pair (key, row) whose row KeepRow kept, without copying it: the row
+    // belongs to the set that lent its block, which this set is appended to, or is.
+    void AddKept(int key, std::string_view row);
     // Appends the pairs of other, in their order, and empties other. The rows stay where
     // other holds them: their blocks become this set's.
     void Append(KeySet&& other);
@@ -47,7 +72,7 @@ public:
     // The bytes of the rows held.
     size_t RowBytes() const { return m_rowBytes; }
 
-    // Removes every pair and releases the memory.
+    // Removes every pair and releases the memory (lent blocks included).
     void Clear();
 
 private:
@@ -74,6 +99,8 @@ private:
     void Rehash(size_t slots);
     // Where row is kept from now on.
     const char* Keep(std::string_view row);
+    // Appends a pair whose row is kept.
+    void Push(int key, std::string_view row, const char* kept);
 
     // The blocks of rows, each filled before the next is taken; a row never moves.
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -85,4 +112,7 @@ private:
     // Open addressing with linear probing, never more than half full.
     std::vector<Slot> m_slots;
     bool m_indexed = true;
+    // The blocks KeepRow lent, guarded by m_lentLock.
+    std::mutex m_lentLock;
+    std::vector<std::unique_ptr<char[]>> m_lent;
 };

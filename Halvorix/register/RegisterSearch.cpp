@@ -493,13 +493,17 @@ void RegisterSearch::ClearTables()
 // stage's set.
 struct RegisterSearch::KeyPiece : PieceCounts {
     KeySet keys{false};
+    // Where the rows found go: a block the stage's set lends, serving piece after piece.
+    KeySet::RowBlock rows;
 
-    // Taken, the set is empty, its rows gone with it; read again, it starts anew.
+    // Keeps the pair (key, row) for target, the stage's set.
+    void Add(KeySet& target, int key, std::string_view row) { keys.AddKept(key, target.KeepRow(row, rows)); }
+    // Taken, the set is empty; read again, it starts anew (the rows already copied stay
+    // unused in the stage's block).
     void Reset()
     {
         PieceCounts::Reset();
-        if (!keys.Empty())
-            keys = KeySet(false);
+        keys.Clear();
     }
 };
 
@@ -513,7 +517,7 @@ void RegisterSearch::SearchLicensees()
             const int key = field.Integer();
             // Names are compared upper-cased, as the licensee text is.
             if (Holds(UpperUTF8(field.Text()), ClientText) || Holds(UpperUTF8(field.Text()), ClientText)) {
-                piece.keys.Add(key, row);
+                piece.Add(ClientKeys, key, row);
                 ++piece.matches;
             }
             return true;
@@ -532,7 +536,7 @@ void RegisterSearch::SearchLicences()
             const int key = CSVFieldCursor::PopInteger(number);
             const int client = field.Integer();
             if (!ClientKeys.Empty() && client != 0 && ClientKeys.Contains(client)) {
-                piece.keys.Add(key, row);
+                piece.Add(LicenceKeys, key, row);
                 ++piece.matches;
             }
             return true;
@@ -579,7 +583,7 @@ void RegisterSearch::SearchSites()
                 return true;
             if (Request.Locsearch && !SiteAccepted(latitude, longitude))
                 return true;
-            piece.keys.Add(key, row);
+            piece.Add(SiteKeys, key, row);
             ++piece.matches;
             return true;
         },
@@ -986,9 +990,9 @@ void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
     const size_t index = static_cast<size_t>(kind);
     ReadRegisterFile<KeyPiece>(
         RrlDetailFiles[index], wxString("Loading all ") + RrlDetailNames[index] + " data.\n", false,
-        [](KeyPiece& piece, std::string_view row) {
+        [&keys](KeyPiece& piece, std::string_view row) {
             CSVFieldCursor field(row);
-            piece.keys.Add(field.Integer(), row);
+            piece.Add(keys, field.Integer(), row);
             ++piece.matches;
             return true;
         },

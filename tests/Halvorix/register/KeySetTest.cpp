@@ -1,13 +1,16 @@
 // The key set's hashed lookups must answer exactly as a scan of its pairs in insertion
-// order: the first pair of a key wins, duplicates stay, and growth keeps it so. Prefetches
-// change nothing, also on an empty set or an empty row.
+// order: the first pair of a key wins, duplicates stay, and growth keeps it so, also for
+// pieces appended in order, their rows copied by their threads into blocks the set lent.
+// Prefetches change nothing, also on an empty set or an empty row.
 #include "register/KeySet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -108,6 +111,43 @@ TEST(KeySet, PiecesAppendedInOrderAnswerAsRowsAddedOneByOne)
                 EXPECT_FALSE(gathered.Contains(pairs[first].first));
                 set.Append(std::move(gathered));
                 EXPECT_TRUE(gathered.Empty());
+            }
+            ExpectScanOrder(set, pairs);
+        }
+    }
+}
+
+// A table read in pieces on several threads: each thread copies its rows into blocks the
+// stage's set lends its place, the place keeping its block from piece to piece, and the
+// pieces are appended in order. The set answers as the table added row by row; the
+// rows stay when the pieces' own sets are emptied for their next pieces.
+TEST(KeySet, RowsKeptInBlocksLentPerPlaceAnswerAsRowsAddedOneByOne)
+{
+    const std::vector<std::pair<int, std::string>> pairs = AwkwardPairs();
+    for (const size_t places : {size_t(1), size_t(3), size_t(8)}) {
+        for (const size_t piece : {size_t(1), size_t(5), size_t(999)}) {
+            SCOPED_TRACE(testing::Message() << places << " places, pieces of " << piece);
+            KeySet set;
+            std::deque<KeySet> gathered;
+            for (size_t place = 0; place < places; ++place)
+                gathered.emplace_back(false);
+            std::vector<KeySet::RowBlock> blocks(places);
+            const size_t pieceCount = (pairs.size() + piece - 1) / piece;
+            for (size_t round = 0; round < pieceCount; round += places) {
+                std::vector<std::thread> threads;
+                for (size_t place = 0; place < places && round + place < pieceCount; ++place) {
+                    threads.emplace_back([&, place] {
+                        const size_t first = (round + place) * piece;
+                        for (size_t i = first; i < std::min(pairs.size(), first + piece); ++i)
+                            gathered[place].AddKept(pairs[i].first, set.KeepRow(pairs[i].second, blocks[place]));
+                    });
+                }
+                for (std::thread& thread : threads)
+                    thread.join();
+                for (size_t place = 0; place < threads.size(); ++place) {
+                    set.Append(std::move(gathered[place]));
+                    gathered[place].Clear();
+                }
             }
             ExpectScanOrder(set, pairs);
         }
