@@ -19,11 +19,12 @@ size_t HashSlot(int key, size_t mask)
     return static_cast<size_t>(mixed >> 32) & mask;
 }
 
-// The blocks grow from the first size to the largest, those a set fills and those it
-// lends to each thread alike: a small set takes little memory, and the part left unused
-// of the last one of each is little beside a large set.
+// The blocks grow from the first size to the largest: a small set takes little memory,
+// and a whole table few blocks. Those lent stop growing sooner: each place of a read in
+// pieces (a dozen or so) keeps its last one part unused.
 const size_t FirstBlockBytes = 16 << 10;
 const size_t BlockBytes = 1 << 20;
+const size_t LentBlockBytes = 64 << 10;
 
 // Where an empty row points, so that an occupied slot never holds null.
 const char EmptyRow[1] = {0};
@@ -41,10 +42,10 @@ void PrefetchAddress(const void* address)
 #endif
 }
 
-size_t NextBlockBytes(size_t last, size_t rowBytes)
+size_t NextBlockBytes(size_t last, size_t largest, size_t rowBytes)
 {
     // A row longer than a block gets a block of its own size.
-    return std::max(last == 0 ? FirstBlockBytes : std::min(last * 2, BlockBytes), rowBytes);
+    return std::max(last == 0 ? FirstBlockBytes : std::min(last * 2, largest), rowBytes);
 }
 
 } // namespace
@@ -80,7 +81,7 @@ std::string_view KeySet::KeepRow(std::string_view row, RowBlock& block)
         return std::string_view(EmptyRow, 0);
     if (block.room < row.size()) {
         // Left uninitialised: pages of the block are only touched as rows fill them.
-        const size_t size = NextBlockBytes(block.size, row.size());
+        const size_t size = NextBlockBytes(block.size, LentBlockBytes, row.size());
         std::unique_ptr<char[]> lent(new char[size]);
         char* const start = lent.get();
         {
@@ -233,7 +234,7 @@ const char* KeySet::Keep(std::string_view row)
         return EmptyRow;
     if (m_room < row.size()) {
         // Left uninitialised: pages of the block are only touched as rows fill them.
-        m_blockSize = NextBlockBytes(m_blockSize, row.size());
+        m_blockSize = NextBlockBytes(m_blockSize, BlockBytes, row.size());
         m_blocks.push_back(std::unique_ptr<char[]>(new char[m_blockSize]));
         m_next = m_blocks.back().get();
         m_room = m_blockSize;
