@@ -5,6 +5,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/Maths.cpp
   Common/base/NumberText.cpp
   Common/base/PaletteColours.cpp
+  Common/base/PartFile.cpp
   Common/base/PreferencesFile.cpp
   Common/base/Platform.cpp
   Common/base/RunWarnings.cpp

@@ -20,6 +20,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/FieldNumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/NumberTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/PartFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PreferencesFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/RunWarningsTest.cpp
@@ -59,6 +60,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/AboutInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/HelpControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/RestoredFrameSizeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WriterFamiliesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/OrderedTasksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/WorkerHostTest.cpp

@@ -11,8 +11,11 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
+#include <io.h>
 #include <locale.h>
 #include <wx/msw/regconf.h>
 #include <wx/msw/wrapwin.h>
@@ -20,6 +23,8 @@
 #else
 #include <clocale>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -195,6 +200,77 @@ bool SeekFile(std::FILE* file, uint64_t offset)
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 #else
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+wxString ResolveLinks(const wxString& path)
+{
+#ifdef _WIN32
+    return path;
+#else
+    // The system's own limit on the links of one path.
+    const int MaxHops = 40;
+    std::string current(path.fn_str());
+    for (int hop = 0; hop <= MaxHops; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return wxString(current.c_str(), *wxConvFileName);
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        ssize_t length = 0;
+        // The link may change between lstat and readlink: read until the whole text fits.
+        while ((length = readlink(current.c_str(), target.data(), target.size())) >= 0 &&
+               static_cast<size_t>(length) >= target.size())
+            target.resize(2 * target.size());
+        if (length < 0)
+            return wxString();
+        std::string next(target.data(), static_cast<size_t>(length));
+        if (next.empty())
+            return wxString();
+        if (next[0] != '/') {
+            const size_t slash = current.rfind('/');
+            next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
+        }
+        current = next;
+    }
+    return wxString();
+#endif
+}
+
+bool SyncFile(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+bool CopyPermissions(const wxString& from, const wxString& to)
+{
+#ifdef _WIN32
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD source = GetFileAttributesW(from.wc_str());
+    const DWORD target = GetFileAttributesW(to.wc_str());
+    if (source == INVALID_FILE_ATTRIBUTES || target == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD wanted = (target & ~kept) | (source & kept);
+    return wanted == target || SetFileAttributesW(to.wc_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL) != 0;
+#else
+    struct stat info;
+    if (stat(from.fn_str(), &info) != 0)
+        return false;
+    return chmod(to.fn_str(), info.st_mode & 07777) == 0;
+#endif
+}
+
+bool RenameReplacing(const wxString& from, const wxString& to)
+{
+#ifdef _WIN32
+    return MoveFileExW(from.wc_str(), to.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.fn_str(), to.fn_str()) == 0;
 #endif
 }
 

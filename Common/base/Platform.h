@@ -55,6 +55,21 @@ bool IsWindows8OrLater();
 // false when the system refuses.
 bool SeekFile(std::FILE* file, uint64_t offset);
 
+// The file that path names once its chain of symbolic links is followed: the path itself
+// when it is no link, a relative link read from the folder of the link that holds it. A
+// link to a missing file gives the missing file's path; a loop, or a link that cannot be
+// read, gives "". Windows: the path itself.
+wxString ResolveLinks(const wxString& path);
+// Writes the file's buffered data and has the system put it on the disk; false when either
+// step fails.
+bool SyncFile(std::FILE* file);
+// Gives the file to the permissions of the file from (Linux: the mode bits; Windows: the
+// hidden, system and archive attributes). False when either file refuses.
+bool CopyPermissions(const wxString& from, const wxString& to);
+// Renames from to to in one step, replacing a file of that name (never a copy: both lie in
+// one folder). False when the system refuses.
+bool RenameReplacing(const wxString& from, const wxString& to);
+
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);
 

@@ -6,7 +6,6 @@
 
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -154,14 +153,7 @@ SaveResult Save(wxFileConfig& config)
     // The configuration ends its lines as the platform does; the file always has CR LF.
     // Values escape their own line breaks, so every CR here belongs to a line end.
     text.Replace("\r", "");
-    const wxString path = GetPath();
-    const wxString temporary = path + ".tmp";
-    wxLogNull quiet;
-    if (!TextFileWriter::WriteFile(temporary, text, false) || !wxRenameFile(temporary, path, true)) {
-        wxRemoveFile(temporary);
-        return SaveResult::WriteFailed;
-    }
-    return SaveResult::Saved;
+    return TextFileWriter::WriteFile(GetPath(), text, false) ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
 } // namespace PreferencesFile

@@ -1,7 +1,6 @@
 #include "base/TextFileWriter.h"
 
 #include <wx/crt.h>
-#include <wx/filefn.h>
 
 namespace {
 
@@ -37,12 +36,13 @@ bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds en
     m_failed = false;
     m_closedOk = false;
     m_ends = ends;
-    m_path = path;
+    m_append = mode == Mode::Append;
     // Binary mode on every platform: line ends are translated here, explicitly.
-    m_file = wxFopen(path, mode == Mode::Append ? "ab" : "wb");
+    if (m_append)
+        m_file = wxFopen(path, "ab");
+    else if (m_part.Open(path))
+        m_file = m_part.File();
     if (!m_file) {
-        // Nothing of this writer's is there for Discard to remove.
-        m_path.clear();
         m_failed = true;
         return false;
     }
@@ -95,10 +95,16 @@ bool TextFileWriter::Close()
     if (!m_file)
         return m_closedOk;
     bool ok = !m_failed;
-    if (std::fflush(m_file) != 0 || std::ferror(m_file))
-        ok = false;
-    if (std::fclose(m_file) != 0)
-        ok = false;
+    if (m_append) {
+        if (std::fflush(m_file) != 0 || std::ferror(m_file))
+            ok = false;
+        if (std::fclose(m_file) != 0)
+            ok = false;
+    } else if (ok) {
+        ok = m_part.Commit();
+    } else {
+        m_part.Discard();
+    }
     m_file = nullptr;
     m_failed = !ok;
     m_closedOk = ok;
@@ -107,13 +113,22 @@ bool TextFileWriter::Close()
 
 bool TextFileWriter::Discard()
 {
-    Close();
     m_closedOk = false;
-    // Only a file of data: a pipe or a device written to (/dev/null) is not the writer's to
-    // remove.
-    if (m_path.empty() || !wxFileExists(m_path))
+    if (!m_file)
         return true;
-    return wxRemoveFile(m_path);
+    std::FILE* file = m_file;
+    m_file = nullptr;
+    m_failed = true;
+    if (m_append) {
+        std::fclose(file);
+        return true;
+    }
+    return m_part.Discard();
+}
+
+wxString TextFileWriter::KeptLine() const
+{
+    return m_append ? wxString() : m_part.KeptLine();
 }
 
 bool TextFileWriter::WriteFile(const wxString& path, const wxString& text, bool bom, LineEnds ends)

@@ -2,8 +2,13 @@
 // with every line feed stored as CR LF (as a Windows text-mode file) or kept as LF (KML).
 // A write, flush or close that fails is remembered, and Close() reports success only when
 // every step succeeded, so a full disk is never reported as a saved file.
+// A created file is written under a temporary name beside the chosen one (PartFile) and
+// takes the chosen name only when Close() succeeds: a write that fails or is discarded
+// leaves the earlier file as it was. An appended file is written in place.
 // One object belongs to one thread.
 #pragma once
+
+#include "base/PartFile.h"
 
 #include <wx/string.h>
 
@@ -18,8 +23,8 @@ public:
         LF,   // bytes written as given
     };
     enum class Mode {
-        Create, // created or truncated
-        Append, // created when missing, else appended to
+        Create, // a new file that replaces the earlier one when it is closed
+        Append, // created when missing, else appended to in place
     };
 
     TextFileWriter() = default;
@@ -42,19 +47,25 @@ public:
     bool WriteRaw(std::string_view bytes);
 
     // Flushes and closes; true only when the open, every write, the flush and the close
-    // succeeded. Safe to call twice (the second call returns the first result).
+    // succeeded (and a created file took the chosen name). A created file that failed is
+    // removed, the earlier file kept. Safe to call twice (the second call returns the
+    // first result).
     bool Close();
-    // Closes the file and removes it: a file whose writing was stopped part-way is not
-    // left behind unfinished. Only a regular file is removed (not a pipe or a device).
+    // Closes the file without putting it in place: a file whose writing was stopped
+    // part-way is removed and the earlier file kept (an appended file stays as written).
     // False when it could not be removed (the toolkit reports it with the file's name).
     bool Discard();
+    // The line a report of a failed or discarded write adds (PartFile::KeptLine), as the
+    // last Open found the file; empty in append mode.
+    wxString KeptLine() const;
 
     // Writes a whole file in one call: open, text, close.
     static bool WriteFile(const wxString& path, const wxString& text, bool bom = true, LineEnds ends = LineEnds::CRLF);
 
 private:
-    std::FILE* m_file = nullptr;
-    wxString m_path;
+    std::FILE* m_file = nullptr; // the part file's, or the appended file
+    PartFile m_part;
+    bool m_append = false;
     bool m_failed = false;
     bool m_closedOk = false;
     LineEnds m_ends = LineEnds::CRLF;

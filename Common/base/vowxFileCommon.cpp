@@ -381,7 +381,12 @@ void voFileCommon::FileNotFoundMessage(const wxString& fileName)
 
 void voFileCommon::FileWriteErrorMessage(const wxString& fileName)
 {
-    RaiseError("Error Writing to File:\n%s", fileName);
+    FileWriteErrorMessage(fileName, wxString());
+}
+
+void voFileCommon::FileWriteErrorMessage(const wxString& fileName, const wxString& keptLine)
+{
+    RaiseError("Error Writing to File:\n%s", fileName + keptLine);
 }
 
 void voFileCommon::FileReadErrorMessage(const wxString& fileName)

@@ -113,6 +113,9 @@ public:
     static void OpenFailedMessage(const wxString& fileName);
     static void FileNotFoundMessage(const wxString& fileName);
     static void FileWriteErrorMessage(const wxString& fileName);
+    // The same, with the line that says what became of the file after its name
+    // (TextFileWriter::KeptLine: a line feed and the sentence, or nothing).
+    static void FileWriteErrorMessage(const wxString& fileName, const wxString& keptLine);
     static void FileReadErrorMessage(const wxString& fileName);
     static void FileNotReadableMessage(const wxString& fileName);
 

@@ -64,7 +64,7 @@ bool voJSON::LoadJSONFromFile(wxInputStream& stream, Json& value)
     }
 }
 
-bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& file)
+bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& file, const std::function<bool()>& stopped)
 {
     std::string text;
     try {
@@ -74,10 +74,10 @@ bool voJSON::SaveJSONToFile(const Json& value, int indent, const wxFileName& fil
         RaiseOutputError(e);
         return false;
     }
-    return SaveJSONTextToFile(file, true, [&text](TextFileWriter& writer) {
+    return SaveJSONTextToFile(file, true, [&text, &stopped](TextFileWriter& writer) {
         // A failed write is found, and reported, when the file is closed.
         writer.WriteUTF8(text);
-        return true;
+        return !stopped || !stopped();
     });
 }
 
@@ -100,7 +100,7 @@ bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
         return false;
     }
     if (!writer.Close()) {
-        voFileCommon::FileWriteErrorMessage(path);
+        voFileCommon::FileWriteErrorMessage(path, writer.KeptLine());
         RaiseSaveError(path);
         return false;
     }

@@ -28,15 +28,19 @@ public:
     // Writes the byte-order mark and value serialised with indent blanks per level
     // (non-ASCII text unescaped), every line feed as CR LF and no line end after the last
     // bracket. The value is serialised before the file is opened, so a value that cannot
-    // be written (a string that is not UTF-8) leaves an existing file untouched.
-    static bool SaveJSONToFile(const nlohmann::ordered_json& value, int indent, const wxFileName& file);
+    // be written (a string that is not UTF-8) leaves an existing file untouched. stopped,
+    // when given, is asked once the text is written, before it replaces the file: true
+    // (the user cancelled) discards it, and the result is false with nothing reported.
+    static bool SaveJSONToFile(const nlohmann::ordered_json& value, int indent, const wxFileName& file,
+                               const std::function<bool()>& stopped = {});
     // Writes a JSON text made piece by piece (a document too large to hold whole) as
     // SaveJSONToFile writes a value's: the file is opened, write puts the text through it
     // (every line feed stored as CR LF), and it is closed, each failure reported as there.
     // Without byteOrderMark the file starts with the text itself, as JSON for other
-    // programs must (RFC 8259 8.1: strict readers refuse a mark). write returns false when
-    // it stopped before the end (the user cancelled): the unfinished file is then removed
-    // and the result is false, with nothing reported.
+    // programs must (RFC 8259 8.1: strict readers refuse a mark). The text replaces an
+    // earlier file only once it is whole. write returns false when it stopped before the
+    // end (the user cancelled): what it wrote is then discarded, an earlier file kept, and
+    // the result is false, with nothing reported.
     static bool SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
                                    const std::function<bool(TextFileWriter&)>& write);
     // The text as a quoted and escaped JSON string, as the library writes one. False, after

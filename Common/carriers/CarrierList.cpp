@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 #include <wx/arrstr.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -221,7 +220,7 @@ bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, co
     }
     file.Write("\n\n");
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path);
+        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
         return false;
     }
     return true;
@@ -256,15 +255,12 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
         carriers.push_back(EntryObject(carrier));
     }
     root["Carriers"] = std::move(carriers);
-    if (!voJSON::SaveJSONToFile(root, 3, wxFileName(path))) {
-        wxLogError("%s", "Failed to save JSON output file.");
-        return false;
-    }
-    // Made and written in one step that cannot stop: a cancel during it still keeps no file
-    // (a file of data: a device written to is not the writer's to remove).
-    if (cancelled && cancelled()) {
-        if (wxFileExists(path))
-            wxRemoveFile(path);
+    // Made and written in one step that cannot stop: a cancel during it is heard before the
+    // file replaces the earlier one.
+    bool stopped = false;
+    if (!voJSON::SaveJSONToFile(root, 3, wxFileName(path), [&]() { return stopped = cancelled && cancelled(); })) {
+        if (!stopped)
+            wxLogError("%s", "Failed to save JSON output file.");
         return false;
     }
     return true;

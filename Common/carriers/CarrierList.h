@@ -60,7 +60,8 @@ public:
     // save!  " and writes nothing; an empty path writes and reports nothing. True only when
     // the whole file was written, flushed and closed; every failure is reported once.
     // cancelled, when given, is asked now and then whether the user cancelled: the writer
-    // then stops and removes its unfinished file (false, nothing reported).
+    // then stops and discards what it wrote, an earlier file kept (false, nothing
+    // reported).
     bool SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator,
                          const std::function<bool()>& cancelled = {});
     // Writes the carrier JSON file (3-blank indent, members in a fixed order, optional ones

@@ -676,7 +676,7 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
         flush();
     }
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path);
+        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
         return false;
     }
     return true;

@@ -114,8 +114,8 @@ public:
     // Writes items (a list's or a CompactMap's) as SaveData writes a list of the same
     // items, in the format chosen by the path's extension; the file name of no list
     // changes. progress, when given, is told now and then how far the writer is; when it
-    // returns false the writer stops, and the unfinished file is removed (false, nothing
-    // reported). Every writer writes its text as it makes it: a file is never held whole
+    // returns false the writer stops and discards what it wrote, an earlier file kept
+    // (false, nothing reported). Every writer writes its text as it makes it: a file is never held whole
     // in memory.
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress = MapWriteProgress());

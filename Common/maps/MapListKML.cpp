@@ -775,7 +775,7 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
         return false;
     }
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path);
+        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
         return false;
     }
     return true;

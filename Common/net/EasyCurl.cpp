@@ -1,10 +1,11 @@
 #include "net/EasyCurl.h"
 
+#include "base/PartFile.h"
 #include "base/TextDecoding.h"
 
 #include <curl/curl.h>
+#include <wx/ffile.h>
 #include <wx/file.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
@@ -56,65 +57,15 @@ void ReleaseGlobal()
         curl_global_cleanup();
 }
 
-// The download's temporary file beside the target: "<target>.part", or ".part1" and up
-// when that name is taken (another download, or one cut off by a crash). Created
-// exclusively, so an existing file is never truncated. Removed unless committed.
-class PartFile {
-public:
-    explicit PartFile(const wxString& target)
-    {
-        wxLogNull quiet; // a taken name is expected; the caller reports a real failure
-        for (int i = 0; i < 100 && !m_file.IsOpened(); ++i) {
-            const wxString name = i == 0 ? target + ".part" : wxString::Format("%s.part%d", target, i);
-            if (m_file.Create(name, false, wxS_DEFAULT))
-                m_name = name;
-        }
-    }
-
-    ~PartFile()
-    {
-        if (m_name.empty())
-            return;
-        if (m_file.IsOpened())
-            m_file.Close();
-        wxRemoveFile(m_name);
-    }
-
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    bool IsOpen() const { return m_file.IsOpened(); }
-    wxFile& File() { return m_file; }
-
-    // Flushes to disk and closes: the data must be there before the rename makes it the
-    // target, or a power cut could leave an empty file under the target's name.
-    bool Finish()
-    {
-        const bool flushed = m_file.Flush();
-        return m_file.Close() && flushed;
-    }
-
-    bool StartsWith(const std::string& bytes) const
-    {
-        wxFile in;
-        if (!in.Open(m_name, wxFile::read))
-            return false;
-        std::string start(bytes.size(), '\0');
-        return in.Read(&start[0], start.size()) == ssize_t(start.size()) && start == bytes;
-    }
-
-    bool Commit(const wxString& target)
-    {
-        if (!wxRenameFile(m_name, target, true))
-            return false;
-        m_name.clear();
-        return true;
-    }
-
-private:
-    wxFile m_file;
-    wxString m_name;
-};
+// True when the file begins with bytes.
+bool StartsWith(const wxString& path, const std::string& bytes)
+{
+    wxFile in;
+    if (path.empty() || !in.Open(path, wxFile::read))
+        return false;
+    std::string start(bytes.size(), '\0');
+    return in.Read(&start[0], start.size()) == ssize_t(start.size()) && start == bytes;
+}
 
 } // namespace
 
@@ -310,23 +261,26 @@ int EasyCurl::DownloadFile(const wxString& address, const wxString& fileName, co
 
 int EasyCurl::Transfer(const wxString& fileName, const std::string& requiredStart)
 {
-    PartFile part(fileName);
-    if (!part.IsOpen())
+    PartFile part;
+    if (!part.Open(fileName))
         return ResultFileFailed;
     int code;
     {
-        wxFileOutputStream stream(part.File());
+        // The stream writes through the part file's own handle, which stays the part file's.
+        wxFFile borrowed(part.File());
+        wxFFileOutputStream stream(borrowed);
         code = curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, static_cast<wxOutputStream*>(&stream));
         if (code == CURLE_OK)
             code = Perform();
+        borrowed.Detach();
     }
     if (code != CURLE_OK)
         return code;
     if (!part.Finish())
         return ResultFileFailed;
-    if (!requiredStart.empty() && !part.StartsWith(requiredStart))
+    if (!requiredStart.empty() && !StartsWith(part.Name(), requiredStart))
         return ResultWrongContent;
-    return part.Commit(fileName) ? CURLE_OK : ResultFileFailed;
+    return part.Commit() ? CURLE_OK : ResultFileFailed;
 }
 
 int EasyCurl::GetContentLength(const wxString& address, std::int64_t& length)

@@ -61,7 +61,7 @@ public:
     // GET of address; text is emptied, then on success holds the body decoded as UTF-8
     // (Windows-1252 when the bytes are not UTF-8). -1 without a handle, else libcurl's code.
     int GetToString(const wxString& address, wxString& text);
-    // GET of address into fileName, through a temporary file beside it that replaces
+    // GET of address into fileName, through a part file beside it (PartFile) that replaces
     // fileName only once the whole body arrived, was flushed to disk and starts with
     // requiredStart (any body when that is empty). On every failure or abort the temporary
     // file is removed and an existing fileName is left as it was. Clears the progress

@@ -626,7 +626,7 @@ bool PathProfile::SaveProfileCSV(const wxString& path, bool withType) const
         out.WriteUTF8(text);
     }
     if (!out.Close()) {
-        voFileCommon::FileWriteErrorMessage(path);
+        voFileCommon::FileWriteErrorMessage(path, out.KeptLine());
         return false;
     }
     return true;

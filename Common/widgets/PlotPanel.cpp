@@ -1,13 +1,16 @@
 #include "widgets/PlotPanel.h"
 
 #include "base/Maths.h"
+#include "base/PartFile.h"
 #include "base/vowxFileCommon.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/ffile.h>
 #include <wx/fontenum.h>
 #include <wx/gdicmn.h>
 #include <wx/graphics.h>
+#include <wx/wfstream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -455,7 +458,20 @@ bool PlotPanel::SaveImage(const wxString& path) const
     if (!Buffer || !Buffer->IsOk())
         return false;
     const ImageFormat* format = FormatOf(path);
-    return format ? Buffer->SaveFile(path, format->Type) : Buffer->SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
+    // Through a part file: a save that fails leaves an earlier image as it was.
+    PartFile part;
+    if (!part.Open(ImageFilePath(path)))
+        return false;
+    bool saved = false;
+    {
+        // The stream writes through the part file's own handle, which stays the part file's.
+        wxFFile borrowed(part.File());
+        wxFFileOutputStream stream(borrowed);
+        saved = Buffer->ConvertToImage().SaveFile(stream, format ? format->Type : wxBITMAP_TYPE_PNG);
+        borrowed.Detach();
+    }
+    // Not saved, the part file goes with it.
+    return saved && part.Commit();
 }
 
 void PlotPanel::OnEraseBackground(wxEraseEvent&)

@@ -127,8 +127,9 @@ public:
     // A diagonal cross of half-size MarkSize centred on the point; the pen ends there.
     void DrawPointMark(double x, double y);
     // Writes the backbuffer to ImageFilePath(path) in the format its extension (any case)
-    // names: JPEG "jpg", PNG "png", TIFF "tif", TGA "tga", BMP "bmp". False without a
-    // backbuffer, else the toolkit's result; reports nothing itself.
+    // names: JPEG "jpg", PNG "png", TIFF "tif", TGA "tga", BMP "bmp", through a part file
+    // (an earlier file is replaced only by a whole image). False without a backbuffer, else
+    // the toolkit's result and the file's; reports nothing itself.
     bool SaveImage(const wxString& path) const;
     // The file SaveImage writes for path: path itself when its extension is one of those
     // five, otherwise (another extension or none) path with ".png" appended.

@@ -109,7 +109,7 @@ bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::st
         block.clear();
     }
     if (!file.Close()) {
-        ComLog().LogError("Error Writing to File: " + path);
+        ComLog().LogError("Error Writing to File: " + path + file.KeptLine());
         return false;
     }
     return true;

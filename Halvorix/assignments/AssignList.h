@@ -31,9 +31,9 @@ public:
     // emptied and the result is false, with nothing raised.
     bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {});
     static constexpr size_t CancelCheckRows = CancelCheck::Rows;
-    // Writes the list as an extraction file (created or truncated). False, with the error
-    // raised through the activity log, when the file cannot be opened or any write, the
-    // flush or the close fails.
+    // Writes the list as an extraction file (replacing an earlier file only once whole).
+    // False, with the error raised through the activity log, when the file cannot be
+    // opened or any write, the flush or the close fails.
     bool SaveToFile(const wxString& path) const;
     // The area the positioned assignments cover (those with a latitude below 0 or a
     // longitude above 5; the rest, without a position among them, are passed over).
@@ -68,10 +68,11 @@ wxString NotExtractionFileText(const wxString& path);
 // when the write fails.
 bool WriteExtractHeader(TextFileWriter& file);
 
-// Writes an extraction file (created or truncated): the byte-order mark, the header, then
-// the rows appendRow gives, one per call appended to the block it is passed, without a
-// line end, until it returns false. False, with the error raised through the activity
-// log, when the file cannot be opened or any write, the flush or the close fails.
+// Writes an extraction file (replacing an earlier file only once whole): the byte-order
+// mark, the header, then the rows appendRow gives, one per call appended to the block it
+// is passed, without a line end, until it returns false. False, with the error raised
+// through the activity log, when the file cannot be opened or any write, the flush or
+// the close fails.
 bool SaveExtractionRows(const wxString& path, const std::function<bool(std::string& block)>& appendRow);
 // The same with the rows given a block at a time: each call of appendRows fills the empty
 // block it is passed with whole rows, each ending with CR LF, until it returns false.

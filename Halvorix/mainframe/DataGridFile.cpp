@@ -23,7 +23,7 @@ DataGridFile::Result DataGridFile::Write(const MapArray& grid, const wxString& p
     if (!file.Open(path))
         return Result::OpenFailed;
     if (!grid.WriteText(file)) {
-        file.Close();
+        file.Discard();
         return Result::GridFailed;
     }
     file.Write("\n\n" + ParameterBlock(path, title, demType));

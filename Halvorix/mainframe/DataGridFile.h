@@ -13,8 +13,8 @@ public:
     enum class Result {
         Written,     // every write, the flush and the close succeeded
         OpenFailed,  // nothing written
-        GridFailed,  // the map-array text could not be written; the file is closed
-        WriteFailed, // a later write, the flush or the close failed
+        GridFailed,  // the map-array text could not be written; the earlier file is kept
+        WriteFailed, // a later write, the flush or the close failed; the earlier file is kept
     };
 
     // The lines after the grid, each ending "\n": "\"<name of path>\"", "\"<title>\"",
@@ -22,6 +22,6 @@ public:
     // "\"Generator:\",\"<version line>\"". A model number outside the table names none.
     static wxString ParameterBlock(const wxString& path, const wxString& title, int demType);
 
-    // Creates or truncates path and writes the file.
+    // Writes the file, which replaces an earlier file at path only once it is whole.
     static Result Write(const MapArray& grid, const wxString& path, const wxString& title, int demType);
 };

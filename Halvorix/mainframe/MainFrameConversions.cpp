@@ -1,13 +1,14 @@
 // The Conversion page's runs: an extraction file to a map file or a carrier file, a
 // single-site PFD file to a carrier file. The lists are built by the conversion classes;
 // here the files are chosen, the progress words shown and the outcome reported. A long read
-// or write shows its progress, and its Cancel stops it: nothing unfinished is left, and the
-// run says so, naming the file.
+// or write shows its progress, and its Cancel stops it: an earlier output file stays as it
+// was, and the run says so, naming the file.
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
+#include "base/PartFile.h"
 #include "base/vowxFileCommon.h"
 #include "carriers/CarrierList.h"
 #include "conversions/CarrierConversion.h"
@@ -58,10 +59,11 @@ wxString ReadingCancelledText(const wxString& input)
     return "Conversion cancelled while reading:\n" + input + "\nNo file was written.";
 }
 
-// The report of a conversion stopped while it wrote its output: what it had written is gone.
-wxString WritingCancelledText(const wxString& output)
+// The report of a conversion stopped while it wrote its output: what it had written is gone
+// and the output is as it was before, which keptLine (taken before the write) tells.
+wxString WritingCancelledText(const wxString& output, const wxString& keptLine)
 {
-    return "Conversion cancelled while writing:\n" + output + "\nNo unfinished file is left.";
+    return "Conversion cancelled while writing:\n" + output + keptLine;
 }
 
 // The report of a conversion whose input needed more memory than was free.
@@ -170,6 +172,7 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
     SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
                    [&](const wxString& output) {
+                       const wxString kept = PartFile::KeptLine(output);
                        ConversionProgress progress(this);
                        const wxString message = "Writing the map file:\n" + output;
                        const bool saved =
@@ -177,7 +180,7 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
                                return progress.Update(done, total, message);
                            });
                        if (!saved && progress.Cancelled())
-                           ReportCancelled(*this, WritingCancelledText(output));
+                           ReportCancelled(*this, WritingCancelledText(output, kept));
                        return saved;
                    });
 }
@@ -245,6 +248,7 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
     SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
                    "Save to Carrier file: ", [&](const wxString& output) {
                        bool saved = false;
+                       const wxString kept = PartFile::KeptLine(output);
                        ConversionProgress progress(this);
                        progress.Run(
                            [&]() {
@@ -253,7 +257,7 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
                            },
                            "Writing the carrier file:\n" + output);
                        if (!saved && progress.Cancelled())
-                           ReportCancelled(*this, WritingCancelledText(output));
+                           ReportCancelled(*this, WritingCancelledText(output, kept));
                        return saved;
                    });
 }

@@ -4,6 +4,7 @@
 
 #include "base/AppClock.h"
 #include "base/ComLog.h"
+#include "base/PartFile.h"
 #include "base/vowxFileCommon.h"
 #include "earth/ITURClimate.h"
 #include "earth/ITURDataFile.h"
@@ -165,6 +166,8 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
 {
     ComLog().LogMessage("Save Grid Data: " + title + " ==> " + path);
     SetStatus("Saving...");
+    // Before the write: what a failed one leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(path);
     const DataGridFile::Result result = DataGridFile::Write(grid, path, title, demType);
     switch (result) {
     case DataGridFile::Result::Written:
@@ -174,10 +177,10 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
         ComLog().LogError("Error - Failed to open file: " + path);
         break;
     case DataGridFile::Result::GridFailed:
-        ComLog().LogError("Error saving map grid data to file: " + path);
+        ComLog().LogError("Error saving map grid data to file: " + path + kept);
         break;
     case DataGridFile::Result::WriteFailed:
-        ComLog().LogError("Error Writing to File: " + path);
+        ComLog().LogError("Error Writing to File: " + path + kept);
         break;
     }
     SetStatus(wxString());

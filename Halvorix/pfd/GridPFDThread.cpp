@@ -349,14 +349,14 @@ void GridPFDThread::WriteOutput()
         ComLog().LogError("Error - Failed to open file: " + OutputFile);
         Failed = true;
     } else if (!Grid->WriteText(file)) {
-        // A grid cut short is no result, whatever was written of it.
-        file.Close();
-        ComLog().LogError("Error saving map grid data to file: " + OutputFile);
+        // A grid cut short is no result: the earlier file stays.
+        file.Discard();
+        ComLog().LogError("Error saving map grid data to file: " + OutputFile + file.KeptLine());
         Failed = true;
     } else {
         file.Write("\n\n" + ParameterBlock());
         if (!file.Close()) {
-            ComLog().LogError("Error Writing to File: " + OutputFile);
+            ComLog().LogError("Error Writing to File: " + OutputFile + file.KeptLine());
             Failed = true;
         }
     }

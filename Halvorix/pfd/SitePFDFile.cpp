@@ -55,7 +55,7 @@ bool SitePFDFile::Write(const ReceiveSite& site, double combined, const AssignLi
     file.Write(text);
     // With buffered output a full disk shows only at the flush, so Close() decides.
     if (!file.Close()) {
-        ComLog().LogError("Error Writing to File: " + outputPath);
+        ComLog().LogError("Error Writing to File: " + outputPath + file.KeptLine());
         return false;
     }
     return true;

@@ -40,12 +40,13 @@ public:
     PfdResultType Type = PfdResultType::Largest;    // how the combined result was formed
     DemKind Model = DemKind::ITUR;                  // the elevation model of the profiles
 
-    // Writes the file at outputPath (created or truncated) for the list, whose entries
-    // hold their PFD results, and the combined result (-999 or less: none). The magnetic
-    // declination is evaluated at the receive site in the year DeclinationYear gives for
-    // AppClock::Now(). True when written. Otherwise false after "Error - Failed to open
-    // file: " or "Error Writing to File: " and the path went through ComLog::LogError (a
-    // failed write, flush or close; what was written stays on disk).
+    // Writes the file at outputPath (replacing an earlier file only once whole) for the
+    // list, whose entries hold their PFD results, and the combined result (-999 or less:
+    // none). The magnetic declination is evaluated at the receive site in the year
+    // DeclinationYear gives for AppClock::Now(). True when written. Otherwise false after
+    // "Error - Failed to open file: " or "Error Writing to File: " and the path went
+    // through ComLog::LogError (a failed write, flush or close: the earlier file is kept,
+    // and a line after the path says so).
     bool Write(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
                const wxString& outputPath) const;
 

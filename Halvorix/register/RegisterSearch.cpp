@@ -396,12 +396,14 @@ void RegisterSearch::ReportSummary()
 void RegisterSearch::ExtractRRL()
 {
     Input.Close();
-    // Until the device stage has run, the file holds the byte-order mark and the header.
-    const bool headerWritten = Output.Close();
+    // The byte-order mark and the header wait in the file's part file: they replace an
+    // earlier file only when the search ends without rows to write.
+    const bool headerWritten = Output.IsOk();
     ClearTables();
     RecordsSearched = 0;
     MatchesFound = 0;
     bool found = true;
+    WriteResult rows = WriteResult::Stopped;
 
     if (!headerWritten)
         AbortOnFile("Error Writing to File: ", Request.OutputFile);
@@ -462,12 +464,19 @@ void RegisterSearch::ExtractRRL()
             }
         }
         // A stopped search writes no rows: its devices would lack the details of the
-        // stages that did not run. The file keeps the header written at the start.
-        if (!Cancelled && WriteDevices() == WriteResult::Failed && !Aborted) {
+        // stages that did not run. The file is then the header written at the start.
+        if (!Cancelled)
+            rows = WriteDevices();
+        if (rows == WriteResult::Failed && !Aborted) {
             Aborted = true;
             AbortReason = "The extraction file could not be written: " + NameOf(Request.OutputFile);
         }
     }
+    // Rows written replaced the header; rows that failed leave the earlier file.
+    if (rows != WriteResult::Stopped)
+        Output.Discard();
+    else if (!Output.Close() && headerWritten)
+        AbortOnFile("Error Writing to File: ", Request.OutputFile);
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
     RecordsSearched = std::max(DevicesRead, 0);

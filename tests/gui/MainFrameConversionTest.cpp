@@ -486,8 +486,8 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
 }
 
 // Cancel while a map file is written: the writer stops there and the window says so, naming
-// the file (that an unfinished file is removed is the writers' own test; a pipe is no file
-// of theirs to remove). Circles around Australia make a large GeoJSON file, drained from
+// the file (that an earlier file is kept is the writers' own test; a pipe, written in place,
+// is no file to keep, so nothing is said of it). Circles around Australia make a large GeoJSON file, drained from
 // the pipe slowly enough that the dialog is up long before the end.
 TEST_F(MainFrameConversionCancel, CancelWhileWritingStopsTheWriterAndSaysSo)
 {
@@ -532,7 +532,7 @@ TEST_F(MainFrameConversionCancel, CancelWhileWritingStopsTheWriterAndSaysSo)
     // Some written, far from the whole map.
     EXPECT_GT(drained.load(), 0u);
     EXPECT_LT(drained.load(), whole / 2);
-    ExpectToldOnly("Conversion cancelled while writing:\n" + output + "\nNo unfinished file is left.");
+    ExpectToldOnly("Conversion cancelled while writing:\n" + output);
     ASSERT_TRUE(wxRemoveFile(output));
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"wide.extraction.csv"});
 }

@@ -18,6 +18,7 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -534,6 +535,37 @@ TEST_F(PlotPanelTest, SaveImageChoosesTheFormatByExtension)
         wxRemoveFile(written);
     }
 }
+
+#ifndef _WIN32
+// An image replaces the user's earlier file only whole: through a link the link stays and
+// its target takes the image; a disk that fills part-way keeps the earlier file.
+TEST_F(PlotPanelTest, SaveImageKeepsALinkAndTheEarlierFile)
+{
+    TestSupport::RegisterImageHandlers();
+    TestSupport::TempDir dir;
+    Probe& panel = Sized(400, 300);
+    panel.SetPlotArea(13, 400, 17, 289);
+    panel.DrawPlotBox();
+    const wxString target = dir.File("real.bmp");
+    const wxString link = dir.File("pic.bmp");
+    TestSupport::WriteBytes(target, "earlier image");
+    ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+    {
+        // A bitmap of 400 x 300 pixels holds 360,000 bytes.
+        TestSupport::ScopedFileSizeLimit limit(4096);
+        if (!limit.Active())
+            GTEST_SKIP() << "the file size limit cannot be set";
+        EXPECT_FALSE(panel.SaveImage(link));
+    }
+    EXPECT_EQ(TestSupport::ReadBytes(target), "earlier image");
+    ASSERT_TRUE(panel.SaveImage(link));
+    wxString linkText;
+    EXPECT_TRUE(TestSupport::ReadLink(link, linkText));
+    EXPECT_EQ(linkText, target);
+    EXPECT_EQ(TestSupport::ReadBytes(target).substr(0, 2), "BM");
+    EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), (std::vector<wxString>{"pic.bmp", "real.bmp"}));
+}
+#endif
 
 TEST_F(PlotPanelTest, OneRedrawRequestPerSizeChange)
 {

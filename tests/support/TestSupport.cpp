@@ -19,6 +19,14 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace TestSupport {
 
@@ -245,6 +253,50 @@ ScopedDocumentsFolder::~ScopedDocumentsFolder()
     else
         wxUnsetEnv("XDG_CONFIG_HOME");
 }
+
+#ifndef _WIN32
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes)
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_savedSoft = limit.rlim_cur;
+    m_savedHard = limit.rlim_max;
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!m_active)
+        std::signal(SIGXFSZ, m_savedHandler);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    if (!m_active)
+        return;
+    struct rlimit limit;
+    limit.rlim_cur = static_cast<rlim_t>(m_savedSoft);
+    limit.rlim_max = static_cast<rlim_t>(m_savedHard);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        ADD_FAILURE() << "the file size limit could not be restored";
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
+bool ReadLink(const wxString& path, wxString& target)
+{
+    std::vector<char> text(4096);
+    const ssize_t length = readlink(path.fn_str(), text.data(), text.size());
+    if (length < 0)
+        return false;
+    target = wxString(std::string(text.data(), static_cast<size_t>(length)).c_str(), *wxConvFileName);
+    return true;
+}
+
+int PermissionBits(const wxString& path)
+{
+    struct stat info;
+    return stat(path.fn_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+#endif
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {

@@ -123,6 +123,33 @@ private:
     bool m_active = false;
 };
 
+#ifndef _WIN32
+// Limits the size of every file this process writes to bytes (RLIMIT_FSIZE) for its
+// lifetime, with SIGXFSZ ignored: a write past the limit then fails as on a full disk
+// (EFBIG) instead of ending the process. Restores the limit and the signal's handler.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+    // False when the system refused the limit (the test should be skipped).
+    bool Active() const { return m_active; }
+
+private:
+    unsigned long long m_savedSoft = 0;
+    unsigned long long m_savedHard = 0;
+    void (*m_savedHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+// True when path is a symbolic link (not followed), and then its text in target.
+bool ReadLink(const wxString& path, wxString& target);
+// The permission bits of the file (links followed); -1 when it cannot be read.
+int PermissionBits(const wxString& path);
+#endif
+
 // GUI suite: runs the event loop (pending events, idle handlers) until the condition
 // holds or the time runs out; returns the condition's last value.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -169,7 +169,7 @@ TEST(PreferencesFile, FailuresAreToldApartAndKeepTheOldFile)
         auto config = PreferencesFile::Open();
         config->Write("INIT/DBtype", 1L);
         EXPECT_EQ(PreferencesFile::Save(*config), PreferencesFile::SaveResult::WriteFailed);
-        EXPECT_FALSE(TestSupport::Exists(PreferencesFile::GetPath() + ".tmp"));
+        EXPECT_EQ(TestSupport::FileNamesIn(Platform::GetUserDataFolder()), std::vector<wxString>{});
     }
 }
 

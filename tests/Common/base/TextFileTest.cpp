@@ -53,22 +53,40 @@ TEST(TextFileWriter, WritesByteOrderMarkAndCrLf)
     EXPECT_EQ(ReadBytes(dir.File("c.txt")), "x");
 }
 
-// A writer stopped part-way (a cancelled conversion) leaves nothing behind.
-TEST(TextFileWriter, DiscardRemovesTheUnfinishedFile)
+// A writer stopped part-way (a cancelled conversion) leaves the earlier file as it was, or
+// no file where there was none, and no part file; an appended file keeps what was added.
+TEST(TextFileWriter, DiscardKeepsTheEarlierFile)
 {
     TempDir dir;
     const wxString path = dir.File("part.txt");
     WriteBytes(path, "an earlier file");
     TextFileWriter writer;
     ASSERT_TRUE(writer.Open(path));
+    EXPECT_EQ(writer.KeptLine(), "\nThe earlier file was left as it was.");
     writer.Write(wxString('x', 200000));
     EXPECT_TRUE(writer.Discard());
-    EXPECT_FALSE(TestSupport::Exists(path));
+    EXPECT_EQ(ReadBytes(path), "an earlier file");
     EXPECT_FALSE(writer.IsOpen());
     // Nothing more is written, and the discarded file is no success.
     EXPECT_FALSE(writer.Write("more"));
     EXPECT_FALSE(writer.Close());
-    EXPECT_FALSE(TestSupport::Exists(path));
+    EXPECT_EQ(ReadBytes(path), "an earlier file");
+    EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"part.txt"});
+
+    TextFileWriter fresh;
+    ASSERT_TRUE(fresh.Open(dir.File("new.txt")));
+    EXPECT_EQ(fresh.KeptLine(), "\nNo file was written.");
+    fresh.Write("text");
+    EXPECT_TRUE(fresh.Discard());
+    EXPECT_FALSE(TestSupport::Exists(dir.File("new.txt")));
+
+    TextFileWriter appended;
+    ASSERT_TRUE(appended.Open(path, TextFileWriter::Mode::Append, false));
+    EXPECT_EQ(appended.KeptLine(), "");
+    appended.Write(" and more");
+    EXPECT_TRUE(appended.Discard());
+    EXPECT_EQ(ReadBytes(path), "an earlier file and more");
+    EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"part.txt"});
 
     // A file that was never opened leaves nothing to remove.
     TextFileWriter missingFolder;

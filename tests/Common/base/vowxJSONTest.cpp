@@ -142,9 +142,9 @@ TEST(voJSON, SaveFailuresAreReportedAndLeaveTheTarget)
     EXPECT_EQ(log.Errors(), (std::vector<wxString>{"Error Writing to File:\n/dev/full", "Error saving to JSON file:\n/dev/full"}));
 }
 
-// A text made piece by piece whose maker stops (the user cancelled) leaves no file and no
-// message; one that goes on to its end is written.
-TEST(voJSON, ATextWhoseMakerStopsLeavesNoFile)
+// A text made piece by piece whose maker stops (the user cancelled) leaves the earlier file
+// as it was and no message; one that goes on to its end is written.
+TEST(voJSON, ATextWhoseMakerStopsKeepsTheEarlierFile)
 {
     TempDir dir;
     const wxString path = dir.File("out.geojson");
@@ -161,10 +161,7 @@ TEST(voJSON, ATextWhoseMakerStopsLeavesNoFile)
                                              }),
                   goOn);
         EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(TestSupport::Exists(path), goOn);
-        if (goOn) {
-            EXPECT_EQ(ReadBytes(path), "{\r\n   \"type\": \"FeatureCollection\"\r\n}");
-        }
+        EXPECT_EQ(ReadBytes(path), goOn ? "{\r\n   \"type\": \"FeatureCollection\"\r\n}" : "{\"old\": true}");
     }
 }
 

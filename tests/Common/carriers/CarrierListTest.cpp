@@ -396,22 +396,16 @@ TEST(CCarrierList, SaveFailures)
     EXPECT_FALSE(wxFileName::DirExists(dir.File("no")));
 }
 
-// A save the user cancelled leaves no unfinished file and reports nothing: the text file is
-// removed; the JSON document, made whole before the file is opened, leaves an earlier file
-// of that name untouched. Asked and never cancelled, a save writes the same bytes as one
-// that is not asked.
+// A save the user cancelled leaves no unfinished file and reports nothing: an earlier file
+// of that name stays as it was. Asked and never cancelled, a save writes the same bytes as
+// one that is not asked.
 TEST(CCarrierList, ACancelledSaveLeavesNoUnfinishedFile)
 {
     CCarrierList list;
     for (size_t i = 0; i < 3 * CCarrierList::CancelCheckEntries; ++i)
         list.AddCarrier(Bandwidth(400 + 0.025 * static_cast<double>(i), 0.025, 1.0, -999, "Site"));
     TempDir dir;
-    const struct {
-        const char* name;
-        bool earlierKept;
-    } rows[] = {{"out.carriers", false}, {"out.carrierjson", true}};
-    for (const auto& row : rows) {
-        const char* const name = row.name;
+    for (const char* name : {"out.carriers", "out.carrierjson"}) {
         SCOPED_TRACE(name);
         const wxString path = dir.File(name);
         TestSupport::WriteBytes(path, "an earlier file");
@@ -419,10 +413,7 @@ TEST(CCarrierList, ACancelledSaveLeavesNoUnfinishedFile)
         int asked = 0;
         EXPECT_FALSE(list.SaveCarrierFile(path, "header", "generator", [&asked]() { return ++asked == 2; }));
         EXPECT_EQ(asked, 2);
-        EXPECT_EQ(Exists(path), row.earlierKept);
-        if (row.earlierKept) {
-            EXPECT_EQ(ReadBytes(path), "an earlier file");
-        }
+        EXPECT_EQ(ReadBytes(path), "an earlier file");
         EXPECT_TRUE(log.Errors().empty());
 
         const wxString goneOn = dir.File(wxString("asked-") + name);

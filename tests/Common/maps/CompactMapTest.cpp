@@ -228,9 +228,9 @@ TEST(CompactMap, SavingAnEmptyMapIsReported)
 }
 
 // A conversion's writer reports how far it is and stops when told to (the user pressed
-// Cancel): whatever the format, stopped while it writes, it leaves no unfinished file (also
-// none of an earlier save under that name) and reports nothing. Told to go on, it writes the
-// bytes it writes without being asked.
+// Cancel): whatever the format, stopped while it writes, it leaves no unfinished file (an
+// earlier save under that name stays as it was) and reports nothing. Told to go on, it
+// writes the bytes it writes without being asked.
 TEST(CompactMap, AWriterToldToStopLeavesNoFile)
 {
     // Links of two labelled points and lines of two vertices, enough for several reports.
@@ -274,7 +274,7 @@ TEST(CompactMap, AWriterToldToStopLeavesNoFile)
         reports = 0;
         EXPECT_FALSE(map.SaveData(path, "//header", [&](size_t, size_t) { return ++reports < lastReport; }));
         EXPECT_EQ(reports, lastReport);
-        EXPECT_FALSE(TestSupport::Exists(path));
+        EXPECT_EQ(TestSupport::ReadBytes(path), "an earlier map");
         EXPECT_TRUE(log.Errors().empty());
         EXPECT_TRUE(log.Warnings().empty());
     }

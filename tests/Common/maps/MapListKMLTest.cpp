@@ -635,7 +635,7 @@ TEST(MapListKML, SaveFailures)
     };
     const Row rows[] = {
         {"empty list", false, "out.kml", "Found no data to save!  "},
-        {"missing folder", true, "missing/out.kml", "Error Writing to File:\n%s"},
+        {"missing folder", true, "missing/out.kml", "Error Writing to File:\n%s\nNo file was written."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

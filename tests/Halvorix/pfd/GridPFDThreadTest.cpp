@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 using PFDFixtures::WithoutTime;
 using TestSupport::FakeWorkerHost;
 
@@ -730,3 +734,51 @@ TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
               "Total elapsed time: T seconds.\n\n\n"
               "No PFD for assignment of Acme Radio on 1000 MHz (row 3): its emission bandwidth is 0 or less.");
 }
+
+#ifndef _WIN32
+// The grid file replaces the user's earlier file only whole. A cancelled run still leaves
+// its cells and the "Incomplete:" line under the chosen name (through a link, in the link's
+// target); a run whose disk fills part-way keeps the earlier file and says so.
+TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
+{
+    const wxString target = m_dir.File("real.warray");
+    ASSERT_EQ(symlink(target.fn_str(), m_output.fn_str()), 0);
+    const auto linkKept = [&]() {
+        wxString text;
+        return TestSupport::ReadLink(m_output, text) && text == target;
+    };
+    {
+        SCOPED_TRACE("cancelled");
+        TestSupport::WriteBytes(target, "earlier grid");
+        m_host->Cancel();
+        RunGrid();
+        EXPECT_TRUE(linkKept());
+        EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),
+                  std::string::npos);
+    }
+    {
+        SCOPED_TRACE("disk full");
+        TestSupport::WriteBytes(target, "earlier grid");
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        TestSupport::ScopedFileSizeLimit limit(4096);
+        if (!limit.Active())
+            GTEST_SKIP() << "the file size limit cannot be set";
+        // 651 points, more text than the limit lets through.
+        RunGrid([](GridPFDThread& w) {
+            w.LatStep = 0.005;
+            w.LonStep = 0.005;
+        });
+        EXPECT_EQ(Ended(), RunEnd::Failed);
+        // The report holds each message on one line.
+        EXPECT_NE(m_host->FinalReport().find("Error Writing to File: " + m_output +
+                                             " The earlier file was left as it was."),
+                  wxString::npos)
+            << m_host->FinalReport();
+        EXPECT_TRUE(linkKept());
+        EXPECT_EQ(TestSupport::ReadBytes(target), "earlier grid");
+    }
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+              (std::vector<wxString>{"grid.warray", "real.warray", "sites.extraction.csv"}));
+}
+#endif

@@ -1,0 +1,367 @@
+// Every family of files the program writes keeps the user's earlier file when a write is
+// cancelled or fails part-way, keeps a symbolic link a link, and leaves no part file.
+#include "TestSupport.h"
+#include "FakeWorkerHost.h"
+#include "MapDescription.h"
+#include "PFDFixtures.h"
+#include "RegisterFixtures.h"
+#include "assignments/AssignList.h"
+#include "base/Platform.h"
+#include "base/PreferencesFile.h"
+#include "base/vowxJSON.h"
+#include "carriers/CarrierList.h"
+#include "geo/MapArray.h"
+#include "mainframe/DataGridFile.h"
+#include "maps/CompactMap.h"
+#include "maps/MapList.h"
+#include "pfd/SitePFDFile.h"
+#include "propagation/PathProfile.h"
+#include "register/RegisterSearch.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+
+using TestSupport::CapturingLog;
+using TestSupport::Exists;
+using TestSupport::FileNamesIn;
+using TestSupport::MakeMapPoint;
+using TestSupport::ReadBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteBytes;
+
+namespace {
+
+// Every file below is larger than this, so a write that reaches it fails part-way.
+const unsigned long long SizeLimit = 4096;
+
+const char EarlierBytes[] = "the user's earlier file";
+
+// Writes a file of one family at path; stop, when the family can be cancelled, is asked
+// now and then and stops the write when it returns true.
+using FamilyWrite = std::function<bool(const wxString& path, const std::function<bool()>& stop)>;
+
+struct Family {
+    const char* name;
+    const char* fileName;
+    bool cancellable;
+    // The failure is reported with the path and what became of the file (the data grid's
+    // and the preferences file's callers report it instead).
+    bool reports;
+    FamilyWrite write;
+};
+
+CompactMap SomeMap()
+{
+    CompactMap map;
+    // Enough items for the writers to ask more than once.
+    for (size_t i = 0; i < MapList::ProgressItems / 2; ++i) {
+        const double latitude = -30 - 1e-4 * static_cast<double>(i);
+        map.AddBreak();
+        map.AddPoint(MakeMapPoint(MapPointKind::Labelled, latitude, 140, 10, "Site", wxColour(255, 0, 0)));
+        map.AddPoint(MakeMapPoint(MapPointKind::Labelled, latitude, 140.01, 10, "Site", wxColour(255, 0, 0)));
+    }
+    return map;
+}
+
+CCarrierList SomeCarriers()
+{
+    CCarrierList list;
+    for (size_t i = 0; i < 3 * CCarrierList::CancelCheckEntries; ++i) {
+        CCarrier c;
+        c.SetDefaults();
+        c.Kind = CarrierKind::B;
+        c.RateEntry = CarrierRateEntry::Bandwidth;
+        c.FrequencyMHz = 400 + 0.025 * static_cast<double>(i);
+        c.BandwidthMHz = 0.025;
+        c.Rolloff = 1.0;
+        c.Label = "Site";
+        c.Calculate();
+        list.AddCarrier(c);
+    }
+    return list;
+}
+
+AssignList SomeTransmitters()
+{
+    AssignList list;
+    for (int i = 0; i < 60; ++i) {
+        Assignment a = PFDFixtures::Transmitter(-33.4 - 0.01 * i, 151.2);
+        a.access_id = 1000 + i;
+        a.pfd = -120.5;
+        list.push_back(a);
+    }
+    return list;
+}
+
+// A register of about a thousand devices, written once.
+const wxString& SmallRegister()
+{
+    static const TempDir folder;
+    static const bool written = (RegisterFixtures::WriteRegister(folder.Path(), RegisterFixtures::Scaled(0.0005)), true);
+    (void)written;
+    return folder.Path();
+}
+
+// Searches the whole register into path; host, when given, is the one the search reports
+// to. The search's messages go to its report, which is logged here for the checks.
+bool SearchRegister(const wxString& path, TestSupport::FakeWorkerHost& host)
+{
+    ExtractRequest request;
+    request.RegisterFolder = SmallRegister();
+    request.OutputFile = path;
+    request.Threads = 2;
+    RegisterSearch(request, host).Run();
+    wxLogMessage("%s", host.FinalReport());
+    const std::vector<TestSupport::FakeWorkerHost::EndEvent> ends = host.EndEvents();
+    return !ends.empty() && ends.back().end == RunEnd::Completed;
+}
+
+FamilyWrite MapWrite()
+{
+    return [](const wxString& path, const std::function<bool()>& stop) {
+        return SomeMap().SaveData(path, "//header", [&](size_t, size_t) { return !stop(); });
+    };
+}
+
+FamilyWrite CarrierWrite()
+{
+    return [](const wxString& path, const std::function<bool()>& stop) {
+        return SomeCarriers().SaveCarrierFile(path, "header", "generator", stop);
+    };
+}
+
+const std::vector<Family>& Families()
+{
+    static const std::vector<Family> families = {
+        {"maplist", "out.maplist", true, true, MapWrite()},
+        {"KML", "out.kml", true, true, MapWrite()},
+        {"GeoJSON", "out.geojson", true, true, MapWrite()},
+        {"carrier text", "out.carriers", true, true, CarrierWrite()},
+        {"carrier JSON", "out.carrierjson", true, true, CarrierWrite()},
+        {"extraction", "out.extraction.csv", false, true,
+         [](const wxString& path, const std::function<bool()>&) {
+             int rows = 0;
+             return SaveExtractionRows(path, [&rows](std::string& block) {
+                 if (rows == 100)
+                     return false;
+                 block += "1001,1,\"T\",450000000,\"Site " + std::to_string(rows++) + "\",-33.5,151.2";
+                 return true;
+             });
+         }},
+        {"register search", "out.extraction.csv", false, true,
+         [](const wxString& path, const std::function<bool()>&) {
+             TestSupport::FakeWorkerHost host;
+             return SearchRegister(path, host);
+         }},
+        {"single-site PFD", "out.pfd.csv", false, true,
+         [](const wxString& path, const std::function<bool()>&) {
+             SitePFDFile file;
+             SitePFDFile::ReceiveSite site;
+             site.Lat = -33.5;
+             site.Lon = 151.0;
+             site.Name = "Rx";
+             return file.Write(site, -110, SomeTransmitters(), "/d/in.extraction.csv", path);
+         }},
+        {"data grid", "out.warray", false, false,
+         [](const wxString& path, const std::function<bool()>&) {
+             MapArray grid(60, 60);
+             for (int c = 0; c < 60; ++c) {
+                 for (int r = 0; r < 60; ++r)
+                     grid.Data[c][r] = 12.345 + c + r;
+             }
+             return DataGridFile::Write(grid, path, "Title", 0) == DataGridFile::Result::Written;
+         }},
+        {"path profile CSV", "out.csv", false, true,
+         [](const wxString& path, const std::function<bool()>&) {
+             PathProfile profile;
+             for (int i = 0; i < 500; ++i) {
+                 PathPoint point;
+                 point.distance = 0.1 * i;
+                 point.height = static_cast<float>(i);
+                 profile.push_back(point);
+             }
+             return profile.SaveProfileCSV(path, true);
+         }},
+        {"JSON file", "out.json", false, true,
+         [](const wxString& path, const std::function<bool()>&) {
+             nlohmann::ordered_json value = nlohmann::ordered_json::array();
+             for (int i = 0; i < 500; ++i)
+                 value.push_back("entry " + std::to_string(i));
+             return voJSON::SaveJSONToFile(value, 3, wxFileName(path));
+         }},
+        {"preferences", "Halvorix.ini", false, false,
+         [](const wxString& path, const std::function<bool()>&) {
+             EXPECT_EQ(PreferencesFile::GetPath(), path);
+             wxFileConfig config{wxString(), wxString(), wxString(), wxString(), 0};
+             for (int i = 0; i < 300; ++i)
+                 config.Write(wxString::Format("Group/Entry%d", i), wxString('v', 20));
+             return PreferencesFile::Save(config) == PreferencesFile::SaveResult::Saved;
+         }},
+    };
+    return families;
+}
+
+const std::function<bool()> NeverStop = []() { return false; };
+
+// The user data folder of one case (for the preferences file and the activity log), which
+// also holds the file written.
+struct Place {
+    TestSupport::ScopedUserDataFolder data;
+    const wxString folder = Platform::GetUserDataFolder();
+    Place() { Platform::MakeFolderWithParents(folder); }
+    wxString File(const wxString& name) const { return folder + "/" + name; }
+};
+
+// Stops a write of the family at the last time it asks, well into its file: a first
+// write, never stopped, counts the questions.
+std::function<bool()> StopAtTheLast(const Family& f)
+{
+    Place apart;
+    int questions = 0;
+    EXPECT_TRUE(f.write(apart.File(f.fileName), [&questions]() { return ++questions < 0; }));
+    EXPECT_GT(questions, 1);
+    auto asked = std::make_shared<int>(0);
+    return [asked, questions]() { return ++*asked == questions; };
+}
+
+} // namespace
+
+TEST(WriterFamilies, OverwriteThenCancelKeepsTheEarlierBytes)
+{
+    for (const Family& f : Families()) {
+        if (!f.cancellable)
+            continue;
+        SCOPED_TRACE(f.name);
+        const std::function<bool()> stop = StopAtTheLast(f);
+        Place place;
+        const wxString path = place.File(f.fileName);
+        WriteBytes(path, EarlierBytes);
+        CapturingLog log;
+        EXPECT_FALSE(f.write(path, stop));
+        EXPECT_EQ(ReadBytes(path), EarlierBytes);
+        EXPECT_TRUE(log.Errors().empty()) << log.AllText();
+        EXPECT_EQ(FileNamesIn(place.folder), std::vector<wxString>{f.fileName});
+    }
+}
+
+TEST(WriterFamilies, ANewFileCancelledLeavesNothing)
+{
+    for (const Family& f : Families()) {
+        if (!f.cancellable)
+            continue;
+        SCOPED_TRACE(f.name);
+        const std::function<bool()> stop = StopAtTheLast(f);
+        Place place;
+        CapturingLog log;
+        EXPECT_FALSE(f.write(place.File(f.fileName), stop));
+        EXPECT_TRUE(log.Errors().empty()) << log.AllText();
+        EXPECT_EQ(FileNamesIn(place.folder), std::vector<wxString>{});
+    }
+}
+
+// The link in the folder, its target in a folder of its own: saved, the target takes the
+// file; cancelled, it keeps its bytes. Either way the link stays and no part file is left.
+TEST(WriterFamilies, ALinkStaysALink)
+{
+    for (const Family& f : Families()) {
+        for (bool cancel : {false, true}) {
+            if (cancel && !f.cancellable)
+                continue;
+            SCOPED_TRACE(std::string(f.name) + (cancel ? ", cancelled" : ", saved"));
+            const std::function<bool()> stop = cancel ? StopAtTheLast(f) : NeverStop;
+            Place place;
+            ASSERT_TRUE(wxFileName::Mkdir(place.File("real")));
+            const wxString target = place.File(wxString("real/") + f.fileName);
+            const wxString link = place.File(f.fileName);
+            WriteBytes(target, EarlierBytes);
+            ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+            CapturingLog log;
+            EXPECT_EQ(f.write(link, stop), !cancel);
+            wxString linkText;
+            EXPECT_TRUE(TestSupport::ReadLink(link, linkText));
+            EXPECT_EQ(linkText, target);
+            if (cancel) {
+                EXPECT_EQ(ReadBytes(target), EarlierBytes);
+            } else {
+                EXPECT_GT(ReadBytes(target).size(), SizeLimit);
+            }
+            EXPECT_EQ(FileNamesIn(place.File("real")), std::vector<wxString>{f.fileName});
+        }
+    }
+}
+
+// A disk that fills part-way (the file size limit): the write reports it, with the path and
+// the line that says the earlier file was kept, and the earlier file keeps its bytes.
+TEST(WriterFamilies, AWriteThatFailsPartWayKeepsTheEarlierBytes)
+{
+    // Written before the limit is set.
+    SmallRegister();
+    for (const Family& f : Families()) {
+        for (bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string(f.name) + (earlier ? ", over an earlier file" : ", a new file"));
+            Place place;
+            const wxString path = place.File(f.fileName);
+            if (earlier)
+                WriteBytes(path, EarlierBytes);
+            CapturingLog log;
+            {
+                TestSupport::ScopedFileSizeLimit limit(SizeLimit);
+                if (!limit.Active())
+                    GTEST_SKIP() << "the file size limit cannot be set";
+                EXPECT_FALSE(f.write(path, NeverStop));
+            }
+            EXPECT_EQ(Exists(path), earlier);
+            if (earlier) {
+                EXPECT_EQ(ReadBytes(path), EarlierBytes);
+            }
+            if (f.reports) {
+                // A worker's report holds each message on one line: there the sentence follows
+                // the path after a blank.
+                const wxString kept = earlier ? "The earlier file was left as it was." : "No file was written.";
+                EXPECT_TRUE(log.Contains(path + "\n" + kept) || log.Contains(path + " " + kept)) << log.AllText();
+            }
+            std::vector<wxString> left = FileNamesIn(place.folder);
+            // The activity log of the reports, when they went through it.
+            left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
+            EXPECT_EQ(left, earlier ? std::vector<wxString>{f.fileName} : std::vector<wxString>{});
+        }
+    }
+}
+
+// A search the user stopped leaves the header alone, as it always did: that file takes the
+// chosen name, through a link into the link's target.
+TEST(WriterFamilies, AStoppedSearchLeavesTheHeader)
+{
+    for (bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "over an earlier file");
+        Place place;
+        ASSERT_TRUE(wxFileName::Mkdir(place.File("real")));
+        const wxString target = place.File("real/out.extraction.csv");
+        const wxString chosen = throughLink ? place.File("out.extraction.csv") : target;
+        WriteBytes(target, EarlierBytes);
+        if (throughLink) {
+            ASSERT_EQ(symlink(target.fn_str(), chosen.fn_str()), 0);
+        }
+        TestSupport::FakeWorkerHost host;
+        host.Cancel();
+        CapturingLog log;
+        SearchRegister(chosen, host);
+        EXPECT_EQ(ReadBytes(target), std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+        wxString linkText;
+        EXPECT_EQ(TestSupport::ReadLink(chosen, linkText), throughLink);
+        EXPECT_EQ(FileNamesIn(place.File("real")), std::vector<wxString>{"out.extraction.csv"});
+    }
+}
+
+#endif
