@@ -223,50 +223,60 @@ struct Place {
     wxString File(const wxString& name) const { return folder + "/" + name; }
 };
 
-// Stops a write of the family at the last time it asks, well into its file: a first
-// write, never stopped, counts the questions.
-std::function<bool()> StopAtTheLast(const Family& f)
+// How many times a write of the family asks whether to stop, counted on a write never
+// stopped.
+int QuestionsOf(const Family& f)
 {
     Place apart;
     int questions = 0;
     EXPECT_TRUE(f.write(apart.File(f.fileName), [&questions]() { return ++questions < 0; }));
     EXPECT_GT(questions, 1);
+    return questions;
+}
+
+// The name of a case of the family, over an earlier file or a new one.
+std::string CaseName(const Family& f, bool earlier)
+{
+    return std::string(f.name) + (earlier ? ", over an earlier file" : ", a new file");
+}
+
+// The path of the family's file in place, holding the earlier bytes when earlier says so.
+wxString FileIn(const Place& place, const Family& f, bool earlier)
+{
+    const wxString path = place.File(f.fileName);
+    if (earlier)
+        WriteBytes(path, EarlierBytes);
+    return path;
+}
+
+// Stops a write at the question given: the last one is well into the file.
+std::function<bool()> StopAt(int question)
+{
     auto asked = std::make_shared<int>(0);
-    return [asked, questions]() { return ++*asked == questions; };
+    return [asked, question]() { return ++*asked == question; };
 }
 
 } // namespace
 
-TEST(WriterFamilies, OverwriteThenCancelKeepsTheEarlierBytes)
+// Overwrite then cancel keeps the earlier bytes; a new file cancelled leaves nothing.
+TEST(WriterFamilies, ACancelKeepsTheEarlierBytesOrLeavesNothing)
 {
     for (const Family& f : Families()) {
         if (!f.cancellable)
             continue;
-        SCOPED_TRACE(f.name);
-        const std::function<bool()> stop = StopAtTheLast(f);
-        Place place;
-        const wxString path = place.File(f.fileName);
-        WriteBytes(path, EarlierBytes);
-        CapturingLog log;
-        EXPECT_FALSE(f.write(path, stop));
-        EXPECT_EQ(ReadBytes(path), EarlierBytes);
-        EXPECT_TRUE(log.Errors().empty()) << log.AllText();
-        EXPECT_EQ(FileNamesIn(place.folder), std::vector<wxString>{f.fileName});
-    }
-}
-
-TEST(WriterFamilies, ANewFileCancelledLeavesNothing)
-{
-    for (const Family& f : Families()) {
-        if (!f.cancellable)
-            continue;
-        SCOPED_TRACE(f.name);
-        const std::function<bool()> stop = StopAtTheLast(f);
-        Place place;
-        CapturingLog log;
-        EXPECT_FALSE(f.write(place.File(f.fileName), stop));
-        EXPECT_TRUE(log.Errors().empty()) << log.AllText();
-        EXPECT_EQ(FileNamesIn(place.folder), std::vector<wxString>{});
+        const int questions = QuestionsOf(f);
+        for (bool earlier : {true, false}) {
+            SCOPED_TRACE(CaseName(f, earlier));
+            Place place;
+            const wxString path = FileIn(place, f, earlier);
+            CapturingLog log;
+            EXPECT_FALSE(f.write(path, StopAt(questions)));
+            if (earlier) {
+                EXPECT_EQ(ReadBytes(path), EarlierBytes);
+            }
+            EXPECT_TRUE(log.Errors().empty()) << log.AllText();
+            EXPECT_EQ(FileNamesIn(place.folder), earlier ? std::vector<wxString>{f.fileName} : std::vector<wxString>{});
+        }
     }
 }
 
@@ -279,7 +289,7 @@ TEST(WriterFamilies, ALinkStaysALink)
             if (cancel && !f.cancellable)
                 continue;
             SCOPED_TRACE(std::string(f.name) + (cancel ? ", cancelled" : ", saved"));
-            const std::function<bool()> stop = cancel ? StopAtTheLast(f) : NeverStop;
+            const std::function<bool()> stop = cancel ? StopAt(QuestionsOf(f)) : NeverStop;
             Place place;
             ASSERT_TRUE(wxFileName::Mkdir(place.File("real")));
             const wxString target = place.File(wxString("real/") + f.fileName);
@@ -309,11 +319,9 @@ TEST(WriterFamilies, AWriteThatFailsPartWayKeepsTheEarlierBytes)
     SmallRegister();
     for (const Family& f : Families()) {
         for (bool earlier : {true, false}) {
-            SCOPED_TRACE(std::string(f.name) + (earlier ? ", over an earlier file" : ", a new file"));
+            SCOPED_TRACE(CaseName(f, earlier));
             Place place;
-            const wxString path = place.File(f.fileName);
-            if (earlier)
-                WriteBytes(path, EarlierBytes);
+            const wxString path = FileIn(place, f, earlier);
             CapturingLog log;
             {
                 TestSupport::ScopedFileSizeLimit limit(SizeLimit);
