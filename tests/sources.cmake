@@ -43,6 +43,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGoldenFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListGPXTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListKMLTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListLinesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListOSMTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/maps/MapListTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/earth/HGTListTest.cpp

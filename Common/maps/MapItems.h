@@ -17,7 +17,14 @@ public:
     virtual const MapPoint& operator[](size_t index) const = 0;
 };
 
-// Told now and then, while a writer walks the items, how far it is: done out of total
-// (units of the writer's choosing, total never 0). It returns false to stop the writer (the
-// user cancelled), true to let it go on.
-using MapWriteProgress = std::function<bool(size_t done, size_t total)>;
+// What a map writer is doing when it tells how far it is.
+enum class MapWriteStage : int {
+    Planning = 0, // working out what the file will hold, before anything is written (GeoJSON)
+    Writing = 1,  // writing the file
+};
+
+// Told now and then, while a writer walks the items, what it is doing and how far it is:
+// done out of total (units of the writer's choosing, total never 0, done counting on across
+// the stages). It returns false to stop the writer (the user cancelled), true to let it go
+// on.
+using MapWriteProgress = std::function<bool(MapWriteStage stage, size_t done, size_t total)>;

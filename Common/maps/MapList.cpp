@@ -520,23 +520,10 @@ void MapList::AddParsedPoint(const MapPoint& point)
 
 bool MapList::SaveData(const wxString& path, const wxString& header)
 {
-    if (empty()) {
-        wxLogError("%s", "Found no data to save!  ");
+    if (!SaveItems(Items(), path, header, MapWriteProgress(), m_altitudeReference))
         return false;
-    }
-    if (path.empty())
-        return false;
-    switch (FormatOf(path)) {
-    case MapFileFormat::KML:
-        return SaveKML(path, header);
-    case MapFileFormat::GeoJSON:
-        return SaveGeoJSON(path, header);
-    case MapFileFormat::Text:
-        break;
-    }
-    if (!SaveItemsText(ListItems(*this), path, header, MapWriteProgress(), m_altitudeReference))
-        return false;
-    m_fileName = path;
+    if (FormatOf(path) == MapFileFormat::Text)
+        m_fileName = path;
     return true;
 }
 
@@ -550,21 +537,26 @@ bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxStr
 bool MapList::SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                         const MapWriteProgress& progress, AltitudeReference& reference)
 {
-    if (items.size() == 0) {
-        wxLogError("%s", "Found no data to save!  ");
-        return false;
-    }
-    if (path.empty())
+    if (!CanSave(items, path, "Found no data to save!  "))
         return false;
     switch (FormatOf(path)) {
     case MapFileFormat::KML:
-        return SaveItemsKML(items, path, header, progress);
+        return SaveKML(items, path, header, progress);
     case MapFileFormat::GeoJSON:
-        return SaveItemsGeoJSON(items, path, header, progress);
+        return SaveGeoJSON(items, path, header, progress);
     case MapFileFormat::Text:
         break;
     }
     return SaveItemsText(items, path, header, progress, reference);
+}
+
+bool MapList::CanSave(const MapItems& items, const wxString& path, const char* emptyMessage)
+{
+    if (items.size() == 0) {
+        wxLogError("%s", emptyMessage);
+        return false;
+    }
+    return !path.empty();
 }
 
 bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
@@ -602,7 +594,7 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
     bool first = true;
     const size_t count = items.size();
     for (size_t i = 0; i < count && file.IsOk(); ++i) {
-        if (progress && i % ProgressItems == 0 && !progress(i, count)) {
+        if (progress && i % ProgressItems == 0 && !progress(MapWriteStage::Writing, i, count)) {
             file.Discard();
             return false;
         }

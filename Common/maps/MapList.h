@@ -96,29 +96,58 @@ public:
     // list and its file name. append keeps the items already in the list. promptJoin has
     // no effect (every caller passes false).
     bool LoadFile(const wxString& path, bool promptJoin, bool append);
-    // Writes the whole list to path in the format chosen by its extension: "kml" through
-    // SaveKML, "json" and "geojson" through SaveGeoJSON, anything else maplist text.
-    // header becomes comment lines at the top. True when every write, the flush and the
-    // close succeeded; an empty list, a file that cannot be created and a write error are
-    // reported; an empty path returns false silently (the user cancelled). A successful
-    // text save sets the file name.
+
+    // The items of a list as the writers read them; a view, valid while the list lives.
+    class ListItems : public MapItems {
+    public:
+        explicit ListItems(const MapList& list)
+            : m_list(list)
+        {
+        }
+        size_t size() const override { return m_list.size(); }
+        const MapPoint& operator[](size_t index) const override { return m_list[index]; }
+
+    private:
+        const MapList& m_list;
+    };
+    ListItems Items() const { return ListItems(*this); }
+
+    // Writes the whole list to path in the format chosen by its extension (SaveItems).
+    // True when every write, the flush and the close succeeded; an empty list, a file that
+    // cannot be created and a write error are reported; an empty path returns false
+    // silently (the user cancelled). A successful text save sets the file name.
     bool SaveData(const wxString& path, const wxString& header);
-    // Writes the whole list as KML (see SaveItemsKML). An empty list raises "Found no data
-    // to save!  " and an empty path returns false silently; neither writes anything. The
-    // file name is left alone.
-    bool SaveKML(const wxString& path, const wxString& header);
-    // Writes the whole list as GeoJSON (see SaveItemsGeoJSON). An empty list raises "Found
-    // no data to save!" and an empty path returns false silently; neither writes anything.
-    // The file name is left alone.
-    bool SaveGeoJSON(const wxString& path, const wxString& header);
-    // Writes items (a list's or a CompactMap's) as SaveData writes a list of the same
-    // items, in the format chosen by the path's extension; the file name of no list
-    // changes. progress, when given, is told now and then how far the writer is; when it
-    // returns false the writer stops and discards what it wrote, an earlier file kept
-    // (false, nothing reported). Every writer writes its text as it makes it: a file is never held whole
-    // in memory.
+    // Writes items (a list's, Items(), or a CompactMap's) in the format chosen by the path's
+    // extension: "kml" through SaveKML, "json" and "geojson" through SaveGeoJSON, anything
+    // else maplist text; header becomes comment lines at the top. An empty map raises "Found
+    // no data to save!  " and an empty path returns false silently; neither writes anything.
+    // The file name of no list changes. progress, when given, is told now and then how far
+    // the writer is; when it returns false the writer stops and discards what it wrote, an
+    // earlier file kept (false, nothing reported). Every writer writes its text as it makes
+    // it: a file is never held whole in memory.
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress = MapWriteProgress());
+    // Writes items as one KML 2.2 document (UTF-8, LF line ends), header as an XML comment:
+    // a Point placemark per labelled item and per vertex alone between breaks, then a
+    // LineString per line (see SaveGeoJSON), in the colour of its first item. An empty map
+    // raises "Found no data to save!  " and an empty path returns false silently; neither
+    // writes anything. progress as for SaveItems.
+    static bool SaveKML(const MapItems& items, const wxString& path, const wxString& header,
+                        const MapWriteProgress& progress = MapWriteProgress());
+    // Writes items as one GeoJSON FeatureCollection (UTF-8 without byte-order mark, CR LF),
+    // header as its first member: per stretch of one colour a MultiPoint of the lone
+    // vertices and a MultiLineString of the lines (densified along the geodesic about a
+    // degree apart, at most 180 steps a segment, heights interpolated when both ends have
+    // one), then a Point feature per labelled item. Both writers draw the same lines: the
+    // items between two breaks, two or more of them, labelled ones included, joined in
+    // order in the colour of the first; a circle is its own line (KML: along the perimeter;
+    // GeoJSON: from the centre and along it). Warns when it writes an altitude above
+    // ground, which GeoJSON cannot mark. An empty map raises "Found no data to save!" and
+    // an empty path returns false silently; neither writes anything. The document is
+    // planned in a first walk (MapWriteStage::Planning) before the file is opened.
+    // progress as for SaveItems.
+    static bool SaveGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
+                            const MapWriteProgress& progress = MapWriteProgress());
     // The writers gather their text and write it in blocks of about this size, and report
     // their progress after each this many items.
     static constexpr size_t WriteBlockBytes = 1 << 20;
@@ -290,43 +319,17 @@ private:
     // the limit, so a hostile file cannot exhaust the stack.
     bool EnterKMLLevel(const pugi::xml_node& element);
 
-    // The items of a list, for the writers.
-    class ListItems : public MapItems {
-    public:
-        explicit ListItems(const MapList& list)
-            : m_list(list)
-        {
-        }
-        size_t size() const override { return m_list.size(); }
-        const MapPoint& operator[](size_t index) const override { return m_list[index]; }
-
-    private:
-        const MapList& m_list;
-    };
     // SaveItems with the maplist text writer's last altitude reference given back (reference
     // becomes SeaLevel once the file is open, then each reference written).
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress, AltitudeReference& reference);
-    // The writers of the three formats; path is not empty and items are not. Each reports
-    // its failures and is true when the whole file was written.
+    // Whether items can be written to path: an empty map is reported with emptyMessage, an
+    // empty path (the user cancelled) is not.
+    static bool CanSave(const MapItems& items, const wxString& path, const char* emptyMessage);
+    // The maplist text writer; path is not empty and items are not. It reports its failures
+    // and is true when the whole file was written.
     static bool SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
                               const MapWriteProgress& progress, AltitudeReference& reference);
-    // One KML 2.2 document (UTF-8, LF line ends): a Point placemark per labelled item and
-    // per vertex alone between breaks, then a LineString per run of two or more items
-    // between breaks (a circle from its first perimeter point). header becomes an XML
-    // comment.
-    static bool SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
-                             const MapWriteProgress& progress);
-    // One FeatureCollection: per stretch of one colour a MultiPoint of the lone positions
-    // and a MultiLineString of the lines (densified along the geodesic about a degree
-    // apart, at most 180 steps a segment, heights interpolated when both ends have one),
-    // then a Point feature per labelled item. A line joins the vertices between two breaks
-    // (labelled items among them are no vertices), or, between breaks without a vertex,
-    // two or more labelled items (a link of the extraction map, as KML draws it). Warns
-    // when it writes an altitude above ground, which GeoJSON cannot mark. UTF-8 without
-    // byte-order mark, CR LF.
-    static bool SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
-                                 const MapWriteProgress& progress);
 
     // GPX: appends one point element as an item of kind; false (reported) when its "lat"
     // or "lon" is missing or empty, or its position is unusable (IsUsablePosition).

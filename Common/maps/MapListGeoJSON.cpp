@@ -272,19 +272,12 @@ std::string ColourString(const wxColour& colour)
     return JSONString(ColourText(colour));
 }
 
-// How a line of the document joins its items.
-enum class JSONLineKind {
-    Vertices, // the vertices of a run; labelled items between them are markers, not vertices
-    Markers,  // every item: a run of labelled items only (a link)
-    Ring,     // every item: a circle from its centre along its perimeter
-};
-
-// A line of the document: the joined items of first to last, each after the first joined
-// to the one before along the geodesic.
+// A line of the document: the items of first to last, each after the first joined to the
+// one before along the geodesic.
 struct JSONLine {
     size_t first;
     size_t last;
-    JSONLineKind kind;
+    bool ring; // a circle from its centre along its perimeter, else the items between two breaks
 };
 
 // One stretch of items of one colour: its lone positions (items) and its lines.
@@ -295,11 +288,12 @@ struct JSONGroup {
 };
 
 // How far the GeoJSON writer is, told to its progress in four parts of equal weight: the walk
-// that plans the document, the check of its labels, the features of the groups and the
-// Point features. Asked whether to go on at the start of each part, then after each
-// MapList::ProgressItems items in the parts that count items (a circle's line is hundreds)
-// and after each AskEvery labels or markers, so that a call per item costs next to nothing.
-// Once told to stop, it stays stopped.
+// that plans the document and the check of its labels (MapWriteStage::Planning: nothing is
+// written yet), then the features of the groups and the Point features (Writing). Asked
+// whether to go on at the start of each part, then after each MapList::ProgressItems items
+// in the parts that count items (the items walked, or the positions written: a line may
+// hold most of the map) and after each AskEvery labels or markers, so that a call per item
+// costs next to nothing. Once told to stop, it stays stopped.
 class JSONProgress {
 public:
     // The parts, in the order the writer does them.
@@ -325,7 +319,8 @@ public:
         m_calls = 0;
         m_asked = done;
         const size_t within = items ? done : (of == 0 ? 0 : done * m_count / of);
-        m_stopped = !m_progress(part * m_count + within, 4 * m_count);
+        const MapWriteStage stage = part <= Labels ? MapWriteStage::Planning : MapWriteStage::Writing;
+        m_stopped = !m_progress(stage, part * m_count + within, 4 * m_count);
         return !m_stopped;
     }
 
@@ -352,22 +347,15 @@ bool PlanGeoJSON(const MapItems& items, JSONProgress& progress, JSONPlan& plan)
 {
     wxColour colour(255, 255, 255);
     JSONGroup group;
-    // The run since the last break: its vertices, and its labelled items.
+    // The run since the last break, labelled items included: a line as KML draws it.
     size_t runFirst = 0;
-    size_t runLast = 0;
     size_t runCount = 0;
-    size_t markersFirst = 0;
-    size_t markersLast = 0;
-    size_t markerCount = 0;
     const auto closeRun = [&]() {
         if (runCount >= 2)
-            group.lines.push_back(JSONLine{runFirst, runLast, JSONLineKind::Vertices});
-        else if (runCount == 1)
+            group.lines.push_back(JSONLine{runFirst, runFirst + runCount - 1, false});
+        else if (runCount == 1 && items[runFirst].kind != MapPointKind::Labelled)
             group.points.push_back(runFirst);
-        else if (markerCount >= 2)
-            group.lines.push_back(JSONLine{markersFirst, markersLast, JSONLineKind::Markers});
         runCount = 0;
-        markerCount = 0;
     };
     const auto emitGroup = [&]() {
         closeRun();
@@ -387,20 +375,14 @@ bool PlanGeoJSON(const MapItems& items, JSONProgress& progress, JSONPlan& plan)
             closeRun();
             continue;
         }
-        if (item.colour != colour) {
+        if (item.kind == MapPointKind::Circle)
+            closeRun();
+        // A line takes the colour of its first item, as in KML.
+        if (runCount == 0 && item.colour != colour) {
             emitGroup();
             colour = item.colour;
         }
-        if (item.kind == MapPointKind::Labelled) {
-            // A marker of the line's colour between two vertices does not break the line.
-            plan.markers.push_back(i);
-            if (markerCount == 0)
-                markersFirst = i;
-            markersLast = i;
-            ++markerCount;
-        }
-        else if (item.kind == MapPointKind::Circle) {
-            closeRun();
+        if (item.kind == MapPointKind::Circle) {
             if (i + 1 >= count)
                 break;
             // The ring runs from the centre along the perimeter; the last perimeter point
@@ -418,21 +400,19 @@ bool PlanGeoJSON(const MapItems& items, JSONProgress& progress, JSONPlan& plan)
             }
             // A degenerate circle of one position is a lone point, not a line.
             if (joined >= 2)
-                group.lines.push_back(JSONLine{i + 1, i + joined, JSONLineKind::Ring});
+                group.lines.push_back(JSONLine{i + 1, i + joined, true});
             else if (joined == 1)
                 group.points.push_back(i + 1);
             if (!items[current].label.empty())
                 plan.markers.push_back(current);
             i = pending;
+            continue;
         }
-        else {
-            if (runCount == 0)
-                runFirst = i;
-            runLast = i;
-            ++runCount;
-            if (!item.label.empty())
-                plan.markers.push_back(i);
-        }
+        if (runCount == 0)
+            runFirst = i;
+        ++runCount;
+        if (item.kind == MapPointKind::Labelled || !item.label.empty())
+            plan.markers.push_back(i);
     }
     emitGroup();
     return true;
@@ -468,10 +448,11 @@ public:
             NextFeature();
             MapList::MakeJSONMultiPointFeature(m_text, group.colour, [&](std::string& out) {
                 out += "[\n";
-                for (size_t i = 0; i < group.points.size() && GroupsGoOn(group.points[i]); ++i) {
+                for (size_t i = 0; i < group.points.size() && GroupsGoOn(); ++i) {
                     out += i == 0 ? "" : ",\n";
                     out.append(CoordinateColumn, ' ');
                     MapList::MakeJSONPosition(out, m_items[group.points[i]], CoordinateColumn, m_aboveGround);
+                    ++m_written;
                 }
                 out += '\n';
                 out.append(InnerColumn, ' ');
@@ -482,7 +463,7 @@ public:
             NextFeature();
             MapList::MakeJSONMultiLineFeature(m_text, group.colour, [&](std::string& out) {
                 out += "[\n";
-                for (size_t i = 0; i < group.lines.size() && GroupsGoOn(group.lines[i].first); ++i) {
+                for (size_t i = 0; i < group.lines.size() && GroupsGoOn(); ++i) {
                     out += i == 0 ? "" : ",\n";
                     out.append(CoordinateColumn, ' ');
                     Line(group.lines[i]);
@@ -523,14 +504,16 @@ private:
         m_text.append(FeatureColumn, ' ');
     }
 
-    // Whether to go on now that the groups' items up to index are written.
-    bool GroupsGoOn(size_t index) { return m_progress.GoOn(JSONProgress::Groups, index, m_items.size()); }
+    // Whether to go on with the groups' features. Told the items written so far, not the
+    // place of the next in the list: a group's lone points, written first, may stand after
+    // its lines.
+    bool GroupsGoOn() { return m_progress.GoOn(JSONProgress::Groups, m_written, m_items.size()); }
 
     // A line of a MultiLineString: its positions, those between two joined items about a
     // degree apart along the geodesic.
     void Line(const JSONLine& line)
     {
-        if (line.kind == JSONLineKind::Ring) {
+        if (line.ring) {
             // Circles drawn many times over (one per assignment without a position) have the
             // same ring: its text is made and its line ends translated once, and then written
             // as it stands.
@@ -547,6 +530,7 @@ private:
             }
             Flush(true);
             m_file.WriteRaw(*known);
+            m_written += line.last + 1 - line.first;
             return;
         }
         LinePositions(line);
@@ -557,10 +541,8 @@ private:
         m_text += "[\n";
         const MapPoint* previous = nullptr;
         // A line of a contour file may hold most of the map's items.
-        for (size_t i = line.first; i <= line.last && GroupsGoOn(i); ++i) {
+        for (size_t i = line.first; i <= line.last && GroupsGoOn(); ++i) {
             const MapPoint& item = m_items[i];
-            if (line.kind == JSONLineKind::Vertices && item.kind == MapPointKind::Labelled)
-                continue;
             if (previous)
                 MapList::AddJSONGeodesicSegment(m_text, *previous, item, m_aboveGround);
             else {
@@ -568,6 +550,7 @@ private:
                 MapList::MakeJSONPosition(m_text, item, LinePositionColumn, m_aboveGround);
             }
             previous = &item;
+            ++m_written;
         }
         m_text += '\n';
         m_text.append(CoordinateColumn, ' ');
@@ -589,6 +572,7 @@ private:
     JSONProgress& m_progress;
     std::string m_text;
     size_t m_features = 0;
+    size_t m_written = 0; // items written in the groups' features
     bool m_aboveGround = false;
     PositionTextCache m_rings;
 };
@@ -657,20 +641,11 @@ void MapList::AddJSONGeodesicSegment(std::string& run, const MapPoint& start, co
     MakeJSONPosition(run, end, LinePositionColumn, aboveGround);
 }
 
-bool MapList::SaveGeoJSON(const wxString& path, const wxString& header)
+bool MapList::SaveGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
+                          const MapWriteProgress& progress)
 {
-    if (empty()) {
-        LogJSONError("Found no data to save!");
+    if (!CanSave(items, path, "Found no data to save!"))
         return false;
-    }
-    if (path.empty())
-        return false;
-    return SaveItemsGeoJSON(ListItems(*this), path, header, MapWriteProgress());
-}
-
-bool MapList::SaveItemsGeoJSON(const MapItems& items, const wxString& path, const wxString& header,
-                               const MapWriteProgress& progress)
-{
     JSONProgress told(progress, items.size());
     JSONPlan plan;
     if (!PlanGeoJSON(items, told, plan))

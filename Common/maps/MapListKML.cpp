@@ -668,20 +668,11 @@ void MapList::SaveKMLPlacemark(std::string& out, const MapPoint& item, bool line
     out += "\t\t\t</Placemark>\n";
 }
 
-bool MapList::SaveKML(const wxString& path, const wxString& header)
+bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxString& header,
+                      const MapWriteProgress& progress)
 {
-    if (empty()) {
-        LogKMLError("Found no data to save!  ");
+    if (!CanSave(items, path, "Found no data to save!  "))
         return false;
-    }
-    if (path.empty())
-        return false;
-    return SaveItemsKML(ListItems(*this), path, header, MapWriteProgress());
-}
-
-bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wxString& header,
-                           const MapWriteProgress& progress)
-{
     TextFileWriter file;
     bool stopped = false;
     if (file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF)) {
@@ -697,7 +688,7 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
         };
         std::string coordinates;
         for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
-            if (progress && i % ProgressItems == 0 && !progress(i, 2 * count)) {
+            if (progress && i % ProgressItems == 0 && !progress(MapWriteStage::Writing, i, 2 * count)) {
                 stopped = true;
                 break;
             }
@@ -718,7 +709,7 @@ bool MapList::SaveItemsKML(const MapItems& items, const wxString& path, const wx
             lineStart = nullptr;
         };
         for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
-            if (progress && i % ProgressItems == 0 && !progress(count + i, 2 * count)) {
+            if (progress && i % ProgressItems == 0 && !progress(MapWriteStage::Writing, count + i, 2 * count)) {
                 stopped = true;
                 break;
             }

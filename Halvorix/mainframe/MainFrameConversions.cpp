@@ -174,10 +174,13 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
                    [&](const wxString& output) {
                        const wxString kept = PartFile::KeptLine(output);
                        ConversionProgress progress(this);
-                       const wxString message = "Writing the map file:\n" + output;
-                       const bool saved =
-                           map.SaveData(output, ExtractionMap::FileHeader(), [&](size_t done, size_t total) {
-                               return progress.Update(done, total, message);
+                       // GeoJSON's writer works out the whole document before it writes any.
+                       const wxString planning = "Planning the map file:\n" + output;
+                       const wxString writing = "Writing the map file:\n" + output;
+                       const bool saved = map.SaveData(
+                           output, ExtractionMap::FileHeader(), [&](MapWriteStage stage, size_t done, size_t total) {
+                               return progress.Update(done, total,
+                                                      stage == MapWriteStage::Planning ? planning : writing);
                            });
                        if (!saved && progress.Cancelled())
                            ReportCancelled(*this, WritingCancelledText(output, kept));

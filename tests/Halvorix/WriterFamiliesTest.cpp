@@ -130,7 +130,7 @@ bool SearchRegister(const wxString& path, TestSupport::FakeWorkerHost& host)
 FamilyWrite MapWrite()
 {
     return [](const wxString& path, const std::function<bool()>& stop) {
-        return SomeMap().SaveData(path, "//header", [&](size_t, size_t) { return !stop(); });
+        return SomeMap().SaveData(path, "//header", [&](MapWriteStage, size_t, size_t) { return !stop(); });
     };
 }
 

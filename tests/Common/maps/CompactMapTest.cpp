@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -250,7 +251,7 @@ TEST(CompactMap, AWriterToldToStopLeavesNoFile)
         const wxString reported = folder.File(wxString("reported-") + name);
         {
             TestSupport::CapturingLog log;
-            EXPECT_TRUE(map.SaveData(reported, "//header", [&](size_t done, size_t total) {
+            EXPECT_TRUE(map.SaveData(reported, "//header", [&](MapWriteStage, size_t done, size_t total) {
                 EXPECT_GE(done, last);
                 EXPECT_LE(done, total);
                 last = done;
@@ -272,10 +273,79 @@ TEST(CompactMap, AWriterToldToStopLeavesNoFile)
         TestSupport::CapturingLog log;
         const int lastReport = reports;
         reports = 0;
-        EXPECT_FALSE(map.SaveData(path, "//header", [&](size_t, size_t) { return ++reports < lastReport; }));
+        EXPECT_FALSE(
+            map.SaveData(path, "//header", [&](MapWriteStage, size_t, size_t) { return ++reports < lastReport; }));
         EXPECT_EQ(reports, lastReport);
         EXPECT_EQ(TestSupport::ReadBytes(path), "an earlier map");
         EXPECT_TRUE(log.Errors().empty());
         EXPECT_TRUE(log.Warnings().empty());
+    }
+}
+
+// A writer asks all along a long line whether to go on, and stops within it when told to.
+// The GeoJSON writer asked once over a line of 400 000 positions when a lone position of
+// its colour stood after it: it writes a colour's lone positions before its lines, and
+// counted places in the list, not the items written. Only the GeoJSON writer plans its
+// file first, and says so: nothing is written while it plans.
+TEST(CompactMap, AWriterAsksAllAlongALongLineAndNamesItsStage)
+{
+    constexpr size_t LineItems = 400000;
+    CompactMap map;
+    for (size_t i = 0; i < LineItems; ++i) {
+        const double step = 1e-5 * static_cast<double>(i);
+        map.AddPoint(MakeMapPoint(MapPointKind::Vertex, -30 - step, 140 + step, -9999, "", Red));
+    }
+    map.AddBreak();
+    map.AddPoint(MakeMapPoint(MapPointKind::Vertex, -20, 130, -9999, "", Red));
+    map.AddBreak();
+    const size_t asksPerLine = LineItems / MapList::ProgressItems;
+
+    TestSupport::TempDir folder;
+    const struct {
+        const char* name;
+        bool plans;
+        size_t passes; // over the line, while writing
+    } rows[] = {{"line.maplist", false, 1}, {"line.kml", false, 2}, {"line.geojson", true, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxString path = folder.File(row.name);
+        std::vector<MapWriteStage> stages;
+        {
+            TestSupport::CapturingLog log;
+            EXPECT_TRUE(map.SaveData(path, "", [&](MapWriteStage stage, size_t, size_t) {
+                if (stage == MapWriteStage::Planning) {
+                    EXPECT_FALSE(TestSupport::Exists(path));
+                }
+                stages.push_back(stage);
+                return true;
+            }));
+        }
+        const auto writing = static_cast<size_t>(std::count(stages.begin(), stages.end(), MapWriteStage::Writing));
+        EXPECT_GE(writing, row.passes * asksPerLine);
+        EXPECT_EQ(stages.size() > writing, row.plans);
+        EXPECT_TRUE(std::is_partitioned(stages.begin(), stages.end(),
+                                        [](MapWriteStage stage) { return stage == MapWriteStage::Planning; }));
+        ASSERT_TRUE(wxRemoveFile(path));
+
+        // Told to stop at its third question while writing, well inside the line.
+        size_t asked = 0;
+        size_t stoppedAt = 0;
+        size_t of = 0;
+        TestSupport::CapturingLog log;
+        EXPECT_FALSE(map.SaveData(path, "", [&](MapWriteStage stage, size_t done, size_t total) {
+            if (stage == MapWriteStage::Planning)
+                return true;
+            EXPECT_EQ(stoppedAt, 0u) << "asked again after it was told to stop";
+            if (++asked < 3)
+                return true;
+            stoppedAt = done;
+            of = total;
+            return false;
+        }));
+        EXPECT_EQ(asked, 3u);
+        EXPECT_GT(stoppedAt, 0u);
+        EXPECT_LT(stoppedAt, of);
+        EXPECT_FALSE(TestSupport::Exists(path));
+        EXPECT_TRUE(log.Errors().empty());
     }
 }

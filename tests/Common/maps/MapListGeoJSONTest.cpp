@@ -1,5 +1,6 @@
 #include "maps/MapList.h"
 
+#include "maps/CompactMap.h"
 #include "geo/Geodesy.h"
 #include "MapDescription.h"
 #include "TestSupport.h"
@@ -181,18 +182,20 @@ TEST(MapListGeoJSON, WriterCases)
          R"("properties":{"color":"#0000FF","stroke":"#0000FF"},"style":{"color":"#0000FF","stroke":"#0000FF"}},)"
          R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},"properties":{"color":"#0000FF",)"
          R"("stroke":"#0000FF","name":"Hop","title":"Hop","description":"Hop"}}])"},
-        {"a marker of the line's colour does not break the line",
+        // Lines as KML draws them: the items between two breaks, labelled ones included,
+        // in the colour of the first (these were drawn otherwise or not at all).
+        {"a marker between vertices is a vertex of the line too",
          [](MapList& l) {
              l.AddPoint(Vertex(1, 2));
-             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 5, 5, -9999, "M"));
+             l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.05, 2.05, -9999, "M"));
              l.AddPoint(Vertex(1.1, 2.1));
          },
          "",
-         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[2.0,1.0],[2.1,1.1]]]},)"
+         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[2.0,1.0],[2.05,1.05],[2.1,1.1]]]},)"
          R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"},"style":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
-         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[5.0,5.0]},"properties":{"color":"#FFFFFF",)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.05,1.05]},"properties":{"color":"#FFFFFF",)"
          R"("stroke":"#FFFFFF","name":"M","title":"M","description":"M"}}])"},
-        {"red, blue, red vertices give three line features, none joined across",
+        {"red, blue, red vertices are one line in red",
          [](MapList& l) {
              l.AddPoint(Vertex(0, 0, -9999, Red));
              l.AddPoint(Vertex(0, 0.1, -9999, Red));
@@ -202,11 +205,8 @@ TEST(MapListGeoJSON, WriterCases)
              l.AddPoint(Vertex(0, 0.5, -9999, Red));
          },
          "",
-         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[0.0,0.0],[0.1,0.0]]]},)"
-         R"("properties":{"color":"#FF0000","stroke":"#FF0000"},"style":{"color":"#FF0000","stroke":"#FF0000"}},)"
-         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[0.2,0.0],[0.3,0.0]]]},)"
-         R"("properties":{"color":"#0000FF","stroke":"#0000FF"},"style":{"color":"#0000FF","stroke":"#0000FF"}},)"
-         R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[0.4,0.0],[0.5,0.0]]]},)"
+         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":)"
+         R"([[[0.0,0.0],[0.1,0.0],[0.2,0.0],[0.3,0.0],[0.4,0.0],[0.5,0.0]]]},)"
          R"("properties":{"color":"#FF0000","stroke":"#FF0000"},"style":{"color":"#FF0000","stroke":"#FF0000"}}])"},
         // The links of an extraction's map were drawn in KML and lost in GeoJSON.
         {"labelled points together between breaks are a line of their colour and stay markers",
@@ -222,25 +222,27 @@ TEST(MapListGeoJSON, WriterCases)
          R"("stroke":"#FF0000","name":"Tx","title":"Tx","description":"Tx"}},)"
          R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},"properties":{"color":"#FF0000",)"
          R"("stroke":"#FF0000","name":"Rx","title":"Rx","description":"Rx"}}])"},
-        {"labelled points of two colours together are no line",
+        {"labelled points of two colours together are a line in the first's colour",
          [](MapList& l) {
              l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, "", Red));
              l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.1, 2.1, -9999, "", Blue));
          },
          "",
-         R"([{"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
+         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[2.0,1.0],[2.1,1.1]]]},)"
+         R"("properties":{"color":"#FF0000","stroke":"#FF0000"},"style":{"color":"#FF0000","stroke":"#FF0000"}},)"
+         R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
          R"("properties":{"color":"#FF0000","stroke":"#FF0000"}},)"
          R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},)"
          R"("properties":{"color":"#0000FF","stroke":"#0000FF"}}])"},
-        {"labelled points beside one vertex leave it a lone position",
+        {"labelled points and a vertex together are one line",
          [](MapList& l) {
              l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1, 2, -9999, ""));
              l.AddPoint(MakeMapPoint(MapPointKind::Labelled, 1.1, 2.1, -9999, ""));
              l.AddPoint(Vertex(1.2, 2.2));
          },
          "",
-         R"([{"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[2.2,1.2]]},)"
-         R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
+         R"([{"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[[2.0,1.0],[2.1,1.1],[2.2,1.2]]]},)"
+         R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"},"style":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
          R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.0,1.0]},)"
          R"("properties":{"color":"#FFFFFF","stroke":"#FFFFFF"}},)"
          R"({"type":"Feature","geometry":{"type":"Point","coordinates":[2.1,1.1]},)"
@@ -713,26 +715,33 @@ TEST(MapListGeoJSON, WriteThenReadRoundTrip)
                                  "p-33.865143,151.2099@58.5'Sydney  & co'#ff0000 |");
 }
 
-// SaveGeoJSON makes the list's own checks and writes what SaveData writes for a ".json"
-// or ".geojson" path.
-TEST(MapListGeoJSON, SaveGeoJSONChecksTheListAndWritesWhatSaveDataWrites)
+// SaveGeoJSON makes the map's checks and writes what SaveData writes for a ".json" or
+// ".geojson" path, for a list and for a CompactMap (the conversion's map) alike.
+TEST(MapListGeoJSON, SaveGeoJSONChecksTheMapAndWritesWhatSaveDataWrites)
 {
     TempDir dir;
-    MapList empty;
-    {
+    const MapList emptyList;
+    const MapList::ListItems emptyItems = emptyList.Items();
+    const CompactMap emptyMap;
+    for (const MapItems* empty : {static_cast<const MapItems*>(&emptyItems), static_cast<const MapItems*>(&emptyMap)}) {
         CapturingLog log;
-        EXPECT_FALSE(empty.SaveGeoJSON(dir.File("empty.geojson"), ""));
+        EXPECT_FALSE(MapList::SaveGeoJSON(*empty, dir.File("empty.geojson"), ""));
         EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!"});
     }
     MapList list;
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, -9999, "Tx", Red));
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.9, 151.3, -9999, "Rx", Red));
+    CompactMap map;
+    for (const MapPoint& item : list)
+        map.AddPoint(item);
     {
         CapturingLog log;
-        EXPECT_FALSE(list.SaveGeoJSON("", "header"));
+        EXPECT_FALSE(MapList::SaveGeoJSON(list.Items(), "", "header"));
         EXPECT_TRUE(log.Errors().empty());
     }
-    ASSERT_TRUE(list.SaveGeoJSON(dir.File("direct.json"), "header"));
+    ASSERT_TRUE(MapList::SaveGeoJSON(list.Items(), dir.File("direct.json"), "header"));
+    ASSERT_TRUE(MapList::SaveGeoJSON(map, dir.File("compact.json"), "header"));
+    EXPECT_EQ(ReadBytes(dir.File("compact.json")), ReadBytes(dir.File("direct.json")));
     for (const char* name : {"data.json", "data.geojson"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(list.SaveData(dir.File(name), "header"));

@@ -50,7 +50,7 @@ void Mixed(MapList& l)
                       58));
     l.AddBreak();
     // A contour: heights at both ends of a long segment are interpolated, a marker of its
-    // colour does not break it, a labelled vertex is also a marker.
+    // colour is one of its vertices, a labelled vertex is also a marker.
     l.AddPoint(Vertex(-33.0, 150.0, 100));
     l.AddPoint(Vertex(-33.001, 150.002, 110));
     l.AddPoint(Marker(-34, 151, "Mid", Brown));
@@ -61,7 +61,7 @@ void Mixed(MapList& l)
     // Across the antimeridian, one end above ground.
     l.AddPoint(Vertex(-17, 179, -9999, Blue));
     l.AddPoint(Vertex(-17.5, -179, 5, Blue, AltitudeReference::Ground));
-    // A marker of another colour splits the line.
+    // Items of other colours go on with the line, which keeps the colour of its first.
     l.AddPoint(Vertex(10, 10, -9999, Green));
     l.AddPoint(Marker(10.5, 10.5, "X", Red));
     l.AddPoint(Vertex(11, 11, -9999, Green));

@@ -1,5 +1,6 @@
 #include "maps/MapList.h"
 
+#include "maps/CompactMap.h"
 #include "MapDescription.h"
 #include "TestSupport.h"
 
@@ -653,28 +654,36 @@ TEST(MapListKML, SaveFailures)
     }
 }
 
-// SaveKML makes the list's own checks and writes what SaveData writes for a ".kml" path.
-TEST(MapListKML, SaveKMLChecksTheListAndWritesWhatSaveDataWrites)
+// SaveKML makes the map's checks and writes what SaveData writes for a ".kml" path, for a
+// list and for a CompactMap (the conversion's map) alike.
+TEST(MapListKML, SaveKMLChecksTheMapAndWritesWhatSaveDataWrites)
 {
     TempDir dir;
-    MapList empty;
-    {
+    const MapList emptyList;
+    const MapList::ListItems emptyItems = emptyList.Items();
+    const CompactMap emptyMap;
+    for (const MapItems* empty : {static_cast<const MapItems*>(&emptyItems), static_cast<const MapItems*>(&emptyMap)}) {
         CapturingLog log;
-        EXPECT_FALSE(empty.SaveKML(dir.File("empty.kml"), ""));
+        EXPECT_FALSE(MapList::SaveKML(*empty, dir.File("empty.kml"), ""));
         EXPECT_EQ(log.Errors(), std::vector<wxString>{"Found no data to save!  "});
     }
     MapList list;
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.8, 151.2, 30, "Tx", wxColour(255, 0, 0),
                                AltitudeReference::Ground));
     list.AddPoint(MakeMapPoint(MapPointKind::Labelled, -33.9, 151.3, -9999, "Rx", wxColour(255, 0, 0)));
+    CompactMap map;
+    for (const MapPoint& item : list)
+        map.AddPoint(item);
     {
         CapturingLog log;
-        EXPECT_FALSE(list.SaveKML("", "header"));
+        EXPECT_FALSE(MapList::SaveKML(list.Items(), "", "header"));
         EXPECT_TRUE(log.Errors().empty());
     }
-    ASSERT_TRUE(list.SaveKML(dir.File("direct.kml"), "header"));
+    ASSERT_TRUE(MapList::SaveKML(list.Items(), dir.File("direct.kml"), "header"));
+    ASSERT_TRUE(MapList::SaveKML(map, dir.File("compact.kml"), "header"));
     ASSERT_TRUE(list.SaveData(dir.File("data.kml"), "header"));
     EXPECT_EQ(ReadBytes(dir.File("direct.kml")), ReadBytes(dir.File("data.kml")));
+    EXPECT_EQ(ReadBytes(dir.File("compact.kml")), ReadBytes(dir.File("data.kml")));
     EXPECT_TRUE(list.GetFileName().empty());
     EXPECT_FALSE(TestSupport::Exists(dir.File("empty.kml")));
 }
