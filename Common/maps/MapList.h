@@ -128,7 +128,8 @@ public:
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress = MapWriteProgress());
     // Writes items as one KML 2.2 document (UTF-8, LF line ends), header as an XML comment:
-    // a Point placemark per labelled item and per vertex alone between breaks, then a
+    // a Point placemark per labelled item, per vertex alone between breaks and per labelled
+    // circle (at its last perimeter point, due north, where GeoJSON shows it too), then a
     // LineString per line (see SaveGeoJSON), in the colour of its first item. An empty map
     // raises "Found no data to save!  " and an empty path returns false silently; neither
     // writes anything. progress as for SaveItems.

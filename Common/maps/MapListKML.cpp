@@ -686,6 +686,12 @@ bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxStrin
             return (i == 0 || items[i - 1].kind == MapPointKind::Break) &&
                    (i + 1 == count || items[i + 1].kind == MapPointKind::Break);
         };
+        // A circle's label (an assignment without a position) stands at its last perimeter
+        // point, as in GeoJSON: its line has no place for it.
+        const auto circleLabel = [&items, count](const MapPoint& item, size_t i) {
+            return item.kind == MapPointKind::Circle && !item.label.empty() && i + 1 < count &&
+                   items[i + 1].kind == MapPointKind::Break;
+        };
         std::string coordinates;
         for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
             if (progress && i % ProgressItems == 0 && !progress(MapWriteStage::Writing, i, 2 * count)) {
@@ -693,7 +699,8 @@ bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxStrin
                 break;
             }
             const MapPoint& item = items[i];
-            if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i))) {
+            if (item.kind == MapPointKind::Labelled || (item.kind == MapPointKind::Vertex && alone(i)) ||
+                circleLabel(item, i)) {
                 coordinates.clear();
                 AppendCoordinates(coordinates, item);
                 out.Placemark(item, false, coordinates);

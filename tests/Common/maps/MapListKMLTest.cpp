@@ -569,25 +569,45 @@ TEST(MapListKML, WritesPointsThenLines)
               "</kml>\n");
 }
 
-TEST(MapListKML, WritesACircleAsItsPerimeter)
+// A circle is its perimeter, and its label a point at the last perimeter point, due north,
+// where GeoJSON shows it too: the label of an assignment without a position (on the
+// Australia-wide circle) was lost in KML. A circle without a label has no point.
+TEST(MapListKML, WritesACircleAsItsPerimeterAndItsLabelDueNorth)
 {
-    MapList list;
-    list.AddCircle(wxColour(0, 255, 0), true, AltitudeReference::SeaLevel, -33, 151, 10, "Site", -9999);
-    TempDir dir;
-    const wxString path = dir.File("circle.kml");
-    ASSERT_TRUE(list.SaveData(path, ""));
-    const std::string bytes = ReadBytes(path);
-    EXPECT_EQ(bytes.find("<!--"), std::string::npos);
-    EXPECT_EQ(bytes.find("<name>"), std::string::npos);
-    MapList back;
-    ASSERT_TRUE(back.LoadFile(path, false, false));
-    ASSERT_EQ(back.size(), 361u + 1u);
-    for (size_t i = 0; i < 361; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(back[i].latitude, list[2 + i].latitude, 5e-7);
-        EXPECT_NEAR(back[i].longitude, list[2 + i].longitude, 5e-7);
-        EXPECT_EQ(back[i].kind, MapPointKind::Vertex);
-        EXPECT_EQ(back[i].colour, wxColour(0, 255, 0));
+    const wxColour green(0, 255, 0);
+    for (const char* label : {"Site", ""}) {
+        SCOPED_TRACE(label);
+        MapList list;
+        list.AddCircle(green, true, AltitudeReference::SeaLevel, -33, 151, 10, label, -9999);
+        TempDir dir;
+        const wxString path = dir.File("circle.kml");
+        ASSERT_TRUE(list.SaveData(path, ""));
+        const std::string bytes = ReadBytes(path);
+        EXPECT_EQ(bytes.find("<!--"), std::string::npos);
+        MapList back;
+        ASSERT_TRUE(back.LoadFile(path, false, false));
+        size_t first = 0;
+        if (*label) {
+            EXPECT_NE(bytes.find("<name>Site</name>"), std::string::npos);
+            ASSERT_GE(back.size(), 2u);
+            EXPECT_EQ(back[0].kind, MapPointKind::Labelled);
+            EXPECT_EQ(back[0].label, "Site");
+            EXPECT_EQ(back[0].colour, green);
+            EXPECT_NEAR(back[0].latitude, list[362].latitude, 5e-7);
+            EXPECT_NEAR(back[0].longitude, list[362].longitude, 5e-7);
+            EXPECT_EQ(back[1].kind, MapPointKind::Break);
+            first = 2;
+        }
+        else
+            EXPECT_EQ(bytes.find("<name>"), std::string::npos);
+        ASSERT_EQ(back.size(), first + 361u + 1u);
+        for (size_t i = 0; i < 361; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(back[first + i].latitude, list[2 + i].latitude, 5e-7);
+            EXPECT_NEAR(back[first + i].longitude, list[2 + i].longitude, 5e-7);
+            EXPECT_EQ(back[first + i].kind, MapPointKind::Vertex);
+            EXPECT_EQ(back[first + i].colour, green);
+        }
     }
 }
 
