@@ -48,5 +48,13 @@ std::optional<double> StageTimeEstimate::Estimate(double now)
     const double sinceMove = now - last.seconds;
     if (sinceMove > StallFactor / lateRate)
         return std::nullopt;
-    return std::max(0.0, (100 - last.percent) / lateRate - sinceMove);
+    if (last.percent >= 100)
+        return 0.0;
+    // The time the rate gave has run out with work still to do: how long it will take is
+    // not known. A countdown at 0:00:00 for the last percent's worth of time read as done
+    // to the user, 14 s before the end.
+    const double left = (100 - last.percent) / lateRate - sinceMove;
+    if (left <= 0)
+        return std::nullopt;
+    return left;
 }

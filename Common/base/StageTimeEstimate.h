@@ -13,7 +13,8 @@
 //     its new rate fills both;
 //   - the next percent is not overdue by more than StallFactor times its expected time.
 // The time left is then (100 - percent) / the rate of the last quarter, counted down from
-// the moment the percentage last moved.
+// the moment the percentage last moved; once that has run out with the stage short of
+// 100 %, it is not known either: it is never 0 while the stage has work left.
 //
 // Thread safety: one thread only.
 #pragma once
@@ -31,7 +32,7 @@ public:
 
     // Takes the percentage (0..100) reported at the given time (seconds from any fixed
     // start, never decreasing) and returns the seconds left in the current stage, or none
-    // while they are not known.
+    // while they are not known: above 0 below 100 %, 0 at 100 %.
     std::optional<double> Add(double seconds, int percent);
 
     // How many stages the job has started so far.

@@ -3,43 +3,64 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The flags whose times the toolkit would estimate from the percentage.
+constexpr int EstimateFlags = wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
+
+// The layout of a time row when the dialog has no elapsed time to take it from: the
+// toolkit's, caption right-aligned against its value.
+constexpr int CaptionFlags = wxALIGN_RIGHT | wxTOP | wxRIGHT;
+constexpr int ValueFlags = wxALIGN_LEFT | wxTOP;
+constexpr int RowMargin = 8;
+
+} // namespace
 
 StagedProgressDialog::StagedProgressDialog(const wxString& title, const wxString& message, int maximum,
                                            wxWindow* parent, int style)
-    : wxGenericProgressDialog(title, message, maximum, parent, style), m_start(std::chrono::steady_clock::now())
+    : wxGenericProgressDialog(title, message, maximum, parent, style & ~EstimateFlags)
+    , m_start(std::chrono::steady_clock::now())
 {
-    if (HasPDFlag(wxPD_ESTIMATED_TIME))
-        m_estimated = TakeOverValue(GetEstimatedLabel());
-    if (HasPDFlag(wxPD_REMAINING_TIME))
-        m_remaining = TakeOverValue(GetRemainingLabel());
+    if (style & wxPD_ESTIMATED_TIME)
+        m_estimated = AddTimeRow(GetEstimatedLabel());
+    if (style & wxPD_REMAINING_TIME)
+        m_remaining = AddTimeRow(GetRemainingLabel());
+    if (m_estimated || m_remaining) {
+        // Grown by the rows and placed again as the toolkit placed it, on screen.
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
 }
 
-wxStaticText* StagedProgressDialog::TakeOverValue(const wxString& caption)
+wxStaticText* StagedProgressDialog::AddTimeRow(const wxString& caption)
 {
-    // The toolkit makes each time as a caption followed by its value, both children of the
-    // dialog and neighbours in its sizer; it keeps writing its own estimate into the value,
-    // so the value is hidden and ours takes its place, with its layout.
-    const wxWindowList& children = GetChildren();
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        auto* label = wxDynamicCast(*it, wxStaticText);
-        if (!label || label->GetLabel() != caption)
-            continue;
-        auto next = it;
-        ++next;
-        auto* value = next != children.end() ? wxDynamicCast(*next, wxStaticText) : nullptr;
-        if (!value)
-            return nullptr;
-        auto* ours = new wxStaticText(this, wxID_ANY, value->GetLabel());
-        if (!GetSizer() || !GetSizer()->Replace(value, ours, true)) {
-            ours->Destroy();
-            return nullptr;
-        }
-        value->Hide();
-        Layout();
-        return ours;
+    // The toolkit lays its times out as caption and value in a two-column grid, which it
+    // makes also without any time. Its own estimates are never made: it kept writing them
+    // into labels that, hidden behind ours, a screen reader still read.
+    wxFlexGridSizer* grid = nullptr;
+    for (wxSizerItem* item : GetSizer()->GetChildren()) {
+        if (item->IsSizer() && (grid = wxDynamicCast(item->GetSizer(), wxFlexGridSizer)) != nullptr)
+            break;
     }
-    return nullptr;
+    if (!grid || grid->GetCols() != 2)
+        return nullptr;
+    int captionFlags = CaptionFlags;
+    int valueFlags = ValueFlags;
+    int border = FromDIP(RowMargin);
+    // In line with the elapsed time, when the dialog shows it.
+    if (grid->GetItemCount() >= 2) {
+        captionFlags = grid->GetItem(size_t{0})->GetFlag();
+        valueFlags = grid->GetItem(size_t{1})->GetFlag();
+        border = grid->GetItem(size_t{0})->GetBorder();
+    }
+    auto* label = new wxStaticText(this, wxID_ANY, caption);
+    auto* value = new wxStaticText(this, wxID_ANY, _("unknown"));
+    grid->Add(label, 1, captionFlags, border);
+    grid->Add(value, 1, valueFlags, border);
+    return value;
 }
 
 bool StagedProgressDialog::Update(int value, const wxString& newmsg, bool* skip)
@@ -67,8 +88,10 @@ void StagedProgressDialog::ShowEstimates(double seconds, int percent)
         }
     };
     if (left) {
+        // A stage with work left never reads as done: under half a second shows as one.
+        const long remaining = *left > 0 ? std::max(1L, std::lround(*left)) : 0L;
         show(m_estimated, GetFormattedTime(static_cast<unsigned long>(std::lround(seconds + *left))));
-        show(m_remaining, GetFormattedTime(static_cast<unsigned long>(std::lround(*left))));
+        show(m_remaining, GetFormattedTime(static_cast<unsigned long>(remaining)));
     } else {
         show(m_estimated, unknown);
         show(m_remaining, unknown);

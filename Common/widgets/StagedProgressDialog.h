@@ -2,11 +2,13 @@
 // own percentage: the elapsed time is the toolkit's, the estimated and remaining times are
 // the current stage's (StageTimeEstimate), shown as "unknown" until that stage's rate is
 // known and steady. The toolkit would estimate them from the percentage as if it measured
-// the whole job, and showed minutes at the start of a stage that took a second.
+// the whole job, and showed minutes at the start of a stage that took a second; it is
+// never asked for them, so the dialog holds no label of an estimate but those shown.
 //
-// Made with the toolkit's flags; the estimated and remaining times are shown only when
-// wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among them. The estimated time is the
-// elapsed time plus the time left in the current stage.
+// Made with the toolkit's flags; the estimated and remaining times are shown, in rows
+// under the elapsed time, only when wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among
+// them. The estimated time is the elapsed time plus the time left in the current stage;
+// the time left of a stage with work left is never 0:00:00.
 //
 // Thread safety: a window; main thread only.
 #pragma once
@@ -36,9 +38,9 @@ protected:
     bool UpdateAt(double seconds, int value, const wxString& newmsg, bool* skip);
 
 private:
-    // Puts a label of ours in place of the toolkit's value beside the caption; none when the
-    // dialog has no such caption.
-    wxStaticText* TakeOverValue(const wxString& caption);
+    // Adds a row of the caption and a value of ours to the toolkit's rows of times,
+    // returning the value; none when the dialog has no such rows.
+    wxStaticText* AddTimeRow(const wxString& caption);
     void ShowEstimates(double seconds, int value);
 
     std::chrono::steady_clock::time_point m_start;

@@ -2,6 +2,7 @@
 // times are the current stage's, "unknown" until that stage's rate is steady.
 #include "widgets/StagedProgressDialog.h"
 
+#include "AccessibleTree.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,31 @@ wxString ValueBeside(const wxWindow& dialog, const wxString& caption)
     return wxString();
 }
 
+// What a screen reader hears after the caption: the name of the next label the
+// accessibility interface lists; empty when there is none.
+wxString HeardBeside(wxWindow& dialog, const wxString& caption)
+{
+    const std::vector<AccessibleTree::Node> nodes = AccessibleTree::Of(dialog);
+    for (auto it = nodes.begin(); it != nodes.end(); ++it) {
+        if (it->role != "label" || it->name != caption)
+            continue;
+        const auto next = std::find_if(it + 1, nodes.end(), [](const auto& node) { return node.role == "label"; });
+        return next != nodes.end() ? next->name : wxString();
+    }
+    return wxString();
+}
+
+// The names of the labels the accessibility interface lists that are not on screen.
+std::vector<wxString> LabelsHeardNotShown(wxWindow& dialog)
+{
+    std::vector<wxString> hidden;
+    for (const AccessibleTree::Node& node : AccessibleTree::Of(dialog)) {
+        if (node.role == "label" && !node.showing)
+            hidden.push_back(node.name);
+    }
+    return hidden;
+}
+
 constexpr int Style = wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
 
 } // namespace
@@ -61,7 +89,8 @@ TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
         const char* remaining;
     } checks[] = {
         {0, "unknown", "unknown"},   {10, "unknown", "unknown"}, {15, "unknown", "unknown"},
-        {20, "0:00:10", "0:00:06"},  {40, "0:00:10", "0:00:02"}, {49, "0:00:10", "0:00:00"},
+        // At 99 % a tenth of a second is left: a second, never a stage done while it works.
+        {20, "0:00:10", "0:00:06"},  {40, "0:00:10", "0:00:02"}, {49, "0:00:10", "0:00:01"},
         {50, "unknown", "unknown"},  {55, "unknown", "unknown"},
     };
     size_t next = 0;
@@ -74,10 +103,16 @@ TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
         SCOPED_TRACE(testing::Message() << tick * 0.2 << " s");
         EXPECT_EQ(dialog->GetEstimatedText(), check.estimated);
         EXPECT_EQ(dialog->GetRemainingText(), check.remaining);
-        // Ours are the times on screen, where the toolkit's own were: it keeps estimating
-        // them from the percentage, hidden.
+        // Ours are the times on screen, where the toolkit's own would be.
         EXPECT_EQ(ValueBeside(*dialog, "Estimated time:"), check.estimated);
         EXPECT_EQ(ValueBeside(*dialog, "Remaining time:"), check.remaining);
+        // And what a screen reader hears: it read the toolkit's own estimates ("0:05:00",
+        // then "1:00:00"), which were kept up to date behind ours while "unknown" showed.
+#ifdef __WXGTK__
+        EXPECT_EQ(HeardBeside(*dialog, "Estimated time:"), check.estimated);
+        EXPECT_EQ(HeardBeside(*dialog, "Remaining time:"), check.remaining);
+        EXPECT_EQ(LabelsHeardNotShown(*dialog), std::vector<wxString>{});
+#endif
     }
     EXPECT_EQ(next, std::size(checks));
     dialog->Destroy();

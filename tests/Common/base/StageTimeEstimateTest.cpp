@@ -155,3 +155,43 @@ TEST(StageTimeEstimate, AFallingPercentageStartsAStage)
         EXPECT_EQ(estimate.Stages(), r.stages);
     }
 }
+
+// With one processor the search showed "Remaining 0:00:00" some 14 s before the end: the
+// countdown of its last percent had run out while the stage went on. Before 100 % the time
+// left is above 0 or not known; at 100 % it is 0.
+TEST(StageTimeEstimate, NeverZeroWhileTheStageHasWorkLeft)
+{
+    const struct {
+        const char* name;
+        double secondsPerPercent;
+        double lastPercentSeconds; // how long the stage stays at 99 %
+    } cases[] = {
+        {"a stage of ten seconds whose last percent takes as long as the others", 0.1, 0.1},
+        {"a stage of ten seconds whose last percent takes a minute", 0.1, 60},
+        {"a stage of 23 minutes whose last percent takes 14 s more than the others", 14, 28},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageTimeEstimate estimate;
+        double seconds = 0;
+        bool shown = false;
+        for (int percent = 1; percent <= 99; ++percent) {
+            const double reached = seconds;
+            const double next = reached + (percent < 99 ? c.secondsPerPercent : c.lastPercentSeconds);
+            // Reported every 0.2 s, as the window asks.
+            for (; seconds < next; seconds += 0.2) {
+                const std::optional<double> left = estimate.Add(seconds, percent);
+                shown = shown || left.has_value();
+                if (left) {
+                    EXPECT_GT(*left, 0.0) << percent << " % at " << seconds << " s";
+                }
+            }
+        }
+        // Each stage is steady long enough to be estimated at some point.
+        EXPECT_TRUE(shown);
+        const std::optional<double> end = estimate.Add(seconds, 100);
+        if (end) {
+            EXPECT_EQ(*end, 0.0);
+        }
+    }
+}
