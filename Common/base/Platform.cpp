@@ -9,6 +9,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -25,6 +26,10 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace {
@@ -45,6 +50,12 @@ wxString& UserDataFolderOverride()
 {
     static wxString folder;
     return folder;
+}
+
+std::atomic<int>& FreedMemoryReturnCount()
+{
+    static std::atomic<int> count{0};
+    return count;
 }
 
 wxString StripTrailingSeparator(const wxString& folder)
@@ -302,6 +313,19 @@ std::string VFormatC(const char* format, va_list args)
     va_end(again);
 #endif
     return result;
+}
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    ++FreedMemoryReturnCount();
+}
+
+int FreedMemoryReturns()
+{
+    return FreedMemoryReturnCount();
 }
 
 } // namespace Platform

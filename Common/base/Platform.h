@@ -73,4 +73,12 @@ bool RenameReplacing(const wxString& from, const wxString& to);
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);
 
+// Hands the memory the program has freed back to the system. The allocator keeps what it
+// frees for later use: after four conversions of the whole register the idle program
+// held 9.3 GB. Called once when a job ends, after its data are freed. glibc's
+// malloc_trim; nothing where the allocator gives memory back by itself.
+void ReturnFreedMemory();
+// How many times ReturnFreedMemory has been called in this process.
+int FreedMemoryReturns();
+
 } // namespace Platform

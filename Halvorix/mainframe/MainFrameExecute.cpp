@@ -1,6 +1,7 @@
 // EXECUTE: when it is enabled on each notebook page, and what pressing it runs there.
 #include "mainframe/MainFrame.h"
 
+#include "base/Platform.h"
 #include "mainframe/PageRules.h"
 #include "widgets/NumberFieldValidator.h"
 
@@ -136,6 +137,8 @@ void MainFrame::OnExecute(wxCommandEvent&)
 {
     SetStatus(wxString());
     TransferDataFromWindow();
+    // Whether a job ran to its end here, on this thread.
+    bool jobEnded = false;
     switch (Notebook->GetSelection()) {
     case DataSourcesPageIndex:
         break;
@@ -147,9 +150,11 @@ void MainFrame::OnExecute(wxCommandEvent&)
         break;
     case DataMapGridPageIndex:
         DoDataGrid();
+        jobEnded = true;
         break;
     case PFDSingleSitePageIndex:
         DoPFDSingleSite();
+        jobEnded = true;
         break;
     case PFDMapGridPageIndex:
         // The run, and the preferences it saves, take the settings this page shows.
@@ -157,13 +162,20 @@ void MainFrame::OnExecute(wxCommandEvent&)
         TransferDataToWindow();
         SyncRadioControls();
         DoPFDGrid();
+        // A worker that started gives the memory back when it ends.
+        jobEnded = GetWorkerMode() == WorkerMode::None;
         break;
     case ConversionPageIndex:
         DoConversion();
+        jobEnded = true;
         // Also after a cancelled conversion: the press is always answered.
         wxBell();
         break;
     default:
         break;
     }
+    // The job's data are freed by now: the memory they held goes back to the system, not
+    // to the idle program.
+    if (jobEnded)
+        Platform::ReturnFreedMemory();
 }

@@ -1,5 +1,7 @@
 #include "workers/WorkerThread.h"
 
+#include "base/Platform.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +39,10 @@ WorkerThread::WorkerThread()
 
 WorkerThread::~WorkerThread()
 {
+    // The job ends here: the worker's own members have been freed, and the memory they
+    // held goes back to the system, not to the next run. On this thread, which the
+    // window no longer waits for.
+    Platform::ReturnFreedMemory();
     std::lock_guard<std::mutex> guard(CountLock());
     --Live();
     CountChanged().notify_all();
