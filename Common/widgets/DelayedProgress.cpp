@@ -1,10 +1,10 @@
 #include "widgets/DelayedProgress.h"
 
 #include "widgets/AppResources.h"
+#include "widgets/StagedProgressDialog.h"
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +21,15 @@ constexpr int MaxPercent = 99;
 // How often Run looks whether its job has ended: a short job keeps the caller waiting
 // hardly longer than itself.
 constexpr int RunPollMs = 20;
+
+// The percentage of done out of total, short of the maximum; -1 when total is not known.
+int PercentOf(uint64_t done, uint64_t total)
+{
+    if (total == 0)
+        return -1;
+    const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+    return std::min(static_cast<int>(share * PercentRange), MaxPercent);
+}
 
 } // namespace
 
@@ -45,18 +54,19 @@ DelayedProgress::~DelayedProgress()
     delete m_dialog;
 }
 
-bool DelayedProgress::Due(const wxString& message)
+bool DelayedProgress::Due(const wxString& message, bool withShare)
 {
     const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     if (!m_dialog) {
         if (now - m_start < m_delay)
             return false;
-        m_dialog = new wxGenericProgressDialog(m_title, message, PercentRange, m_parent,
-                                               wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
-                                                   (m_cancel == Cancel::Offered ? wxPD_CAN_ABORT : 0));
+        m_dialog = new StagedProgressDialog(m_title, message, PercentRange, m_parent,
+                                            wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
+                                                (withShare ? wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME : 0) |
+                                                (m_cancel == Cancel::Offered ? wxPD_CAN_ABORT : 0));
         m_dialog->SetIcon(AppResources::ProgramIcon());
-        // Noted at the press, not at the next redraw: a job that ends meanwhile is still
-        // taken as cancelled.
+        // Noted at the press (Escape presses Cancel too) or the close, not at the next
+        // redraw: a job that ends meanwhile is still taken as cancelled.
         if (m_cancel == Cancel::Offered) {
             m_dialog->Bind(
                 wxEVT_BUTTON,
@@ -65,6 +75,10 @@ bool DelayedProgress::Due(const wxString& message)
                     event.Skip();
                 },
                 wxID_CANCEL);
+            m_dialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+                m_cancelled = true;
+                event.Skip();
+            });
         }
         m_lastRefresh = now;
         return true;
@@ -77,17 +91,25 @@ bool DelayedProgress::Due(const wxString& message)
 
 bool DelayedProgress::Update(size_t done, size_t total, const wxString& message)
 {
-    if (Due(message)) {
-        if (total == 0)
-            m_dialog->Pulse(message);
-        else {
-            const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
-            m_dialog->Update(std::min(static_cast<int>(share * PercentRange), MaxPercent), message);
-        }
-    }
+    const int percent = PercentOf(done, total);
+    if (Due(message, percent >= 0))
+        Redraw(percent, message);
     // Asked at every report, not only at a redraw: the job stops at its next report.
     NoteCancel();
     return !m_cancelled;
+}
+
+void DelayedProgress::SetShare(uint64_t done, uint64_t total)
+{
+    m_runPercent = PercentOf(done, total);
+}
+
+void DelayedProgress::Redraw(int percent, const wxString& message)
+{
+    if (percent < 0)
+        m_dialog->Pulse(message);
+    else
+        m_dialog->Update(percent, message);
 }
 
 void DelayedProgress::NoteCancel()
@@ -112,8 +134,9 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
     while (!ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
         // Also once cancelled: the windows stay painted until the job has stopped.
-        if (!ended && Due(message))
-            m_dialog->Pulse(message);
+        const int percent = m_runPercent;
+        if (!ended && Due(message, percent >= 0))
+            Redraw(percent, message);
         NoteCancel();
     }
     thread.join();

@@ -5,9 +5,12 @@
 // the user pressed it and ends early, and its caller says what was left undone.
 //
 // Two ways to report: a job on the main thread calls Update now and then (a writer's
-// progress callback); a job that cannot report is handed to Run, which runs it on a thread
-// of its own while the dialog pulses.
-// Main thread only (Run's job and Cancelled excepted).
+// progress callback); a job handed to Run runs on a thread of its own and tells how far it
+// is through SetShare, or not at all, and the dialog then pulses. While the share done is
+// known the dialog shows it with the time left, as the workers' dialog does
+// (StagedProgressDialog): a share that falls starts a new stage of the job, whose time
+// left is its own.
+// Main thread only (Run's job, SetShare and Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
@@ -15,9 +18,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
-class wxGenericProgressDialog;
+class StagedProgressDialog;
 class wxWindow;
 
 class DelayedProgress {
@@ -43,11 +47,20 @@ public:
     // Reports done out of total (total 0: nothing known) with message. False once the
     // user has pressed Cancel: the job is to stop.
     bool Update(size_t done, size_t total, const wxString& message);
-    // Runs job on a thread of its own and returns when it has ended, the dialog pulsing
-    // with message meanwhile and closed at the end. job touches no window and nothing the
-    // main thread uses while it runs; what it logs is shown once it has ended. An
-    // exception it throws is thrown here. A job that can stop asks Cancelled now and then.
+    // Runs job on a thread of its own and returns when it has ended, the dialog showing
+    // message meanwhile and closed at the end. job touches no window and nothing the main
+    // thread uses while it runs; what it logs is shown once it has ended. An exception it
+    // throws is thrown here. A job that can stop asks Cancelled now and then; one that
+    // knows how far it is tells SetShare.
     void Run(const std::function<void()>& job, const wxString& message);
+    // Tells, from Run's job, that it has done done out of total (bytes of a file, records);
+    // total 0 (not known, as for a pipe) lets the dialog pulse. Safe on any thread.
+    void SetShare(uint64_t done, uint64_t total);
+    // SetShare as a function to hand to the job's reader.
+    std::function<void(uint64_t done, uint64_t total)> ShareReport()
+    {
+        return [this](uint64_t done, uint64_t total) { SetShare(done, total); };
+    }
     // Whether the user has pressed Cancel. Safe on any thread.
     bool Cancelled() const { return m_cancelled; }
 
@@ -55,9 +68,12 @@ public:
     bool Shown() const { return m_dialog != nullptr; }
 
 private:
-    // Shows the dialog with message once the delay has passed; false before. Then true at
-    // most every RefreshMs, when it is due for redrawing.
-    bool Due(const wxString& message);
+    // Shows the dialog with message once the delay has passed, with the time left when
+    // withShare (the share done is known); false before. Then true at most every
+    // RefreshMs, when it is due for redrawing.
+    bool Due(const wxString& message, bool withShare);
+    // Redraws the dialog at the percentage done, or pulsing when that is below 0.
+    void Redraw(int percent, const wxString& message);
     // Takes note when the user has pressed the dialog's Cancel.
     void NoteCancel();
 
@@ -67,6 +83,8 @@ private:
     std::chrono::steady_clock::time_point m_lastRefresh;
     std::chrono::milliseconds m_delay;
     Cancel m_cancel;
-    wxGenericProgressDialog* m_dialog = nullptr;
+    StagedProgressDialog* m_dialog = nullptr;
     std::atomic<bool> m_cancelled{false};
+    // The percentage Run's job has told through SetShare; -1 while not known.
+    std::atomic<int> m_runPercent{-1};
 };

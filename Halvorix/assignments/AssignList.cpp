@@ -90,6 +90,11 @@ wxString NotExtractionFileText(const wxString& path)
     return "Not an extraction file (its first line is not an extraction file header):\n" + path;
 }
 
+wxString ReadingCancelledText(const wxString& run, const wxString& path)
+{
+    return run + " cancelled while reading:\n" + path + "\nNo file was written.";
+}
+
 bool WriteExtractHeader(TextFileWriter& file)
 {
     return file.WriteUTF8(ExtractHeader) && file.WriteUTF8("\n");
@@ -134,7 +139,8 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
     });
 }
 
-bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const std::function<bool()>& cancelled)
+bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const std::function<bool()>& cancelled,
+                              const ProgressReport& progress)
 {
     clear();
     try {
@@ -149,7 +155,12 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             ComLog().LogError(NotExtractionFileText(path));
             return false;
         }
-        CancelCheck stop(cancelled);
+        const auto tell = [&reader, &progress] {
+            if (progress)
+                progress(reader.Position(), reader.Size());
+        };
+        tell();
+        CancelCheck stop(cancelled, tell);
         int rowNumber = 1;
         while (reader.ReadRow(row)) {
             ++rowNumber;
@@ -163,6 +174,7 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             read.ParseCSVLine(true, false, row);
             read.row = rowNumber;
         }
+        tell();
         // Also a cancel after the last check: what the file held no longer matters.
         if (stop.AtTheEnd()) {
             clear();

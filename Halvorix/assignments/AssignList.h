@@ -28,8 +28,11 @@ public:
     // file cannot be opened, is refused, a read fails part-way, no row is found or memory
     // runs out (the rows read are freed first). cancelled, when given, is asked after every
     // CancelCheckRows rows and at the end whether the user cancelled: the list is then
-    // emptied and the result is false, with nothing raised.
-    bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {});
+    // emptied and the result is false, with nothing raised. progress, when given, is told
+    // the bytes read of the file's size once the header is read, at every question and at
+    // the end.
+    bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {},
+                      const ProgressReport& progress = {});
     static constexpr size_t CancelCheckRows = CancelCheck::Rows;
     // Writes the list as an extraction file (replacing an earlier file only once whole).
     // False, with the error raised through the activity log, when the file cannot be
@@ -63,6 +66,9 @@ bool IsExtractionHeader(std::string_view line);
 // The message for a file refused by that test: "Not an extraction file (its first line is
 // not an extraction file header):\n" and the path.
 wxString NotExtractionFileText(const wxString& path);
+// What a run (named, e.g. "Conversion") says when the user stopped it while it read its
+// input path: "<run> cancelled while reading:\n<path>\nNo file was written.".
+wxString ReadingCancelledText(const wxString& run, const wxString& path);
 
 // Writes the header line and its line end to an open file (no byte-order mark); false
 // when the write fails.

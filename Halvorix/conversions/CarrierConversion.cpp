@@ -43,9 +43,11 @@ wxString PopField(wxString& text)
 }
 
 // Opens path and hands the reader to readRows, which adds the file's carriers to list
-// and returns Read, or NotOfItsKind when the file is not of its kind, or Cancelled.
+// and returns Read, or NotOfItsKind when the file is not of its kind, or Cancelled; with
+// it a call that tells progress how far the reader is, for its CancelCheck.
 template <class Reader, class ReadRows>
-CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, ReadRows&& readRows)
+CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& list, const ProgressReport& progress,
+                                           ReadRows&& readRows)
 {
     const size_t before = list.size();
     CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
@@ -53,7 +55,13 @@ CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& l
         Reader reader;
         if (!reader.Open(path))
             return CarrierConversion::ReadStatus::OpenFailed;
-        status = readRows(reader);
+        const std::function<void()> tell = [&reader, &progress] {
+            if (progress)
+                progress(reader.Position(), reader.Size());
+        };
+        tell();
+        status = readRows(reader, tell);
+        tell();
         if (reader.Failed())
             status = CarrierConversion::ReadStatus::ReadFailed;
     } catch (const std::bad_alloc&) {
@@ -177,15 +185,17 @@ CCarrier CarrierConversion::FromPfdRow(const wxString& row, const PfdLayout& lay
 }
 
 CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& path, CCarrierList& list,
-                                                               const std::function<bool()>& cancelled)
+                                                               const std::function<bool()>& cancelled,
+                                                               const ProgressReport& progress)
 {
     // Row by row as the extraction reader takes them: a quoted line break stays in its
     // field, where read line by line it made two carriers, one of them at 0 MHz.
-    return ReadCarriers<CSVRowReader>(path, list, [&list, &cancelled](CSVRowReader& reader) {
+    return ReadCarriers<CSVRowReader>(path, list, progress, [&list, &cancelled](CSVRowReader& reader,
+                                                                                const std::function<void()>& tell) {
         std::string_view row;
         if (!reader.ReadRow(row) || !IsExtractionHeader(row))
             return ReadStatus::NotOfItsKind;
-        CancelCheck stop(cancelled);
+        CancelCheck stop(cancelled, tell);
         Assignment assignment;
         while (reader.ReadRow(row)) {
             if (stop())
@@ -200,9 +210,11 @@ CarrierConversion::ReadStatus CarrierConversion::ReadExtraction(const wxString& 
 }
 
 CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, CCarrierList& list,
-                                                        const std::function<bool()>& cancelled)
+                                                        const std::function<bool()>& cancelled,
+                                                        const ProgressReport& progress)
 {
-    return ReadCarriers<TextFileReader>(path, list, [&list, &cancelled](TextFileReader& reader) {
+    return ReadCarriers<TextFileReader>(path, list, progress, [&list, &cancelled](TextFileReader& reader,
+                                                                                  const std::function<void()>& tell) {
         std::string line;
         if (!reader.ReadLine(line))
             return ReadStatus::NotOfItsKind;
@@ -211,7 +223,7 @@ CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, C
             return ReadStatus::NotOfItsKind;
         // The receive site's row.
         reader.ReadLine(line);
-        CancelCheck stop(cancelled);
+        CancelCheck stop(cancelled, tell);
         while (reader.ReadLine(line)) {
             if (stop())
                 return ReadStatus::Cancelled;

@@ -79,14 +79,17 @@ public:
 
     // Appends a carrier per row of an extraction file (the header line checked, empty rows
     // passed over) to list, with its frequency span and level range updated. cancelled,
-    // when given, is asked now and then whether the user cancelled.
+    // when given, is asked now and then whether the user cancelled; progress, when given,
+    // is told the bytes read of the file's size at the same moments, at the start and at
+    // the end.
     static ReadStatus ReadExtraction(const wxString& path, CCarrierList& list,
-                                     const std::function<bool()>& cancelled = {});
+                                     const std::function<bool()>& cancelled = {}, const ProgressReport& progress = {});
     // Appends a carrier per transmitter row of a single-site PFD file: the header decides
     // the layout, the receive-site row after it is dropped, as are empty lines and the
-    // quoted parameter lines. Frequency span and level range updated. cancelled as for
-    // ReadExtraction.
-    static ReadStatus ReadPfd(const wxString& path, CCarrierList& list, const std::function<bool()>& cancelled = {});
+    // quoted parameter lines. Frequency span and level range updated. cancelled and
+    // progress as for ReadExtraction.
+    static ReadStatus ReadPfd(const wxString& path, CCarrierList& list, const std::function<bool()>& cancelled = {},
+                              const ProgressReport& progress = {});
     // The message for a file refused as NotOfItsKind: "Not a single-site PFD file (its
     // first line is not a PFD file header):\n" and the path.
     static wxString NotPfdFileText(const wxString& path);

@@ -5,6 +5,7 @@
 #include "base/vowxFileCommon.h"
 #include "maps/MapList.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -62,9 +63,17 @@ wxString ExtractionMap::FileHeader()
     return wxString("//File created by ") + AppIdentity::VersionLine + ", from ACMA RRL Assignments";
 }
 
-CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled)
+CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled,
+                                const ProgressReport& progress)
 {
     list.sort(CompareByLink);
+    const uint64_t total = list.size();
+    uint64_t done = 0;
+    const auto tell = [&progress, &done, total] {
+        if (progress)
+            progress(done, total);
+    };
+    tell();
     // Colours of this call's own: toolkit colours share a reference count that is not
     // atomic, so none is shared with another thread's map.
     const wxColour red(255, 0, 0);
@@ -80,8 +89,9 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
     CompactMap transmitters;
     int linkAccessId = 0;
     int linkId = 0;
-    CancelCheck stop(cancelled);
+    CancelCheck stop(cancelled, tell);
     for (const Assignment& assignment : list) {
+        ++done;
         if (stop())
             return main;
         const bool receiver = assignment.IsReceiver();
@@ -116,17 +126,18 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
         main.Append(receivers);
     if (!transmitters.empty())
         main.Append(transmitters);
+    tell();
     return main;
 }
 
 ExtractionMap::ReadEnd ExtractionMap::Read(const wxString& path, bool withLabels, CompactMap& map,
-                                           const std::function<bool()>& cancelled)
+                                           const std::function<bool()>& cancelled, const ProgressReport& progress)
 {
     try {
         AssignList list;
-        if (!list.LoadFromFile(path, true, cancelled))
+        if (!list.LoadFromFile(path, true, cancelled, progress))
             return ReadEnd::NotRead;
-        map = Build(list, withLabels, cancelled);
+        map = Build(list, withLabels, cancelled, progress);
         return ReadEnd::Read;
     } catch (const std::bad_alloc&) {
         // The list and the part-built map are freed on the way out.

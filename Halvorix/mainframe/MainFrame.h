@@ -253,6 +253,10 @@ public:
 
     // Writes field 0 of the status bar, when the frame has one.
     void SetStatus(const wxString& text);
+    // Says that the user stopped a run on this thread and what became of its files (text,
+    // naming them): clears the status, shows text as information and keeps it in the
+    // activity log.
+    void ReportCancelled(const wxString& text);
 
     // Reads every keyed input from the preferences file, when it exists: a missing or
     // unreadable value leaves a text or number as it is, empties a folder and makes an

@@ -31,7 +31,7 @@ wxString WithExtension(const wxString& name, const char* extension)
     return name + "." + extension;
 }
 
-// The title of the progress dialog of a long conversion.
+// The title of the progress dialog of a long conversion, and its name in what it says.
 const char ConversionTitle[] = "Conversion";
 
 // The progress dialog of a conversion's stage: a large file takes seconds to read or
@@ -43,21 +43,6 @@ public:
     {
     }
 };
-
-// Says that the user stopped a conversion and what became of its files: shown as
-// information and kept in the activity log.
-void ReportCancelled(MainFrame& frame, const wxString& text)
-{
-    frame.SetStatus(wxString());
-    ComLog().LogMessage(text);
-    wxLogMessage("%s", text);
-}
-
-// The report of a conversion stopped while it read its input: nothing was written.
-wxString ReadingCancelledText(const wxString& input)
-{
-    return "Conversion cancelled while reading:\n" + input + "\nNo file was written.";
-}
 
 // The report of a conversion stopped while it wrote its output: what it had written is gone
 // and the output is as it was before, which keptLine (taken before the write) tells.
@@ -92,7 +77,7 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
         ComLog().LogError(fromExtraction ? NotExtractionFileText(input) : CarrierConversion::NotPfdFileText(input));
         return false;
     case CarrierConversion::ReadStatus::Cancelled:
-        ReportCancelled(frame, ReadingCancelledText(input));
+        frame.ReportCancelled(ReadingCancelledText(ConversionTitle, input));
         return false;
     case CarrierConversion::ReadStatus::OutOfMemory:
         frame.SetStatus(wxString());
@@ -103,6 +88,13 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
 }
 
 } // namespace
+
+void MainFrame::ReportCancelled(const wxString& text)
+{
+    SetStatus(wxString());
+    ComLog().LogMessage(text);
+    wxLogMessage("%s", text);
+}
 
 void MainFrame::DoConversion()
 {
@@ -139,10 +131,10 @@ void MainFrame::DoMaplist(bool withLabels)
     // A large extraction takes seconds: the window keeps painting and shows progress.
     ConversionProgress reading(this);
     const auto cancelled = [&reading]() { return reading.Cancelled(); };
-    reading.Run([&]() { end = ExtractionMap::Read(input, withLabels, map, cancelled); },
+    reading.Run([&]() { end = ExtractionMap::Read(input, withLabels, map, cancelled, reading.ShareReport()); },
                 "Reading the extraction file and making its map:\n" + input);
     if (reading.Cancelled()) {
-        ReportCancelled(*this, ReadingCancelledText(input));
+        ReportCancelled(ReadingCancelledText(ConversionTitle, input));
         return;
     }
     if (end == ExtractionMap::ReadEnd::OutOfMemory) {
@@ -183,7 +175,7 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
                                                       stage == MapWriteStage::Planning ? planning : writing);
                            });
                        if (!saved && progress.Cancelled())
-                           ReportCancelled(*this, WritingCancelledText(output, kept));
+                           ReportCancelled(WritingCancelledText(output, kept));
                        return saved;
                    });
 }
@@ -221,8 +213,8 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
     const auto cancelled = [&reading]() { return reading.Cancelled(); };
     reading.Run(
         [&]() {
-            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list, cancelled)
-                                    : CarrierConversion::ReadPfd(input, list, cancelled);
+            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list, cancelled, reading.ShareReport())
+                                    : CarrierConversion::ReadPfd(input, list, cancelled, reading.ShareReport());
         },
         "Reading the input file:\n" + input);
     // Also when Cancel came after the reader last asked: the user wants nothing written.
@@ -260,7 +252,7 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
                            },
                            "Writing the carrier file:\n" + output);
                        if (!saved && progress.Cancelled())
-                           ReportCancelled(*this, WritingCancelledText(output, kept));
+                           ReportCancelled(WritingCancelledText(output, kept));
                        return saved;
                    });
 }

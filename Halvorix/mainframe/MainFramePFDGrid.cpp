@@ -9,11 +9,14 @@
 #include "mainframe/DataGridGeometry.h"
 #include "mainframe/DemMessages.h"
 #include "mainframe/GridRunNames.h"
+#include "pfd/GridPFDThread.h"
 #include "propagation/PathProfile.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/DelayedProgress.h"
 
 #include <wx/utils.h>
+
+#include <functional>
 
 namespace {
 
@@ -49,12 +52,25 @@ void MainFrame::DoPFDGrid()
     // Read here only for the tile check; the worker reads the file again.
     AssignList assignments;
     bool loaded = false;
-    // A register-wide extraction takes seconds to read: the window keeps painting.
-    DelayedProgress(this, "PFD Map Grid")
-        .Run([&]() { loaded = assignments.LoadFromFile(inputFile, true); },
-             "Reading the extraction file:\n" + inputFile);
+    bool cancelled = false;
+    {
+        // A register-wide extraction takes seconds to read: the window keeps painting and
+        // shows the share read, and the user may stop it.
+        DelayedProgress reading(this, "PFD Map Grid", DelayedProgress::DefaultDelayMs,
+                                DelayedProgress::Cancel::Offered);
+        const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
+        reading.Run([&]() { loaded = assignments.LoadFromFile(inputFile, true, stop, reading.ShareReport()); },
+                    "Reading the extraction file:\n" + inputFile);
+        // Also when Cancel came after the reader last asked: the user wants no run.
+        cancelled = reading.Cancelled();
+    }
     EndBusyCursor();
     SetStatus(wxString());
+    if (cancelled) {
+        profile.ClearDEM();
+        ReportCancelled(ReadingCancelledText(GridPFDThread::RunName, inputFile));
+        return;
+    }
     if (!loaded) {
         profile.ClearDEM();
         return;

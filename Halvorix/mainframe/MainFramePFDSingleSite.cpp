@@ -20,6 +20,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace {
 const char* const PfdOutputTitle = "PFD Output File Name...";
 // The title of the progress dialog of a long run.
 const char* const ProgressTitle = "PFD Single Site";
+// The run's name in what it says.
+const char* const SiteRunName = "Single site PFD calculation";
 // The first line of the error when the elevation model cannot be used.
 const char* const PFDSingleSiteRefusal = "DEM Error - PFD Single Site.";
 
@@ -67,11 +70,22 @@ void MainFrame::DoPFDSingleSite()
 
     AssignList list;
     bool loaded = false;
+    bool cancelled = false;
     {
-        // A register-wide extraction takes seconds to read: the window keeps painting.
+        // A register-wide extraction takes seconds to read: the window keeps painting and
+        // shows the share read, and the user may stop it.
         wxBusyCursor busy(BusyCursor::Get());
-        DelayedProgress(this, ProgressTitle)
-            .Run([&]() { loaded = list.LoadFromFile(input, true); }, "Reading the extraction file:\n" + input);
+        DelayedProgress reading(this, ProgressTitle, DelayedProgress::DefaultDelayMs,
+                                DelayedProgress::Cancel::Offered);
+        const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
+        reading.Run([&]() { loaded = list.LoadFromFile(input, true, stop, reading.ShareReport()); },
+                    "Reading the extraction file:\n" + input);
+        // Also when Cancel came after the reader last asked: the user wants no run.
+        cancelled = reading.Cancelled();
+    }
+    if (cancelled) {
+        ReportCancelled(ReadingCancelledText(SiteRunName, input));
+        return;
     }
     if (!loaded)
         return;

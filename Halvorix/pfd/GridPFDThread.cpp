@@ -73,14 +73,22 @@ wxThread::ExitCode GridPFDThread::Entry()
     } else {
         ComLog().LogMessage("Start Calculation");
         Prepare();
-        if (!Failed) {
+        if (CancelledWhileReading) {
+            // The user's own doing, told as information: nothing was calculated or written.
+            Report = ReadingCancelledText(RunName, InputFile);
+            end = RunEnd::Completed;
+        } else if (!Failed) {
             ComLog().LogMessage("Do Calculation");
             DoCalculation();
+            // A written file is the run's result: what the transmitters raised are warnings.
+            if (!Failed)
+                end = NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
         }
-        // A written file is the run's result: what the transmitters raised are warnings.
-        if (!Failed)
-            end = NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
     }
+    // However the run ended, the model it was lent goes now, before the memory of the
+    // run is given back (WorkerThread): its tiles are the largest part of it.
+    if (Profile)
+        Profile->ClearDEM();
     ComLog().LogMessage("GridPFDThread Ends: " + Report);
     Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD, end);
     return 0;
@@ -126,12 +134,20 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
-    // Reading and checking hundreds of thousands of transmitters takes seconds: a cancel
-    // meanwhile ends the run as one before its first point, the file all -999.
-    bool& stopped = StoppedBeforePoints;
+    // Reading and checking hundreds of thousands of transmitters takes seconds: the
+    // dialog shows the share read, and a cancel meanwhile ends the run at once, without a
+    // file.
+    bool& stopped = CancelledWhileReading;
     stopped = false;
     const std::function<bool()> stop = [this, &stopped] { return stopped = StopRequested(); };
-    if (!Assignments.LoadFromFile(InputFile, false, stop) && !stopped) {
+    const wxString reading = "Reading the extraction file:\n" + InputFile + "\n";
+    const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
+        // 1 to 99 as every stage: the dialog's estimate takes a falling share for a new stage.
+        const int percent = total == 0 ? 1 : static_cast<int>(std::clamp<uint64_t>(done * 100 / total, 1, 99));
+        Frame->SetThreadMessage(reading, percent);
+    };
+    const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
+    if (!stopped && !loaded) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
         Failed = true;
         return;
@@ -159,9 +175,9 @@ void GridPFDThread::Prepare()
             LossRangeNote = calcs.LossRangeNote(Assignments);
     }
     if (stopped) {
+        // Freed with the thread, after the end event.
         Released.splice(Released.end(), Assignments);
-        NumTransmitters = 0;
-        NumWithoutPosition = 0;
+        return;
     }
 
     // In 64 bits and before any allocation: a tiny step over a wide box gives a count
@@ -206,10 +222,8 @@ void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
     ReportProgress(PointsDone, TopLat, LeftLon);
-    if (!StoppedBeforePoints) {
-        for (const wxString& message : ComputePoints())
-            wxLogError("%s", message);
-    }
+    for (const wxString& message : ComputePoints())
+        wxLogError("%s", message);
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)

@@ -15,12 +15,15 @@
 // any number of threads; the messages raised at the points are reported once each, in
 // the order of the points, as on one thread.
 //
-// The run stops at the next transmitter on every thread when the user cancels (while it
-// reads the transmitters, within a few thousand rows, and then none is calculated) and
-// still writes the file: the first points in grid order hold their values, the others
-// -999, and a last parameter line says so ("Incomplete:", the points calculated of the
-// grid's).
-// It clears the elevation model of the profile it was given once the file is written.
+// While it reads the extraction file it reports the share read ("Reading the extraction
+// file:" and the path); a cancel then ends the run within a few thousand rows, before any
+// point, without a file: "Grid PFD calculation cancelled while reading:\n<path>\nNo file
+// was written." (information). Once the points are computed the run stops at the next
+// transmitter on every thread when the user cancels and still writes the file: the first
+// points in grid order hold their values, the others -999, and a last parameter line says
+// so ("Incomplete:", the points calculated of the grid's).
+// It clears the elevation model of the profile it was given once the file is written, or
+// when it ends without one.
 // Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
@@ -34,8 +37,9 @@
 //   failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
-// The run ends as RunEnd::Failed when it wrote no whole file, as RunEnd::Warned when no
-// point got a PFD, else as RunEnd::Completed: the transmitters' messages are warnings.
+// The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
+// read), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
+// transmitters' messages are warnings.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
 // the profile, afterwards; everything else runs on the worker's own thread, which joins
@@ -60,6 +64,9 @@ class WorkerHost;
 
 class GridPFDThread : public WorkerThread {
 public:
+    // The run's name in what it says.
+    static constexpr const char* RunName = "Grid PFD calculation";
+
     // frame: the window that supervises the run; not owned.
     explicit GridPFDThread(WorkerHost* frame);
     ~GridPFDThread() override;
@@ -101,7 +108,7 @@ private:
     // The calculator of this run, on Profile and Warnings.
     PFDCalcs MakeCalcs();
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
-    // sets Failed on any failure (reported), StoppedBeforePoints on a cancel.
+    // sets Failed on any failure (reported), CancelledWhileReading on a cancel.
     void Prepare();
     // Every grid point, handed out row by row from the north, until done or cancelled;
     // then WriteOutput, then the elapsed time.
@@ -138,8 +145,9 @@ private:
     // warning.
     bool NoPFDAnywhere = false;
     wxString NoPFDText;
-    // Cancelled while the transmitters were read or checked: no point is computed.
-    bool StoppedBeforePoints = false;
+    // Cancelled while the transmitters were read or checked: no point is computed and no
+    // file written.
+    bool CancelledWhileReading = false;
     AssignList Assignments;
     // The transmitters once the file is written, freed when the thread object is.
     AssignList Released;

@@ -1,9 +1,12 @@
 // The progress dialog of long jobs the main window runs without a worker: it stays away
 // from a job still within its delay, appears after it, holds the other windows while shown
 // and gives them back at its end; a job handed to Run runs on a thread of its own, and its
-// effects, its logged messages and its exception reach the caller; Cancel, where offered,
-// tells the job to stop.
+// effects, its logged messages and its exception reach the caller, and the share it tells
+// is shown with the time left; Cancel, Escape or closing the dialog, where Cancel is
+// offered, tell the job to stop.
 #include "widgets/DelayedProgress.h"
+
+#include "widgets/StagedProgressDialog.h"
 
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
@@ -13,8 +16,10 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/progdlg.h>
+#include <wx/timer.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -145,23 +150,75 @@ TEST(DelayedProgress, CancelIsOfferedOnlyWhenAsked)
     }
 }
 
-// A job run on its own thread that asks whether to stop ends once the user presses Cancel.
-TEST(DelayedProgress, ARunJobStopsWhenCancelIsPressed)
+// A job run on its own thread that tells how far it is: the dialog shows the share done
+// with the time left, as the search's does; one that cannot tell (a pipe has no size)
+// pulses, with no estimate to show. The reading of a register-wide extraction showed a
+// pulsing bar for a minute.
+TEST(DelayedProgress, ARunJobThatTellsItsShareShowsItWithTheTimeLeft)
 {
-    Owner owner;
-    DelayedProgress progress(owner.Frame(), "Conversion", 0, DelayedProgress::Cancel::Offered);
-    DialogDriving::CancelPresser presser;
-    bool stopped = false;
-    progress.Run(
-        [&]() {
-            for (int i = 0; i < 1000 && !progress.Cancelled(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            stopped = progress.Cancelled();
-        },
-        "Reading the input file");
-    EXPECT_TRUE(presser.Pressed());
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(progress.Cancelled());
-    EXPECT_FALSE(progress.Shown());
-    EXPECT_TRUE(owner.Frame()->IsEnabled());
+    const struct {
+        const char* name;
+        uint64_t done;
+        uint64_t total;
+        int value; // the bar's value: a pulsing bar keeps 0
+        bool estimates;
+    } cases[] = {
+        {"a third of a file read", 1000, 3000, 33, true},
+        {"a file whose size is not known", 1000, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner owner;
+        DelayedProgress progress(owner.Frame(), "PFD Map Grid", 0);
+        // What the dialog shows, as last seen while the job ran.
+        int seen = 0;
+        int value = 0;
+        wxString estimated;
+        wxTimer watcher;
+        watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (auto* dialog = wxDynamicCast(ShownProgressDialog(), StagedProgressDialog)) {
+                ++seen;
+                value = dialog->GetValue();
+                estimated = dialog->GetEstimatedText();
+            }
+        });
+        watcher.Start(20);
+        progress.Run(
+            [&]() {
+                progress.SetShare(c.done, c.total);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            },
+            "Reading the extraction file:\n/tmp/big.extraction.csv");
+        watcher.Stop();
+        ASSERT_GT(seen, 0);
+        EXPECT_EQ(value, c.value);
+        // "unknown" until the rate is steady; no such row without a share.
+        EXPECT_EQ(estimated, c.estimates ? "unknown" : "");
+    }
+}
+
+// A job run on its own thread that asks whether to stop ends once the user cancels: with
+// Cancel, Escape or by closing the dialog, the last two doing nothing where the dialog
+// offered no Cancel.
+TEST(DelayedProgress, EveryWayOfCancellingStopsARunJob)
+{
+    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
+        SCOPED_TRACE(way.name);
+        Owner owner;
+        DelayedProgress progress(owner.Frame(), "PFD Map Grid", 0, DelayedProgress::Cancel::Offered);
+        DialogDriving::CancelPresser presser("Reading", way.act);
+        bool stopped = false;
+        progress.Run(
+            [&]() {
+                for (int i = 0; i < 1000 && !progress.Cancelled(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                stopped = progress.Cancelled();
+            },
+            "Reading the extraction file:\n/tmp/big.extraction.csv");
+        EXPECT_TRUE(presser.Pressed());
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(progress.Cancelled());
+        EXPECT_FALSE(progress.Shown());
+        EXPECT_TRUE(owner.Frame()->IsEnabled());
+    }
 }

@@ -225,13 +225,33 @@ private:
     wxDialog* m_dialog = nullptr;
 };
 
-// Presses Cancel on a progress dialog as a user would, once one is up whose message starts
-// with messageStart: from a timer of its own, which runs while a long job redraws its
-// dialog. Once only.
+// Presses Escape in the dialog, as the key does where the dialog has the focus.
+inline bool PressEscape(wxDialog& dialog)
+{
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(escape);
+    return true;
+}
+
+// Closes the dialog as its title bar's close button does.
+inline bool CloseDialog(wxDialog& dialog)
+{
+    dialog.Close();
+    return true;
+}
+
+// Stops a progress dialog's job as a user would, once a dialog is up whose message starts
+// with messageStart: by default with its Cancel button, or by another act (PressEscape,
+// CloseDialog) that returns true once done. From a timer of its own, which runs while a
+// long job redraws its dialog. Once only.
 class CancelPresser : public wxTimer {
 public:
-    explicit CancelPresser(const wxString& messageStart = wxString())
-        : m_messageStart(messageStart)
+    using Act = std::function<bool(wxGenericProgressDialog&)>;
+
+    explicit CancelPresser(const wxString& messageStart = wxString(), Act act = TestSupport::PressCancel)
+        : m_messageStart(messageStart), m_act(std::move(act))
     {
         Start(20);
     }
@@ -247,7 +267,7 @@ public:
             auto* dialog = wxDynamicCast(window, wxGenericProgressDialog);
             if (!dialog || !dialog->IsShown() || !dialog->GetMessage().StartsWith(m_messageStart))
                 continue;
-            if (!TestSupport::PressCancel(*dialog))
+            if (!m_act(*dialog))
                 continue;
             m_pressed = true;
             return;
@@ -256,8 +276,21 @@ public:
 
 private:
     wxString m_messageStart;
+    Act m_act;
     bool m_pressed = false;
 };
+
+// The three ways a user stops a progress dialog's job, named.
+struct CancelWay {
+    const char* name;
+    CancelPresser::Act act;
+};
+inline std::vector<CancelWay> CancelWays()
+{
+    return {{"Cancel", TestSupport::PressCancel},
+            {"Escape", [](wxGenericProgressDialog& d) { return PressEscape(d); }},
+            {"closing the dialog", [](wxGenericProgressDialog& d) { return CloseDialog(d); }}};
+}
 
 // Runs a native chooser for real and, once it is up, gives it input as a user would: puts
 // the pointer on it, then runs the steps, one per tick (the native choosers report what

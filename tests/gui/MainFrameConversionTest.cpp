@@ -8,6 +8,7 @@
 #include "conversions/ExtractionMap.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
+#include "HeldInput.h"
 #include "MainFrameFixture.h"
 #include "maps/MapList.h"
 #include "TestSupport.h"
@@ -290,7 +291,10 @@ TEST_F(MainFrameConversion, ExtractionToCarriersThroughExecute)
     ClickRadio(2);
     Offer in;
     Offer out;
+    const int returns = FreedMemoryReturns();
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
+    // The memory of the conversion goes back to the system as it ends.
+    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
     EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
     EXPECT_EQ(out.title, "Select Carriers Output File...");
     EXPECT_EQ(out.wildcard, CarriersSaveFilter);
@@ -416,18 +420,6 @@ protected:
         if (fd >= 0)
             close(fd);
     }
-
-    // The one information message shown, and nothing else reported; the activity log has
-    // it, the status holds no busy words and the busy cursor is gone.
-    void ExpectToldOnly(const wxString& text)
-    {
-        EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{text});
-        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
-        EXPECT_TRUE(m_log.Warnings().empty()) << m_log.AllText();
-        EXPECT_EQ(Status(), "");
-        EXPECT_FALSE(wxIsBusy());
-        EXPECT_TRUE(ActivityLog().Contains(text.BeforeFirst('\n')));
-    }
 };
 
 } // namespace
@@ -450,37 +442,20 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         const wxString input = m_dir.File(c.name);
-        MakePipe(input);
-        std::atomic<bool> done{false};
-        // Holds the pipe open, the input unfinished, until the conversion has ended.
-        std::thread feeder([&]() {
-            const int fd = open(input.fn_str(), O_WRONLY);
-            if (fd < 0)
-                return;
-            EXPECT_EQ(write(fd, c.start.data(), c.start.size()), static_cast<ssize_t>(c.start.size()));
-            for (int i = 0; i < 3000 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            close(fd);
-        });
         m_log.Clear();
         ClickRadio(c.choice);
+        const int returns = FreedMemoryReturns();
         {
+            HeldInput held(input, c.start);
             DialogDriving::CancelPresser presser;
-            // The feeder lets the reader end once Cancel was pressed.
-            wxTimer ender;
-            ender.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                if (presser.Pressed())
-                    done = true;
-            });
-            ender.Start(20);
+            // The reader finds the end of the input once Cancel was pressed.
+            held.ReleaseWhen([&presser] { return presser.Pressed(); });
             wxTEST_DIALOG(PressExecute(), FileChoice(input));
             EXPECT_TRUE(presser.Pressed());
         }
-        done = true;
-        ReleaseWaitingEnd(input, O_RDONLY);
-        feeder.join();
         ExpectToldOnly("Conversion cancelled while reading:\n" + input + "\nNo file was written.");
-        wxRemoveFile(input);
+        // What it read goes back to the system.
+        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
     }
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{});
 }

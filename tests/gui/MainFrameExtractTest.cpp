@@ -103,6 +103,7 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     ASSERT_FALSE(report.StartsWith("Searched 0 ")) << report;
 
     const wxString output = m_dir.File("out.extraction.csv");
+    const int returns = FreedMemoryReturns();
     wxBeginBusyCursor();
     m_frame->StartExtractThread(output);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
@@ -117,6 +118,8 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(request.OutputFile));
+    // The memory of the search went back to the system once its worker ended.
+    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
 
     // In this order, after the headless run's own lines.
     TestSupport::ExpectInOrder(ActivityLog(), {"\"Extraction to: " + output + "\"", "\"Extracting...\"",

@@ -4,8 +4,10 @@
 // of the file at -999, and the elevation model is cleared afterwards.
 #include "mainframe/MainFrame.h"
 
+#include "assignments/AssignList.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
+#include "HeldInput.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
@@ -23,6 +25,7 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
 
 using PFDFixtures::WithoutTime;
 using TestSupport::ExpectMessageBox;
@@ -259,6 +262,7 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     const wxString input = m_dir.File("Perth north.extraction.csv");
     ASSERT_TRUE(wxRenameFile(m_input, input));
     m_frame->GetPathProfile().ClearDEM();
+    const int returns = FreedMemoryReturns();
     Offer offer;
     // Typed without an extension: the chosen type's is added ("grid" was written as such).
     wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_dir.File("grid"), &offer));
@@ -275,6 +279,8 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_TRUE(ModelCleared());
     EXPECT_FALSE(wxIsBusy());
+    // Once, when the worker ended: the reading before it gave nothing back of its own.
+    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
     wxString lines = PFDFixtures::GridParameterLines;
     lines.Replace("sites.extraction.csv", "Perth north.extraction.csv");
     // The parameter lines end the file (the byte-order mark stands only at its start).
@@ -287,6 +293,61 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
                                                "\"PFD Grid, Input file: " + input + "\"", "\"Saved preferences.\"",
                                                "\"PFD Grid Thread...\"", "\"Thread ends.\""});
 }
+
+#ifndef __WINDOWS__
+
+// The reading of the extraction file before the run (for the tile check) had no Cancel,
+// and Escape and closing its dialog did nothing, for seconds on a large extraction. Each
+// of them stops it at once: nothing more is asked, nothing written, and the window says
+// so, naming the file; the memory read goes back to the system.
+TEST_F(MainFrameGrid, CancelWhileTheWindowReadsTheExtractionEndsTheRun)
+{
+    ConfigureTheRun();
+    const wxString input = m_dir.File("slow.extraction.csv");
+    const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
+    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
+        SCOPED_TRACE(way.name);
+        m_log.Clear();
+        const int returns = FreedMemoryReturns();
+        {
+            HeldInput held(input, header);
+            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
+            held.ReleaseWhen([&presser] { return presser.Pressed(); });
+            // Only the input chooser: an output chooser would fail the test.
+            wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input));
+            EXPECT_TRUE(presser.Pressed());
+        }
+        ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+        EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+        EXPECT_TRUE(ModelCleared());
+        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+}
+
+// Cancel while the worker reads the extraction file: it wrote a grid of -999 over the
+// output file; now it writes none and says so.
+TEST_F(MainFrameGrid, CancelWhileTheWorkerReadsTheExtractionWritesNoFile)
+{
+    const wxString input = m_dir.File("slow.extraction.csv");
+    HeldInput held(input, std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+    // The worker finds the end of the file once the window has passed the Cancel on.
+    held.ReleaseWhen([this] { return m_frame->IsCancelled(); });
+    const int returns = FreedMemoryReturns();
+    wxBeginBusyCursor();
+    m_frame->StartGridThread(input, m_output);
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_TRUE(ModelCleared());
+    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+}
+
+#endif
 
 TEST_F(MainFrameGrid, ARunThatDoesNotStartLeavesTheModelCleared)
 {

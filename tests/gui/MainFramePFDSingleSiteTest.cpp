@@ -5,8 +5,10 @@
 // tiles, a full disk, cancelled choosers) with their messages and no "Done.".
 #include "mainframe/MainFrame.h"
 
+#include "assignments/AssignList.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
+#include "HeldInput.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
@@ -32,6 +34,7 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -439,6 +442,38 @@ TEST_F(MainFramePFDSingleSite, CancelledChoosersEndWithoutAMessage)
         EXPECT_FALSE(PreferencesFile::Exists());
     }
 }
+
+#ifndef __WINDOWS__
+
+// The reading of the extraction file had no Cancel, and Escape and closing its dialog did
+// nothing, for seconds on a large extraction. Each of them stops the run: nothing more is
+// asked, nothing written, and the window says so, naming the file; the memory read goes
+// back to the system.
+TEST_F(MainFramePFDSingleSite, CancelWhileReadingTheExtractionEndsTheRun)
+{
+    const wxString input = m_dir.File("slow.extraction.csv");
+    const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
+    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
+        SCOPED_TRACE(way.name);
+        m_log.Clear();
+        const int returns = FreedMemoryReturns();
+        {
+            HeldInput held(input, header);
+            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
+            held.ReleaseWhen([&presser] { return presser.Pressed(); });
+            // Only the input chooser: an output chooser would fail the test.
+            wxTEST_DIALOG(Execute(), FileChoice(input));
+            EXPECT_TRUE(presser.Pressed());
+        }
+        ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+        EXPECT_TRUE(ModelCleared());
+        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    }
+    EXPECT_FALSE(TestSupport::Exists(m_output));
+    EXPECT_FALSE(PreferencesFile::Exists());
+}
+
+#endif
 
 TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
 {

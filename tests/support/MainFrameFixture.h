@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/ComLog.h"
+#include "base/Platform.h"
 #include "GuiTestSupport.h"
 #include "mainframe/MainFrame.h"
 #include "MainFrameTestAccess.h"
@@ -13,6 +14,7 @@
 #include "widgets/NumberFieldValidator.h"
 #include "TestSupport.h"
 #include "workers/MainFrameIds.h"
+#include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -101,6 +103,26 @@ protected:
 
     // Presses the progress dialog's Cancel button as a click does.
     static void ClickCancel(wxGenericProgressDialog& dialog) { ASSERT_TRUE(TestSupport::PressCancel(dialog)); }
+
+    // The one information message shown, and nothing else reported; the activity log has
+    // it, the status holds no busy words and the busy cursor is gone.
+    void ExpectToldOnly(const wxString& text)
+    {
+        EXPECT_EQ(Shown(wxLOG_Message), std::vector<wxString>{text});
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_TRUE(m_log.Warnings().empty()) << m_log.AllText();
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ActivityLog().Contains(text.BeforeFirst('\n')));
+    }
+
+    // How many times the program has given the memory it freed back to the system, once
+    // every worker that ran before has ended.
+    static int FreedMemoryReturns()
+    {
+        EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        return Platform::FreedMemoryReturns();
+    }
 
     // No progress dialog and no worker running.
     bool RunEnded() const

@@ -12,7 +12,9 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -458,6 +460,37 @@ TEST(AssignList, ACancelledLoadLeavesTheListEmpty)
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(list.LoadFromFile(path, true, [] { return false; }));
     EXPECT_EQ(list.size(), rows.size());
+}
+
+// The reading of a register-wide extraction showed no progress for a minute: the bytes
+// read are told once the header is read, at every question whether to stop, and at the
+// end, where they are the file's size.
+TEST(AssignList, ALoadTellsTheShareOfTheFileRead)
+{
+    TempDir dir;
+    const wxString path = dir.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 3 * AssignList::CancelCheckRows + 100; ++i)
+        rows.push_back(At(-30, 150, 400e6 + static_cast<double>(i)));
+    ASSERT_TRUE(rows.SaveToFile(path));
+    const uint64_t size = TestSupport::ReadBytes(path).size();
+    std::vector<std::pair<uint64_t, uint64_t>> told;
+    AssignList list;
+    ASSERT_TRUE(list.LoadFromFile(path, true, {}, [&told](uint64_t done, uint64_t total) {
+        told.emplace_back(done, total);
+    }));
+    // After the header, after 4,096, 8,192 and 12,288 rows, at the end.
+    ASSERT_EQ(told.size(), 5u);
+    for (size_t i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(told[i].second, size);
+        if (i > 0) {
+            EXPECT_GT(told[i].first, told[i - 1].first);
+        }
+    }
+    EXPECT_LT(told.front().first, size / 100);
+    EXPECT_NEAR(static_cast<double>(told[1].first) / static_cast<double>(size), 4096.0 / 12388, 0.01);
+    EXPECT_EQ(told.back().first, size);
 }
 
 // A user whose locale writes decimal commas gets the same file, read back the same.

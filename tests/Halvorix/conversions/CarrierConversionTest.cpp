@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -505,6 +506,47 @@ TEST(CarrierConversion, ACancelledReadKeepsNothing)
                                  : CarrierConversion::ReadPfd(pfd, whole, [] { return false; }),
                   CarrierConversion::ReadStatus::Read);
         EXPECT_GE(whole.size(), 3 * CarrierConversion::CancelCheckRows);
+    }
+}
+
+// Both readers tell the bytes read of the file's size as they go (the reading of a
+// register-wide extraction showed a pulsing bar for a minute), ending at the whole file.
+TEST(CarrierConversion, AReadTellsTheShareOfTheFileRead)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 2 * CarrierConversion::CancelCheckRows + 100; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 400e6 + 25e3 * i, -30, 150, "A", "B"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    const wxString pfd = folder.File("many.pfd.csv");
+    std::string text = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    const std::string row = "-33.8,151.1,100,20,\"L\",\"P\",\"T\",\"C\",7250.5,0.025,12.3,45.0,33.0,-150.000\r\n";
+    for (size_t i = 0; i < 2 * CarrierConversion::CancelCheckRows + 100; ++i)
+        text += row;
+    TestSupport::WriteBytes(pfd, text);
+
+    for (const bool fromExtraction : {true, false}) {
+        SCOPED_TRACE(fromExtraction ? "extraction" : "PFD file");
+        const wxString path = fromExtraction ? extraction : pfd;
+        const uint64_t size = TestSupport::ReadBytes(path).size();
+        std::vector<std::pair<uint64_t, uint64_t>> told;
+        const ProgressReport progress = [&told](uint64_t done, uint64_t total) { told.emplace_back(done, total); };
+        CCarrierList list;
+        EXPECT_EQ(fromExtraction ? CarrierConversion::ReadExtraction(path, list, {}, progress)
+                                 : CarrierConversion::ReadPfd(path, list, {}, progress),
+                  CarrierConversion::ReadStatus::Read);
+        // At the start, after 4,096 and 8,192 rows, at the end.
+        ASSERT_EQ(told.size(), 4u);
+        for (size_t i = 0; i < told.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(told[i].second, size);
+            if (i > 0) {
+                EXPECT_GT(told[i].first, told[i - 1].first);
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(told[1].first) / static_cast<double>(size), 4096.0 / 8292, 0.01);
+        EXPECT_EQ(told.back().first, size);
     }
 }
 

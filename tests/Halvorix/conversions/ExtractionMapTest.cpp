@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -364,6 +365,36 @@ TEST(ExtractionMap, ABuildAskedToStopEndsEarly)
     const CompactMap whole = ExtractionMap::Build(rows, true, [] { return false; });
     EXPECT_LT(stopped.size(), whole.size() / 2);
     EXPECT_EQ(whole.size(), ExtractionMap::Build(rows, true).size());
+}
+
+// Reading a register-wide extraction into its map took a minute behind a pulsing bar. The
+// reading tells the bytes read of the file, then the building the assignments mapped of
+// the list's: two stages, the second starting again from 0, each ending whole.
+TEST(ExtractionMap, AReadTellsHowFarItsReadingThenItsBuildingAre)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 2 * ExtractionMap::CancelCheckRows + 100; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
+                                               150, "Site", "Licensee"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    const uint64_t size = TestSupport::ReadBytes(extraction).size();
+    std::vector<std::pair<uint64_t, uint64_t>> told;
+    CompactMap map;
+    ASSERT_EQ(ExtractionMap::Read(extraction, true, map, {},
+                                  [&told](uint64_t done, uint64_t total) { told.emplace_back(done, total); }),
+              ExtractionMap::ReadEnd::Read);
+    // The reading: after the header, after 4,096 and 8,192 rows, at the end; the building:
+    // at its start, after 4,096 and 8,192 assignments, at its end.
+    const std::vector<std::pair<uint64_t, uint64_t>> building = {
+        {0, rows.size()}, {4096, rows.size()}, {8192, rows.size()}, {rows.size(), rows.size()}};
+    ASSERT_EQ(told.size(), 8u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(told[i].second, size) << i;
+    EXPECT_EQ(told[3].first, size);
+    const std::vector<std::pair<uint64_t, uint64_t>> built(told.begin() + 4, told.end());
+    EXPECT_EQ(built, building);
 }
 
 // Reading a file into its map: read, refused, or out of memory (a register-wide extraction

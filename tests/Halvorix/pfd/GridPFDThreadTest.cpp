@@ -7,6 +7,7 @@
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
 #include "base/ComLog.h"
+#include "base/Platform.h"
 #include "FakeWorkerHost.h"
 #include "workers/MainFrameIds.h"
 #include "PFDFixtures.h"
@@ -106,6 +107,18 @@ protected:
     // How the worker said its run ended.
     RunEnd Ended() const { return m_host->EndEvents().at(0).end; }
 
+    // The messages handed over, those of the reading of the extraction file apart.
+    std::vector<FakeWorkerHost::Message> MessagesAfterReading() const
+    {
+        std::vector<FakeWorkerHost::Message> messages = m_host->Messages();
+        messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                      [](const FakeWorkerHost::Message& m) {
+                                          return m.text.StartsWith("Reading the extraction file:\n");
+                                      }),
+                       messages.end());
+        return messages;
+    }
+
     bool ModelCleared() const
     {
         return m_profile->GetDemKind() == DemKind::ITUR && m_profile->GetSRTMFolder().empty() && m_profile->empty();
@@ -144,7 +157,7 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
     EXPECT_TRUE(ModelCleared());
 
     // Progress: once before the first point, then after each with the count before it.
-    const auto messages = m_host->Messages();
+    const auto messages = MessagesAfterReading();
     ASSERT_EQ(messages.size(), 1u + 12u + 1u);
     EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
     EXPECT_EQ(messages[0].percent, 1);
@@ -281,10 +294,11 @@ TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
         EXPECT_EQ(m_host->FinalReport(), "Errors during Grid PFD Calc\n\n" + c.detail);
         EXPECT_EQ(Ended(), RunEnd::Failed);
         EXPECT_FALSE(wxFileExists(m_output));
-        EXPECT_EQ(m_host->Messages().size(), 1u);
+        EXPECT_EQ(MessagesAfterReading().size(), 1u);
+        // Let go also by a run that never calculated: the memory it held is given back
+        // as it ends, the model's tiles with it. A worker lent no profile left it alone.
+        EXPECT_EQ(ModelCleared(), std::string(c.name) != "no profile");
     }
-    // A run that never calculated leaves the model to its owner.
-    EXPECT_FALSE(m_profile->GetSRTMFolder().empty());
 }
 
 TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
@@ -299,7 +313,8 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         {"folder missing", noFolder, false, "Error - Failed to open file: " + noFolder},
         // Reported as a completed run before: the disk filled after the grid.
         {"disk full at the close", "/dev/full", false, "Error Writing to File: /dev/full"},
-        // A grid of more text than the writer buffers, all -999 after an immediate cancel.
+        // A grid of more text than the writer buffers, all -999 after a cancel before the
+        // first point.
         {"disk full in the grid", "/dev/full", true, "Error saving map grid data to file: /dev/full"},
     };
     for (const auto& c : cases) {
@@ -307,8 +322,9 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         if (c.output == "/dev/full" && !std::filesystem::exists("/dev/full"))
             GTEST_SKIP() << "no /dev/full here";
         m_host = std::make_unique<FakeWorkerHost>();
+        // Asked once at the end of the reading, then before the first row.
         if (c.cancelAtOnce)
-            m_host->Cancel();
+            m_host->CancelAfterPolls(2);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid([&](GridPFDThread& w) {
             w.OutputFile = c.output;
@@ -569,7 +585,7 @@ TEST_F(GridPFDThreadTest, AnyNumberOfThreadsGivesTheFileAndReportOfOne)
 TEST_F(GridPFDThreadTest, ProgressOnSeveralThreadsNamesEveryPointOnceAndRises)
 {
     RunGrid([](GridPFDThread& w) { w.Threads = 4; });
-    const auto messages = m_host->Messages();
+    const auto messages = MessagesAfterReading();
     ASSERT_EQ(messages.size(), 1u + 12u + 1u);
     EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
     std::set<wxString> named;
@@ -680,26 +696,71 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
     }
 }
 
-TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunAtOnce)
+TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFile)
 {
     // Reading and checking 327,000 transmitters took seconds without a question to the
-    // host. Here its first question comes after 4,096 rows of 10,000.
+    // host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of the
+    // file, then after 4,096 and 8,192 transmitters checked. A cancel then wrote a grid of
+    // -999 over any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
-    m_host->CancelAfterPolls(1);
+    const struct {
+        const char* name;
+        int cancelAtPoll;
+    } cases[] = {
+        {"at the first question of the reading", 1},
+        {"at the end of the file", 3},
+        {"while the transmitters are checked", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        m_host->CancelAfterPolls(c.cancelAtPoll);
+        RunGrid();
+        // It stopped at the question that saw the cancel.
+        EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        EXPECT_FALSE(wxFileExists(m_output));
+        EXPECT_EQ(m_host->FinalReport(),
+                  "Grid PFD calculation cancelled while reading:\n" + m_input + "\nNo file was written.");
+        // Shown as information: the user's own doing.
+        EXPECT_EQ(Ended(), RunEnd::Completed);
+        EXPECT_EQ(MessagesAfterReading().size(), 1u);
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+
+TEST_F(GridPFDThreadTest, TheReadingTellsTheShareOfTheFileRead)
+{
+    // The reading of a register-wide extraction showed no progress for seconds. The share
+    // is told once the header is read, at every question to the host and at the end.
+    m_input = PFDFixtures::WriteExtraction(
+        m_dir.File("sites.extraction.csv"),
+        std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
     RunGrid();
-    EXPECT_LE(m_host->PollCount(), 3);
-    const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
-    EXPECT_EQ(cells, std::vector<std::string>(12, "-999"));
-    EXPECT_NE(TestSupport::ReadBytes(m_output).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; "
-                                                    "the points not calculated hold -999.\"\r\n"),
-              std::string::npos);
-    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation cancelled before completion.\n \n"
-                                                 "Calculated PFD from 0 transmitters at 0 grid points.\n"
-                                                 "Grid points not calculated hold -999 in the output file.\n"
-                                                 "Total elapsed time: T seconds.\n");
-    EXPECT_TRUE(ModelCleared());
+    std::vector<int> percents;
+    for (const FakeWorkerHost::Message& message : m_host->Messages()) {
+        if (message.text.StartsWith("Reading the extraction file:"))
+            percents.push_back(message.percent);
+    }
+    ASSERT_EQ(percents.size(), 4u);
+    EXPECT_EQ(m_host->Messages().front().text, "Reading the extraction file:\n" + m_input + "\n");
+    // Within 1..99, as every stage of a worker, rising with the rows read.
+    EXPECT_EQ(percents.front(), 1);
+    EXPECT_NEAR(percents[1], 41, 1);
+    EXPECT_NEAR(percents[2], 82, 1);
+    EXPECT_EQ(percents.back(), 99);
+    EXPECT_EQ(Ended(), RunEnd::Completed);
+}
+
+// The idle program held gigabytes after its runs: the memory a run freed stayed with the
+// allocator. The worker hands it back once, as it ends, after its data are freed.
+TEST_F(GridPFDThreadTest, TheMemoryOfARunGoesBackToTheSystemWhenItEnds)
+{
+    const int before = Platform::FreedMemoryReturns();
+    RunGrid();
+    EXPECT_EQ(Platform::FreedMemoryReturns(), before + 1);
 }
 
 // A transmitter whose designator states no bandwidth read 0 Hz and was left out of the
@@ -750,8 +811,10 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
     {
         SCOPED_TRACE("cancelled");
         TestSupport::WriteBytes(target, "earlier grid");
-        m_host->Cancel();
-        RunGrid();
+        // Asked once at the end of the reading, then before the first row: on one thread,
+        // so that no point is computed before the cancel is seen.
+        m_host->CancelAfterPolls(2);
+        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_TRUE(linkKept());
         EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),
                   std::string::npos);
