@@ -3,12 +3,10 @@
 // program just started.
 #pragma once
 
+#include "base/Platform.h"
+
 #include <fstream>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(__unix__)
 #include <sys/resource.h>
 #endif
@@ -28,12 +26,10 @@ inline double StatusKiB(const char* field)
     return 0.0;
 }
 
-// Hands the memory freed so far back to the system (glibc; nothing elsewhere).
+// Hands the memory freed so far back to the system, as the program does when a job ends.
 inline void ReturnFreedMemory()
 {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    Platform::ReturnFreedMemory();
 }
 
 // Sets the peak resident size back to the present one (Linux, through clear_refs), so

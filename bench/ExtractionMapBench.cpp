@@ -4,6 +4,11 @@
 // position, the rest at random Australian sites, half of those in links (a transmitter and
 // its receiver). The whole conversion also runs on 220 657 rows of the same mix, and reports
 // the peak memory of the conversions.
+// BM_MapConversionMemory: the resident memory of a conversion as the window runs it (read
+// and build, write, free) before it, at its peak, after the map and rows are freed, and
+// after the freed memory is given back to the system as the window does when a job ends;
+// on the band-sized extraction, or on the extraction HALVORIX_BENCH_EXTRACTION names (a
+// register-wide one, say).
 #include "assignments/AssignList.h"
 #include "conversions/ExtractionMap.h"
 
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -235,3 +241,39 @@ static void BM_ConvertExtractionMap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 BENCHMARK(BM_ConvertExtractionMap)->Arg(Rows)->Arg(BandRows)->Unit(benchmark::kMillisecond);
+
+// The memory a conversion leaves with the process, as the window's idle program sees it.
+static void BM_MapConversionMemory(benchmark::State& state)
+{
+    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
+    const wxString path = named ? wxString::FromUTF8(named) : Extraction(BandRows).Path();
+    const wxString maplist = TempPath("maplist");
+    double before = 0;
+    double peak = 0;
+    double freed = 0;
+    double returned = 0;
+    for (auto _ : state) {
+        ReturnFreedMemory();
+        before = BenchMemory::StatusKiB("VmRSS") / 1024.0;
+        ResetPeakMemory();
+        {
+            CompactMap map;
+            if (ExtractionMap::Read(path, true, map) != ExtractionMap::ReadEnd::Read) {
+                state.SkipWithError("extraction not read");
+                return;
+            }
+            benchmark::DoNotOptimize(map.SaveData(maplist, ExtractionMap::FileHeader()));
+        }
+        peak = PeakMemoryMB();
+        freed = BenchMemory::StatusKiB("VmRSS") / 1024.0;
+        ReturnFreedMemory();
+        returned = BenchMemory::StatusKiB("VmRSS") / 1024.0;
+    }
+    wxRemoveFile(maplist);
+    state.counters["extraction_MB"] = static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
+    state.counters["before_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["freed_MB"] = freed;
+    state.counters["returned_MB"] = returned;
+}
+BENCHMARK(BM_MapConversionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

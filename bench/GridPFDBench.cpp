@@ -10,7 +10,9 @@
 //   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile;
 //   BM_GridPFDCancel/phase: how long a run of 327,000 transmitters (a register-wide
 //     extraction) takes to end after the user cancels, on every processor: while it reads
-//     the extraction file (phase 0), or once it computes its first grid point (phase 1).
+//     the extraction file (phase 0), or once it computes its first grid point (phase 1);
+//   BM_GridPFDMainThread: the main thread's processor time while the worker runs behind
+//     the main window's progress dialog (needs a display).
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
@@ -19,14 +21,18 @@
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
+#include "mainframe/MainFrame.h"
 #include "pfd/GridPFDThread.h"
 #include "pfd/PFDCalcs.h"
 #include "workers/WorkerHost.h"
 #include "workers/WorkerThread.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/event.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +40,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -339,3 +349,81 @@ BENCHMARK(BM_GridPFDCancel)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+namespace {
+
+// The processor time the calling thread has used so far, seconds; 0 where the system
+// tells none.
+double ThreadCpuSeconds()
+{
+#if defined(__linux__)
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    return 0.0;
+#endif
+}
+
+} // namespace
+
+// The main thread while the grid worker runs behind the main window's progress dialog, as
+// EXECUTE starts it: its processor time over the run, per second of the run (main_cpu
+// share, 1 = a whole core), with the worker computing on every processor. Between its
+// refreshes of the dialog the main thread has nothing to do. Needs a display (xvfb-run -a).
+static void BM_GridPFDMainThread(benchmark::State& state)
+{
+    if (!BenchToolkit::Start()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    auto* frame = new MainFrame;
+    frame->Show();
+    double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+    for (auto _ : state) {
+        if (!data.ReadyProfile(state, frame->GetPathProfile()))
+            break;
+        frame->DEMtype = static_cast<int>(DemKind::SRTM);
+        frame->Percent = 1;
+        frame->Ant = 10;
+        frame->TopLat = GridTop;
+        frame->LeftLon = GridLeft;
+        frame->BotLat = GridTop - (GridSide - 1) * GridStep;
+        frame->RightLon = GridLeft + (GridSide - 1) * GridStep;
+        frame->LatStep = GridStep;
+        frame->LonStep = GridStep;
+        wxGUIEventLoop loop;
+        // Runs before the window's own handler, which then ends the run.
+        const auto ended = [&loop](wxThreadEvent& event) {
+            if (event.GetInt() == -1)
+                loop.ScheduleExit();
+            event.Skip();
+        };
+        frame->Bind(wxEVT_THREAD, ended);
+        const double cpuStart = ThreadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        // Started inside the loop, as EXECUTE starts it: the progress dialog belongs to it.
+        frame->CallAfter([&]() {
+            wxBeginBusyCursor();
+            frame->StartGridThread(data.Extraction(), data.File("grid.warray"));
+        });
+        loop.Run();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        wallSeconds += seconds;
+        state.SetIterationTime(seconds);
+        frame->Unbind(wxEVT_THREAD, ended);
+        // The report the idle time would show, and the worker's last steps.
+        frame->SetThreadMessage(wxString(), 0);
+        WorkerThread::WaitForAllToExit(10000);
+    }
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    state.counters["main_cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["main_cpu_share"] = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_GridPFDMainThread)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
