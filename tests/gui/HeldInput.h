@@ -2,11 +2,15 @@
 // machine: a named pipe whose writing end a thread of the test holds. The reader gets what
 // the test wrote first, then waits for more; once the test lets go (on a condition it
 // checks from a timer of the main loop, Cancel pressed say) the reader finds the end of
-// the file. The pipe goes with the object. Not on Windows, which has no such pipes.
+// the file. The pipe goes with the object. CancelEachWayWhileReading stops a run that
+// reads such an input in each way a user can. Not on Windows, which has no such pipes.
 // Main thread only.
 #pragma once
 
 #ifndef __WINDOWS__
+
+#include "DialogDriving.h"
+#include "assignments/AssignList.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -16,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -72,5 +77,33 @@ private:
     std::thread m_writer;
     wxTimer m_watch;
 };
+
+// An extraction file that holds only its header while a run reads it, until the user has
+// stopped the run's progress dialog.
+inline const std::string& HeldExtractionStart()
+{
+    static const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
+    return header;
+}
+
+// For each way a user stops a progress dialog (DialogDriving::CancelWays): run starts a run
+// that reads input, held (HeldExtractionStart) until the dialog whose message starts with
+// "Reading the extraction file:" and the path was stopped that way; then after checks what
+// the window did.
+inline void CancelEachWayWhileReading(const wxString& input, const std::function<void()>& run,
+                                      const std::function<void()>& after)
+{
+    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
+        SCOPED_TRACE(way.name);
+        {
+            HeldInput held(input, HeldExtractionStart());
+            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
+            held.ReleaseWhen([&presser] { return presser.Pressed(); });
+            run();
+            EXPECT_TRUE(presser.Pressed());
+        }
+        after();
+    }
+}
 
 #endif

@@ -428,7 +428,7 @@ protected:
 // says so, naming the input.
 TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
 {
-    const std::string extractionHeader = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
+    const std::string& extractionHeader = HeldExtractionStart();
     const std::string pfd = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
     const struct {
         int choice;

@@ -4,7 +4,6 @@
 // of the file at -999, and the elevation model is cleared afterwards.
 #include "mainframe/MainFrame.h"
 
-#include "assignments/AssignList.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "HeldInput.h"
@@ -25,7 +24,6 @@
 #include <wx/utils.h>
 
 #include <memory>
-#include <string>
 
 using PFDFixtures::WithoutTime;
 using TestSupport::ExpectMessageBox;
@@ -304,24 +302,21 @@ TEST_F(MainFrameGrid, CancelWhileTheWindowReadsTheExtractionEndsTheRun)
 {
     ConfigureTheRun();
     const wxString input = m_dir.File("slow.extraction.csv");
-    const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
-    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
-        SCOPED_TRACE(way.name);
-        m_log.Clear();
-        const int returns = FreedMemoryReturns();
-        {
-            HeldInput held(input, header);
-            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
-            held.ReleaseWhen([&presser] { return presser.Pressed(); });
+    int returns = 0;
+    CancelEachWayWhileReading(
+        input,
+        [&] {
+            m_log.Clear();
+            returns = FreedMemoryReturns();
             // Only the input chooser: an output chooser would fail the test.
             wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input));
-            EXPECT_TRUE(presser.Pressed());
-        }
-        ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
-        EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
-        EXPECT_TRUE(ModelCleared());
-        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
-    }
+        },
+        [&] {
+            ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+            EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+            EXPECT_TRUE(ModelCleared());
+            EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+        });
     EXPECT_FALSE(TestSupport::Exists(m_output));
 }
 
@@ -330,7 +325,7 @@ TEST_F(MainFrameGrid, CancelWhileTheWindowReadsTheExtractionEndsTheRun)
 TEST_F(MainFrameGrid, CancelWhileTheWorkerReadsTheExtractionWritesNoFile)
 {
     const wxString input = m_dir.File("slow.extraction.csv");
-    HeldInput held(input, std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n");
+    HeldInput held(input, HeldExtractionStart());
     // The worker finds the end of the file once the window has passed the Cancel on.
     held.ReleaseWhen([this] { return m_frame->IsCancelled(); });
     const int returns = FreedMemoryReturns();

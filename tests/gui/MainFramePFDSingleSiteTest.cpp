@@ -5,7 +5,6 @@
 // tiles, a full disk, cancelled choosers) with their messages and no "Done.".
 #include "mainframe/MainFrame.h"
 
-#include "assignments/AssignList.h"
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "HeldInput.h"
@@ -34,7 +33,6 @@
 
 #include <cctype>
 #include <memory>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -452,23 +450,21 @@ TEST_F(MainFramePFDSingleSite, CancelledChoosersEndWithoutAMessage)
 TEST_F(MainFramePFDSingleSite, CancelWhileReadingTheExtractionEndsTheRun)
 {
     const wxString input = m_dir.File("slow.extraction.csv");
-    const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
-    for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
-        SCOPED_TRACE(way.name);
-        m_log.Clear();
-        const int returns = FreedMemoryReturns();
-        {
-            HeldInput held(input, header);
-            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
-            held.ReleaseWhen([&presser] { return presser.Pressed(); });
+    int returns = 0;
+    CancelEachWayWhileReading(
+        input,
+        [&] {
+            m_log.Clear();
+            returns = FreedMemoryReturns();
             // Only the input chooser: an output chooser would fail the test.
             wxTEST_DIALOG(Execute(), FileChoice(input));
-            EXPECT_TRUE(presser.Pressed());
-        }
-        ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
-        EXPECT_TRUE(ModelCleared());
-        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
-    }
+        },
+        [&] {
+            ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input +
+                           "\nNo file was written.");
+            EXPECT_TRUE(ModelCleared());
+            EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+        });
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_FALSE(PreferencesFile::Exists());
 }
