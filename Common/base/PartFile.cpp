@@ -27,8 +27,8 @@ bool PartFile::Open(const wxString& target)
     m_inPlace = false;
     m_finished = false;
     m_finishedOk = false;
-    m_keptLine = KeptLine(target);
     m_target = Platform::ResolveLinks(target);
+    m_keptLine = KeptLineFor(m_target);
     if (m_target.empty())
         return false;
     if (wxFileName::Exists(m_target) && !wxFileName::FileExists(m_target)) {
@@ -100,8 +100,12 @@ bool PartFile::Discard()
 
 wxString PartFile::KeptLine(const wxString& target)
 {
-    // Resolved first: the toolkit's test for anything at all does not follow a link.
-    const wxString file = Platform::ResolveLinks(target);
+    return KeptLineFor(Platform::ResolveLinks(target));
+}
+
+wxString PartFile::KeptLineFor(const wxString& file)
+{
+    // file is resolved: the toolkit's test for anything at all does not follow a link.
     if (wxFileName::FileExists(file))
         return "\nThe earlier file was left as it was.";
     if (!file.empty() && wxFileName::Exists(file))

@@ -59,6 +59,9 @@ public:
     static wxString KeptLine(const wxString& target);
 
 private:
+    // KeptLine of a target whose links are followed already.
+    static wxString KeptLineFor(const wxString& file);
+
     std::FILE* m_file = nullptr;
     wxString m_target; // the file the target's links lead to
     wxString m_name;

@@ -155,10 +155,7 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
             ComLog().LogError(NotExtractionFileText(path));
             return false;
         }
-        const auto tell = [&reader, &progress] {
-            if (progress)
-                progress(reader.Position(), reader.Size());
-        };
+        const std::function<void()> tell = ReadShareTeller(reader, progress);
         tell();
         CancelCheck stop(cancelled, tell);
         int rowNumber = 1;

@@ -140,7 +140,10 @@ struct Assignment {
     // The assignment's frequency, Hz: freq_ass, or freq_car when freq_ass is 0 or less (the
     // register search keeps devices that have a carrier frequency only). Every use of the
     // frequency takes this one; only the row's own columns keep the two apart.
-    double FrequencyHz() const { return freq_ass > 0.0 ? freq_ass : freq_car; }
+    double FrequencyHz() const { return FrequencyHz(freq_ass, freq_car); }
+    // The same rule for a row's two frequencies read apart from a record (the search's
+    // filter of device rows).
+    static double FrequencyHz(double freqAss, double freqCar) { return freqAss > 0.0 ? freqAss : freqCar; }
 
     // Decodes the bandwidth of emission into emission_bandwidth (Hz) when the designator
     // has a bandwidth letter (H, K, M, G in its first four characters), else leaves it;

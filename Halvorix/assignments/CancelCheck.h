@@ -2,7 +2,7 @@
 // row: the question (a window's flag, a worker's stop request) costs more than a row. A
 // read that shows how far it is tells it at the same moments.
 //
-//   CancelCheck stop(cancelled, [&] { progress(reader.Position(), reader.Size()); });
+//   CancelCheck stop(cancelled, ReadShareTeller(reader, progress));
 //   while (reader.ReadRow(row)) {
 //       if (stop())
 //           return ...;        // cancelled
@@ -20,6 +20,17 @@
 // How far a long read or build is: done out of total (bytes of a file, or records), total
 // 0 when it is not known (a pipe has no size). Called on the reading thread.
 using ProgressReport = std::function<void(uint64_t done, uint64_t total)>;
+
+// A tell for CancelCheck that gives progress, when there is one, the bytes reader has read
+// of its file's size. reader and progress must outlive it.
+template <class Reader>
+std::function<void()> ReadShareTeller(const Reader& reader, const ProgressReport& progress)
+{
+    return [&reader, &progress] {
+        if (progress)
+            progress(reader.Position(), reader.Size());
+    };
+}
 
 class CancelCheck {
 public:

@@ -55,10 +55,7 @@ CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& l
         Reader reader;
         if (!reader.Open(path))
             return CarrierConversion::ReadStatus::OpenFailed;
-        const std::function<void()> tell = [&reader, &progress] {
-            if (progress)
-                progress(reader.Position(), reader.Size());
-        };
+        const std::function<void()> tell = ReadShareTeller(reader, progress);
         tell();
         status = readRows(reader, tell);
         tell();

@@ -257,6 +257,11 @@ public:
     // naming them): clears the status, shows text as information and keeps it in the
     // activity log.
     void ReportCancelled(const wxString& text);
+    // Reads the extraction file input of a PFD run into list behind a progress dialog
+    // titled title that shows the share read and offers Cancel. True when read; false when
+    // the read failed (raised by the reader) or the user cancelled, which is reported here
+    // in the name of runName (ReadingCancelledText).
+    bool ReadRunExtraction(const wxString& title, const wxString& runName, const wxString& input, AssignList& list);
 
     // Reads every keyed input from the preferences file, when it exists: a missing or
     // unreadable value leaves a text or number as it is, empties a folder and makes an

@@ -25,6 +25,29 @@ const char* const PFDGridRefusal = "DEM Error - PFD Grid.";
 
 } // namespace
 
+bool MainFrame::ReadRunExtraction(const wxString& title, const wxString& runName, const wxString& input,
+                                  AssignList& list)
+{
+    bool loaded = false;
+    bool cancelled = false;
+    {
+        // A register-wide extraction takes seconds to read: the window keeps painting and
+        // shows the share read, and the user may stop it.
+        DelayedProgress reading(this, title, DelayedProgress::DefaultDelayMs, DelayedProgress::Cancel::Offered);
+        const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
+        reading.Run([&]() { loaded = list.LoadFromFile(input, true, stop, reading.ShareReport()); },
+                    "Reading the extraction file:\n" + input);
+        // Also when Cancel came after the reader last asked: the user wants no run.
+        cancelled = reading.Cancelled();
+    }
+    if (cancelled) {
+        list.clear();
+        ReportCancelled(ReadingCancelledText(runName, input));
+        return false;
+    }
+    return loaded;
+}
+
 void MainFrame::DoPFDGrid()
 {
     if (!IsDEMConfigured()) {
@@ -51,26 +74,9 @@ void MainFrame::DoPFDGrid()
     ComLog().LogMessage("PFD Grid, Input file: " + inputFile);
     // Read here only for the tile check; the worker reads the file again.
     AssignList assignments;
-    bool loaded = false;
-    bool cancelled = false;
-    {
-        // A register-wide extraction takes seconds to read: the window keeps painting and
-        // shows the share read, and the user may stop it.
-        DelayedProgress reading(this, "PFD Map Grid", DelayedProgress::DefaultDelayMs,
-                                DelayedProgress::Cancel::Offered);
-        const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
-        reading.Run([&]() { loaded = assignments.LoadFromFile(inputFile, true, stop, reading.ShareReport()); },
-                    "Reading the extraction file:\n" + inputFile);
-        // Also when Cancel came after the reader last asked: the user wants no run.
-        cancelled = reading.Cancelled();
-    }
+    const bool loaded = ReadRunExtraction("PFD Map Grid", GridPFDThread::RunName, inputFile, assignments);
     EndBusyCursor();
     SetStatus(wxString());
-    if (cancelled) {
-        profile.ClearDEM();
-        ReportCancelled(ReadingCancelledText(GridPFDThread::RunName, inputFile));
-        return;
-    }
     if (!loaded) {
         profile.ClearDEM();
         return;

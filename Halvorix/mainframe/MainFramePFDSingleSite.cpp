@@ -20,7 +20,6 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include <functional>
 #include <set>
 #include <vector>
 
@@ -70,22 +69,9 @@ void MainFrame::DoPFDSingleSite()
 
     AssignList list;
     bool loaded = false;
-    bool cancelled = false;
     {
-        // A register-wide extraction takes seconds to read: the window keeps painting and
-        // shows the share read, and the user may stop it.
         wxBusyCursor busy(BusyCursor::Get());
-        DelayedProgress reading(this, ProgressTitle, DelayedProgress::DefaultDelayMs,
-                                DelayedProgress::Cancel::Offered);
-        const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
-        reading.Run([&]() { loaded = list.LoadFromFile(input, true, stop, reading.ShareReport()); },
-                    "Reading the extraction file:\n" + input);
-        // Also when Cancel came after the reader last asked: the user wants no run.
-        cancelled = reading.Cancelled();
-    }
-    if (cancelled) {
-        ReportCancelled(ReadingCancelledText(SiteRunName, input));
-        return;
+        loaded = ReadRunExtraction(ProgressTitle, SiteRunName, input, list);
     }
     if (!loaded)
         return;

@@ -714,7 +714,7 @@ bool SplitPlainFields(std::string_view row, std::string_view* fields, int count)
 
 } // namespace
 
-RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row, RowScratch& scratch) const
+RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const
 {
     // The columns are read as the device reader reads them (Assignment::ParseRRLDevice),
     // so each value equals the full record's.
@@ -745,11 +745,10 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
             device.sys_lc_id = CSVFieldCursor::IntegerOf(column(SubserviceColumn));
         }
         if (Request.Freqsearch) {
-            scratch.frequencies.freq_ass = CSVFieldCursor::RealOf(column(FrequencyColumn));
+            device.freqHz = Assignment::FrequencyHz(CSVFieldCursor::RealOf(column(FrequencyColumn)),
+                                                    CSVFieldCursor::RealOf(column(CarrierColumn)));
             device.emission_bandwidth = CSVFieldCursor::RealOf(column(BandwidthColumn));
-            scratch.frequencies.freq_car = CSVFieldCursor::RealOf(column(CarrierColumn));
-            device.freqHz = scratch.frequencies.FrequencyHz();
-            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn), scratch.bandwidths))
+            if (const std::optional<double> decoded = BandwidthOf(column(EmissionColumn), cache))
                 device.emission_bandwidth = *decoded;
         }
         return DeviceAccepted(device) ? RowVerdict::Kept : RowVerdict::Rejected;
@@ -760,11 +759,10 @@ RegisterSearch::RowVerdict RegisterSearch::DeviceRowVerdict(std::string_view row
     std::string_view licence = field.Text();
     device.licence_no = CSVFieldCursor::PopInteger(licence);
     field.Skip(6);
-    scratch.frequencies.freq_ass = field.Real();
+    const double freqAss = field.Real();
     device.emission_bandwidth = field.Real();
-    scratch.frequencies.freq_car = field.Real();
-    device.freqHz = scratch.frequencies.FrequencyHz();
-    if (const std::optional<double> decoded = BandwidthOf(field.Text(), scratch.bandwidths))
+    device.freqHz = Assignment::FrequencyHz(freqAss, field.Real());
+    if (const std::optional<double> decoded = BandwidthOf(field.Text(), cache))
         device.emission_bandwidth = *decoded;
     const std::string_view mode = field.Text();
     device.receiveOnly = mode == "R";
@@ -798,9 +796,10 @@ struct RegisterSearch::DevicePiece : PieceCounts {
     // Read as the only piece, on the search's own thread, the table keeps them all the
     // same: its unit messages are raised once the whole device table is read.
     std::vector<std::string> unitRows;
-    // Where the rows kept go; the block and the filter's scratch serve piece after piece.
+    // Where the rows kept go; the block and the remembered bandwidths serve piece after
+    // piece.
     FoundDevices::RowBlock rows;
-    RowScratch scratch;
+    BandwidthCache bandwidths{};
 
     void Reset()
     {
@@ -823,7 +822,7 @@ void RegisterSearch::SearchDevices()
     ReadRegisterFile<DevicePiece>(
         DeviceFile, "Stage 4/11: Searching device details.\n", false,
         [this, &keep](DevicePiece& piece, std::string_view row) {
-            const RowVerdict verdict = DeviceRowVerdict(row, piece.scratch);
+            const RowVerdict verdict = DeviceRowVerdict(row, piece.bandwidths);
             if (verdict == RowVerdict::Rejected)
                 return true;
             if (verdict == RowVerdict::Kept) {

@@ -204,7 +204,7 @@ private:
     bool DeviceAccepted(const DeviceFilterFields& device) const;
     bool DeviceAccepted(const Assignment& record) const;
     // EmissionBandwidthHz, remembered for the designators seen last: the register uses a
-    // few hundred.
+    // few hundred. One cache per piece of the device table.
     struct BandwidthEntry {
         uint64_t bytes = 0;
         size_t length = 0; // 0: the entry is empty
@@ -219,14 +219,7 @@ private:
         Kept,       // kept, as after a full read, which would raise no message
         ReadInFull, // left to a full read: an empty row, or a unit it raises a message for
     };
-    // What the filtering of device rows keeps from one row to the next, one per piece of
-    // the device table: the bandwidths remembered, and a record that takes a row's two
-    // frequencies, so the device's frequency follows the record's own rule.
-    struct RowScratch {
-        BandwidthCache bandwidths{};
-        Assignment frequencies;
-    };
-    RowVerdict DeviceRowVerdict(std::string_view row, RowScratch& scratch) const;
+    RowVerdict DeviceRowVerdict(std::string_view row, BandwidthCache& cache) const;
     bool CDRowAccepted(const Assignment& record) const;
 
     ExtractRequest Request;
