@@ -103,13 +103,13 @@ bool ComLog::LogMessage(const wxString& message)
         const wxString line = now.Format("%Y-%m-%d") + "," + now.Format("%H:%M:%S") + "," + QuoteMessage(message) + "\n";
         TextFileWriter writer;
         if (!writer.Open(m_fullPath, TextFileWriter::Mode::Append, false)) {
-            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath));
+            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath + writer.ReportLines()));
             ok = false;
         } else {
             writer.Write(line);
             ok = writer.Close();
             if (!ok)
-                errors.push_back(wxString::Format("Error Writing to File:\n%s", m_fullPath));
+                errors.push_back(wxString::Format("Error Writing to File:\n%s", m_fullPath + writer.ReportLines()));
         }
         if (!ok)
             errors.push_back(wxString::Format("Error saving to log file:\n%s", m_fullPath));
@@ -131,9 +131,6 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
     {
         std::lock_guard<std::mutex> guard(ComLogLock());
         RefreshPath();
-        wxFileName tempName(m_fullPath);
-        tempName.SetFullName("temp.log");
-        const wxString tempPath = tempName.GetFullPath();
         if (!wxFileName::FileExists(m_fullPath))
             return true;
 
@@ -160,9 +157,12 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
                 errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
                 ok = false;
             } else if (skipped > 0) {
+                // Through the part file: a log that is a link stays one, and its target keeps
+                // its permissions.
                 TextFileWriter writer;
-                if (!writer.Open(tempPath, TextFileWriter::Mode::Create, true)) {
-                    errors.push_back(wxString::Format("Error - Failed to open file:\n%s", tempPath));
+                if (!writer.Open(m_fullPath, TextFileWriter::Mode::Create, true)) {
+                    errors.push_back(
+                        wxString::Format("Error - Failed to open file:\n%s", m_fullPath + writer.ReportLines()));
                     ok = false;
                 } else {
                     if (haveLine && !line.empty()) {
@@ -176,18 +176,19 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
                         writer.WriteUTF8("\n");
                     }
                     const bool readOk = !reader.Failed();
-                    const bool writeOk = writer.Close();
+                    // Closed first: a file still open cannot be replaced on Windows.
+                    reader.Close();
+                    bool writeOk = false;
+                    if (readOk)
+                        writeOk = writer.Close();
+                    else
+                        writer.Discard();
                     if (!readOk)
                         errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
-                    if (!writeOk)
-                        errors.push_back(wxString::Format("Error Writing to File:\n%s", tempPath));
+                    else if (!writeOk)
+                        errors.push_back(
+                            wxString::Format("Error Writing to File:\n%s", m_fullPath + writer.ReportLines()));
                     ok = readOk && writeOk;
-                    if (ok) {
-                        reader.Close();
-                        ok = wxRenameFile(tempPath, m_fullPath, true);
-                        if (!ok)
-                            errors.push_back(wxString::Format("Error overwriting old log file:\n%s", m_fullPath));
-                    }
                 }
             }
         }

@@ -16,8 +16,9 @@ public:
     // Raises the message as a toolkit error, then appends it as LogMessage does.
     bool LogError(const wxString& message);
     // Drops the leading lines dated before the cut-off (local time); the rest, without
-    // empty lines, replaces the log after a byte-order mark. Nothing is rewritten when no
-    // line is dropped.
+    // empty lines, replaces the log after a byte-order mark, as every written file does
+    // (PartFile: a log that is a link stays one and its target takes the rest). Nothing is
+    // rewritten when no line is dropped.
     bool DeleteOlderThan(const wxDateTime& cutOff);
     // DeleteOlderThan(the same local time ten calendar days ago).
     bool PruneLog();

@@ -8,11 +8,25 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace {
 
-// Names tried for the temporary file: ".part", then ".part1" to ".part99".
-const int MaxNames = 100;
+// Causes of a failure to add, rename or remove an entry of a folder that lie in the folder
+// itself rather than in the file.
+bool LiesInFolder(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
+
+// The folder of file, in full: a relative file's lies in the working folder.
+wxString FolderOf(const wxString& file)
+{
+    wxFileName name(file);
+    name.MakeAbsolute();
+    const wxString folder = name.GetPath(wxPATH_GET_VOLUME);
+    return folder.empty() ? wxString(wxFileName::GetPathSeparator()) : folder;
+}
 
 } // namespace
 
@@ -27,30 +41,83 @@ bool PartFile::Open(const wxString& target)
     m_inPlace = false;
     m_finished = false;
     m_finishedOk = false;
+    m_error = 0;
+    m_errorInFolder = false;
     m_target = Platform::ResolveLinks(target);
+    const int linkError = errno;
     m_keptLine = KeptLineFor(m_target);
-    if (m_target.empty())
+    if (m_target.empty()) {
+        Failed(linkError, false);
         return false;
+    }
     if (wxFileName::Exists(m_target) && !wxFileName::FileExists(m_target)) {
+        errno = 0;
         m_file = wxFopen(m_target, "wb");
         m_inPlace = m_file != nullptr;
+        if (!m_file)
+            Failed(errno, false);
         return IsOpen();
     }
-    // A file the user may not write is refused, as opening it in place would be.
-    if (wxFileName::FileExists(m_target) && !wxFileName::IsFileWritable(m_target))
+    if (!CreatePart())
         return false;
-    for (int i = 0; i < MaxNames && !m_file; ++i) {
-        const wxString name = i == 0 ? m_target + ".part" : wxString::Format("%s.part%d", m_target, i);
-        errno = 0;
-        // Exclusive ("x"): a file of that name, another write's or a leftover, is never
-        // truncated. The system gives the new file the permissions of any new file.
-        m_file = wxFopen(name, "wbx");
-        if (m_file)
-            m_name = name;
-        else if (errno != EEXIST)
-            break; // a folder that may not be written: no other name will do
+    // A file the user may not write is refused, as opening it in place would be. Tested
+    // once the part file is made: a folder that refuses it says why first.
+    if (wxFileName::FileExists(m_target) && !wxFileName::IsFileWritable(m_target)) {
+        Discard();
+        Failed(EACCES, false);
+        return false;
     }
-    return IsOpen();
+    return true;
+}
+
+bool PartFile::CreatePart()
+{
+    const wxString fullName = wxFileName(m_target).GetFullName();
+    const wxString folderPart = m_target.Left(m_target.length() - fullName.length());
+    const wxString extension = wxFileName(m_target).GetExt();
+    // Characters taken off the end of the name, for a part name the system finds too long:
+    // never fewer for a longer suffix.
+    size_t cut = 0;
+    // Leftovers of killed runs take numbers; the count goes on past any number of them.
+    for (unsigned long number = 0;; ++number) {
+        const wxString suffix = number == 0 ? wxString("part") : wxString::Format("part%lu", number);
+        // "x.part" saved over would have a part file of its own extension.
+        if (suffix.IsSameAs(extension, false))
+            continue;
+        int error = 0;
+        for (;;) {
+            const wxString name = folderPart + fullName.Left(fullName.length() - cut) + "." + suffix;
+            errno = 0;
+            m_file = Platform::CreateFileLike(name, m_target);
+            if (m_file) {
+                m_name = name;
+                return true;
+            }
+            error = errno;
+            // Each character is a byte at least: a name the suffix made too long fits once
+            // as many characters are gone as the suffix has, else the folder is too long.
+            if (error != ENAMETOOLONG || cut >= suffix.length() + 1 || cut + 1 >= fullName.length())
+                break;
+            ++cut;
+        }
+        if (error != EEXIST) {
+            Failed(error, LiesInFolder(error));
+            return false;
+        }
+    }
+}
+
+void PartFile::WriteFailed(int error)
+{
+    Failed(error, false);
+}
+
+void PartFile::Failed(int error, bool inFolder)
+{
+    if (m_error != 0)
+        return;
+    m_error = error;
+    m_errorInFolder = inFolder;
 }
 
 bool PartFile::Finish()
@@ -58,9 +125,16 @@ bool PartFile::Finish()
     if (m_finished || !m_file)
         return m_finishedOk;
     // A pipe or a device has no disk to sync to.
+    errno = 0;
     bool ok = m_inPlace ? std::fflush(m_file) == 0 : Platform::SyncFile(m_file);
+    if (!ok)
+        Failed(errno, false);
     ok = std::ferror(m_file) == 0 && ok;
-    ok = std::fclose(m_file) == 0 && ok;
+    errno = 0;
+    if (std::fclose(m_file) != 0) {
+        Failed(errno, false);
+        ok = false;
+    }
     m_file = nullptr;
     m_finished = true;
     m_finishedOk = ok;
@@ -72,12 +146,20 @@ bool PartFile::Commit()
     bool ok = Finish();
     if (m_name.empty())
         return ok && m_inPlace;
-    if (ok && wxFileName::FileExists(m_target))
-        ok = Platform::CopyPermissions(m_target, m_name);
-    ok = ok && Platform::RenameReplacing(m_name, m_target);
+    if (ok) {
+        errno = 0;
+        ok = Platform::RenameReplacing(m_name, m_target);
+        if (!ok)
+            Failed(errno, LiesInFolder(errno));
+    }
     if (!ok) {
         wxLogNull quiet; // the caller reports the failed write, naming the target
         wxRemoveFile(m_name);
+    } else if (!Platform::SyncFolder(FolderOf(m_target))) {
+        Failed(errno, false);
+        // The new file has the name: no earlier file was kept, and none is missing.
+        m_keptLine.clear();
+        ok = false;
     }
     m_name.clear();
     return ok;
@@ -98,6 +180,11 @@ bool PartFile::Discard()
     return !wxFileExists(name) || wxRemoveFile(name);
 }
 
+wxString PartFile::ReportLines() const
+{
+    return CauseLine(m_error, m_errorInFolder ? FolderOf(m_target) : wxString()) + m_keptLine;
+}
+
 wxString PartFile::KeptLine(const wxString& target)
 {
     return KeptLineFor(Platform::ResolveLinks(target));
@@ -111,4 +198,13 @@ wxString PartFile::KeptLineFor(const wxString& file)
     if (!file.empty() && wxFileName::Exists(file))
         return wxString();
     return "\nNo file was written.";
+}
+
+wxString PartFile::CauseLine(int error, const wxString& folder)
+{
+    if (error == 0)
+        return wxString();
+    // The system's own words, in its own language; some systems begin them in lower case.
+    const wxString text(std::generic_category().message(error));
+    return "\n" + (folder.empty() ? wxString() : "Folder " + folder + ": ") + text.Left(1).Upper() + text.Mid(1) + ".";
 }

@@ -3,12 +3,19 @@
 // earlier file byte for byte as it was, or no file where there was none. The temporary
 // file lies in the target's own folder (the rename stays one step) and is named
 // "<target>.part", or ".part1" and up when that name is taken, so a leftover of a program
-// killed while it wrote is never taken for the output.
+// killed while it wrote is never taken for the output and never stops a later write. A
+// name too long for the system with ".part" added loses characters before ".part"; a part
+// name never ends in the target's own extension.
 //
-// A symbolic link stays a link: the file it leads to is the target. The new file gets the
-// earlier file's permissions, or those the system gives a new file. A target that exists
-// and is no regular file (a pipe, a device such as /dev/null) cannot be replaced by a
-// rename: it is written in place, and nothing is removed when the write is discarded.
+// A symbolic link stays a link: the file it leads to is the target. The temporary file has
+// the earlier file's permissions from its creation, so its content is never more readable
+// than the earlier file, not even in the leftover of a killed run; its owner and group are
+// kept where the system lets the writer give them (a group the writer cannot give gets none
+// of the earlier group's rights). A new file has those the system gives a new file. The
+// rename gives the target's name a new file: a hard link to the earlier file keeps the
+// earlier bytes. A target that exists and is no regular file (a pipe, a device such as
+// /dev/null) cannot be replaced by a rename: it is written in place, and nothing is removed
+// when the write is discarded.
 //
 // One object belongs to one thread.
 #pragma once
@@ -28,7 +35,7 @@ public:
     // Creates the temporary file for target (exclusively, so an existing file is never
     // truncated), or opens a target that is no regular file in place. False, with nothing
     // reported, when neither could be opened, when the target is a regular file that may
-    // not be written, or when its links loop.
+    // not be written, or when its links loop; ReportLines then says why.
     bool Open(const wxString& target);
     bool IsOpen() const { return m_file != nullptr; }
     // The open file, written in binary mode; null when not open.
@@ -36,36 +43,58 @@ public:
     // The temporary file's full path; empty when the target is written in place or once
     // the file was committed or discarded.
     const wxString& Name() const { return m_name; }
-    // The line a report of a discarded or failed write adds, as Open found the target.
-    const wxString& KeptLine() const { return m_keptLine; }
+    // Keeps the system's error number of a write to File() that failed, for ReportLines
+    // (the first failure's cause is the one reported).
+    void WriteFailed(int error);
 
     // Flushes the file to disk and closes it: the data must be on the disk before the
     // rename makes it the target, or a power cut could leave an empty file under the
     // target's name. True when every write, the flush and the close succeeded; a second
     // call returns the first one's result.
     bool Finish();
-    // Finishes the file and renames it over the target. True only when the file was
-    // written whole and took the target's name; on any failure the temporary file is
-    // removed and the target left as it was.
+    // Finishes the file, renames it over the target and has the folder's new entry put on
+    // the disk, so a power cut after a commit cannot bring the earlier file back. True only
+    // when the file was written whole and took the target's name for good; when the file
+    // could not be written whole or renamed the temporary file is removed and the target
+    // left as it was.
     bool Commit();
     // Closes the file and removes the temporary file; the target stays as it was. False
     // when the temporary file could not be removed (the toolkit reports it with its name).
     bool Discard();
+
+    // The lines a report of a failed or discarded write adds after the target's path, each
+    // after "\n": the cause the system gave (CauseLine), when it gave one, then the line
+    // that says what became of the earlier file, as Open found it (KeptLine). After a
+    // rename whose folder could not be put on the disk only the cause: the new file has
+    // taken the name.
+    wxString ReportLines() const;
 
     // What a discarded write to target leaves, as one line for its report ("\n" and the
     // sentence): "The earlier file was left as it was." when a regular file stands at the
     // target (through its links), "No file was written." when nothing does; empty for a
     // target written in place.
     static wxString KeptLine(const wxString& target);
+    // The system's error number as a line of a report ("\n" and the sentence): the
+    // system's text ("No space left on device."), after "Folder <folder>: " when folder is
+    // given, for a cause that lies in the folder (no permission to add a file to it, its
+    // file system read-only). Empty for 0.
+    static wxString CauseLine(int error, const wxString& folder = wxString());
 
 private:
     // KeptLine of a target whose links are followed already.
     static wxString KeptLineFor(const wxString& file);
+    // Creates the temporary file under the first free name; false with the cause kept.
+    bool CreatePart();
+    // Keeps the cause of a failure, unless one is kept already; inFolder when the folder
+    // of the target is meant.
+    void Failed(int error, bool inFolder);
 
     std::FILE* m_file = nullptr;
     wxString m_target; // the file the target's links lead to
     wxString m_name;
     wxString m_keptLine;
+    int m_error = 0;         // the system's cause of the first failure; 0 when none
+    bool m_errorInFolder = false;
     bool m_inPlace = false;
     bool m_finished = false;
     bool m_finishedOk = false;

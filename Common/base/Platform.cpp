@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include <versionhelpers.h>
 #else
 #include <clocale>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,26 @@ wxString StripTrailingSeparator(const wxString& folder)
 }
 
 #ifdef _WIN32
+// The C library's number for a system error of the file calls, which report their causes
+// as errno values.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    default:
+        return EACCES;
+    }
+}
+
 _locale_t CLocale()
 {
     static _locale_t locale = _create_locale(LC_ALL, "C");
@@ -235,15 +257,69 @@ wxString ResolveLinks(const wxString& path)
         if (length < 0)
             return wxString();
         std::string next(target.data(), static_cast<size_t>(length));
-        if (next.empty())
+        if (next.empty()) {
+            errno = ENOENT;
             return wxString();
+        }
         if (next[0] != '/') {
             const size_t slash = current.rfind('/');
             next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
         }
         current = next;
     }
+    errno = ELOOP;
     return wxString();
+#endif
+}
+
+std::FILE* CreateFileLike(const wxString& path, const wxString& model)
+{
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.wc_str(), L"wbx");
+    if (!file)
+        return nullptr;
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD source = model.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(model.wc_str());
+    if (source == INVALID_FILE_ATTRIBUTES || (source & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return file;
+    const DWORD own = GetFileAttributesW(path.wc_str());
+    const DWORD wanted = (own & ~kept) | (source & kept);
+    if (own != INVALID_FILE_ATTRIBUTES &&
+        (wanted == own || SetFileAttributesW(path.wc_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL) != 0))
+        return file;
+    const int error = ErrnoOf(GetLastError());
+    std::fclose(file);
+    _wremove(path.wc_str());
+    errno = error;
+    return nullptr;
+#else
+    struct stat info;
+    const bool like = !model.empty() && stat(model.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const std::string name(path.fn_str());
+    // The model's bits from the start, so its content is never more readable than the model
+    // while it is written, nor in the leftover of a killed run.
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? info.st_mode & 0777 : 0666);
+    if (fd < 0)
+        return nullptr;
+    bool ok = true;
+    if (like) {
+        mode_t mode = info.st_mode & 07777;
+        // Root may give the owner and the group, a member of the model's group that group.
+        // Where the group stays the writer's own, it is given none of the model group's
+        // rights. Before the mode: a change of owner clears the set-user and set-group bits.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
+            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+        // The umask may have taken bits the model has.
+        ok = fchmod(fd, mode) == 0;
+    }
+    std::FILE* file = ok ? fdopen(fd, "wb") : nullptr;
+    if (file)
+        return file;
+    const int error = errno;
+    close(fd);
+    unlink(name.c_str());
+    errno = error;
+    return nullptr;
 #endif
 }
 
@@ -258,30 +334,33 @@ bool SyncFile(std::FILE* file)
 #endif
 }
 
-bool CopyPermissions(const wxString& from, const wxString& to)
-{
-#ifdef _WIN32
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-    const DWORD source = GetFileAttributesW(from.wc_str());
-    const DWORD target = GetFileAttributesW(to.wc_str());
-    if (source == INVALID_FILE_ATTRIBUTES || target == INVALID_FILE_ATTRIBUTES)
-        return false;
-    const DWORD wanted = (target & ~kept) | (source & kept);
-    return wanted == target || SetFileAttributesW(to.wc_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL) != 0;
-#else
-    struct stat info;
-    if (stat(from.fn_str(), &info) != 0)
-        return false;
-    return chmod(to.fn_str(), info.st_mode & 07777) == 0;
-#endif
-}
-
 bool RenameReplacing(const wxString& from, const wxString& to)
 {
 #ifdef _WIN32
-    return MoveFileExW(from.wc_str(), to.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(from.wc_str(), to.wc_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return true;
+    errno = ErrnoOf(GetLastError());
+    return false;
 #else
     return std::rename(from.fn_str(), to.fn_str()) == 0;
+#endif
+}
+
+bool SyncFolder(const wxString& folder)
+{
+#ifdef _WIN32
+    (void)folder;
+    return true;
+#else
+    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    // EINVAL: a file system that cannot sync a folder.
+    const bool ok = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
 #endif
 }
 

@@ -58,17 +58,25 @@ bool SeekFile(std::FILE* file, uint64_t offset);
 // The file that path names once its chain of symbolic links is followed: the path itself
 // when it is no link, a relative link read from the folder of the link that holds it. A
 // link to a missing file gives the missing file's path; a loop, or a link that cannot be
-// read, gives "". Windows: the path itself.
+// read, gives "" with errno set. Windows: the path itself.
 wxString ResolveLinks(const wxString& path);
-// Writes the file's buffered data and has the system put it on the disk; false when either
-// step fails.
+// Creates the file path, which must not exist yet, for writing in binary mode, with the
+// permissions of the regular file model (Linux: its mode bits from the start, and its owner
+// and group where the system lets this process give them; Windows: its hidden, system and
+// archive attributes), or those the system gives a new file when model is no regular file.
+// Null, with errno set, when it cannot be created: EEXIST when path exists.
+std::FILE* CreateFileLike(const wxString& path, const wxString& model);
+// Writes the file's buffered data and has the system put it on the disk; false, with errno
+// set, when either step fails.
 bool SyncFile(std::FILE* file);
-// Gives the file to the permissions of the file from (Linux: the mode bits; Windows: the
-// hidden, system and archive attributes). False when either file refuses.
-bool CopyPermissions(const wxString& from, const wxString& to);
 // Renames from to to in one step, replacing a file of that name (never a copy: both lie in
-// one folder). False when the system refuses.
+// one folder). False, with errno set, when the system refuses.
 bool RenameReplacing(const wxString& from, const wxString& to);
+// Has the system put the folder's entries on the disk, so a file renamed in it keeps its
+// new name after a power cut (Windows: nothing; a rename there writes through). True also
+// where the folder cannot be read or its file system cannot sync a folder, as nothing more
+// can be done there; false, with errno set, when the disk failed.
+bool SyncFolder(const wxString& folder);
 
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);

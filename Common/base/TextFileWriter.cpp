@@ -2,6 +2,8 @@
 
 #include <wx/crt.h>
 
+#include <cerrno>
+
 namespace {
 
 void AppendTranslated(std::string& out, std::string_view utf8, TextFileWriter::LineEnds ends)
@@ -37,11 +39,16 @@ bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds en
     m_closedOk = false;
     m_ends = ends;
     m_append = mode == Mode::Append;
+    m_appendError = 0;
     // Binary mode on every platform: line ends are translated here, explicitly.
-    if (m_append)
+    if (m_append) {
+        errno = 0;
         m_file = wxFopen(path, "ab");
-    else if (m_part.Open(path))
+        if (!m_file)
+            m_appendError = errno;
+    } else if (m_part.Open(path)) {
         m_file = m_part.File();
+    }
     if (!m_file) {
         m_failed = true;
         return false;
@@ -56,8 +63,9 @@ bool TextFileWriter::WriteRaw(std::string_view bytes)
 {
     if (!m_file || m_failed)
         return false;
+    errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
-        m_failed = true;
+        Failed(errno);
     return !m_failed;
 }
 
@@ -96,10 +104,13 @@ bool TextFileWriter::Close()
         return m_closedOk;
     bool ok = !m_failed;
     if (m_append) {
+        errno = 0;
         if (std::fflush(m_file) != 0 || std::ferror(m_file))
-            ok = false;
+            Failed(errno);
+        errno = 0;
         if (std::fclose(m_file) != 0)
-            ok = false;
+            Failed(errno);
+        ok = !m_failed;
     } else if (ok) {
         ok = m_part.Commit();
     } else {
@@ -126,9 +137,20 @@ bool TextFileWriter::Discard()
     return m_part.Discard();
 }
 
-wxString TextFileWriter::KeptLine() const
+void TextFileWriter::Failed(int error)
 {
-    return m_append ? wxString() : m_part.KeptLine();
+    if (m_append) {
+        if (!m_failed)
+            m_appendError = error;
+    } else {
+        m_part.WriteFailed(error);
+    }
+    m_failed = true;
+}
+
+wxString TextFileWriter::ReportLines() const
+{
+    return m_append ? PartFile::CauseLine(m_appendError) : m_part.ReportLines();
 }
 
 bool TextFileWriter::WriteFile(const wxString& path, const wxString& text, bool bom, LineEnds ends)

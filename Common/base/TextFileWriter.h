@@ -1,7 +1,8 @@
 // The one writer of the program's text files: UTF-8, optionally after the byte-order mark,
 // with every line feed stored as CR LF (as a Windows text-mode file) or kept as LF (KML).
-// A write, flush or close that fails is remembered, and Close() reports success only when
-// every step succeeded, so a full disk is never reported as a saved file.
+// A write, flush or close that fails is remembered with the cause the system gave, and
+// Close() reports success only when every step succeeded, so a full disk is never reported
+// as a saved file.
 // A created file is written under a temporary name beside the chosen one (PartFile) and
 // takes the chosen name only when Close() succeeds: a write that fails or is discarded
 // leaves the earlier file as it was. An appended file is written in place.
@@ -55,19 +56,24 @@ public:
     // part-way is removed and the earlier file kept (an appended file stays as written).
     // False when it could not be removed (the toolkit reports it with the file's name).
     bool Discard();
-    // The line a report of a failed or discarded write adds (PartFile::KeptLine), as the
-    // last Open found the file; empty in append mode.
-    wxString KeptLine() const;
+    // The lines a report of a failed or discarded write adds after the path
+    // (PartFile::ReportLines): the cause the system gave for the failure, then what became
+    // of the earlier file, as the last Open found it; in append mode the cause alone.
+    wxString ReportLines() const;
 
     // Writes a whole file in one call: open, text, close.
     static bool WriteFile(const wxString& path, const wxString& text, bool bom = true, LineEnds ends = LineEnds::CRLF);
 
 private:
+    // Marks the writer failed, keeping the system's cause of the first failure.
+    void Failed(int error);
+
     std::FILE* m_file = nullptr; // the part file's, or the appended file
     PartFile m_part;
     bool m_append = false;
     bool m_failed = false;
     bool m_closedOk = false;
+    int m_appendError = 0; // the system's cause of an appended file's first failure
     LineEnds m_ends = LineEnds::CRLF;
     std::string m_translated; // the last text WriteUTF8 was given, translated
 };

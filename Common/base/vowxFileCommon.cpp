@@ -371,7 +371,12 @@ int voFileCommon::TypeIndexOf(const wxString& name, const wxString& wildcard)
 
 void voFileCommon::OpenFailedMessage(const wxString& fileName)
 {
-    RaiseError("Error - Failed to open file:\n%s", fileName);
+    OpenFailedMessage(fileName, wxString());
+}
+
+void voFileCommon::OpenFailedMessage(const wxString& fileName, const wxString& reportLines)
+{
+    RaiseError("Error - Failed to open file:\n%s", fileName + reportLines);
 }
 
 void voFileCommon::FileNotFoundMessage(const wxString& fileName)
@@ -384,9 +389,9 @@ void voFileCommon::FileWriteErrorMessage(const wxString& fileName)
     FileWriteErrorMessage(fileName, wxString());
 }
 
-void voFileCommon::FileWriteErrorMessage(const wxString& fileName, const wxString& keptLine)
+void voFileCommon::FileWriteErrorMessage(const wxString& fileName, const wxString& reportLines)
 {
-    RaiseError("Error Writing to File:\n%s", fileName + keptLine);
+    RaiseError("Error Writing to File:\n%s", fileName + reportLines);
 }
 
 void voFileCommon::FileReadErrorMessage(const wxString& fileName)

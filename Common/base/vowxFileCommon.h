@@ -113,9 +113,11 @@ public:
     static void OpenFailedMessage(const wxString& fileName);
     static void FileNotFoundMessage(const wxString& fileName);
     static void FileWriteErrorMessage(const wxString& fileName);
-    // The same, with the line that says what became of the file after its name
-    // (TextFileWriter::KeptLine: a line feed and the sentence, or nothing).
-    static void FileWriteErrorMessage(const wxString& fileName, const wxString& keptLine);
+    // The same for a file that was to be written, with the lines that give the cause and
+    // say what became of the file after its name (TextFileWriter::ReportLines: each line
+    // after a line feed, or nothing).
+    static void OpenFailedMessage(const wxString& fileName, const wxString& reportLines);
+    static void FileWriteErrorMessage(const wxString& fileName, const wxString& reportLines);
     static void FileReadErrorMessage(const wxString& fileName);
     static void FileNotReadableMessage(const wxString& fileName);
 

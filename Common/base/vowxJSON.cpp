@@ -91,7 +91,7 @@ bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
     }
     TextFileWriter writer;
     if (!writer.Open(path, TextFileWriter::Mode::Create, byteOrderMark, TextFileWriter::LineEnds::CRLF)) {
-        voFileCommon::OpenFailedMessage(path);
+        voFileCommon::OpenFailedMessage(path, writer.ReportLines());
         RaiseSaveError(path);
         return false;
     }
@@ -100,7 +100,7 @@ bool voJSON::SaveJSONTextToFile(const wxFileName& file, bool byteOrderMark,
         return false;
     }
     if (!writer.Close()) {
-        voFileCommon::FileWriteErrorMessage(path, writer.KeptLine());
+        voFileCommon::FileWriteErrorMessage(path, writer.ReportLines());
         RaiseSaveError(path);
         return false;
     }

@@ -167,7 +167,7 @@ bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, co
 {
     TextFileWriter file;
     if (!file.Open(path)) {
-        voFileCommon::OpenFailedMessage(path);
+        voFileCommon::OpenFailedMessage(path, file.ReportLines());
         return false;
     }
     file.Write("\"" + WithTabs(Title) + "\"\n\n");
@@ -220,7 +220,7 @@ bool CCarrierList::SaveTextFile(const wxString& path, const wxString& header, co
     }
     file.Write("\n\n");
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
+        voFileCommon::FileWriteErrorMessage(path, file.ReportLines());
         return false;
     }
     return true;

@@ -564,7 +564,7 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
 {
     TextFileWriter file;
     if (!file.Open(path)) {
-        voFileCommon::OpenFailedMessage(path);
+        voFileCommon::OpenFailedMessage(path, file.ReportLines());
         return false;
     }
     reference = AltitudeReference::SeaLevel;
@@ -668,7 +668,7 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
         flush();
     }
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
+        voFileCommon::FileWriteErrorMessage(path, file.ReportLines());
         return false;
     }
     return true;

@@ -675,7 +675,8 @@ bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxStrin
         return false;
     TextFileWriter file;
     bool stopped = false;
-    if (file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF)) {
+    const bool opened = file.Open(path, TextFileWriter::Mode::Create, false, TextFileWriter::LineEnds::LF);
+    if (opened) {
         KMLText out(file);
         out.Begin(CommentText(header));
         const size_t count = items.size();
@@ -768,12 +769,16 @@ bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxStrin
             out.End();
         }
     }
+    if (!opened) {
+        voFileCommon::OpenFailedMessage(path, file.ReportLines());
+        return false;
+    }
     if (stopped) {
         file.Discard();
         return false;
     }
     if (!file.Close()) {
-        voFileCommon::FileWriteErrorMessage(path, file.KeptLine());
+        voFileCommon::FileWriteErrorMessage(path, file.ReportLines());
         return false;
     }
     return true;

@@ -262,8 +262,10 @@ int EasyCurl::DownloadFile(const wxString& address, const wxString& fileName, co
 int EasyCurl::Transfer(const wxString& fileName, const std::string& requiredStart)
 {
     PartFile part;
-    if (!part.Open(fileName))
+    if (!part.Open(fileName)) {
+        m_fileReport = part.ReportLines();
         return ResultFileFailed;
+    }
     int code;
     {
         // The stream writes through the part file's own handle, which stays the part file's.
@@ -276,11 +278,16 @@ int EasyCurl::Transfer(const wxString& fileName, const std::string& requiredStar
     }
     if (code != CURLE_OK)
         return code;
-    if (!part.Finish())
+    if (!part.Finish()) {
+        m_fileReport = part.ReportLines();
         return ResultFileFailed;
+    }
     if (!requiredStart.empty() && !StartsWith(part.Name(), requiredStart))
         return ResultWrongContent;
-    return part.Commit() ? CURLE_OK : ResultFileFailed;
+    if (part.Commit())
+        return CURLE_OK;
+    m_fileReport = part.ReportLines();
+    return ResultFileFailed;
 }
 
 int EasyCurl::GetContentLength(const wxString& address, std::int64_t& length)

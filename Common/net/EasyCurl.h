@@ -76,6 +76,9 @@ public:
     // The progress callback and its data for the next DownloadFile.
     void SetProgressCallback(ProgressFunction callback, void* data);
 
+    // The lines a report of the file of the last DownloadFile that ended in ResultFileFailed
+    // adds after its path (PartFile::ReportLines: the cause, and what became of the file).
+    wxString FileReportLines() const { return m_fileReport; }
     // The header lines received by the last DownloadFile or GetContentLength (every hop).
     wxString GetResponseHeaders() const;
     // libcurl's text for a code the last request returned, with its details when the
@@ -106,6 +109,7 @@ private:
     void* m_progressData = nullptr;
     ProgressFunction m_progressCallback = nullptr;
     int m_lastResult = 0;
+    wxString m_fileReport;
     // libcurl's detailed error text (CURL_ERROR_SIZE bytes).
     std::array<char, 256> m_errorBuffer{};
 };

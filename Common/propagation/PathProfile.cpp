@@ -607,7 +607,7 @@ bool PathProfile::SaveProfileCSV(const wxString& path, bool withType) const
         return false;
     TextFileWriter out;
     if (!out.Open(path)) {
-        voFileCommon::OpenFailedMessage(path);
+        voFileCommon::OpenFailedMessage(path, out.ReportLines());
         return false;
     }
     std::string text = withType ? "\"Distance(km)\",\"Height(m)\",\"Type\"," : "\"Distance(km)\",\"Height(m)\",";
@@ -626,7 +626,7 @@ bool PathProfile::SaveProfileCSV(const wxString& path, bool withType) const
         out.WriteUTF8(text);
     }
     if (!out.Close()) {
-        voFileCommon::FileWriteErrorMessage(path, out.KeptLine());
+        voFileCommon::FileWriteErrorMessage(path, out.ReportLines());
         return false;
     }
     return true;

@@ -104,7 +104,7 @@ bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::st
 {
     TextFileWriter file;
     if (!file.Open(path)) {
-        ComLog().LogError("Error - Failed to open file: " + path);
+        ComLog().LogError("Error - Failed to open file: " + path + file.ReportLines());
         return false;
     }
     WriteExtractHeader(file);
@@ -114,7 +114,7 @@ bool SaveExtractionBlocks(const wxString& path, const std::function<bool(std::st
         block.clear();
     }
     if (!file.Close()) {
-        ComLog().LogError("Error Writing to File: " + path + file.KeptLine());
+        ComLog().LogError("Error Writing to File: " + path + file.ReportLines());
         return false;
     }
     return true;

@@ -17,15 +17,21 @@ wxString DataGridFile::ParameterBlock(const wxString& path, const wxString& titl
 }
 
 DataGridFile::Result DataGridFile::Write(const MapArray& grid, const wxString& path, const wxString& title,
-                                         int demType)
+                                         int demType, wxString* reportLines)
 {
     TextFileWriter file;
-    if (!file.Open(path))
-        return Result::OpenFailed;
-    if (!grid.WriteText(file)) {
+    Result result = Result::Written;
+    if (!file.Open(path)) {
+        result = Result::OpenFailed;
+    } else if (!grid.WriteText(file)) {
         file.Discard();
-        return Result::GridFailed;
+        result = Result::GridFailed;
+    } else {
+        file.Write("\n\n" + ParameterBlock(path, title, demType));
+        if (!file.Close())
+            result = Result::WriteFailed;
     }
-    file.Write("\n\n" + ParameterBlock(path, title, demType));
-    return file.Close() ? Result::Written : Result::WriteFailed;
+    if (reportLines)
+        *reportLines = result == Result::Written ? wxString() : file.ReportLines();
+    return result;
 }

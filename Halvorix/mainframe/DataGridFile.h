@@ -23,5 +23,8 @@ public:
     static wxString ParameterBlock(const wxString& path, const wxString& title, int demType);
 
     // Writes the file, which replaces an earlier file at path only once it is whole.
-    static Result Write(const MapArray& grid, const wxString& path, const wxString& title, int demType);
+    // reportLines, when given, receives the lines a report of a failure adds after the path
+    // (TextFileWriter::ReportLines: the cause, and what became of the earlier file).
+    static Result Write(const MapArray& grid, const wxString& path, const wxString& title, int demType,
+                        wxString* reportLines = nullptr);
 };

@@ -4,7 +4,6 @@
 
 #include "base/AppClock.h"
 #include "base/ComLog.h"
-#include "base/PartFile.h"
 #include "base/vowxFileCommon.h"
 #include "earth/ITURClimate.h"
 #include "earth/ITURDataFile.h"
@@ -166,21 +165,20 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
 {
     ComLog().LogMessage("Save Grid Data: " + title + " ==> " + path);
     SetStatus("Saving...");
-    // Before the write: what a failed one leaves is what stands there now.
-    const wxString kept = PartFile::KeptLine(path);
-    const DataGridFile::Result result = DataGridFile::Write(grid, path, title, demType);
+    wxString lines;
+    const DataGridFile::Result result = DataGridFile::Write(grid, path, title, demType, &lines);
     switch (result) {
     case DataGridFile::Result::Written:
         break;
     case DataGridFile::Result::OpenFailed:
         SetStatus(wxString());
-        ComLog().LogError("Error - Failed to open file: " + path);
+        ComLog().LogError("Error - Failed to open file: " + path + lines);
         break;
     case DataGridFile::Result::GridFailed:
-        ComLog().LogError("Error saving map grid data to file: " + path + kept);
+        ComLog().LogError("Error saving map grid data to file: " + path + lines);
         break;
     case DataGridFile::Result::WriteFailed:
-        ComLog().LogError("Error Writing to File: " + path + kept);
+        ComLog().LogError("Error Writing to File: " + path + lines);
         break;
     }
     SetStatus(wxString());

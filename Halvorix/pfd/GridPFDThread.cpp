@@ -360,17 +360,17 @@ void GridPFDThread::WriteOutput()
 {
     TextFileWriter file;
     if (!file.Open(OutputFile)) {
-        ComLog().LogError("Error - Failed to open file: " + OutputFile);
+        ComLog().LogError("Error - Failed to open file: " + OutputFile + file.ReportLines());
         Failed = true;
     } else if (!Grid->WriteText(file)) {
         // A grid cut short is no result: the earlier file stays.
         file.Discard();
-        ComLog().LogError("Error saving map grid data to file: " + OutputFile + file.KeptLine());
+        ComLog().LogError("Error saving map grid data to file: " + OutputFile + file.ReportLines());
         Failed = true;
     } else {
         file.Write("\n\n" + ParameterBlock());
         if (!file.Close()) {
-            ComLog().LogError("Error Writing to File: " + OutputFile + file.KeptLine());
+            ComLog().LogError("Error Writing to File: " + OutputFile + file.ReportLines());
             Failed = true;
         }
     }

@@ -49,13 +49,13 @@ bool SitePFDFile::Write(const ReceiveSite& site, double combined, const AssignLi
     const wxString text = Text(site, combined, list, inputPath, outputPath, DeclinationAt(site, year), year);
     TextFileWriter file;
     if (!file.Open(outputPath)) {
-        ComLog().LogError("Error - Failed to open file: " + outputPath);
+        ComLog().LogError("Error - Failed to open file: " + outputPath + file.ReportLines());
         return false;
     }
     file.Write(text);
     // With buffered output a full disk shows only at the flush, so Close() decides.
     if (!file.Close()) {
-        ComLog().LogError("Error Writing to File: " + outputPath + file.KeptLine());
+        ComLog().LogError("Error Writing to File: " + outputPath + file.ReportLines());
         return false;
     }
     return true;

@@ -45,8 +45,8 @@ public:
     // none). The magnetic declination is evaluated at the receive site in the year
     // DeclinationYear gives for AppClock::Now(). True when written. Otherwise false after
     // "Error - Failed to open file: " or "Error Writing to File: " and the path went
-    // through ComLog::LogError (a failed write, flush or close: the earlier file is kept,
-    // and a line after the path says so).
+    // through ComLog::LogError, with lines after the path that give the cause and say what
+    // became of the earlier file (kept whenever it was there).
     bool Write(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
                const wxString& outputPath) const;
 

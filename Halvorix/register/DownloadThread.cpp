@@ -58,7 +58,7 @@ void DownloadThread::DoDownload()
         return;
     }
     if (result == EasyCurl::ResultFileFailed) {
-        voFileCommon::FileWriteErrorMessage(TargetFile);
+        voFileCommon::FileWriteErrorMessage(TargetFile, curl.FileReportLines());
         return;
     }
     if (result == EasyCurl::ResultWrongContent) {

@@ -160,6 +160,11 @@ void RegisterSearch::AbortOnFile(const wxString& message, const wxString& path)
     Abort(message + path, message + NameOf(path));
 }
 
+void RegisterSearch::AbortOnOutput(const wxString& message)
+{
+    Abort(message + Request.OutputFile + Output.ReportLines(), message + NameOf(Request.OutputFile));
+}
+
 wxString RegisterSearch::CutFileText(const wxString& path)
 {
     return "The register file " + path
@@ -224,12 +229,12 @@ void RegisterSearch::OpenFiles()
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
     if (!Output.Open(Request.OutputFile)) {
-        AbortOnFile("Error - Failed to open file: ", Request.OutputFile);
+        AbortOnOutput("Error - Failed to open file: ");
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput("Error Writing to File: ");
         Output.Close();
         Input.Close();
         return;
@@ -406,7 +411,7 @@ void RegisterSearch::ExtractRRL()
     WriteResult rows = WriteResult::Stopped;
 
     if (!headerWritten)
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput("Error Writing to File: ");
     // A stage the user cancelled found nothing because it did not finish: only a stage
     // that ran to its end reports that nothing matched.
     if (!Aborted && Request.Clientsearch) {
@@ -476,7 +481,7 @@ void RegisterSearch::ExtractRRL()
     if (rows != WriteResult::Stopped)
         Output.Discard();
     else if (!Output.Close() && headerWritten)
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput("Error Writing to File: ");
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
     RecordsSearched = std::max(DevicesRead, 0);
@@ -1089,6 +1094,6 @@ void RegisterSearch::ExtractCD()
         },
         [this](CDPiece& piece) { Output.WriteUTF8(piece.text); });
     if (!Output.Close())
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput("Error Writing to File: ");
     ReportSummary();
 }

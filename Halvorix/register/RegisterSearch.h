@@ -142,6 +142,9 @@ private:
     void Abort(const wxString& message, const wxString& summaryLine);
     // Abort with message followed by the file's path, in the summary by its name.
     void AbortOnFile(const wxString& message, const wxString& path);
+    // AbortOnFile on the output file, with the lines its writer's report adds after the
+    // path (the cause, and what became of the earlier file).
+    void AbortOnOutput(const wxString& message);
     // Notes that the register file being read ends in the middle of a row (raised once
     // per file).
     void NoteCutFile();

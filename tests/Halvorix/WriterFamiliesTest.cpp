@@ -249,6 +249,19 @@ wxString FileIn(const Place& place, const Family& f, bool earlier)
     return path;
 }
 
+// Expects the lines in one message, each on its own line, or after a blank in a worker's
+// report, which holds each message on one line.
+void ExpectReportLines(const CapturingLog& log, const std::vector<wxString>& lines)
+{
+    wxString ownLines = lines.front();
+    wxString oneLine = lines.front();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        ownLines += "\n" + lines[i];
+        oneLine += " " + lines[i];
+    }
+    EXPECT_TRUE(log.Contains(ownLines) || log.Contains(oneLine)) << log.AllText();
+}
+
 // Stops a write at the question given: the last one is well into the file.
 std::function<bool()> StopAt(int question)
 {
@@ -311,8 +324,8 @@ TEST(WriterFamilies, ALinkStaysALink)
     }
 }
 
-// A disk that fills part-way (the file size limit): the write reports it, with the path and
-// the line that says the earlier file was kept, and the earlier file keeps its bytes.
+// A disk that fills part-way (the file size limit): the write reports it, with the path, the
+// cause and the line that says the earlier file was kept, and the earlier file keeps its bytes.
 TEST(WriterFamilies, AWriteThatFailsPartWayKeepsTheEarlierBytes)
 {
     // Written before the limit is set.
@@ -334,16 +347,31 @@ TEST(WriterFamilies, AWriteThatFailsPartWayKeepsTheEarlierBytes)
                 EXPECT_EQ(ReadBytes(path), EarlierBytes);
             }
             if (f.reports) {
-                // A worker's report holds each message on one line: there the sentence follows
-                // the path after a blank.
                 const wxString kept = earlier ? "The earlier file was left as it was." : "No file was written.";
-                EXPECT_TRUE(log.Contains(path + "\n" + kept) || log.Contains(path + " " + kept)) << log.AllText();
+                ExpectReportLines(log, {path, "File too large.", kept});
             }
             std::vector<wxString> left = FileNamesIn(place.folder);
             // The activity log of the reports, when they went through it.
             left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
             EXPECT_EQ(left, earlier ? std::vector<wxString>{f.fileName} : std::vector<wxString>{});
         }
+    }
+}
+
+// A write whose file cannot be made reports the cause with the folder it lies in, and
+// that no file was written.
+TEST(WriterFamilies, AFileThatCannotBeMadeIsReportedWithTheCause)
+{
+    for (const Family& f : Families()) {
+        if (!f.reports)
+            continue;
+        SCOPED_TRACE(f.name);
+        Place place;
+        const wxString path = place.File(wxString("missing/") + f.fileName);
+        CapturingLog log;
+        EXPECT_FALSE(f.write(path, NeverStop));
+        ExpectReportLines(
+            log, {path, "Folder " + place.File("missing") + ": No such file or directory.", "No file was written."});
     }
 }
 

@@ -674,8 +674,8 @@ TEST_F(MainFrameDataGrid, AFullDiskIsToldAndNotDone)
     const wxString full = m_dir.File("full.warray");
     ASSERT_EQ(symlink("/dev/full", full.fn_str()), 0);
     wxTEST_DIALOG(Execute(), FileChoice(full));
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full});
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full + "\nNo space left on device."});
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(wxIsBusy());
-    EXPECT_TRUE(ActivityLog().Contains("\"Error Writing to File: " + full + "\""));
+    EXPECT_TRUE(ActivityLog().Contains("\"Error Writing to File: " + full + "\\nNo space left on device.\""));
 }

@@ -399,7 +399,8 @@ TEST_F(MainFramePFDSingleSite, FullDiskIsAnErrorAndNotDone)
     const wxString full = m_dir.File("full.pfd.csv");
     ASSERT_EQ(symlink("/dev/full", full.fn_str()), 0);
     wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(full));
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full}) << m_log.AllText();
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error Writing to File: " + full + "\nNo space left on device."})
+        << m_log.AllText();
     EXPECT_TRUE(Shown(wxLOG_Message).empty());
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(wxIsBusy());

@@ -11,6 +11,11 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using TestSupport::CapturingLog;
 using TestSupport::ReadBytes;
 using TestSupport::ScopedUserDataFolder;
@@ -77,7 +82,7 @@ TEST(ComLog, UnwritableFolderGivesFalseAndTheErrors)
     EXPECT_FALSE(log.LogMessage("lost"));
     const std::vector<wxString> errors = capture.Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "Error - Failed to open file:\n" + log.GetFullPath());
+    EXPECT_EQ(errors[0], "Error - Failed to open file:\n" + log.GetFullPath() + "\nNot a directory.");
     EXPECT_EQ(errors[1], "Error saving to log file:\n" + log.GetFullPath());
     Platform::SetUserDataFolder(saved);
 }
@@ -114,9 +119,35 @@ TEST(ComLog, PruneTable)
         EXPECT_TRUE(log.DeleteOlderThan(cutOff));
         EXPECT_TRUE(capture.Errors().empty()) << capture.AllText();
         EXPECT_EQ(ReadBytes(log.GetFullPath()), c.after.empty() ? c.before : c.after);
-        EXPECT_FALSE(wxFileName::FileExists(data.Path() + "/Halvorix/temp.log"));
+        EXPECT_EQ(TestSupport::FileNamesIn(data.Path() + "/Halvorix"), std::vector<wxString>{"Halvorix.log"});
     }
 }
+
+#ifndef _WIN32
+// A log that is a link stays one: the prune goes through it to the file it leads to, which
+// keeps its permissions. It was renamed over the link, which became a file of its own.
+TEST(ComLog, PruneGoesThroughALink)
+{
+    ScopedUserDataFolder data;
+    ComLog log;
+    Platform::MakeFolderWithParents(data.Path() + "/Halvorix");
+    Platform::MakeFolderWithParents(data.Path() + "/kept");
+    const wxString real = data.Path() + "/kept/activity.log";
+    WriteBytes(real, "2026-06-01,08:00:00,\"old\"\r\n2026-06-20,08:00:00,\"new\"\r\n");
+    ASSERT_EQ(chmod(real.fn_str(), 0600), 0);
+    ASSERT_EQ(symlink(real.fn_str(), log.GetFullPath().fn_str()), 0);
+    CapturingLog capture;
+    EXPECT_TRUE(log.DeleteOlderThan(wxDateTime(15, wxDateTime::Jun, 2026, 12, 0, 0)));
+    EXPECT_TRUE(capture.Errors().empty()) << capture.AllText();
+    wxString linkText;
+    EXPECT_TRUE(TestSupport::ReadLink(log.GetFullPath(), linkText));
+    EXPECT_EQ(linkText, real);
+    EXPECT_EQ(ReadBytes(real), "\xEF\xBB\xBF" "2026-06-20,08:00:00,\"new\"\r\n");
+    EXPECT_EQ(TestSupport::PermissionBits(real), 0600);
+    EXPECT_EQ(TestSupport::FileNamesIn(data.Path() + "/kept"), std::vector<wxString>{"activity.log"});
+    EXPECT_EQ(TestSupport::FileNamesIn(data.Path() + "/Halvorix"), std::vector<wxString>{"Halvorix.log"});
+}
+#endif
 
 TEST(ComLog, PruneOfMissingLogIsTrue)
 {

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -26,9 +30,20 @@ namespace {
 const char EarlierKept[] = "\nThe earlier file was left as it was.";
 const char NothingWritten[] = "\nNo file was written.";
 
+// Writes bytes as a writer of the part file does, telling it the cause of a failed write.
 bool WriteAll(PartFile& part, const std::string& bytes)
 {
-    return std::fwrite(bytes.data(), 1, bytes.size(), part.File()) == bytes.size();
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), part.File()) == bytes.size())
+        return true;
+    part.WriteFailed(errno);
+    return false;
+}
+
+// The size of the name in the system's bytes.
+size_t NameBytes(const wxString& path)
+{
+    return std::strlen(wxFileName(path).GetFullName().fn_str());
 }
 
 } // namespace
@@ -58,7 +73,7 @@ TEST(PartFile, OnlyACommitReplacesTheTarget)
         PartFile part;
         ASSERT_TRUE(part.Open(target));
         EXPECT_EQ(part.Name(), target + ".part");
-        EXPECT_EQ(part.KeptLine(), c.keptLine);
+        EXPECT_EQ(part.ReportLines(), c.keptLine);
         ASSERT_TRUE(WriteAll(part, std::string(100000, 'n')));
         // Written, not yet committed: the target is untouched.
         EXPECT_EQ(Exists(target), c.earlier.has_value());
@@ -91,29 +106,84 @@ TEST(PartFile, OnlyACommitReplacesTheTarget)
 }
 
 // A name that is taken, by another write or a leftover of a program that was killed, is
-// never truncated: the next number is used.
+// never truncated: the next number is used, however many leftovers there are. A part name
+// never has the target's extension.
 TEST(PartFile, TakenPartNamesAreLeftAlone)
 {
-    TempDir dir;
-    const wxString target = dir.File("grid.warray");
-    WriteBytes(target + ".part", "someone else's");
-    WriteBytes(target + ".part1", "a leftover");
-    PartFile part;
-    ASSERT_TRUE(part.Open(target));
-    EXPECT_EQ(part.Name(), target + ".part2");
-    WriteAll(part, "grid");
-    EXPECT_TRUE(part.Commit());
-    EXPECT_EQ(ReadBytes(target), "grid");
-    EXPECT_EQ(ReadBytes(target + ".part"), "someone else's");
-    EXPECT_EQ(ReadBytes(target + ".part1"), "a leftover");
-    EXPECT_EQ(FileNamesIn(dir.Path()),
-              (std::vector<wxString>{"grid.warray", "grid.warray.part", "grid.warray.part1"}));
+    const struct {
+        const char* name;
+        const char* target;
+        int leftovers; // ".part", ".part1" and up
+        const char* partSuffix;
+    } cases[] = {
+        {"no leftover", "grid.warray", 0, ".part"},
+        {"one leftover", "grid.warray", 1, ".part1"},
+        {"two leftovers", "grid.warray", 2, ".part2"},
+        // The 100th leftover of one name made every later save fail.
+        {"a hundred leftovers", "grid.warray", 100, ".part100"},
+        {"more than a hundred", "grid.warray", 130, ".part130"},
+        {"a target of the part extension", "notes.part", 0, ".part1"},
+        {"the extension in capitals", "notes.PART", 0, ".part1"},
+        {"a numbered part extension", "notes.part1", 1, ".part2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString target = dir.File(c.target);
+        std::vector<wxString> others;
+        for (int i = 0; i < c.leftovers; ++i) {
+            const wxString leftover = i == 0 ? target + ".part" : wxString::Format("%s.part%d", target, i);
+            WriteBytes(leftover, "a leftover");
+            others.push_back(wxFileName(leftover).GetFullName());
+        }
+        PartFile part;
+        ASSERT_TRUE(part.Open(target));
+        EXPECT_EQ(part.Name(), target + c.partSuffix);
+        WriteAll(part, "grid");
+        EXPECT_TRUE(part.Commit());
+        EXPECT_EQ(ReadBytes(target), "grid");
+        for (const wxString& other : others)
+            EXPECT_EQ(ReadBytes(dir.File(other)), "a leftover") << other;
+        others.push_back(c.target);
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(FileNamesIn(dir.Path()), others);
+    }
+}
 
-    // A folder that does not exist has no name to try.
-    PartFile missing;
-    EXPECT_FALSE(missing.Open(dir.File("no/such/file.csv")));
-    EXPECT_FALSE(missing.Commit());
-    EXPECT_TRUE(missing.Discard());
+// "<name>.part" of a name of 251 to 255 bytes passes the system's limit on a name: the part
+// name loses characters (whole ones) before ".part" until it fits, and keeps its suffix.
+TEST(PartFile, ANameTooLongForThePartSuffixIsShortened)
+{
+    // Two bytes each in UTF-8.
+    const wxString e = wxString::FromUTF8("\xC3\xA9");
+    const struct {
+        const char* name;
+        wxString fileName;
+        wxString partName;
+    } cases[] = {
+        {"250 bytes: the suffix fits", wxString('n', 246) + ".csv", wxString('n', 246) + ".csv.part"},
+        // A name of 251 bytes and more could not be saved.
+        {"251 bytes", wxString('n', 247) + ".csv", wxString('n', 247) + ".cs.part"},
+        {"255 bytes", wxString('n', 251) + ".csv", wxString('n', 250) + ".part"},
+        {"255 bytes of two-byte characters", "x" + wxString(e[0], 127), "x" + wxString(e[0], 124) + ".part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString target = dir.File(c.fileName);
+        for (bool earlier : {false, true}) {
+            if (earlier)
+                WriteBytes(target, "earlier");
+            PartFile part;
+            ASSERT_TRUE(part.Open(target)) << part.ReportLines();
+            EXPECT_EQ(part.Name(), dir.File(c.partName));
+            EXPECT_LE(NameBytes(part.Name()), 255u);
+            WriteAll(part, "new");
+            EXPECT_TRUE(part.Commit());
+            EXPECT_EQ(ReadBytes(target), "new");
+            EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<wxString>{c.fileName});
+        }
+    }
 }
 
 #ifndef _WIN32
@@ -153,7 +223,7 @@ TEST(PartFile, ALinkStaysALinkAndItsTargetTakesTheFile)
         PartFile part;
         ASSERT_TRUE(part.Open(target));
         EXPECT_EQ(part.Name(), dir.File(c.real) + ".part");
-        EXPECT_EQ(part.KeptLine(), c.earlier ? EarlierKept : NothingWritten);
+        EXPECT_EQ(part.ReportLines(), c.earlier ? EarlierKept : NothingWritten);
         WriteAll(part, "new map");
         if (c.commit)
             EXPECT_TRUE(part.Commit());
@@ -181,23 +251,29 @@ TEST(PartFile, ALinkStaysALinkAndItsTargetTakesTheFile)
     EXPECT_TRUE(loop.Name().empty());
 }
 
-// The new file has the earlier file's permissions, or those of any new file (the umask's).
-TEST(PartFile, KeepsTheEarlierFilesPermissions)
+// The part file has the earlier file's permissions from its creation, whatever the umask,
+// and the new file keeps them; a new file has those of any new file (the umask's).
+TEST(PartFile, HasTheEarlierFilesPermissionsFromTheStart)
 {
-    const mode_t mask = umask(022);
-    umask(mask);
+    const mode_t saved = umask(022);
     const struct {
         const char* name;
         int earlier; // -1: no earlier file
+        mode_t mask;
         int expected;
     } cases[] = {
-        {"no earlier file", -1, static_cast<int>(0666 & ~mask)},
-        {"private earlier file", 0600, 0600},
-        {"group-writable earlier file", 0664, 0664},
-        {"executable earlier file", 0750, 0750},
+        {"no earlier file", -1, 022, 0644},
+        {"no earlier file, private umask", -1, 077, 0600},
+        // The part file of a 0640 file was made 0644: readable by all while it was written.
+        {"file of a group", 0640, 022, 0640},
+        {"private earlier file", 0600, 022, 0600},
+        {"group-writable earlier file under a private umask", 0664, 077, 0664},
+        {"executable earlier file", 0750, 022, 0750},
+        {"readable by others only", 0604, 022, 0604},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        umask(c.mask);
         TempDir dir;
         const wxString target = dir.File("profile.csv");
         if (c.earlier >= 0) {
@@ -206,10 +282,101 @@ TEST(PartFile, KeepsTheEarlierFilesPermissions)
         }
         PartFile part;
         ASSERT_TRUE(part.Open(target));
+        EXPECT_EQ(TestSupport::PermissionBits(part.Name()), c.expected);
         WriteAll(part, "new");
         ASSERT_TRUE(part.Commit());
         EXPECT_EQ(TestSupport::PermissionBits(target), c.expected);
     }
+    umask(saved);
+}
+
+// A run killed while it writes over a 0640 file leaves a part file of 0640 holding what it
+// wrote, and the earlier file as it was.
+TEST(PartFileDeathTest, AKilledRunLeavesNothingMoreReadableThanTheTarget)
+{
+    TempDir dir;
+    const wxString target = dir.File("licences.csv");
+    WriteBytes(target, "earlier");
+    ASSERT_EQ(chmod(target.fn_str(), 0640), 0);
+    EXPECT_EXIT(
+        {
+            PartFile part;
+            if (part.Open(target) && WriteAll(part, "the new content") && std::fflush(part.File()) == 0)
+                std::raise(SIGKILL);
+            std::exit(1);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<wxString>{"licences.csv", "licences.csv.part"}));
+    EXPECT_EQ(ReadBytes(target + ".part"), "the new content");
+    EXPECT_EQ(TestSupport::PermissionBits(target + ".part"), 0640);
+    EXPECT_EQ(ReadBytes(target), "earlier");
+    EXPECT_EQ(TestSupport::PermissionBits(target), 0640);
+}
+
+// The owner and group of the earlier file are kept where the system lets the writer give
+// them: root any, another user a group it belongs to.
+TEST(PartFile, KeepsTheOwnerAndGroupWhereTheSystemLets)
+{
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        int mode;
+    };
+    std::vector<Case> cases;
+    if (geteuid() == 0) {
+        cases.push_back({"another user's file", 4242, 4343, 0640});
+        // A change of owner clears the set-group bit: the mode is given after the owner.
+        cases.push_back({"another user's set-group-id program", 4242, 4343, 02750});
+    } else {
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        for (gid_t group : groups) {
+            if (group != getegid()) {
+                cases.push_back({"a file of another group of the writer", geteuid(), group, 0640});
+                break;
+            }
+        }
+    }
+    if (cases.empty())
+        GTEST_SKIP() << "this user belongs to one group only";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString target = dir.File("grid.warray");
+        WriteBytes(target, "earlier");
+        ASSERT_EQ(chown(target.fn_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(target.fn_str(), static_cast<mode_t>(c.mode)), 0);
+        const auto expectKept = [&c](const wxString& file) {
+            struct stat info;
+            ASSERT_EQ(stat(file.fn_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, c.owner) << file;
+            EXPECT_EQ(info.st_gid, c.group) << file;
+            EXPECT_EQ(static_cast<int>(info.st_mode & 07777), c.mode) << file;
+        };
+        PartFile part;
+        ASSERT_TRUE(part.Open(target));
+        expectKept(part.Name());
+        WriteAll(part, "new");
+        ASSERT_TRUE(part.Commit());
+        EXPECT_EQ(ReadBytes(target), "new");
+        expectKept(target);
+    }
+}
+
+// The new file takes the name: a hard link to the earlier file keeps the earlier bytes.
+TEST(PartFile, AHardLinkKeepsTheEarlierBytes)
+{
+    TempDir dir;
+    const wxString target = dir.File("out.kml");
+    WriteBytes(target, "earlier");
+    ASSERT_EQ(link(target.fn_str(), dir.File("linked.kml").fn_str()), 0);
+    PartFile part;
+    ASSERT_TRUE(part.Open(target));
+    WriteAll(part, "new");
+    ASSERT_TRUE(part.Commit());
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadBytes(dir.File("linked.kml")), "earlier");
 }
 
 // What is no regular file (a device) cannot be replaced by a rename: it is written in place,
@@ -223,7 +390,7 @@ TEST(PartFile, WhatCannotBeReplacedIsWrittenInPlaceOrRefused)
         PartFile part;
         ASSERT_TRUE(part.Open("/dev/null"));
         EXPECT_TRUE(part.Name().empty());
-        EXPECT_EQ(part.KeptLine(), "");
+        EXPECT_EQ(part.ReportLines(), "");
         EXPECT_TRUE(WriteAll(part, "into nothing"));
         EXPECT_TRUE(commit ? part.Commit() : part.Discard());
         EXPECT_TRUE(wxFileName::Exists("/dev/null"));
@@ -246,7 +413,7 @@ TEST(PartFile, WhatCannotBeReplacedIsWrittenInPlaceOrRefused)
 }
 
 // A write that fails part-way (the disk full) fails the commit, which removes the part file
-// and keeps the earlier file.
+// and keeps the earlier file; the report says why.
 TEST(PartFile, AFailedWriteKeepsTheEarlierFile)
 {
     TempDir dir;
@@ -262,6 +429,74 @@ TEST(PartFile, AFailedWriteKeepsTheEarlierFile)
     EXPECT_FALSE(part.Commit());
     EXPECT_EQ(ReadBytes(target), "earlier carriers");
     EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<wxString>{"carriers.txt"});
+    EXPECT_EQ(part.ReportLines(), "\nFile too large." + std::string(EarlierKept));
+}
+
+// A write that cannot start, or cannot end, is reported with the cause the system gave,
+// naming the folder where the folder is meant, before the line on the earlier file.
+TEST(PartFile, TheReportNamesTheCause)
+{
+    TempDir dir;
+    WriteBytes(dir.File("blocker"), "a file where a folder should be");
+    ASSERT_EQ(symlink("loop.csv", dir.File("loop.csv").fn_str()), 0);
+    WriteBytes(dir.File("read-only.csv"), "kept");
+    ASSERT_EQ(chmod(dir.File("read-only.csv").fn_str(), 0444), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("closed")));
+    ASSERT_EQ(chmod(dir.File("closed").fn_str(), 0555), 0);
+    // Root writes whatever the permissions say.
+    const bool permissionsApply = !wxFileName::IsFileWritable(dir.File("read-only.csv"));
+    const struct {
+        const char* name;
+        wxString target;
+        bool permissions; // only where permissions apply to this user
+        wxString lines;
+    } cases[] = {
+        {"missing folder", dir.File("no/such/file.csv"), false,
+         "\nFolder " + dir.File("no/such") + ": No such file or directory." + NothingWritten},
+        {"a file in the folder's place", dir.File("blocker/file.csv"), false,
+         "\nFolder " + dir.File("blocker") + ": Not a directory." + NothingWritten},
+        {"links in a loop", dir.File("loop.csv"), false,
+         "\nToo many levels of symbolic links." + std::string(NothingWritten)},
+        {"a name too long", dir.File(wxString('n', 256)), false, "\nFile name too long." + std::string(NothingWritten)},
+        {"a file that may not be written", dir.File("read-only.csv"), true,
+         "\nPermission denied." + std::string(EarlierKept)},
+        {"a folder that may not be written", dir.File("closed/file.csv"), true,
+         "\nFolder " + dir.File("closed") + ": Permission denied." + NothingWritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.permissions && !permissionsApply)
+            continue;
+        PartFile part;
+        EXPECT_FALSE(part.Open(c.target));
+        // Nothing to commit, nothing to remove; the report stays.
+        EXPECT_FALSE(part.Commit());
+        EXPECT_TRUE(part.Discard());
+        EXPECT_EQ(part.ReportLines(), c.lines);
+    }
+    EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<wxString>{"blocker", "loop.csv", "read-only.csv"}));
+}
+
+// The cause as its own line: the system's text, after the folder when the folder is meant.
+TEST(PartFile, CauseLines)
+{
+    const struct {
+        int error;
+        const char* folder;
+        const char* line;
+    } cases[] = {
+        {0, "", ""},
+        {0, "/data/maps", ""},
+        {ENOSPC, "", "\nNo space left on device."},
+        {EDQUOT, "", "\nDisk quota exceeded."},
+        {EACCES, "/data/maps", "\nFolder /data/maps: Permission denied."},
+        {EROFS, "/media/usb", "\nFolder /media/usb: Read-only file system."},
+        {ENAMETOOLONG, "", "\nFile name too long."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(PartFile::CauseLine(c.error, c.folder), c.line);
+    }
 }
 
 TEST(Platform, ResolvesChainsOfLinks)
@@ -300,6 +535,27 @@ TEST(Platform, ResolvesChainsOfLinks)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(Platform::ResolveLinks(dir.File(c.path)), c.expected);
     }
+}
+
+// A file is made only where none is; a folder is put on the disk, or there is nothing to do.
+TEST(Platform, CreatesOnlyNewFilesAndSyncsFolders)
+{
+    TempDir dir;
+    WriteBytes(dir.File("taken"), "someone's");
+    errno = 0;
+    EXPECT_EQ(Platform::CreateFileLike(dir.File("taken"), wxString()), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadBytes(dir.File("taken")), "someone's");
+    errno = 0;
+    EXPECT_EQ(Platform::CreateFileLike(dir.File("none/new"), wxString()), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    std::FILE* file = Platform::CreateFileLike(dir.File("new"), dir.File("taken"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(ReadBytes(dir.File("new")), "");
+
+    EXPECT_TRUE(Platform::SyncFolder(dir.Path()));
+    EXPECT_TRUE(Platform::SyncFolder(dir.File("none")));
 }
 
 #endif

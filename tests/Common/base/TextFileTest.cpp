@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ TEST(TextFileWriter, DiscardKeepsTheEarlierFile)
     WriteBytes(path, "an earlier file");
     TextFileWriter writer;
     ASSERT_TRUE(writer.Open(path));
-    EXPECT_EQ(writer.KeptLine(), "\nThe earlier file was left as it was.");
+    EXPECT_EQ(writer.ReportLines(), "\nThe earlier file was left as it was.");
     writer.Write(wxString('x', 200000));
     EXPECT_TRUE(writer.Discard());
     EXPECT_EQ(ReadBytes(path), "an earlier file");
@@ -75,14 +76,14 @@ TEST(TextFileWriter, DiscardKeepsTheEarlierFile)
 
     TextFileWriter fresh;
     ASSERT_TRUE(fresh.Open(dir.File("new.txt")));
-    EXPECT_EQ(fresh.KeptLine(), "\nNo file was written.");
+    EXPECT_EQ(fresh.ReportLines(), "\nNo file was written.");
     fresh.Write("text");
     EXPECT_TRUE(fresh.Discard());
     EXPECT_FALSE(TestSupport::Exists(dir.File("new.txt")));
 
     TextFileWriter appended;
     ASSERT_TRUE(appended.Open(path, TextFileWriter::Mode::Append, false));
-    EXPECT_EQ(appended.KeptLine(), "");
+    EXPECT_EQ(appended.ReportLines(), "");
     appended.Write(" and more");
     EXPECT_TRUE(appended.Discard());
     EXPECT_EQ(ReadBytes(path), "an earlier file and more");
@@ -94,22 +95,52 @@ TEST(TextFileWriter, DiscardKeepsTheEarlierFile)
     EXPECT_TRUE(missingFolder.Discard());
 }
 
+// A failed write is never a success, and its report lines give the cause the system gave,
+// then what became of the earlier file (nothing for an appended file or a device).
 TEST(TextFileWriter, ReportsFailures)
 {
     TempDir dir;
-    TextFileWriter missingFolder;
-    EXPECT_FALSE(missingFolder.Open(dir.File("no/such/folder.txt")));
-    EXPECT_FALSE(missingFolder.Write("text"));
-    EXPECT_FALSE(missingFolder.Close());
-
-    if (!wxFileName::Exists("/dev/full"))
-        GTEST_SKIP() << "/dev/full is not available";
-    // A full device accepts the open and fails on write or flush: never a success.
-    TextFileWriter full;
-    ASSERT_TRUE(full.Open("/dev/full"));
-    full.Write(wxString('x', 200000));
-    EXPECT_FALSE(full.Close());
-    EXPECT_FALSE(TextFileWriter::WriteFile("/dev/full", "small"));
+    WriteBytes(dir.File("earlier.csv"), "earlier");
+    const bool full = wxFileName::Exists("/dev/full");
+    const struct {
+        const char* name;
+        wxString path;
+        TextFileWriter::Mode mode;
+        bool opens;
+        unsigned long long sizeLimit; // 0: none
+        wxString lines;
+    } cases[] = {
+        {"missing folder", dir.File("no/such/folder.txt"), TextFileWriter::Mode::Create, false, 0,
+         "\nFolder " + dir.File("no/such") + ": No such file or directory.\nNo file was written."},
+        {"appended in a missing folder", dir.File("no/such/folder.txt"), TextFileWriter::Mode::Append, false, 0,
+         "\nNo such file or directory."},
+        {"the disk full part-way", dir.File("earlier.csv"), TextFileWriter::Mode::Create, true, 4096,
+         "\nFile too large.\nThe earlier file was left as it was."},
+        {"a full device", "/dev/full", TextFileWriter::Mode::Create, true, 0, "\nNo space left on device."},
+        {"appended to a full device", "/dev/full", TextFileWriter::Mode::Append, true, 0, "\nNo space left on device."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path == "/dev/full" && !full)
+            continue;
+        std::optional<TestSupport::ScopedFileSizeLimit> limit;
+        if (c.sizeLimit > 0) {
+            limit.emplace(c.sizeLimit);
+            if (!limit->Active())
+                continue;
+        }
+        TextFileWriter writer;
+        EXPECT_EQ(writer.Open(c.path, c.mode), c.opens);
+        // A full device accepts the open and fails on write or flush.
+        EXPECT_FALSE(writer.Write(wxString('x', 200000)) && writer.Write("more"));
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(writer.ReportLines(), c.lines);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("earlier.csv")), "earlier");
+    EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"earlier.csv"});
+    if (full) {
+        EXPECT_FALSE(TextFileWriter::WriteFile("/dev/full", "small"));
+    }
 }
 
 TEST(TextFileReader, EncodingsAndLineEnds)

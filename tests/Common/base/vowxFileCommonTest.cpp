@@ -386,6 +386,24 @@ TEST(voFileCommon, FileErrorMessages)
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_EQ(log.Errors()[0], c.text);
     }
+
+    // A save's report lines (the cause, what became of the earlier file) follow the path.
+    const struct {
+        void (*raise)(const wxString&, const wxString&);
+        const char* lines;
+        const char* text;
+    } saves[] = {
+        {voFileCommon::OpenFailedMessage, "\nFolder /d: Permission denied.\nNo file was written.",
+         "Error - Failed to open file:\n/d/100%s.csv\nFolder /d: Permission denied.\nNo file was written."},
+        {voFileCommon::FileWriteErrorMessage, "\nNo space left on device.\nThe earlier file was left as it was.",
+         "Error Writing to File:\n/d/100%s.csv\nNo space left on device.\nThe earlier file was left as it was."},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.text);
+        CapturingLog log;
+        c.raise("/d/100%s.csv", c.lines);
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{c.text});
+    }
 }
 
 namespace {

@@ -119,7 +119,9 @@ TEST(voJSON, SaveFailuresAreReportedAndLeaveTheTarget)
     } cases[] = {
         {"invalid name", &good, wxFileName(), {"Error saving to JSON file:\n"}},
         {"missing folder", &good, wxFileName(missingFolder),
-         {"Error - Failed to open file:\n" + missingFolder, "Error saving to JSON file:\n" + missingFolder}},
+         {"Error - Failed to open file:\n" + missingFolder + "\nFolder " + dir.File("no/such") +
+              ": No such file or directory.\nNo file was written.",
+          "Error saving to JSON file:\n" + missingFolder}},
         // Serialising fails before the file is opened, so the old file survives whole.
         {"invalid UTF-8", &badText, wxFileName(existing),
          {"JSON output error:\n[json.exception.type_error.316] invalid UTF-8 byte at index 1: 0xFF"}},
@@ -139,7 +141,8 @@ TEST(voJSON, SaveFailuresAreReportedAndLeaveTheTarget)
         GTEST_SKIP() << "/dev/full is not available";
     CapturingLog log;
     EXPECT_FALSE(voJSON::SaveJSONToFile(good, 3, wxFileName("/dev/full")));
-    EXPECT_EQ(log.Errors(), (std::vector<wxString>{"Error Writing to File:\n/dev/full", "Error saving to JSON file:\n/dev/full"}));
+    EXPECT_EQ(log.Errors(), (std::vector<wxString>{"Error Writing to File:\n/dev/full\nNo space left on device.",
+                                                  "Error saving to JSON file:\n/dev/full"}));
 }
 
 // A text made piece by piece whose maker stops (the user cancelled) leaves the earlier file

@@ -351,6 +351,9 @@ TEST(CCarrierList, SaveFailures)
     TempDir dir;
     const wxString missingText = dir.File("no/such/out.carriers");
     const wxString missingJSON = dir.File("no/such/out.carrierjson");
+    const wxString missingLines =
+        "\nFolder " + dir.File("no/such") + ": No such file or directory.\nNo file was written.";
+    const wxString fullLines = "\nNo space left on device.";
     const bool haveFull = wxFileName::Exists("/dev/full");
     enum class Call { CarrierFile, JSONFile };
     struct Case {
@@ -368,15 +371,17 @@ TEST(CCarrierList, SaveFailures)
         {"empty list and empty path", false, Call::CarrierFile, "", {"Found no data to save!  "}},
         {"empty path", true, Call::CarrierFile, "", {}},
         {"empty path, JSON file", true, Call::JSONFile, "", {}},
-        {"missing folder, text file", true, Call::CarrierFile, missingText, {"Error - Failed to open file:\n" + missingText}},
+        {"missing folder, text file", true, Call::CarrierFile, missingText,
+         {"Error - Failed to open file:\n" + missingText + missingLines}},
         {"missing folder, JSON file", true, Call::CarrierFile, missingJSON,
-         {"Error - Failed to open file:\n" + missingJSON, "Error saving to JSON file:\n" + missingJSON,
+         {"Error - Failed to open file:\n" + missingJSON + missingLines, "Error saving to JSON file:\n" + missingJSON,
           "Failed to save JSON output file."}},
     };
     if (haveFull) {
-        cases.push_back({"full disk, text file", true, Call::CarrierFile, "/dev/full", {"Error Writing to File:\n/dev/full"}});
+        cases.push_back({"full disk, text file", true, Call::CarrierFile, "/dev/full",
+                         {"Error Writing to File:\n/dev/full" + fullLines}});
         cases.push_back({"full disk, JSON file", true, Call::JSONFile, "/dev/full",
-                         {"Error Writing to File:\n/dev/full", "Error saving to JSON file:\n/dev/full",
+                         {"Error Writing to File:\n/dev/full" + fullLines, "Error saving to JSON file:\n/dev/full",
                           "Failed to save JSON output file."}});
     }
     for (const auto& row : cases) {

@@ -402,14 +402,15 @@ TEST(MapListGeoJSON, SaveFailures)
         const char* name;
         bool withItem;
         const char* file;
-        std::vector<std::string> errors; // "%s" stands for the path
+        std::vector<std::string> errors; // "%s" stands for the path, "%f" for its folder
     };
     const Row rows[] = {
         {"empty list", false, "out.geojson", {"Found no data to save!  "}},
         {"missing folder",
          true,
          "missing/out.json",
-         {"Error - Failed to open file:\n%s", "Error saving to JSON file:\n%s", "Failed to save GeoJSON output file."}},
+         {"Error - Failed to open file:\n%s\nFolder %f: No such file or directory.\nNo file was written.",
+          "Error saving to JSON file:\n%s", "Failed to save GeoJSON output file."}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -423,6 +424,7 @@ TEST(MapListGeoJSON, SaveFailures)
         std::vector<wxString> expected;
         for (const std::string& error : row.errors) {
             wxString text = wxString::FromUTF8(error);
+            text.Replace("%f", dir.File("missing"));
             text.Replace("%s", path);
             expected.push_back(text);
         }

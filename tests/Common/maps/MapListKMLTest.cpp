@@ -652,11 +652,13 @@ TEST(MapListKML, SaveFailures)
         const char* name;
         bool withItem;
         const char* file;
-        const char* error; // "%s" stands for the path
+        const char* error; // "%s" stands for the path, "%f" for its folder
     };
     const Row rows[] = {
         {"empty list", false, "out.kml", "Found no data to save!  "},
-        {"missing folder", true, "missing/out.kml", "Error Writing to File:\n%s\nNo file was written."},
+        // The KML writer said "Error Writing to File" where the others say it failed to open.
+        {"missing folder", true, "missing/out.kml",
+         "Error - Failed to open file:\n%s\nFolder %f: No such file or directory.\nNo file was written."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -668,6 +670,7 @@ TEST(MapListKML, SaveFailures)
         CapturingLog log;
         EXPECT_FALSE(list.SaveData(path, ""));
         wxString expected = row.error;
+        expected.Replace("%f", dir.File("missing"));
         expected.Replace("%s", path);
         EXPECT_EQ(log.Errors(), std::vector<wxString>{expected});
         EXPECT_FALSE(TestSupport::Exists(path));

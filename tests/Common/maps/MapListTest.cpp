@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 #include <cmath>
 #include <string>
@@ -40,9 +41,11 @@ void ExpectSameItems(const MapList& actual, const MapList& expected)
 }
 
 // The log holds exactly the error ("%s" standing for the path), or nothing for "".
+// error: "%s" stands for the path, "%f" for its folder.
 void ExpectOneErrorOrNone(const CapturingLog& log, const char* error, const wxString& path)
 {
     wxString expected = error;
+    expected.Replace("%f", wxFileName(path).GetPath());
     expected.Replace("%s", path);
     if (expected.empty())
         EXPECT_TRUE(log.Errors().empty());
@@ -436,9 +439,10 @@ TEST(MapList, SaveFailuresAreReported)
     };
     const Case cases[] = {
         {"an empty list", false, "out.maplist", "Found no data to save!  "},
-        {"a missing folder", true, "missing/out.maplist", "Error - Failed to open file:\n%s"},
+        {"a missing folder", true, "missing/out.maplist",
+         "Error - Failed to open file:\n%s\nFolder %f: No such file or directory.\nNo file was written."},
         // The device takes the open and refuses the data when it is flushed.
-        {"a full disk", true, "/dev/full", "Error Writing to File:\n%s"},
+        {"a full disk", true, "/dev/full", "Error Writing to File:\n%s\nNo space left on device."},
         {"an empty path is a cancel", true, "", ""},
     };
     for (const Case& c : cases) {

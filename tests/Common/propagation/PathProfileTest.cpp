@@ -702,10 +702,12 @@ TEST_F(PathProfileTest, ProfileCSVFailures)
         wxString error;
     };
     std::vector<Case> cases = {
-        {"missing folder", out.File("gone/profile.csv"), "Error - Failed to open file:\n" + out.File("gone/profile.csv")},
+        {"missing folder", out.File("gone/profile.csv"),
+         "Error - Failed to open file:\n" + out.File("gone/profile.csv") + "\nFolder " + out.File("gone") +
+             ": No such file or directory.\nNo file was written."},
     };
     if (wxFileName::FileExists("/dev/full"))
-        cases.push_back({"full disk", "/dev/full", "Error Writing to File:\n/dev/full"});
+        cases.push_back({"full disk", "/dev/full", "Error Writing to File:\n/dev/full\nNo space left on device."});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
@@ -1102,7 +1104,9 @@ TEST_F(PathProfileTest, ProfileMapBytes)
     CapturingLog log;
     EXPECT_FALSE(profile.SaveProfileMap("", tx, rx, diffraction, line, "Alpha", "Beta", false));
     EXPECT_FALSE(profile.SaveProfileMap(out.File("gone/map.maplist"), tx, rx, diffraction, line, "A", "B", false));
-    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - Failed to open file:\n" + out.File("gone/map.maplist")});
+    EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - Failed to open file:\n" + out.File("gone/map.maplist") +
+                                                  "\nFolder " + out.File("gone") +
+                                                  ": No such file or directory.\nNo file was written."});
     profile.ClearDEM();
     log.Clear();
     EXPECT_FALSE(profile.SaveProfileMap(out.File("empty.maplist"), tx, rx, diffraction, line, "A", "B", false));

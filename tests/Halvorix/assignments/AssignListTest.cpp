@@ -354,11 +354,13 @@ TEST(AssignList, SaveFailuresAreReported)
         wxString error;
     };
     std::vector<Case> cases = {
-        {"missing folder", dir.File("no/such.csv"), "Error - Failed to open file: " + dir.File("no/such.csv")},
+        {"missing folder", dir.File("no/such.csv"),
+         "Error - Failed to open file: " + dir.File("no/such.csv") + "\nFolder " + dir.File("no") +
+             ": No such file or directory.\nNo file was written."},
     };
     // A full device accepts the open and fails on a write or the flush.
     if (wxFileName::Exists("/dev/full"))
-        cases.push_back({"full disk", "/dev/full", "Error Writing to File: /dev/full"});
+        cases.push_back({"full disk", "/dev/full", "Error Writing to File: /dev/full\nNo space left on device."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CapturingLog log;

@@ -310,12 +310,16 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         bool cancelAtOnce;
         wxString detail;
     } cases[] = {
-        {"folder missing", noFolder, false, "Error - Failed to open file: " + noFolder},
+        // The report holds each message on one line: the cause follows the path after a blank.
+        {"folder missing", noFolder, false,
+         "Error - Failed to open file: " + noFolder + " Folder " + m_dir.File("no-folder") +
+             ": No such file or directory. No file was written."},
         // Reported as a completed run before: the disk filled after the grid.
-        {"disk full at the close", "/dev/full", false, "Error Writing to File: /dev/full"},
+        {"disk full at the close", "/dev/full", false, "Error Writing to File: /dev/full No space left on device."},
         // A grid of more text than the writer buffers, all -999 after a cancel before the
         // first point.
-        {"disk full in the grid", "/dev/full", true, "Error saving map grid data to file: /dev/full"},
+        {"disk full in the grid", "/dev/full", true,
+         "Error saving map grid data to file: /dev/full No space left on device."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -835,7 +839,7 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
         EXPECT_EQ(Ended(), RunEnd::Failed);
         // The report holds each message on one line.
         EXPECT_NE(m_host->FinalReport().find("Error Writing to File: " + m_output +
-                                             " The earlier file was left as it was."),
+                                             " File too large. The earlier file was left as it was."),
                   wxString::npos)
             << m_host->FinalReport();
         EXPECT_TRUE(linkKept());

@@ -312,9 +312,11 @@ TEST_F(SitePFDFileTest, WriteFailuresAreReportedWithThePath)
     };
     const wxString missingFolder = m_dir.File("no-such-folder/out.pfd.csv");
     const Case cases[] = {
-        {"cannot be opened", missingFolder, "Error - Failed to open file: " + missingFolder},
+        {"cannot be opened", missingFolder,
+         "Error - Failed to open file: " + missingFolder + "\nFolder " + m_dir.File("no-such-folder") +
+             ": No such file or directory.\nNo file was written."},
         // A full disk shows only when the buffered text is flushed.
-        {"full device", "/dev/full", "Error Writing to File: /dev/full"},
+        {"full device", "/dev/full", "Error Writing to File: /dev/full\nNo space left on device."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -168,7 +168,9 @@ TEST(DownloadThread, MissingInputsAndUnwritableFolder)
     const Case cases[] = {
         {"no address", false, folder.File("a.zip"), "Errors during Download\n\nError - empty file name?"},
         {"no file", true, "", "Errors during Download\n\nError - empty file name?"},
-        {"folder missing", true, missing, "Errors during Download\n\nError Writing to File: " + missing},
+        {"folder missing", true, missing,
+         "Errors during Download\n\nError Writing to File: " + missing + " Folder " + folder.File("gone") +
+             ": No such file or directory. No file was written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

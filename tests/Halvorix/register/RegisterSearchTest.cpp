@@ -562,7 +562,9 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
          NotStarted("Error - empty file name?", "Error - empty file name?"), false, RunEnd::Failed},
         {"output in a missing folder",
          [](ExtractRequest& r, const Folders& f) { r.OutputFile = f.empty.File("no/such/out.csv"); },
-         NotStarted("Error - Failed to open file: out.csv", "Error - Failed to open file: " + empty.File("no/such/out.csv")),
+         NotStarted("Error - Failed to open file: out.csv",
+                    "Error - Failed to open file: " + empty.File("no/such/out.csv") + " Folder " +
+                        empty.File("no/such") + ": No such file or directory. No file was written."),
          false, RunEnd::Failed},
     };
     for (const Case& c : cases) {
