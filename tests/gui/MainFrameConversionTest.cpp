@@ -219,6 +219,36 @@ TEST_F(MainFrameConversion, EachMapTypeWritesItsFormatUnderATypedName)
     EXPECT_EQ(TestSupport::ReadBytes(m_dir.File("other.geojson")).find("FeatureCollection") != std::string::npos, true);
 }
 
+// A user typed "a-user.kml" with the type left at "MapList Files": the program wrote
+// "a-user.maplist" in maplist format. A typed name with the extension of an offered type is
+// written under that name in that type's format, whichever type stands chosen.
+TEST_F(MainFrameConversion, ATypedNameOfAnotherMapTypeIsWrittenInItsFormat)
+{
+    const wxString input = WriteMapExtraction();
+    const struct {
+        const char* typed;
+        int type; // -1: left as the chooser starts
+        const char* written;
+        const char* start; // the file's first bytes after the byte-order mark
+    } cases[] = {
+        {"a-user.kml", -1, "a-user.kml", "<?xml"},
+        {"a-user.geojson", -1, "a-user.geojson", "{"},
+        {"a-user.KML", -1, "a-user.kml", "<?xml"},
+        {"a-user.txt", 4, "a-user.txt", "//File created by Halvorix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(m_dir.File(c.typed), nullptr, wxID_OK, c.type));
+        std::string bytes = TestSupport::ReadBytes(m_dir.File(c.written));
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        EXPECT_EQ(bytes.compare(0, strlen(c.start), c.start), 0) << bytes.substr(0, 80);
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                  (std::vector<wxString>{"Perth north.extraction.csv", c.written}));
+        wxRemoveFile(m_dir.File(c.written));
+    }
+}
+
 TEST_F(MainFrameConversion, EachCarrierTypeWritesItsFormatUnderATypedName)
 {
     const wxString input = m_dir.File("Perth north.extraction.csv");

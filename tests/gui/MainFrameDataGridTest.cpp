@@ -241,7 +241,7 @@ TEST_F(MainFrameDataGrid, DeclinationGridWithItsFileAndLogLines)
     EXPECT_EQ(offer.name, "DataGrid-MagneticDec.warray");
     EXPECT_EQ(offer.folder, m_dir.Path());
     EXPECT_EQ(offer.wildcard, "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated "
-                              "(*.csv)|*.csv||");
+                              "(*.csv)|*.csv");
     EXPECT_EQ(Status(), "Done.");
     EXPECT_FALSE(wxIsBusy());
     EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();
