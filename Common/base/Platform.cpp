@@ -9,7 +9,6 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -50,12 +49,6 @@ wxString& UserDataFolderOverride()
 {
     static wxString folder;
     return folder;
-}
-
-std::atomic<int>& FreedMemoryReturnCount()
-{
-    static std::atomic<int> count{0};
-    return count;
 }
 
 wxString StripTrailingSeparator(const wxString& folder)
@@ -320,12 +313,6 @@ void ReturnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    ++FreedMemoryReturnCount();
-}
-
-int FreedMemoryReturns()
-{
-    return FreedMemoryReturnCount();
 }
 
 } // namespace Platform

@@ -321,10 +321,11 @@ TEST_F(MainFrameConversion, ExtractionToCarriersThroughExecute)
     ClickRadio(2);
     Offer in;
     Offer out;
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
     // The memory of the conversion goes back to the system as it ends.
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    EXPECT_TRUE(FreedMemoryReturned(freed));
     EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
     EXPECT_EQ(out.title, "Select Carriers Output File...");
     EXPECT_EQ(out.wildcard, CarriersSaveFilter);
@@ -474,7 +475,8 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
         const wxString input = m_dir.File(c.name);
         m_log.Clear();
         ClickRadio(c.choice);
-        const int returns = FreedMemoryReturns();
+        TestSupport::FreedMemoryProbe freed;
+        freed.Free();
         {
             HeldInput held(input, c.start);
             DialogDriving::CancelPresser presser;
@@ -485,7 +487,7 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
         }
         ExpectToldOnly("Conversion cancelled while reading:\n" + input + "\nNo file was written.");
         // What it read goes back to the system.
-        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+        EXPECT_TRUE(FreedMemoryReturned(freed));
     }
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{});
 }
