@@ -1,5 +1,6 @@
 set(HALVORIX_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FakeWorkerHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/FreedMemoryProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/LocalHttpServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/MapDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TestSupport.cpp

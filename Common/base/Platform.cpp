@@ -9,7 +9,6 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -52,12 +51,6 @@ wxString& UserDataFolderOverride()
 {
     static wxString folder;
     return folder;
-}
-
-std::atomic<int>& FreedMemoryReturnCount()
-{
-    static std::atomic<int> count{0};
-    return count;
 }
 
 wxString StripTrailingSeparator(const wxString& folder)
@@ -399,12 +392,6 @@ void ReturnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    ++FreedMemoryReturnCount();
-}
-
-int FreedMemoryReturns()
-{
-    return FreedMemoryReturnCount();
 }
 
 } // namespace Platform

@@ -86,7 +86,5 @@ std::string VFormatC(const char* format, va_list args);
 // held 9.3 GB. Called once when a job ends, after its data are freed. glibc's
 // malloc_trim; nothing where the allocator gives memory back by itself.
 void ReturnFreedMemory();
-// How many times ReturnFreedMemory has been called in this process.
-int FreedMemoryReturns();
 
 } // namespace Platform

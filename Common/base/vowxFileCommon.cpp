@@ -344,6 +344,32 @@ wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& w
     return result + "." + extension;
 }
 
+wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
+                                      int typeIndex)
+{
+    const wxString name = NameOf(path);
+    // GTK keeps the proposal as it stood when another type is chosen: the type decides.
+    if (name == proposedName)
+        return WithTypeExtension(path, wildcard, typeIndex);
+    if (!WildcardExtensionOf(name, wildcard).empty())
+        return path;
+    // The longest extension the name ends with in another case.
+    wxString offered;
+    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
+        for (const wxString& extension : extensions) {
+            const wxString ending = "." + extension;
+            if (extension.length() > offered.length() && name.length() > ending.length()
+                && name.Right(ending.length()).IsSameAs(ending, false))
+                offered = extension;
+        }
+    }
+    if (offered.empty())
+        return WithTypeExtension(path, wildcard, typeIndex);
+    // The writers know a format by the type's own spelling: "x.KML" would be written as
+    // maplist text.
+    return path.substr(0, path.length() - offered.length()) + offered;
+}
+
 wxString voFileCommon::WildcardExtensionOf(const wxString& name, const wxString& wildcard)
 {
     wxString longest;

@@ -53,8 +53,10 @@ public:
     // The save-file chooser with the overwrite-or-rename prompt. Starts in (and sets the
     // working folder to) the nearest existing folder of folder and proposes the file's
     // name part (a bare name whole); title "Select Output File Name..." when title is
-    // empty. The file type chosen in the chooser decides the target's extension
-    // (WithTypeExtension), so a typed name without it gets it. A target that exists is
+    // empty. The name shown follows the type chosen while the chooser is up
+    // (WithTypeExtension); the name answered becomes the target as ChosenFileName has it:
+    // a typed name keeps the extension of an offered type, any other name takes the chosen
+    // type's. A target that exists is
     // offered for OVERWRITE, RENAME (the first free numbered name before the longest
     // extension of the wildcard the name carries, see NumberedFileName) or Don't Save
     // (the chooser opens again). The target must then pass CanWriteFile. On wxID_OK: file
@@ -88,21 +90,33 @@ public:
     // is (true).
     static bool NumberedFileName(wxFileName& file, const wxString& extension = wxString());
 
-    // File types of a chooser's wildcard ("Description|*.a;*.b|Description|*.c||").
+    // File types of a chooser's wildcard ("Description|*.a;*.b|Description|*.c"; a
+    // trailing "||" would offer a blank type).
     // The extensions the type at typeIndex names, in order and without the leading dot:
     // "*.kml" gives "kml", "*.maplist.txt" gives "maplist.txt". A pattern holding another
     // wildcard character ("*", "*.*", "*.t?t") gives none; an index outside the wildcard
     // gives an empty list.
     static wxArrayString TypeExtensions(const wxString& wildcard, int typeIndex);
-    // The path as a file of the type at typeIndex is named. Unchanged when the type has no
-    // extension or the name ends with "." and one of its extensions. Otherwise the type's
-    // first extension takes the place of the longest extension of another type of the
-    // wildcard the name ends with ("map.maplist" with KML chosen gives "map.kml"); else,
-    // when the name's last dot-separated parts (after a non-empty stem) match its first or
-    // last parts without regard to case, they are completed to it ("x.extraction" gives
-    // "x.extraction.csv", "x.KML" gives "x.kml"); else it is appended ("band400-520"
-    // gives "band400-520.extraction.csv", "Perth 1.5 GHz" "Perth 1.5 GHz.kml").
+    // The path as a file of the type at typeIndex is named: the name a save chooser shows
+    // once that type is chosen. Unchanged when the type has no extension or the name ends
+    // with "." and one of its extensions. Otherwise the type's first extension takes the
+    // place of the longest extension of another type of the wildcard the name ends with
+    // ("map.maplist" with KML chosen gives "map.kml"); else, when the name's last
+    // dot-separated parts (after a non-empty stem) match its first or last parts without
+    // regard to case, they are completed to it ("x.extraction" gives "x.extraction.csv",
+    // "x.KML" gives "x.kml"); else it is appended ("band400-520" gives
+    // "band400-520.extraction.csv", "Perth 1.5 GHz" "Perth 1.5 GHz.kml").
     static wxString WithTypeExtension(const wxString& path, const wxString& wildcard, int typeIndex);
+    // The file a save chooser's answer names: path as answered, proposedName the name the
+    // chooser proposed, typeIndex the type chosen. The proposal, left as it stood, is named
+    // by the chosen type (WithTypeExtension: "SiteList.maplist" with KML chosen gives
+    // "SiteList.kml"). A name the user typed that ends with an extension of any type of
+    // the wildcard (after a non-empty stem, without regard to case) keeps it, spelt as the
+    // type spells it, and is saved in that type's format: "a-user.kml" with "MapList
+    // Files" chosen stays "a-user.kml", "x.KML" gives "x.kml". Any other typed name is
+    // named by the chosen type ("mymap" with KML chosen gives "mymap.kml").
+    static wxString ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
+                                   int typeIndex);
     // The longest extension of any type of wildcard with which the name ends exactly,
     // after a dot and a non-empty stem; "" when none does.
     static wxString WildcardExtensionOf(const wxString& name, const wxString& wildcard);

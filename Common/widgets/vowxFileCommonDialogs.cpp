@@ -130,8 +130,9 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
             result = wxID_CANCEL;
             break;
         }
-        // GTK's chooser leaves a typed name as typed: the chosen type adds its extension.
-        file = WithTypeExtension(file, wildcard, dialog.GetFilterIndex());
+        // GTK's chooser gives the name as it stands: the proposal left as it was takes the
+        // chosen type's extension, a typed name keeps the extension of an offered type.
+        file = ChosenFileName(file, proposed, wildcard, dialog.GetFilterIndex());
         extension = GetExtension(file).Lower();
         wxFileName target(file);
         if (target.FileExists()) {

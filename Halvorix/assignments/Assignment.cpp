@@ -234,20 +234,6 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     if (line.empty())
         return;
     CSVFieldCursor field(line);
-    ReadCSVColumns(field, full, datumShift, false);
-}
-
-void Assignment::ParseCDRow(std::string_view line)
-{
-    Clear();
-    if (line.empty())
-        return;
-    CSVFieldCursor field(line);
-    ReadCSVColumns(field, true, false, true);
-}
-
-void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift, bool wholePosition)
-{
     access_id = field.Integer();
     freq_ass = field.Real();
     freq_car = field.Real();
@@ -281,16 +267,7 @@ void Assignment::ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShif
     area_id = field.Integer();
     site_id = field.Integer();
     field.Text(location);
-    if (wholePosition) {
-        const std::optional<double> lat = field.WholeReal();
-        const std::optional<double> lon = field.WholeReal();
-        // Half a position is none: a damaged or blank latitude beside a good longitude
-        // would put the assignment on the equator.
-        SetPosition(lat && lon ? *lat : 0, lat && lon ? *lon : 0);
-    } else {
-        const double lat = field.Real();
-        SetPosition(lat, field.Real());
-    }
+    ReadPosition(field, latitude, longitude);
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
     if (!full)
@@ -373,12 +350,16 @@ wxString Assignment::MessageName() const
     return name;
 }
 
-void Assignment::SetPosition(double readLatitude, double readLongitude)
+void Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude)
 {
-    // A latitude of -950 was drawn on maps 950 degrees south and joined to its neighbours.
-    const bool place = IsPlace(readLatitude, readLongitude);
-    latitude = place ? readLatitude : 0.0;
-    longitude = place ? readLongitude : 0.0;
+    const std::optional<double> readLatitude = field.WholeReal();
+    const std::optional<double> readLongitude = field.WholeReal();
+    // Half a position is none: a blank latitude read as 0 beside a good longitude put an
+    // assignment on the equator, 3 000 km north of its site. A latitude of -950 was drawn
+    // 950 degrees south and joined to its neighbours.
+    const bool place = readLatitude && readLongitude && IsPlace(*readLatitude, *readLongitude);
+    latitude = place ? *readLatitude : 0.0;
+    longitude = place ? *readLongitude : 0.0;
 }
 
 void Assignment::FormatCSVLine(std::string& out) const

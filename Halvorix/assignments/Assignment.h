@@ -96,20 +96,16 @@ struct Assignment {
     // Sets every member to its cleared value (the defaults above).
     void Clear();
 
-    // Clears the record, then reads an extraction row (without its line end, UTF-8):
+    // Clears the record, then reads an extraction row (without its line end, UTF-8), or a
+    // row of the older CD register file ("assign.csv", read full without datum shift):
     // columns 1 to 30, and with full columns 31 to 66 (60 to 66 only while the row goes
-    // on). Fields are read one by one: a field that is not a number reads 0, and missing
-    // fields leave members cleared. The bandwidth is the one the designator states (its
-    // bandwidth letter), else column 66 as written; a negative bandwidth there is none (0).
-    // A position that is not a place (IsPlace) is none: both coordinates 0. With
-    // datumShift the position is taken as AGD66 and shifted to WGS84 (older CD file).
+    // on). Fields are read one by one: a number is read by its leading digits
+    // ("455000000x" reads 455000000), a field that does not start with one reads 0, and
+    // missing fields leave members cleared. The position is read by ReadPosition. The
+    // bandwidth is the one the designator states (its bandwidth letter), else column 66 as
+    // written; a negative bandwidth there is none (0). With datumShift the position is
+    // taken as AGD66 and shifted to WGS84.
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
-    // Clears the record, then reads a row of the older CD register file ("assign.csv") as
-    // a full extraction row without datum shift (every number by its leading digits:
-    // "455000000x" reads 455000000), except that a latitude or longitude that is not one
-    // finite number as a whole ("-35.2x", "1e999", empty or blank) leaves both at 0: the
-    // row has no position rather than a wrong one.
-    void ParseCDRow(std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
     // line breaks inside texts are written as blanks, so the row never holds a line feed.
@@ -127,6 +123,13 @@ struct Assignment {
     // the latitude within ±90 and the longitude within ±360. Every reader takes a pair that
     // is not one as no position, both coordinates 0.
     static bool IsPlace(double latitude, double longitude);
+    // Reads the next two fields of a row as latitude and longitude (degrees), as every
+    // reader of a row takes a position (extraction and CD rows, register sites, the
+    // search's site filter): each field must be one finite decimal number as a whole
+    // (CSVFieldCursor::WholeReal: blanks around it allowed) and the pair a place (IsPlace);
+    // otherwise both are 0, no position. So a blank, unreadable or damaged coordinate
+    // ("", "abc", "nan", "1e999", "-35.2x") beside a good one gives no position.
+    static void ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude);
     // Whether the pair is a position: a place with a longitude above 0 (the register has 0
     // for none, as for an Australia-wide assignment).
     static bool IsPosition(double latitude, double longitude);
@@ -193,11 +196,4 @@ struct Assignment {
     // as it reads them; the other keys stay. Lets a search follow which row of each
     // detail table a record will take without building the record.
     static void ReadRRLDetailKeys(DetailKind kind, std::string_view row, RrlDetailKeys& keys);
-
-private:
-    // The extraction row's columns from field on (ParseCSVLine after its Clear); with
-    // wholePosition, as ParseCDRow reads the position.
-    void ReadCSVColumns(CSVFieldCursor& field, bool full, bool datumShift, bool wholePosition);
-    // The coordinates as read, or both 0 when they are not a place.
-    void SetPosition(double readLatitude, double readLongitude);
 };

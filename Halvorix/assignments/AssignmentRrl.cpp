@@ -127,8 +127,7 @@ void Assignment::ParseRRLSite(std::string_view row)
         return;
     CSVFieldCursor field(row);
     site_id = field.Integer();
-    const double lat = field.Real();
-    SetPosition(lat, field.Real());
+    ReadPosition(field, latitude, longitude);
     field.Text(location);
     field.Text(site_state);
     sys_la_id = field.Integer();

@@ -141,6 +141,9 @@ std::optional<double> CSVFieldCursor::WholeReal()
 {
     const std::string_view field = NextField();
     double value = 0.0;
+    // A plain decimal is one number as a whole, as the row's longitudes are.
+    if (ParsePlainDecimal(field, value))
+        return value;
     if (!ParseDecimal(field, value) || !std::isfinite(value))
         return std::nullopt;
     return value;

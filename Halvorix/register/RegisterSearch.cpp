@@ -560,7 +560,7 @@ void RegisterSearch::SearchLicences()
 
 bool RegisterSearch::SiteAccepted(double latitude, double longitude) const
 {
-    // As the site reader takes it: a site placed off the Earth has no position.
+    // A site without a position (none read, or a longitude of 0 or less) lies in no range.
     if (!Assignment::IsPosition(latitude, longitude))
         return Request.Area;
     double azimuth12 = 0;
@@ -587,8 +587,11 @@ void RegisterSearch::SearchSites()
         [this](KeyPiece& piece, std::string_view row) {
             CSVFieldCursor field(row);
             const int key = field.Integer();
-            const double latitude = field.Real();
-            const double longitude = field.Real();
+            // Read as the site's record will be, so that the filter judges the position
+            // the extraction is given.
+            double latitude = 0;
+            double longitude = 0;
+            Assignment::ReadPosition(field, latitude, longitude);
             const std::string name = UpperUTF8(field.Text());
             const std::string state = UpperUTF8(field.Text());
             if (Request.Sitesearch && !Holds(name, SiteText))
@@ -1070,7 +1073,7 @@ void RegisterSearch::ExtractCD()
             if (row.empty())
                 return false;
             Assignment work;
-            work.ParseCDRow(row);
+            work.ParseCSVLine(true, false, row);
             // The file's positions are AGD66; a row without one has nothing to shift.
             if (work.longitude > 0)
                 DatumShiftToWGS84(work.latitude, work.longitude, work.latitude, work.longitude, GridDatum::AGD66);

@@ -1,8 +1,8 @@
 // Register rows on any bytes. The first byte chooses the table (a detail kind, the
 // device table, or the older CD register's "assign.csv"); the rest is one row. The keys a
 // search reads ahead of a record must be the keys the record gets; a CD row has finite
-// numbers and either a whole position or none; and the record's extraction row has no
-// line end and, once read back, reads back to the same row.
+// numbers; every record's position is a place or none; and the record's extraction row has
+// no line end and, once read back, reads back to the same row.
 #include "FuzzSupport.h"
 #include "assignments/Assignment.h"
 
@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Assignment record;
     const unsigned table = data[0] % (DetailKindCount + 2);
     if (table == DetailKindCount + 1) {
-        record.ParseCDRow(row);
-        FuzzSupport::Check(std::isfinite(record.latitude) && std::isfinite(record.longitude)
-                               && std::isfinite(record.freq_ass) && std::isfinite(record.freq_car),
+        record.ParseCSVLine(true, false, row);
+        FuzzSupport::Check(std::isfinite(record.freq_ass) && std::isfinite(record.freq_car),
                            "a CD row read a number that is not finite");
     }
     else if (table == DetailKindCount) {
@@ -36,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.ParseRRLDetail(kind, row);
         FuzzSupport::Check(record.DetailKeys() == keys, "detail keys read ahead differ from the record's");
     }
+    FuzzSupport::Check(Assignment::IsPlace(record.latitude, record.longitude), "a row read a position off the Earth");
     std::string row1;
     record.FormatCSVLine(row1);
     FuzzSupport::Check(row1.find_first_of("\r\n") == std::string::npos, "an extraction row holds a line end");

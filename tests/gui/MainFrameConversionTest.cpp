@@ -219,6 +219,36 @@ TEST_F(MainFrameConversion, EachMapTypeWritesItsFormatUnderATypedName)
     EXPECT_EQ(TestSupport::ReadBytes(m_dir.File("other.geojson")).find("FeatureCollection") != std::string::npos, true);
 }
 
+// A user typed "a-user.kml" with the type left at "MapList Files": the program wrote
+// "a-user.maplist" in maplist format. A typed name with the extension of an offered type is
+// written under that name in that type's format, whichever type stands chosen.
+TEST_F(MainFrameConversion, ATypedNameOfAnotherMapTypeIsWrittenInItsFormat)
+{
+    const wxString input = WriteMapExtraction();
+    const struct {
+        const char* typed;
+        int type; // -1: left as the chooser starts
+        const char* written;
+        const char* start; // the file's first bytes after the byte-order mark
+    } cases[] = {
+        {"a-user.kml", -1, "a-user.kml", "<?xml"},
+        {"a-user.geojson", -1, "a-user.geojson", "{"},
+        {"a-user.KML", -1, "a-user.kml", "<?xml"},
+        {"a-user.txt", 4, "a-user.txt", "//File created by Halvorix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(m_dir.File(c.typed), nullptr, wxID_OK, c.type));
+        std::string bytes = TestSupport::ReadBytes(m_dir.File(c.written));
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        EXPECT_EQ(bytes.compare(0, strlen(c.start), c.start), 0) << bytes.substr(0, 80);
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                  (std::vector<wxString>{"Perth north.extraction.csv", c.written}));
+        wxRemoveFile(m_dir.File(c.written));
+    }
+}
+
 TEST_F(MainFrameConversion, EachCarrierTypeWritesItsFormatUnderATypedName)
 {
     const wxString input = m_dir.File("Perth north.extraction.csv");
@@ -291,10 +321,11 @@ TEST_F(MainFrameConversion, ExtractionToCarriersThroughExecute)
     ClickRadio(2);
     Offer in;
     Offer out;
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
     // The memory of the conversion goes back to the system as it ends.
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    EXPECT_TRUE(FreedMemoryReturned(freed));
     EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
     EXPECT_EQ(out.title, "Select Carriers Output File...");
     EXPECT_EQ(out.wildcard, CarriersSaveFilter);
@@ -444,7 +475,8 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
         const wxString input = m_dir.File(c.name);
         m_log.Clear();
         ClickRadio(c.choice);
-        const int returns = FreedMemoryReturns();
+        TestSupport::FreedMemoryProbe freed;
+        freed.Free();
         {
             HeldInput held(input, c.start);
             DialogDriving::CancelPresser presser;
@@ -455,7 +487,7 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
         }
         ExpectToldOnly("Conversion cancelled while reading:\n" + input + "\nNo file was written.");
         // What it read goes back to the system.
-        EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+        EXPECT_TRUE(FreedMemoryReturned(freed));
     }
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{});
 }

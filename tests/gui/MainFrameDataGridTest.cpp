@@ -232,16 +232,17 @@ TEST_F(MainFrameDataGrid, DeclinationGridWithItsFileAndLogLines)
     AppClock::FixedScope in2030(wxDateTime(1, wxDateTime::Jul, 2030, 12));
     SetGrid(7, -33, 150, -35, 152, 1, 1);
     TestSupport::WriteBytes(ComLog().GetFullPath(), "");
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     Offer offer;
     wxTEST_DIALOG(Execute(), FileChoice(m_output, &offer));
     // The memory of the run goes back to the system as it ends.
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    EXPECT_TRUE(FreedMemoryReturned(freed));
     EXPECT_EQ(offer.title, "Select Map Grid Data Output File...");
     EXPECT_EQ(offer.name, "DataGrid-MagneticDec.warray");
     EXPECT_EQ(offer.folder, m_dir.Path());
     EXPECT_EQ(offer.wildcard, "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated "
-                              "(*.csv)|*.csv||");
+                              "(*.csv)|*.csv");
     EXPECT_EQ(Status(), "Done.");
     EXPECT_FALSE(wxIsBusy());
     EXPECT_TRUE(m_log.Messages().empty()) << m_log.AllText();

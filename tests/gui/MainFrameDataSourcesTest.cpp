@@ -283,7 +283,7 @@ TEST_F(MainFrameDataSources, RegisterBrowseTakesAFolderOnlyWithItsKeyFile)
         EXPECT_EQ(offer.title, current ? "Locate Spectra RRL LICENCE.CSV File..." : "Locate Brevan ASSIGN.CSV File...");
         EXPECT_EQ(offer.name, current ? "licence.csv" : "assign.csv");
         // GTK matches patterns with case: "ASSIGN.CSV" is listed only through "*.CSV".
-        EXPECT_EQ(offer.wildcard, "Comma Separated (*.csv)|*.csv;*.CSV||");
+        EXPECT_EQ(offer.wildcard, "Comma Separated (*.csv)|*.csv;*.CSV");
         if (!before.empty()) {
             EXPECT_EQ(offer.folder, before);
         }
@@ -325,7 +325,7 @@ TEST_F(MainFrameDataSources, AusDEMBrowseLetsGoOfTheOpenFileFirst)
     EXPECT_FALSE(openWhileChoosing);
     EXPECT_EQ(offer.title, "Locate AUSDEM.BIN File...");
     EXPECT_EQ(offer.name, "AUSDEM.BIN");
-    EXPECT_EQ(offer.wildcard, "BIN Files (*.bin)|*.bin;*.BIN||");
+    EXPECT_EQ(offer.wildcard, "BIN Files (*.bin)|*.bin;*.BIN");
     EXPECT_EQ(m_frame->AUSDEM_PATH, chosen);
     EXPECT_EQ(Field(AusDemRow)->GetValue(), chosen);
 

@@ -103,7 +103,7 @@ TEST_F(MainFrameDownloadCommand, ConfirmedSizeStartsTheDownloadIntoTheChosenFile
     EXPECT_EQ(offer.title, "Select Where to Save Downloaded \"spectra_rrl.zip\"..");
     EXPECT_EQ(offer.folder, m_downloads.Downloads());
     EXPECT_EQ(offer.name, "spectra_rrl-2026-03-01.zip");
-    EXPECT_EQ(offer.wildcard, "ACMA zip file (*.zip)|*.zip||");
+    EXPECT_EQ(offer.wildcard, "ACMA zip file (*.zip)|*.zip");
     EXPECT_EQ(seen.message, "Size of download: 0MB\n\nClick OK to continue with download.\n");
     EXPECT_EQ(seen.caption, "Please confirm");
     EXPECT_TRUE(seen.style & wxOK);

@@ -103,7 +103,8 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     ASSERT_FALSE(report.StartsWith("Searched 0 ")) << report;
 
     const wxString output = m_dir.File("out.extraction.csv");
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     wxBeginBusyCursor();
     m_frame->StartExtractThread(output);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
@@ -119,7 +120,7 @@ TEST_F(MainFrameExtract, InputsReachTheWorkerAndTheReportIsShown)
     EXPECT_FALSE(wxIsBusy());
     EXPECT_EQ(TestSupport::ReadBytes(output), TestSupport::ReadBytes(request.OutputFile));
     // The memory of the search went back to the system once its worker ended.
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    EXPECT_TRUE(FreedMemoryReturned(freed));
 
     // In this order, after the headless run's own lines.
     TestSupport::ExpectInOrder(ActivityLog(), {"\"Extraction to: " + output + "\"", "\"Extracting...\"",

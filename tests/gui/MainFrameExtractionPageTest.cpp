@@ -656,7 +656,7 @@ TEST_F(MainFrameExtractionPage, ExecuteAsksForTheFileAndRunsTheSearch)
         EXPECT_EQ(offer.title, "Extraction Output File Name...");
         EXPECT_EQ(offer.folder, outputs);
         EXPECT_EQ(offer.name, "");
-        EXPECT_EQ(offer.wildcard, "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||");
+        EXPECT_EQ(offer.wildcard, "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv");
         EXPECT_TRUE(RunEnded());
         EXPECT_FALSE(wxIsBusy());
         EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(), "");

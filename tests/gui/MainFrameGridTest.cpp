@@ -260,7 +260,8 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     const wxString input = m_dir.File("Perth north.extraction.csv");
     ASSERT_TRUE(wxRenameFile(m_input, input));
     m_frame->GetPathProfile().ClearDEM();
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     Offer offer;
     // Typed without an extension: the chosen type's is added ("grid" was written as such).
     wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_dir.File("grid"), &offer));
@@ -277,8 +278,8 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     EXPECT_TRUE(m_log.Errors().empty());
     EXPECT_TRUE(ModelCleared());
     EXPECT_FALSE(wxIsBusy());
-    // Once, when the worker ended: the reading before it gave nothing back of its own.
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    // The memory of the run goes back to the system once the worker has ended.
+    EXPECT_TRUE(FreedMemoryReturned(freed));
     wxString lines = PFDFixtures::GridParameterLines;
     lines.Replace("sites.extraction.csv", "Perth north.extraction.csv");
     // The parameter lines end the file (the byte-order mark stands only at its start).
@@ -302,21 +303,11 @@ TEST_F(MainFrameGrid, CancelWhileTheWindowReadsTheExtractionEndsTheRun)
 {
     ConfigureTheRun();
     const wxString input = m_dir.File("slow.extraction.csv");
-    int returns = 0;
-    CancelEachWayWhileReading(
-        input,
-        [&] {
-            m_log.Clear();
-            returns = FreedMemoryReturns();
-            // Only the input chooser: an output chooser would fail the test.
-            wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input));
-        },
-        [&] {
-            ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
-            EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
-            EXPECT_TRUE(ModelCleared());
-            EXPECT_EQ(FreedMemoryReturns(), returns + 1);
-        });
+    CancelEachWayWhileReadingTheChosenInput(input, [&] { ExecuteOnThePage(); }, [&] {
+        ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+        EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+        EXPECT_TRUE(ModelCleared());
+    });
     EXPECT_FALSE(TestSupport::Exists(m_output));
 }
 
@@ -328,7 +319,8 @@ TEST_F(MainFrameGrid, CancelWhileTheWorkerReadsTheExtractionWritesNoFile)
     HeldInput held(input, HeldExtractionStart());
     // The worker finds the end of the file once the window has passed the Cancel on.
     held.ReleaseWhen([this] { return m_frame->IsCancelled(); });
-    const int returns = FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     wxBeginBusyCursor();
     m_frame->StartGridThread(input, m_output);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
@@ -339,7 +331,7 @@ TEST_F(MainFrameGrid, CancelWhileTheWorkerReadsTheExtractionWritesNoFile)
     ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_TRUE(ModelCleared());
-    EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+    EXPECT_TRUE(FreedMemoryReturned(freed));
 }
 
 #endif

@@ -7,7 +7,6 @@
 
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
-#include "HeldInput.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
@@ -451,21 +450,10 @@ TEST_F(MainFramePFDSingleSite, CancelledChoosersEndWithoutAMessage)
 TEST_F(MainFramePFDSingleSite, CancelWhileReadingTheExtractionEndsTheRun)
 {
     const wxString input = m_dir.File("slow.extraction.csv");
-    int returns = 0;
-    CancelEachWayWhileReading(
-        input,
-        [&] {
-            m_log.Clear();
-            returns = FreedMemoryReturns();
-            // Only the input chooser: an output chooser would fail the test.
-            wxTEST_DIALOG(Execute(), FileChoice(input));
-        },
-        [&] {
-            ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input +
-                           "\nNo file was written.");
-            EXPECT_TRUE(ModelCleared());
-            EXPECT_EQ(FreedMemoryReturns(), returns + 1);
-        });
+    CancelEachWayWhileReadingTheChosenInput(input, [&] { Execute(); }, [&] {
+        ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
+        EXPECT_TRUE(ModelCleared());
+    });
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_FALSE(PreferencesFile::Exists());
 }

@@ -6,8 +6,13 @@
 #include "DialogDriving.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "assignments/AssignList.h"
 #include "carriers/CarrierList.h"
+#include "geo/MapArray.h"
+#include "mainframe/MainFrame.h"
 #include "maps/MapList.h"
+#include "propagation/PathProfile.h"
+#include "widgets/PlotPanel.h"
 
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
@@ -186,7 +191,7 @@ TEST(voFileCommonDialogs, TheChosenTypeDecidesTheExtension)
     ScopedWorkingFolder cwd;
     TempDir dir;
     const wxString maps = MapListSaveFilter;
-    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
     const struct {
         const char* name;
         wxString wildcard;
@@ -205,7 +210,11 @@ TEST(voFileCommonDialogs, TheChosenTypeDecidesTheExtension)
          "kml"},
         {"GeoJSON chosen", maps, "SiteList-a.maplist", 0, 5, "mymap", "mymap.json", "json"},
         {"maplist kept", maps, "SiteList-a.maplist", 0, -1, "mymap", "mymap.maplist", "maplist"},
-        {"maplist text", maps, "SiteList-a.maplist", 0, 1, "mymap.txt", "mymap.maplist.txt", "txt"},
+        {"maplist text", maps, "SiteList-a.maplist", 0, 1, "mymap", "mymap.maplist.txt", "txt"},
+        // Typed with the extension of another offered type: written as "a-user.maplist".
+        {"a typed KML name with MapList kept", maps, "SiteList-a.maplist", 0, -1, "a-user.kml", "a-user.kml", "kml"},
+        {"a typed text name with MapList text chosen", maps, "SiteList-a.maplist", 0, 1, "mymap.txt", "mymap.txt",
+         "txt"},
         {"extraction", extraction, "", 0, -1, "band400-520", "band400-520.extraction.csv", "csv"},
         {"plain CSV", extraction, "", 0, 1, "band400-520", "band400-520.csv", "csv"},
         {"the proposal's type first", maps, "SiteList-a.kml", 4, -1, "other", "other.kml", "kml"},
@@ -231,7 +240,7 @@ TEST(voFileCommonDialogs, TheOverwriteQuestionIsAskedAboutTheNameWithItsExtensio
 {
     ScopedWorkingFolder cwd;
     TempDir dir;
-    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const wxString extraction = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
     TestSupport::WriteBytes(dir.File("x.extraction.csv"), "old");
     wxString folder = dir.Path();
     wxString file;
@@ -395,6 +404,72 @@ TEST(voFileCommonDialogs, TheShownNameFollowsTheChosenType)
         EXPECT_EQ(seen, row.shown);
         EXPECT_EQ(result, wxID_OK);
         EXPECT_EQ(file, dir.File(row.shown));
+    }
+}
+
+// A user typed "a-user.kml" in the map save chooser with the type box left at "MapList
+// Files", and the program wrote "a-user.maplist" in maplist format. A typed name with the
+// extension of an offered type keeps it, in the type's own spelling; one without takes the
+// type's.
+TEST(voFileCommonDialogs, ATypedNameKeepsTheExtensionOfAnOfferedType)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const struct {
+        const char* typed;
+        const char* written;
+        const char* extension;
+    } rows[] = {
+        {"a-user.kml", "a-user.kml", "kml"},
+        {"a-user.geojson", "a-user.geojson", "geojson"},
+        {"a-user.KML", "a-user.kml", "kml"},
+        {"a-user", "a-user.maplist", "maplist"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        wxString folder = dir.Path();
+        wxString file = "SiteList-Perth.maplist";
+        wxString extension;
+        const auto idle = [](wxUIActionSimulator&) {};
+        // The name typed over the proposed one, the type left as it stands.
+        const int result = RunChooserWithInput(
+            [&] { return voFileCommon::ChooseOutFile(nullptr, folder, file, extension, MapListSaveFilter, ""); },
+            {idle,
+             [&](wxUIActionSimulator& simulator) {
+                 simulator.Char('a', wxMOD_CONTROL);
+                 simulator.Text(row.typed);
+             },
+             idle, idle, [](wxUIActionSimulator& simulator) { simulator.Char(WXK_RETURN); }});
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(file, dir.File(row.written));
+        EXPECT_EQ(extension, row.extension);
+    }
+}
+
+// Every chooser's types ended with "||", which GTK's chooser offered as a blank last type.
+TEST(voFileCommonDialogs, EveryChooserOffersOnlyNamedTypes)
+{
+    const struct {
+        const char* name;
+        wxString wildcard;
+        size_t types;
+    } rows[] = {
+        {"map save", MapListSaveFilter, 6},
+        {"map open", MapListOpenFilter, 10},
+        {"map array save", MapArraySaveFilter, 3},
+        {"carriers save", CarriersSaveFilter, 4},
+        {"path profile save", ProfileFileFilter, 1},
+        {"image save", ImageSaveFilter, 5},
+        {"extraction save", ExtractionSaveFilter, 2},
+        {"extraction open", ExtractionOpenFilter, 2},
+        {"PFD file", MainFrame::PfdFileFilter, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxArrayString descriptions;
+        wxArrayString filters;
+        EXPECT_EQ(wxParseCommonDialogsFilter(row.wildcard, descriptions, filters), static_cast<int>(row.types));
+        EXPECT_TRUE(TestSupport::NoBlankType(row.wildcard));
     }
 }
 

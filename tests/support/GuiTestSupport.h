@@ -91,6 +91,20 @@ private:
     std::function<int(Dialog&)> m_answer;
 };
 
+// Whether every file type a chooser's wildcard offers has a name and a pattern: a trailing
+// "||" offered a blank last type in GTK's chooser.
+inline testing::AssertionResult NoBlankType(const wxString& wildcard)
+{
+    wxArrayString descriptions;
+    wxArrayString filters;
+    wxParseCommonDialogsFilter(wildcard, descriptions, filters);
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        if (descriptions[i].empty() || filters[i].empty())
+            return testing::AssertionFailure() << "type " << i + 1 << " of \"" << wildcard << "\" is blank";
+    }
+    return testing::AssertionSuccess();
+}
+
 // What a file chooser offered when it was shown.
 struct Offer {
     wxString title;
@@ -104,7 +118,8 @@ struct Offer {
 
 // Answers a file chooser as a user would: notes what it offers, then picks path (the
 // native chooser takes the path asynchronously, so it is awaited) or cancels. With a
-// typeIndex of 0 or more the user then chooses that file type.
+// typeIndex of 0 or more the user then chooses that file type. Every chooser answered so
+// must offer no blank type.
 class FileChoice : public wxExpectModalBase<wxFileDialog, FileChoice> {
 public:
     FileChoice(const wxString& path, Offer* offer = nullptr, int id = wxID_OK, int typeIndex = -1)
@@ -115,6 +130,7 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
+        EXPECT_TRUE(NoBlankType(dialog->GetWildcard()));
         if (m_offer) {
             m_offer->title = dialog->GetMessage();
             m_offer->folder = dialog->GetDirectory();

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "base/ComLog.h"
-#include "base/Platform.h"
+#include "FreedMemoryProbe.h"
 #include "GuiTestSupport.h"
+#include "HeldInput.h"
 #include "mainframe/MainFrame.h"
 #include "MainFrameTestAccess.h"
 #include "PFDFixtures.h"
@@ -26,6 +27,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,13 +118,38 @@ protected:
         EXPECT_TRUE(ActivityLog().Contains(text.BeforeFirst('\n')));
     }
 
-    // How many times the program has given the memory it freed back to the system, once
-    // every worker that ran before has ended.
-    static int FreedMemoryReturns()
+    // Whether most of the block freed has gone back to the system, once every worker that
+    // ran has ended.
+    static testing::AssertionResult FreedMemoryReturned(const TestSupport::FreedMemoryProbe& freed)
     {
         EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
-        return Platform::FreedMemoryReturns();
+        return freed.Returned();
     }
+
+#ifndef __WINDOWS__
+    // For each way a user stops a progress dialog (CancelEachWayWhileReading): execute starts
+    // a run that asks only for its input (an output chooser would fail the test), answered
+    // with input, which is held until the run's reading is stopped that way; then after
+    // checks what the window did, and the memory freed before the run must have gone back
+    // to the system.
+    void CancelEachWayWhileReadingTheChosenInput(const wxString& input, const std::function<void()>& execute,
+                                                 const std::function<void()>& after)
+    {
+        std::unique_ptr<TestSupport::FreedMemoryProbe> freed;
+        CancelEachWayWhileReading(
+            input,
+            [&] {
+                m_log.Clear();
+                freed = std::make_unique<TestSupport::FreedMemoryProbe>();
+                freed->Free();
+                wxTEST_DIALOG(execute(), TestSupport::FileChoice(input));
+            },
+            [&] {
+                after();
+                EXPECT_TRUE(FreedMemoryReturned(*freed));
+            });
+    }
+#endif
 
     // No progress dialog and no worker running.
     bool RunEnded() const

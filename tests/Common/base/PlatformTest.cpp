@@ -1,4 +1,5 @@
 #include "base/Platform.h"
+#include "FreedMemoryProbe.h"
 #include "TestSupport.h"
 #include "base/TextDecoding.h"
 
@@ -7,12 +8,9 @@
 #include <wx/utils.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
+using TestSupport::FreedMemoryProbe;
 using TestSupport::TempDir;
 using TestSupport::WriteBytes;
 
@@ -120,48 +118,17 @@ TEST(TextDecoding, Utf8ValidationAndWindows1252Fallback)
     }
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-
-namespace {
-
-// The resident size of this process, KiB (its "VmRSS:" line).
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-} // namespace
-
 // Memory freed in the middle of the heap stays with the process, the block after it
 // keeping the heap from shrinking at its end, as the rows of a large extraction kept
 // gigabytes after their conversion; the call gives it back.
 TEST(Platform, ReturnFreedMemoryGivesTheFreedMiddleOfTheHeapBack)
 {
-    constexpr size_t Blocks = 200000;
-    constexpr size_t BlockBytes = 1000;
-    constexpr long HeldKiB = static_cast<long>(Blocks * BlockBytes / 1024);
-    std::vector<std::unique_ptr<char[]>> blocks(Blocks);
-    for (auto& block : blocks) {
-        block.reset(new char[BlockBytes]);
-        std::memset(block.get(), 1, BlockBytes);
-    }
-    // Allocated last, freed last: the heap's end stays in use.
-    std::unique_ptr<char[]> pin(new char[BlockBytes]);
-    pin[0] = 1;
-    blocks.clear();
-    blocks.shrink_to_fit();
-    const long beforeKiB = ResidentKiB();
-    const int calls = Platform::FreedMemoryReturns();
+    if (!FreedMemoryProbe::Measures())
+        GTEST_SKIP() << "the allocator's memory cannot be seen here";
+    FreedMemoryProbe freed;
+    freed.Free();
+    // Freed alone, it stays: what goes back is the call's doing.
+    EXPECT_FALSE(freed.Returned());
     Platform::ReturnFreedMemory();
-    EXPECT_EQ(Platform::FreedMemoryReturns(), calls + 1);
-    const long afterKiB = ResidentKiB();
-    // Most of it: the allocator keeps the pages it needs for its own bookkeeping.
-    EXPECT_GT(beforeKiB - afterKiB, HeldKiB * 3 / 4) << beforeKiB << " KiB before, " << afterKiB << " after";
+    EXPECT_TRUE(freed.Returned());
 }
-
-#endif

@@ -479,7 +479,7 @@ namespace {
 
 const char MapWildcard[] = "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|"
                            "Text Files (*.txt)|*.txt|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
-                           "(*.json)|*.json;*.geojson|All Files (*.*)|*.*||";
+                           "(*.json)|*.json;*.geojson|All Files (*.*)|*.*";
 
 } // namespace
 
@@ -502,14 +502,14 @@ TEST(voFileCommon, TypeExtensionsOfAWildcard)
         const wxArrayString extensions = voFileCommon::TypeExtensions(MapWildcard, c.index);
         EXPECT_EQ(std::vector<wxString>(extensions.begin(), extensions.end()), c.extensions);
     }
-    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 0).empty());
-    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 1).empty());
-    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]||", 2).empty());
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]", 0).empty());
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]", 1).empty());
+    EXPECT_TRUE(voFileCommon::TypeExtensions("Any|*|Some|*.t?t|Range|*.[ch]", 2).empty());
 }
 
 TEST(voFileCommon, TheChosenTypeGivesTheNameItsExtension)
 {
-    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
     const struct {
         const char* path;
         const char* wildcard;
@@ -560,9 +560,68 @@ TEST(voFileCommon, TheChosenTypeGivesTheNameItsExtension)
     }
 }
 
+// A user typed "a-user.kml" with the type left at "MapList Files", and the program wrote
+// "a-user.maplist" in maplist format. A typed name that ends with the extension of an
+// offered type keeps it and is saved in that type's format; only a name without one takes
+// the chosen type's extension, and so does the proposal left as it stood.
+TEST(voFileCommon, ATypedNameKeepsTheExtensionOfAnOfferedType)
+{
+    const char maps[] = "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|"
+                        "Text Files (*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format "
+                        "(*.kml)|*.kml|GeoJSON Format (*.json)|*.json;*.geojson";
+    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
+    const char proposal[] = "SiteList-a.maplist";
+    const struct {
+        const char* path;
+        const char* wildcard;
+        int chosen;
+        const char* expected;
+        int format; // the type whose extension the file takes; -1 for none
+    } cases[] = {
+        {"/d/a-user.kml", maps, 0, "/d/a-user.kml", 4},
+        {"/d/a-user.json", maps, 0, "/d/a-user.json", 5},
+        {"/d/a-user.geojson", maps, 4, "/d/a-user.geojson", 5},
+        {"/d/a-user.maplist", maps, 4, "/d/a-user.maplist", 0},
+        {"/d/a-user.maplist.txt", maps, 0, "/d/a-user.maplist.txt", 1},
+        {"/d/a-user.txt", maps, 1, "/d/a-user.txt", 2},
+        {"/d/a-user.csv", maps, 5, "/d/a-user.csv", 3},
+        {"/d/x.csv", extraction, 0, "/d/x.csv", 1},
+        {"/d/x.extraction.csv", extraction, 1, "/d/x.extraction.csv", 0},
+        // Kept in the type's own spelling: "x.KML" was written as maplist text.
+        {"/d/a-user.KML", maps, 0, "/d/a-user.kml", 4},
+        {"/d/a-user.Maplist.TXT", maps, 4, "/d/a-user.maplist.txt", 1},
+        {"/d/x.Extraction.CSV", extraction, 1, "/d/x.extraction.csv", 0},
+        // Without one, the chosen type's extension, as the chooser shows it.
+        {"/d/mymap", maps, 4, "/d/mymap.kml", 4},
+        {"/d/mymap", maps, 0, "/d/mymap.maplist", 0},
+        {"/d/Perth 1.5 GHz", maps, 5, "/d/Perth 1.5 GHz.json", 5},
+        {"/d/x.extraction", extraction, 0, "/d/x.extraction.csv", 0},
+        {"/d/x.gpx", maps, 4, "/d/x.gpx.kml", 4},
+        {"/d/.kml", maps, 0, "/d/.kml.maplist", 0}, // no stem, no extension
+        {"/d/v1.kml/site", maps, 5, "/d/v1.kml/site.json", 5},
+        // No type chosen and no extension: as typed.
+        {"/d/mymap", maps, -1, "/d/mymap", -1},
+        // The proposal, which GTK keeps as it stood when another type is chosen: the
+        // chosen type decides, in any folder.
+        {"/d/SiteList-a.maplist", maps, 4, "/d/SiteList-a.kml", 4},
+        {"/e/SiteList-a.maplist", maps, 1, "/e/SiteList-a.maplist.txt", 1},
+        {"/d/SiteList-a.maplist", maps, 0, "/d/SiteList-a.maplist", 0},
+        // Another case is typed.
+        {"/d/SiteList-a.MAPLIST", maps, 4, "/d/SiteList-a.maplist", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " / " + std::to_string(c.chosen));
+        const wxString chosen = voFileCommon::ChosenFileName(c.path, proposal, c.wildcard, c.chosen);
+        EXPECT_EQ(chosen, c.expected);
+        EXPECT_EQ(voFileCommon::TypeIndexOf(chosen, c.wildcard), c.format);
+    }
+    // Without a proposal every name is typed.
+    EXPECT_EQ(voFileCommon::ChosenFileName("/d/a-user.kml", "", maps, 0), "/d/a-user.kml");
+}
+
 TEST(voFileCommon, TheTypeOfANameIsItsLongestExtension)
 {
-    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
+    const char extraction[] = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
     const struct {
         const char* name;
         const char* wildcard;

@@ -255,6 +255,21 @@ TEST(Assignment, ParsesOddRows)
              EXPECT_EQ(a.ant_id, 12);
              EXPECT_EQ(a.ant_gain, -3.5);
          }},
+        // Read whole-or-nothing, 455000000x read 0 and a CD row failed a band search it
+        // passed before.
+        {"numbers with more after them", RowWith({{1, "12x"}, {2, "455000000x"}, {3, "455000000Hz"}, {10, "30 m"},
+                                                  {29, "-35.2"}, {30, "149.1"}, {36, "-3.5dB"}, {45, "17;"}}),
+         true,
+         [](const Assignment& a) {
+             EXPECT_EQ(a.access_id, 12);
+             EXPECT_EQ(a.freq_ass, 455000000);
+             EXPECT_EQ(a.freq_car, 455000000);
+             EXPECT_EQ(a.ant_hgt, 30);
+             EXPECT_EQ(a.ant_gain, -3.5);
+             EXPECT_EQ(a.sys_ass_no, 17);
+             EXPECT_EQ(a.latitude, -35.2);
+             EXPECT_EQ(a.longitude, 149.1);
+         }},
         {"negative integers", RowWith({{1, "-5"}, {5, "-2147483648"}, {20, " -12"}}), true,
          [](const Assignment& a) {
              EXPECT_EQ(a.access_id, 5);
@@ -321,11 +336,6 @@ TEST(Assignment, BandwidthIsTheDesignatorsElseColumn66)
         Assignment a = AssignmentFixtures::Full();
         a.ParseCSVLine(c.full, false, c.row);
         EXPECT_EQ(a.emission_bandwidth, c.bandwidth);
-        // The older CD form reads its rows alike.
-        if (c.full) {
-            a.ParseCDRow(c.row);
-            EXPECT_EQ(a.emission_bandwidth, c.bandwidth);
-        }
     }
 }
 
@@ -385,11 +395,9 @@ TEST(Assignment, APositionOffTheEarthIsNone)
         const std::string row = RowWith({{27, "9001"}, {29, latitude}, {30, longitude}, {34, "\"NSW\""}});
         Assignment extraction = AssignmentFixtures::Full();
         extraction.ParseCSVLine(true, false, row);
-        Assignment cd = AssignmentFixtures::Full();
-        cd.ParseCDRow(row);
         Assignment site = AssignmentFixtures::Full();
         site.ParseRRLSite("9001," + latitude + "," + longitude + ",\"Hill\",NSW,33,2000");
-        for (const Assignment* a : {&extraction, &cd, &site}) {
+        for (const Assignment* a : {&extraction, &site}) {
             EXPECT_EQ(a->latitude, expectedLatitude);
             EXPECT_EQ(a->longitude, expectedLongitude);
             EXPECT_EQ(a->HasPosition(), c.position);
@@ -444,102 +452,69 @@ TEST(Assignment, MessageNameTellsRecordsApart)
     }
 }
 
-// Rows of the older CD register: every number is read by its leading digits, as in an
-// extraction row, except the position, which must be two whole finite numbers or is none.
-TEST(Assignment, CDRowsReadLeadingNumbersAndOnlyAWholePosition)
+// A position is two fields that are each one finite number as a whole, and a place, or
+// it is none: both 0. Every reader of a row takes it so (extraction and CD rows, register
+// sites, the search's site filter), and the fields after it are read as ever.
+TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
 {
-    const std::string full = AssignmentFixtures::FullRow();
     const struct {
         const char* name;
-        std::string row;
-        void (*check)(const Assignment&);
+        const char* latitude;
+        const char* longitude;
+        double expectedLatitude;
+        double expectedLongitude;
     } cases[] = {
-        {"a whole row reads as an extraction row", full,
-         [](const Assignment& a) {
-             Assignment expected;
-             expected.ParseCSVLine(true, false, AssignmentFixtures::FullRow());
-             AssignmentFixtures::ExpectSame(a, expected);
-         }},
-        // Read whole-or-nothing, 455000000x read 0 and the row failed a band search it
-        // passed before.
-        {"numbers with more after them", RowWith({{1, "12x"}, {2, "455000000x"}, {3, "455000000Hz"}, {10, "30 m"},
-                                                  {29, "-35.2"}, {30, "149.1"}, {36, "-3.5dB"}, {45, "17;"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.access_id, 12);
-             EXPECT_EQ(a.freq_ass, 455000000);
-             EXPECT_EQ(a.freq_car, 455000000);
-             EXPECT_EQ(a.ant_hgt, 30);
-             EXPECT_EQ(a.ant_gain, -3.5);
-             EXPECT_EQ(a.sys_ass_no, 17);
-             EXPECT_EQ(a.latitude, -35.2);
-             EXPECT_EQ(a.longitude, 149.1);
-         }},
-        {"numbers without any", RowWith({{1, "x7"}, {2, "abc"}, {29, "-35.2"}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.access_id, 0);
-             EXPECT_EQ(a.freq_ass, 0);
-             EXPECT_EQ(a.latitude, -35.2);
-         }},
-        {"damaged latitude", RowWith({{1, "7"}, {29, "-35.2x"}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.access_id, 7);
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"damaged longitude", RowWith({{29, "-35.2"}, {30, "149.1E"}, {34, "\"ACT\""}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-             EXPECT_EQ(a.site_state, "ACT");
-         }},
+        {"whole numbers", "-35.2", "149.1", -35.2, 149.1},
+        {"signs, exponent, blanks and quotes", "\" -3.525e1 \"", " +149.5", -35.25, 149.5},
+        {"no position", "0", "0", 0, 0},
+        {"blank coordinates", " ", "", 0, 0},
+        // Read as 0 beside a good longitude, a blank latitude put an edited extraction row
+        // on the equator, 3 000 km north of its site, on maps and in PFD runs.
+        {"empty latitude", "", "149.1", 0, 0},
+        {"blank latitude", "  ", "149.1", 0, 0},
+        {"blank quoted longitude", "-35.2", "\" \"", 0, 0},
+        {"unreadable latitude", "abc", "149.1", 0, 0},
+        {"latitude not a number", "nan", "149.1", 0, 0},
+        {"infinite latitude", "inf", "149.1", 0, 0},
+        {"hexadecimal longitude", "-35.2", "0x95", 0, 0},
         // Read as 0 by the leading rule, a latitude beyond range put the row on the equator.
-        {"latitude beyond the double range", RowWith({{29, "1e999"}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"longitude beyond the double range", RowWith({{29, "-35.2"}, {30, "-1e999"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"quoted position with blanks", RowWith({{29, "\" -35.25 \""}, {30, " 149.5"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, -35.25);
-             EXPECT_EQ(a.longitude, 149.5);
-         }},
-        {"blank coordinates are no position, not damage", RowWith({{29, " "}, {30, ""}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        // Read as 0 beside a good longitude, a blank latitude put the row on the equator.
-        {"empty latitude", RowWith({{29, ""}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"blank latitude", RowWith({{29, "  "}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"blank quoted longitude", RowWith({{29, "-35.2"}, {30, "\" \""}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
-        {"latitude off the Earth", RowWith({{29, "-950"}, {30, "149.1"}}),
-         [](const Assignment& a) {
-             EXPECT_EQ(a.latitude, 0);
-             EXPECT_EQ(a.longitude, 0);
-         }},
+        {"latitude beyond the double range", "1e999", "149.1", 0, 0},
+        {"longitude beyond the double range", "-35.2", "-1e999", 0, 0},
+        // Read by its digits, a damaged coordinate put the row inside a search's range.
+        {"damaged latitude", "-35.2x", "149.1", 0, 0},
+        {"damaged longitude", "-35.2", "149.1E", 0, 0},
+        {"two numbers in one field", "-35.2 -35.3", "149.1", 0, 0},
+        {"latitude off the Earth", "-950", "149.1", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Assignment a = AssignmentFixtures::Full();
-        a.ParseCDRow(c.row);
-        c.check(a);
+        const std::string pair = std::string(c.latitude) + "," + c.longitude;
+        double latitude = -1;
+        double longitude = -1;
+        const std::string fields = pair + ",after";
+        CSVFieldCursor cursor(fields);
+        Assignment::ReadPosition(cursor, latitude, longitude);
+        EXPECT_EQ(latitude, c.expectedLatitude);
+        EXPECT_EQ(longitude, c.expectedLongitude);
+        EXPECT_EQ(cursor.Text(), "after");
+
+        const std::string row =
+            RowWith({{1, "7"}, {27, "9001"}, {29, c.latitude}, {30, c.longitude}, {34, "\"ACT\""}});
+        Assignment full = AssignmentFixtures::Full();
+        full.ParseCSVLine(true, false, row);
+        Assignment part = AssignmentFixtures::Full();
+        part.ParseCSVLine(false, false, row);
+        Assignment site = AssignmentFixtures::Full();
+        site.ParseRRLSite("9001," + pair + ",\"Hill\",ACT,33,2600");
+        for (const Assignment* a : {&full, &part, &site}) {
+            EXPECT_EQ(a->latitude, c.expectedLatitude);
+            EXPECT_EQ(a->longitude, c.expectedLongitude);
+            EXPECT_EQ(a->site_id, 9001);
+        }
+        EXPECT_EQ(full.access_id, 7);
+        EXPECT_EQ(full.site_state, "ACT");
+        EXPECT_EQ(site.site_state, "ACT");
+        EXPECT_EQ(site.postcode, "2600");
     }
 }
 

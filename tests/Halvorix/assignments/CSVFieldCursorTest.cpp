@@ -112,6 +112,12 @@ TEST(CSVFieldCursor, WholeRealRefusesFieldsWithMoreThanANumber)
         {" -35.5 ", -35.5, -35.5},
         {"\"151.25\"", 151.25, 151.25},
         {"1e3", 1000, 1000},
+        // Plain decimals, read the short way when their digits allow it.
+        {"151.215297", 151.215297, 151.215297},
+        {".5", 0.5, 0.5},
+        {"151.", 151, 151},
+        {"1234567890123.4567", 1234567890123.4567, 1234567890123.4567},
+        {"1.2.3", std::nullopt, 1.2},
         // No number at all: read as 0, a blank latitude put a row beside a good longitude
         // on the equator.
         {"", std::nullopt, 0},

@@ -313,9 +313,11 @@ TEST(ExtractionMap, KMLAndGeoJSONHoldTheSameLinks)
 }
 
 // A row at latitude -950 (a damaged register site) was drawn 950 degrees south and joined
-// by its link's line to the receiver beside it, in KML and GeoJSON alike. Read from the
-// file it has no position: a circle like every such assignment, and no line.
-TEST(ExtractionMap, ARowOffTheEarthIsDrawnAsNoPosition)
+// by its link's line to the receiver beside it, in KML and GeoJSON alike; an edited row
+// with a blank or unreadable latitude was drawn on the equator, 3 000 km north of its site.
+// Read from the file such a row has no position: a circle like every such assignment, and
+// no line.
+TEST(ExtractionMap, ARowOffTheEarthOrWithADamagedLatitudeIsDrawnAsNoPosition)
 {
     TestSupport::TempDir folder;
     const wxString extraction = folder.File("damaged.extraction.csv");
@@ -325,29 +327,38 @@ TEST(ExtractionMap, ARowOffTheEarthIsDrawnAsNoPosition)
     rows.push_back(ConversionFixtures::Row(200, 8, "T", 7300e6, -33.8, 151.2, "Tower", "Link Co"));
     rows.push_back(ConversionFixtures::Row(200, 8, "R", 7300e6, -33.9, 151.3, "Hill", "Link Co"));
     ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    const std::string written = TestSupport::ReadBytes(extraction);
+    const std::string damaged = "-950.000000";
+    ASSERT_NE(written.find(damaged), std::string::npos);
 
-    CompactMap map;
-    ASSERT_EQ(ExtractionMap::Read(extraction, true, map), ExtractionMap::ReadEnd::Read);
-    const std::vector<MapPoint> items = Items(map);
-    EXPECT_EQ(CountKind(items, MapPointKind::Circle), 363);
-    for (const MapPoint& point : items) {
-        if (point.kind == MapPointKind::Labelled || point.kind == MapPointKind::Vertex) {
-            EXPECT_GE(point.latitude, -90) << point.label;
+    for (const char* latitude : {"-950.000000", "", " ", "abc", "nan", "1e999", "-33.8x"}) {
+        SCOPED_TRACE(latitude);
+        std::string bytes = written;
+        bytes.replace(bytes.find(damaged), damaged.size(), latitude);
+        TestSupport::WriteBytes(extraction, bytes);
+        CompactMap map;
+        ASSERT_EQ(ExtractionMap::Read(extraction, true, map), ExtractionMap::ReadEnd::Read);
+        const std::vector<MapPoint> items = Items(map);
+        EXPECT_EQ(CountKind(items, MapPointKind::Circle), 363);
+        for (const MapPoint& point : items) {
+            if (point.kind == MapPointKind::Labelled || point.kind == MapPointKind::Vertex) {
+                EXPECT_LT(point.latitude, -33) << point.label;
+            }
         }
-    }
 
-    TestSupport::CapturingLog log;
-    ASSERT_TRUE(map.SaveData(folder.File("map.kml"), ExtractionMap::FileHeader()));
-    ASSERT_TRUE(map.SaveData(folder.File("map.geojson"), ExtractionMap::FileHeader()));
-    // The other link alone is a line.
-    const std::vector<LinkLine> expected{{"#FF0000", EndText(151.2, -33.8), EndText(151.3, -33.9)}};
-    EXPECT_EQ(KMLLinks(folder.File("map.kml")), expected);
-    EXPECT_EQ(GeoJSONLinks(folder.File("map.geojson")), expected);
-    for (const char* name : {"map.kml", "map.geojson"}) {
-        SCOPED_TRACE(name);
-        const std::string text = TestSupport::ReadBytes(folder.File(name));
-        EXPECT_EQ(text.find("-950"), std::string::npos);
-        EXPECT_NE(text.find("Receiver"), std::string::npos);
+        TestSupport::CapturingLog log;
+        ASSERT_TRUE(map.SaveData(folder.File("map.kml"), ExtractionMap::FileHeader()));
+        ASSERT_TRUE(map.SaveData(folder.File("map.geojson"), ExtractionMap::FileHeader()));
+        // The other link alone is a line.
+        const std::vector<LinkLine> expected{{"#FF0000", EndText(151.2, -33.8), EndText(151.3, -33.9)}};
+        EXPECT_EQ(KMLLinks(folder.File("map.kml")), expected);
+        EXPECT_EQ(GeoJSONLinks(folder.File("map.geojson")), expected);
+        for (const char* name : {"map.kml", "map.geojson"}) {
+            SCOPED_TRACE(name);
+            const std::string text = TestSupport::ReadBytes(folder.File(name));
+            EXPECT_EQ(text.find("-950"), std::string::npos);
+            EXPECT_NE(text.find("Receiver"), std::string::npos);
+        }
     }
 }
 

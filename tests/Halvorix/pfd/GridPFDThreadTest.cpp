@@ -7,8 +7,8 @@
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
 #include "base/ComLog.h"
-#include "base/Platform.h"
 #include "FakeWorkerHost.h"
+#include "FreedMemoryProbe.h"
 #include "workers/MainFrameIds.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
@@ -762,9 +762,10 @@ TEST_F(GridPFDThreadTest, TheReadingTellsTheShareOfTheFileRead)
 // allocator. The worker hands it back once, as it ends, after its data are freed.
 TEST_F(GridPFDThreadTest, TheMemoryOfARunGoesBackToTheSystemWhenItEnds)
 {
-    const int before = Platform::FreedMemoryReturns();
+    TestSupport::FreedMemoryProbe freed;
+    freed.Free();
     RunGrid();
-    EXPECT_EQ(Platform::FreedMemoryReturns(), before + 1);
+    EXPECT_TRUE(freed.Returned());
 }
 
 // A transmitter whose designator states no bandwidth read 0 Hz and was left out of the

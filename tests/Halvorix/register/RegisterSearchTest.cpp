@@ -933,39 +933,67 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
 }
 
 // A register site at latitude -950 was searched by range at that latitude and written
-// there, to be drawn 950 degrees south on maps: it has no position, as a site without
-// one. A device without designator carries its BANDWIDTH into the extraction, where it
-// reads back as its bandwidth (register row 100398: 473.775 MHz, BANDWIDTH 11000).
-TEST(RegisterSearch, ASiteOffTheEarthHasNoPositionAndABandwidthWithoutDesignatorReadsBack)
+// there, to be drawn 950 degrees south on maps; one with a blank or unreadable latitude
+// beside a good longitude was searched and written on the equator, and one damaged after
+// its digits (-33.8568x) inside the range. Each has no position, as a site without one,
+// in the search's site filter and in the extraction alike. A device without designator
+// carries its BANDWIDTH into the extraction, where it reads back as its bandwidth
+// (register row 100398: 473.775 MHz, BANDWIDTH 11000).
+TEST(RegisterSearch, ASiteOffTheEarthOrWithADamagedPositionHasNoneAndABandwidthWithoutDesignatorReadsBack)
 {
     TempDir dir;
-    std::vector<Device> devices = {{101}, {121, "1002/1", 455000000, 0, "16K0F3E", "T", 508},
-                                   {122, "1002/1", 455000000, 0, "", "T", 501}};
+    std::vector<Device> devices = {{101}, {122, "1002/1", 455000000, 0, "", "T", 501}};
+    // Each device at a site of its own.
+    const struct {
+        int access;
+        int site;
+        const char* row;
+    } damagedSites[] = {
+        {121, 508, "508,-950,151.2153,Off Hill,NSW,11,2000,,,"},
+        {123, 509, "509,,151.2153,Blank Hill,NSW,11,2000,,,"},
+        {124, 510, "510,abc,151.2153,Unread Hill,NSW,11,2000,,,"},
+        {125, 511, "511,nan,151.2153,Nan Hill,NSW,11,2000,,,"},
+        {126, 512, "512,1e999,151.2153,Huge Hill,NSW,11,2000,,,"},
+        {127, 513, "513,-33.8568x,151.2153,Damaged Hill,NSW,11,2000,,,"},
+        {128, 514, "514,-33.8568,151.2153x,Damaged East Hill,NSW,11,2000,,,"},
+    };
+    std::string sites;
+    std::set<int> damaged;
+    for (const auto& site : damagedSites) {
+        sites += std::string(site.row) + "\r\n";
+        damaged.insert(site.access);
+        devices.push_back({site.access, "1002/1", 455000000, 0, "16K0F3E", "T", site.site});
+    }
     WriteFilterRegister(dir, devices);
-    const std::string sites = TestSupport::ReadBytes(dir.File("site.csv"));
-    TestSupport::WriteBytes(dir.File("site.csv"), sites + "508,-950,151.2153,Off Hill,NSW,11,2000,,,\r\n");
+    TestSupport::WriteBytes(dir.File("site.csv"), TestSupport::ReadBytes(dir.File("site.csv")) + sites);
+    std::set<int> everyDevice = damaged;
+    everyDevice.insert({101, 122});
     const struct {
         const char* name;
+        bool range;
         bool area;
         std::set<int> kept;
     } cases[] = {
-        {"range", false, {101, 122}},
-        {"range with Australia-wide", true, {101, 121, 122}},
+        {"range", true, false, {101, 122}},
+        {"range with Australia-wide", true, true, everyDevice},
+        {"no site filter", false, false, everyDevice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.extraction.csv"));
-        request.Locsearch = true;
+        request.Locsearch = c.range;
         request.Area = c.area;
         request.Lat = -33.8568;
         request.Lon = 151.2153;
         request.Range = 50;
-        EXPECT_EQ(RunSearch(request), Summary(3, static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(RunSearch(request),
+                  Summary(static_cast<int>(devices.size()), static_cast<int>(c.kept.size()), Completed));
         EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
         for (const Assignment& a : ReadExtraction(request.OutputFile)) {
             SCOPED_TRACE(a.access_id);
-            EXPECT_EQ(a.HasPosition(), a.access_id != 121);
-            if (a.access_id == 121) {
+            const bool none = damaged.count(a.access_id) > 0;
+            EXPECT_EQ(a.HasPosition(), !none);
+            if (none) {
                 EXPECT_EQ(a.latitude, 0);
                 EXPECT_EQ(a.longitude, 0);
             }
