@@ -313,6 +313,15 @@ bool voFileCommon::NumberedFileName(wxFileName& file, const wxString& extension)
     return false;
 }
 
+wxString voFileCommon::OfferedTypes(const wxString& wildcard)
+{
+    wxString offered = wildcard;
+    // No pattern ends with "|": what follows the last one is an empty type.
+    while (offered.EndsWith("|"))
+        offered.RemoveLast();
+    return offered;
+}
+
 wxArrayString voFileCommon::TypeExtensions(const wxString& wildcard, int typeIndex)
 {
     const std::vector<wxArrayString> types = ExtensionsByType(wildcard);

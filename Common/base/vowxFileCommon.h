@@ -90,8 +90,11 @@ public:
     // is (true).
     static bool NumberedFileName(wxFileName& file, const wxString& extension = wxString());
 
-    // File types of a chooser's wildcard ("Description|*.a;*.b|Description|*.c"; a
-    // trailing "||" would offer a blank type).
+    // The wildcard a chooser is given: wildcard without the empty type a trailing "||" (the
+    // Windows chooser's terminator) adds, which GTK's chooser offers as a blank last type.
+    static wxString OfferedTypes(const wxString& wildcard);
+
+    // File types of a chooser's wildcard ("Description|*.a;*.b|Description|*.c||").
     // The extensions the type at typeIndex names, in order and without the leading dot:
     // "*.kml" gives "kml", "*.maplist.txt" gives "maplist.txt". A pattern holding another
     // wildcard character ("*", "*.*", "*.t?t") gives none; an index outside the wildcard

@@ -29,7 +29,7 @@
 // File-chooser strings of carrier files.
 inline constexpr char CarriersSaveFilter[] =
     "Carriers Files (*.carriers)|*.carriers|Carrier Text Files (*.carriers.txt)|*.carriers.txt|Carrier JSON "
-    "Files (*.carrierjson)|*.carrierjson|Text Files (*.txt)|*.txt";
+    "Files (*.carrierjson)|*.carrierjson|Text Files (*.txt)|*.txt||";
 inline constexpr char CarriersExt[] = "carriers";
 inline constexpr char CarriersSaveTitle[] = "Select Carriers Output File...";
 

@@ -8,7 +8,7 @@ class TextFileWriter;
 
 // The output-file chooser's filter, default extension and title for map-array files.
 inline constexpr char MapArraySaveFilter[] =
-    "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated (*.csv)|*.csv";
+    "Map Array File (*.warray)|*.warray|Text Files (*.txt)|*.txt|Comma Separated (*.csv)|*.csv||";
 inline constexpr char MapArrayExt[] = "warray";
 inline constexpr char MapArraySaveTitle[] = "Select Map Grid Data Output File...";
 

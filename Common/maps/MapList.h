@@ -37,13 +37,13 @@ class xml_node;
 inline constexpr char MapListSaveFilter[] =
     "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|Text Files "
     "(*.txt)|*.txt|Comma Separated (*.csv)|*.csv|Keyhole Markup Format (*.kml)|*.kml|GeoJSON Format "
-    "(*.json)|*.json;*.geojson";
+    "(*.json)|*.json;*.geojson||";
 inline constexpr char MapListOpenFilter[] =
     "All Recognised Files|*.maplist.txt;*.maplist;*.txt;*.csv;*.gpx;*.kml;*.osm;*.json;*.geojson;*.amg|"
     "MapList Files (*.maplist)|*.maplist.txt;*.maplist|Text Files (*.txt)|*.txt|Comma Separated "
     "(*.csv)|*.csv|GPS eXchange Format (*.gpx)|*.gpx|Keyhole Markup Format (*.kml)|*.kml|OpenStreetMap "
     "XML (*.osm)|*.osm|GeoJSON Format (*.json)|*.json;*.geojson|AMG List Format (*.amg)|*.amg|All Files "
-    "(*.*)|*.*";
+    "(*.*)|*.*||";
 inline constexpr char MapListExt[] = "maplist";
 inline constexpr char MapListSaveTitle[] = "Select GIS Map Data Output File...";
 inline constexpr char MapListOpenTitle[] = "Select GIS Map Data Input File...";

@@ -70,7 +70,7 @@ inline const char* DemKindName(DemKind kind)
 inline constexpr char AusDEMFileName[] = "AUSDEM.BIN";
 
 // The output-file chooser's filter, default extension and title for profile files.
-inline constexpr char ProfileFileFilter[] = "Comma Separated (*.csv)|*.csv";
+inline constexpr char ProfileFileFilter[] = "Comma Separated (*.csv)|*.csv||";
 inline constexpr char ProfileFileExtension[] = "csv";
 inline constexpr char ProfileFileTitle[] = "Select Path Profile Output File Name...";
 

@@ -36,7 +36,7 @@ class wxMemoryDC;
 // The image save dialog's filter, default extension and title.
 inline constexpr char ImageSaveFilter[] =
     "PNG - Portable Network Graphics|*.png|JPG - JPEG Format|*.jpg|BMP - Windows Bitmap|*.bmp|"
-    "TIF - Tagged Image File Format|*.tif|TGA - Truevision Targa|*.tga";
+    "TIF - Tagged Image File Format|*.tif|TGA - Truevision Targa|*.tga||";
 inline constexpr char ImageExt[] = "png";
 inline constexpr char ImageSaveTitle[] = "Save Image As ...";
 

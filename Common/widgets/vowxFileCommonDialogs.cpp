@@ -80,7 +80,7 @@ int voFileCommon::ChooseInFile(wxWindow* parent, wxString& folder, wxString& fil
     const wxString filePath = GetPathPart(file);
     const wxString start = GetExistingFolder(filePath.empty() ? folder : filePath);
 
-    wxFileDialog dialog(parent, caption, start, ProposedName(file), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+    wxFileDialog dialog(parent, caption, start, ProposedName(file), OfferedTypes(wildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     const int result = dialog.ShowModal();
     if (result != wxID_OK) {
@@ -97,8 +97,9 @@ int voFileCommon::ChooseInFile(wxWindow* parent, wxString& folder, wxString& fil
 }
 
 int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
-                                const wxString& wildcard, const wxString& title)
+                                const wxString& wildcardGiven, const wxString& title)
 {
+    const wxString wildcard = OfferedTypes(wildcardGiven);
     wxString proposed = file.empty() ? wxString() : ProposedName(file);
     const wxString caption = title.empty() ? wxString("Select Output File Name...") : title;
     const wxString start = GetExistingFolder(folder);

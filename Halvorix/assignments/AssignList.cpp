@@ -19,9 +19,9 @@ const char* const ExtractHeader =
     "sup_device,lic_type,lic_category,access_area_name,satellite,call_sign,emission_bandwidth,ecode1,ecode2,"
     "ecode3,ecode4,ecode5";
 
-const char* const ExtractionSaveFilter = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv";
+const char* const ExtractionSaveFilter = "Extraction File (*.extraction.csv)|*.extraction.csv|Comma Separated (*.csv)|*.csv||";
 const char* const ExtractionOpenFilter =
-    "Extraction File (*.extraction.csv)|*.extraction.csv;*.extraction|Comma Separated (*.csv)|*.csv";
+    "Extraction File (*.extraction.csv)|*.extraction.csv;*.extraction|Comma Separated (*.csv)|*.csv||";
 const char* const ExtractionExt = "extraction.csv";
 const char* const ExtractionSaveTitle = "Extraction Output File Name...";
 const char* const ExtractionOpenTitle = "Select Extraction Input File...";

@@ -236,7 +236,7 @@ public:
     };
 
     // The main window's own chooser text for single-site PFD files.
-    static constexpr const char* PfdFileFilter = "PFD File (*.pfd.csv)|*.pfd.csv|Comma Separated (*.csv)|*.csv";
+    static constexpr const char* PfdFileFilter = "PFD File (*.pfd.csv)|*.pfd.csv|Comma Separated (*.csv)|*.csv||";
 
     // Which worker runs (None when no progress dialog is up).
     WorkerMode GetWorkerMode() const { return ActiveWorker; }

@@ -14,8 +14,8 @@ namespace {
 
 // The upper-case patterns matter on GTK, whose choosers match names with case: a CD
 // register names its files "ASSIGN.CSV".
-constexpr char RegisterFilter[] = "Comma Separated (*.csv)|*.csv;*.CSV";
-constexpr char AusDEMFilter[] = "BIN Files (*.bin)|*.bin;*.BIN";
+constexpr char RegisterFilter[] = "Comma Separated (*.csv)|*.csv;*.CSV||";
+constexpr char AusDEMFilter[] = "BIN Files (*.bin)|*.bin;*.BIN||";
 
 } // namespace
 

@@ -46,7 +46,7 @@ void MainFrame::OnDownloadRRL(wxCommandEvent&)
     // The chosen folder is not kept: the next download starts in Downloads again.
     wxString folder = DownloadsFolder();
     wxString extension;
-    if (voFileCommon::ChooseOutFile(this, folder, file, extension, "ACMA zip file (*.zip)|*.zip",
+    if (voFileCommon::ChooseOutFile(this, folder, file, extension, "ACMA zip file (*.zip)|*.zip||",
                                     "Select Where to Save Downloaded \"spectra_rrl.zip\"..") != wxID_OK)
         return;
 

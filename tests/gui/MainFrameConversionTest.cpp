@@ -12,6 +12,7 @@
 #include "MainFrameFixture.h"
 #include "maps/MapList.h"
 #include "TestSupport.h"
+#include "base/vowxFileCommon.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +163,9 @@ TEST_F(MainFrameConversion, MapWithLabelsThroughExecuteEqualsTheGoldenFile)
     Offer out;
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
     EXPECT_EQ(in.title, ExtractionOpenTitle);
-    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(in.wildcard, voFileCommon::OfferedTypes(ExtractionOpenFilter));
     EXPECT_EQ(out.title, "Select GIS Map Data Output File...");
-    EXPECT_EQ(out.wildcard, MapListSaveFilter);
+    EXPECT_EQ(out.wildcard, voFileCommon::OfferedTypes(MapListSaveFilter));
     EXPECT_EQ(out.name, "SiteList-Perth_north.maplist");
     EXPECT_EQ(out.folder, m_dir.Path());
     EXPECT_EQ(TestSupport::ReadBytes(output),
@@ -326,9 +327,9 @@ TEST_F(MainFrameConversion, ExtractionToCarriersThroughExecute)
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out));
     // The memory of the conversion goes back to the system as it ends.
     EXPECT_TRUE(FreedMemoryReturned(freed));
-    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(in.wildcard, voFileCommon::OfferedTypes(ExtractionOpenFilter));
     EXPECT_EQ(out.title, "Select Carriers Output File...");
-    EXPECT_EQ(out.wildcard, CarriersSaveFilter);
+    EXPECT_EQ(out.wildcard, voFileCommon::OfferedTypes(CarriersSaveFilter));
     EXPECT_EQ(out.name, "Perth_north.carriers");
 
     const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
@@ -354,7 +355,7 @@ TEST_F(MainFrameConversion, PFDFileToCarriersThroughExecute)
     Offer out;
     wxTEST_DIALOG(PressExecute(), FileChoice(input, &in), FileChoice(output, &out, wxID_OK, 2));
     EXPECT_EQ(in.title, "PFD Input File Name...");
-    EXPECT_EQ(in.wildcard, MainFrame::PfdFileFilter);
+    EXPECT_EQ(in.wildcard, voFileCommon::OfferedTypes(MainFrame::PfdFileFilter));
     EXPECT_EQ(out.name, "Perth_north.carriers");
     const wxString text = wxString::FromUTF8(TestSupport::ReadBytes(output));
     TestSupport::ExpectInOrder(text, {"PFD Carrier List - Perth_north",

@@ -12,6 +12,7 @@
 #include "PFDFixtures.h"
 #include "TestSupport.h"
 #include "base/Platform.h"
+#include "base/vowxFileCommon.h"
 #include "maps/MapList.h"
 #include "propagation/PathProfile.h"
 #include "workers/MainFrameIds.h"
@@ -374,7 +375,7 @@ TEST_F(MainFrameDataSources, ContourBrowseKeepsTheFileBeforeOnCancel)
     Offer offer;
     wxTEST_DIALOG(Press(ID_BROWSE_CONTOUR), FileChoice("", &offer, wxID_CANCEL));
     EXPECT_EQ(offer.title, "Choose DEM Contour File...");
-    EXPECT_EQ(offer.wildcard, MapListOpenFilter);
+    EXPECT_EQ(offer.wildcard, voFileCommon::OfferedTypes(MapListOpenFilter));
     EXPECT_EQ(m_frame->ContourFile, before);
     EXPECT_EQ(Field(ContourRow)->GetValue(), before);
 

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "base/AppClock.h"
 #include "base/PreferencesFile.h"
+#include "base/vowxFileCommon.h"
 #include "pfd/SitePFDFile.h"
 #include "propagation/PathProfile.h"
 #include "workers/MainFrameIds.h"
@@ -296,9 +297,9 @@ TEST_F(MainFramePFDSingleSite, ExecuteWritesTheTransmittersInLocationOrder)
     wxTEST_DIALOG(Execute(), FileChoice(m_input, &in), FileChoice(m_dir.File("result"), &out));
 
     EXPECT_EQ(in.title, "Select Extraction Input File...");
-    EXPECT_EQ(in.wildcard, ExtractionOpenFilter);
+    EXPECT_EQ(in.wildcard, voFileCommon::OfferedTypes(ExtractionOpenFilter));
     EXPECT_EQ(out.title, "PFD Output File Name...");
-    EXPECT_EQ(out.wildcard, MainFrame::PfdFileFilter);
+    EXPECT_EQ(out.wildcard, voFileCommon::OfferedTypes(MainFrame::PfdFileFilter));
     EXPECT_EQ(out.name, "Rx_Site-SRTM-sites.pfd.csv");
     EXPECT_EQ(out.folder, m_dir.Path());
 

@@ -446,7 +446,7 @@ TEST(voFileCommonDialogs, ATypedNameKeepsTheExtensionOfAnOfferedType)
     }
 }
 
-// Every chooser's types ended with "||", which GTK's chooser offered as a blank last type.
+// Every chooser's types end with "||", which GTK's chooser offered as a blank last type.
 TEST(voFileCommonDialogs, EveryChooserOffersOnlyNamedTypes)
 {
     const struct {
@@ -468,8 +468,9 @@ TEST(voFileCommonDialogs, EveryChooserOffersOnlyNamedTypes)
         SCOPED_TRACE(row.name);
         wxArrayString descriptions;
         wxArrayString filters;
-        EXPECT_EQ(wxParseCommonDialogsFilter(row.wildcard, descriptions, filters), static_cast<int>(row.types));
-        EXPECT_TRUE(TestSupport::NoBlankType(row.wildcard));
+        const wxString offered = voFileCommon::OfferedTypes(row.wildcard);
+        EXPECT_EQ(wxParseCommonDialogsFilter(offered, descriptions, filters), static_cast<int>(row.types));
+        EXPECT_TRUE(TestSupport::NoBlankType(offered));
     }
 }
 

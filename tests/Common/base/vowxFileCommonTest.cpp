@@ -483,6 +483,24 @@ const char MapWildcard[] = "MapList Files (*.maplist)|*.maplist|MapList Text Fil
 
 } // namespace
 
+TEST(voFileCommon, OfferedTypesDropTheEmptyLastType)
+{
+    const struct {
+        const char* wildcard;
+        const char* offered;
+    } rows[] = {
+        {"Comma Separated (*.csv)|*.csv||", "Comma Separated (*.csv)|*.csv"},
+        {"A|*.a|B|*.b||", "A|*.a|B|*.b"},
+        {"A|*.a|", "A|*.a"},
+        {"A|*.a", "A|*.a"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.wildcard);
+        EXPECT_EQ(voFileCommon::OfferedTypes(row.wildcard), row.offered);
+    }
+}
+
 TEST(voFileCommon, TypeExtensionsOfAWildcard)
 {
     const struct {
