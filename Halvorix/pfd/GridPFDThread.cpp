@@ -258,7 +258,7 @@ std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
     const int threads = ThreadCount(queue.Pieces());
     for (int t = 0; t < threads; ++t)
         calculators.push_back(std::make_unique<GridPointCalculator>(settings, Transmitters, Type, place, queue));
-    const auto helpers = GridPointThread::StartAll(calculators, queue);
+    GridPointThread::Team helpers(calculators, queue);
 
     ReportProgress(queue);
     GridPointCalculator& own = *calculators.front();
@@ -291,7 +291,7 @@ std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
         if (StopRequested())
             queue.Stop();
     }
-    GridPointThread::WaitAll(helpers);
+    helpers.Join();
     StoreComputed(queue);
     KeepFirstPoints(queue.FirstIncomplete());
     return MessagesInRunOrder(calculators);

@@ -15,11 +15,10 @@ wxThread::ExitCode GridPointThread::Entry()
     return 0;
 }
 
-std::vector<std::unique_ptr<GridPointThread>>
-GridPointThread::StartAll(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators,
-                          GridPointQueue& queue)
+GridPointThread::Team::Team(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators,
+                            GridPointQueue& queue)
+    : m_queue(queue)
 {
-    std::vector<std::unique_ptr<GridPointThread>> threads;
     for (size_t t = 1; t < calculators.size(); ++t) {
         queue.ThreadStarts();
         auto thread = std::make_unique<GridPointThread>(*calculators[t], queue);
@@ -27,13 +26,22 @@ GridPointThread::StartAll(const std::vector<std::unique_ptr<GridPointCalculator>
             queue.ThreadEnds();
             continue;
         }
-        threads.push_back(std::move(thread));
+        m_threads.push_back(std::move(thread));
     }
-    return threads;
 }
 
-void GridPointThread::WaitAll(const std::vector<std::unique_ptr<GridPointThread>>& threads)
+GridPointThread::Team::~Team()
 {
-    for (const auto& thread : threads)
+    // A running thread must not lose its calculator, nor its object.
+    if (!m_joined) {
+        m_queue.Stop();
+        Join();
+    }
+}
+
+void GridPointThread::Team::Join()
+{
+    for (const auto& thread : m_threads)
         thread->Wait();
+    m_joined = true;
 }

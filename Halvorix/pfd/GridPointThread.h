@@ -1,7 +1,7 @@
 // A computing thread of a PFD run besides the thread that supervises it: runs one
 // GridPointCalculator until the run's queue hands out no more pieces, then counts itself
-// out of the queue. What it raises meanwhile the calculator keeps. Joinable: the thread
-// that starts it waits for it and deletes it.
+// out of the queue. What it raises meanwhile the calculator keeps. Joinable: the
+// supervisor starts and waits for the threads of its run through a Team.
 // Thread safety: the supervisor hands the calculator over at Run and reads it again only
 // after the queue has counted the thread out.
 #pragma once
@@ -19,12 +19,27 @@ public:
     // Neither is owned; both outlive the thread.
     GridPointThread(GridPointCalculator& calculator, GridPointQueue& queue);
 
-    // Starts a thread for every calculator but the first, which is the supervisor's own; a
-    // thread the system refuses (reported) leaves its share to the others.
-    static std::vector<std::unique_ptr<GridPointThread>>
-    StartAll(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators, GridPointQueue& queue);
-    // Waits for every thread StartAll started.
-    static void WaitAll(const std::vector<std::unique_ptr<GridPointThread>>& threads);
+    // The threads of a run: one for every calculator but the first, which is the
+    // supervisor's own; a thread the system refuses (reported) leaves its share to the
+    // others. Made, joined and destroyed on the supervisor's thread, before the calculators
+    // and the queue are destroyed.
+    class Team {
+    public:
+        Team(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators, GridPointQueue& queue);
+        // Stops the queue and waits for the threads when Join was not called: the
+        // supervisor's own share ended by an exception (memory ran out).
+        ~Team();
+        Team(const Team&) = delete;
+        Team& operator=(const Team&) = delete;
+
+        // Waits for every thread.
+        void Join();
+
+    private:
+        GridPointQueue& m_queue;
+        std::vector<std::unique_ptr<GridPointThread>> m_threads;
+        bool m_joined = false;
+    };
 
 protected:
     ExitCode Entry() override;

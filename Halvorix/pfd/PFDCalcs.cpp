@@ -222,7 +222,7 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
     std::vector<std::unique_ptr<GridPointCalculator>> calculators;
     for (int t = 0; t < threads; ++t)
         calculators.push_back(std::make_unique<GridPointCalculator>(*this, entries, type, site, queue, values.data()));
-    const auto helpers = GridPointThread::StartAll(calculators, queue);
+    GridPointThread::Team helpers(calculators, queue);
 
     // The calling thread computes too, and tells the progress between its entries and
     // while it waits for the others.
@@ -244,7 +244,7 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
         queue.TakeDone();
         tell(0);
     }
-    GridPointThread::WaitAll(helpers);
+    helpers.Join();
     if (told < total)
         tell(0);
 

@@ -5,6 +5,7 @@
 #include "pfd/GridPointCalculator.h"
 
 #include "AusDemProgramFolder.h"
+#include "pfd/GridPointThread.h"
 #include "PFDFixtures.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -183,4 +185,30 @@ TEST_F(GridPointCalculatorTest, MessagesAreKeptWithTheirPieceAndComeInListOrder)
     // transmitters raised them.
     EXPECT_EQ(keys, (std::vector<std::pair<int, size_t>>{{0, 200}, {0, 200}, {1, 200}, {1, 200}}));
     EXPECT_EQ(texts, (std::vector<wxString>{noPower, noBandwidth, noPower, noBandwidth}));
+}
+
+// Had the supervisor's own share thrown (memory run out), the other threads would have
+// gone on computing with calculators already freed: the team stops them and waits.
+TEST_F(GridPointCalculatorTest, ATeamLeftByAnExceptionStopsAndWaitsForItsThreads)
+{
+    constexpr int Points = 50;
+    AssignList transmitters = Transmitters(600);
+    const std::vector<Assignment*> entries = Entries(transmitters);
+    GridPointQueue queue(Points, transmitters.size());
+    std::vector<std::unique_ptr<GridPointCalculator>> calculators;
+    for (int t = 0; t < 3; ++t)
+        calculators.push_back(
+            std::make_unique<GridPointCalculator>(m_calcs, entries, PfdResultType::Largest, At, queue));
+    bool thrown = false;
+    try {
+        GridPointThread::Team team(calculators, queue);
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(queue.Stopped());
+    // Every thread has counted itself out, long before the end of the work.
+    EXPECT_FALSE(queue.WaitWhileComputing(0));
+    EXPECT_LT(queue.FirstIncomplete(), Points);
 }
