@@ -8,6 +8,11 @@
 //     peak_growth the most the resident memory rose above its level at the start of a
 //     run (Linux; 0 elsewhere);
 //   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile;
+//   BM_GridPFDFewPoints/threads: the whole worker run over 4 points (2 x 2) and a
+//     register-wide extraction of 327,000 transmitters, on one and on all (0) computing
+//     threads: fewer points than processors, each point's transmitters shared among the
+//     threads; speedup as above, and busy the processors the run kept busy on average
+//     (processor time over wall time);
 //   BM_GridPFDCancel/phase: how long a run of 327,000 transmitters (a register-wide
 //     extraction) takes to end after the user cancels, on every processor: while it reads
 //     the extraction file (phase 0), or once it computes its first grid point (phase 1);
@@ -204,8 +209,9 @@ void Counters(benchmark::State& state)
     state.counters["per_point_site"] = benchmark::Counter(points * SiteCount, perItem);
 }
 
-// A worker over the 40 x 40 grid, reading extraction, on threads computing threads.
-GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString& extraction, int threads)
+// A worker over the side x side grid, reading extraction, on threads computing threads.
+GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString& extraction, int threads,
+                          int side = GridSide)
 {
     auto* worker = new GridPFDThread(&host);
     worker->Profile = &profile;
@@ -216,8 +222,8 @@ GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString&
     worker->Percent = 1;
     worker->TopLat = GridTop;
     worker->LeftLon = GridLeft;
-    worker->BotLat = GridTop - (GridSide - 1) * GridStep;
-    worker->RightLon = GridLeft + (GridSide - 1) * GridStep;
+    worker->BotLat = GridTop - (side - 1) * GridStep;
+    worker->RightLon = GridLeft + (side - 1) * GridStep;
     worker->LatStep = GridStep;
     worker->LonStep = GridStep;
     worker->Threads = threads;
@@ -304,6 +310,70 @@ static void BM_GridPFDPoints(benchmark::State& state)
     Counters(state);
 }
 BENCHMARK(BM_GridPFDPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The processor time the whole process has used so far, seconds; 0 where the system tells
+// none.
+double ProcessCpuSeconds()
+{
+#if defined(__linux__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    return 0.0;
+#endif
+}
+
+} // namespace
+
+static void BM_GridPFDFewPoints(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    PathProfile profile;
+    const wxString extraction = data.LargeExtraction();
+    double totalSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    for (auto _ : state) {
+        if (!data.ReadyProfile(state, profile))
+            return;
+        BenchHost host;
+        auto* worker = MakeWorker(host, profile, extraction, static_cast<int>(state.range(0)), 2);
+        if (worker->Create() != wxTHREAD_NO_ERROR) {
+            delete worker;
+            state.SkipWithError("thread not created");
+            return;
+        }
+        const double cpuStart = ProcessCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        worker->Run();
+        host.WaitForEnd();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        WorkerThread::WaitForAllToExit(10000);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * LargeExtractionTransmitters);
+    static double oneThreadSeconds = 0.0;
+    const double perRun = totalSeconds / static_cast<double>(state.iterations());
+    if (state.range(0) == 1)
+        oneThreadSeconds = perRun;
+    if (oneThreadSeconds > 0.0)
+        state.counters["speedup"] = oneThreadSeconds / perRun;
+    state.counters["busy"] = totalSeconds > 0.0 ? cpuSeconds / totalSeconds : 0.0;
+    state.counters["processors"] = wxThread::GetCPUCount();
+}
+BENCHMARK(BM_GridPFDFewPoints)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime();
 
 static void BM_GridPFDCancel(benchmark::State& state)
 {

@@ -17,13 +17,17 @@ void CheckUnit(std::string_view unit, const char* what, int deviceId)
                                        wxString::FromUTF8(unit.data(), unit.size()), deviceId));
 }
 
-// text + " (" + addition + suffix + ")" when the addition is not empty.
+// text + " (" + addition + suffix + ")" when the addition is not empty; without the blank
+// when text is empty: a licence at a site without a name was named " (SEA EAGLE)", and its
+// messages said "at  (SEA EAGLE)".
 void AppendInParentheses(CompactText& text, std::string_view addition, std::string_view suffix = {})
 {
     if (addition.empty())
         return;
     std::string joined(text.View());
-    joined += " (";
+    if (!joined.empty())
+        joined += ' ';
+    joined += '(';
     joined += addition;
     joined += suffix;
     joined += ')';

@@ -130,8 +130,16 @@ void MainFrame::DoPFDSingleSite()
                 raised = held.Stop();
             }
             written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output);
+            const int withoutPosition = PFDCalcs::CountWithoutPosition(list);
             report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
-                     PFDCalcs::NoPositionNote(PFDCalcs::CountWithoutPosition(list)) + calcs.LossRangeNote(list);
+                     PFDCalcs::NoPositionNote(withoutPosition);
+            // Taken at the site itself, assignments without a position can swamp the
+            // aggregate of those around it.
+            if (type == PfdResultType::PowerSum)
+                report += PFDCalcs::PositionedAggregateNote(static_cast<int>(list.size()) - withoutPosition,
+                                                            withoutPosition, PFDCalcs::PositionedPFD(list, type),
+                                                            combined);
+            report += calcs.LossRangeNote(list);
             if (!(combined > NoPFD))
                 report += calcs.NoPFDNote(list, "at the receive site");
             const wxString warned = DistinctTexts(raised);

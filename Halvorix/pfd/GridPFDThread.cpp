@@ -7,6 +7,7 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/PartFile.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
@@ -24,21 +25,18 @@
 
 namespace {
 
-// The messages the calculators kept with their points, in point order, each text once.
-std::vector<wxString> MessagesInPointOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
+// The messages the calculators kept with their pieces, in list order point by point, each
+// text once.
+std::vector<GridPointCalculator::PieceMessage>
+MessagesInRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
 {
-    std::vector<GridPointCalculator::PointMessage> raised;
-    for (const auto& calculator : calculators)
-        raised.insert(raised.end(), calculator->Messages().begin(), calculator->Messages().end());
-    // Each point was computed by one thread, which kept its messages in the order raised.
-    std::stable_sort(raised.begin(), raised.end(), [](const auto& a, const auto& b) { return a.point < b.point; });
     // What a one-thread run raises once (a run's warning, a tile that does not load), each
-    // thread raises once: the first, at the earliest point, stands for all.
+    // thread raises once: the first, at the earliest piece, stands for all.
     std::set<wxString> seen;
-    std::vector<wxString> messages;
-    for (auto& message : raised) {
+    std::vector<GridPointCalculator::PieceMessage> messages;
+    for (auto& message : GridPointCalculator::InRunOrder(calculators)) {
         if (seen.insert(message.text).second)
-            messages.push_back(std::move(message.text));
+            messages.push_back(std::move(message));
     }
     return messages;
 }
@@ -75,7 +73,7 @@ wxThread::ExitCode GridPFDThread::Entry()
         Prepare();
         if (CancelledWhileReading) {
             // The user's own doing, told as information: nothing was calculated or written.
-            Report = ReadingCancelledText(RunName, InputFile);
+            Report = wxString(RunName) + " cancelled while reading:\n" + InputFile + PartFile::KeptLine(OutputFile);
             end = RunEnd::Completed;
         } else if (!Failed) {
             ComLog().LogMessage("Do Calculation");
@@ -126,6 +124,8 @@ void GridPFDThread::Prepare()
     NumTransmitters = 0;
     NumWithoutPosition = 0;
     LossRangeNote.clear();
+    NoPositionAggregate.clear();
+    Transmitters.clear();
     Warnings.Clear();
 
     // Every profile would come out empty: a grid of -999 is no result.
@@ -171,8 +171,13 @@ void GridPFDThread::Prepare()
                 break;
             calcs.CheckAssignment(a);
         }
-        if (!stopped)
+        if (!stopped) {
             LossRangeNote = calcs.LossRangeNote(Assignments);
+            // Already checked, so computed without a message.
+            if (Type == PfdResultType::PowerSum)
+                NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(
+                    NumWithoutPosition, calcs.NoPositionPFD(Assignments, PfdResultType::PowerSum));
+        }
     }
     if (stopped) {
         // Freed with the thread, after the end event.
@@ -192,6 +197,9 @@ void GridPFDThread::Prepare()
         return;
     }
     TotalPoints = static_cast<int>(cells);
+    Transmitters.reserve(Assignments.size());
+    for (Assignment& a : Assignments)
+        Transmitters.push_back(&a);
     Grid = std::make_unique<MapArray>(columns, rows);
     if (!Grid->HasData()) {
         ComLog().LogError("Error: Failed to reserve memory for " + FormatDecimals(TotalPoints, 3) +
@@ -212,18 +220,17 @@ bool GridPFDThread::StopRequested()
     return Frame->IsCancelled() || TestDestroy();
 }
 
-int GridPFDThread::ThreadCount() const
+int GridPFDThread::ThreadCount(uint64_t pieces) const
 {
     const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
-    return std::min(wanted, TotalPoints);
+    return static_cast<int>(std::min(static_cast<uint64_t>(wanted), pieces));
 }
 
 void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
-    ReportProgress(PointsDone, TopLat, LeftLon);
-    for (const wxString& message : ComputePoints())
-        wxLogError("%s", message);
+    for (const GridPointCalculator::PieceMessage& message : ComputePoints())
+        wxLogGeneric(message.level, "%s", message.text);
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)
@@ -237,96 +244,99 @@ void GridPFDThread::DoCalculation()
     Report += CFormat("Total elapsed time: %4.1f seconds.\n", elapsed.count());
 }
 
-std::vector<wxString> GridPFDThread::ComputePoints()
+std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
 {
-    GridPointQueue queue(TotalPoints);
+    GridPointQueue queue(TotalPoints, Transmitters.size());
     const PFDCalcs settings = MakeCalcs();
+    const MapArray& grid = *Grid;
+    // -9999: every profile takes the grid point's ground from the elevation model.
+    const GridPointCalculator::PlaceOf place = [&grid](int point) {
+        return GridPointCalculator::Place{grid.RowLatitude(point / grid.NumCols),
+                                          grid.ColumnLongitude(point % grid.NumCols), HeightNoData};
+    };
     std::vector<std::unique_ptr<GridPointCalculator>> calculators;
-    std::vector<std::unique_ptr<GridPointThread>> helpers;
-    const int threads = ThreadCount();
-    for (int t = 0; t < threads; ++t) {
-        calculators.push_back(std::make_unique<GridPointCalculator>(settings, Assignments, Type, *Grid, queue));
-        if (t == 0)
-            continue;
-        queue.ThreadStarts();
-        auto helper = std::make_unique<GridPointThread>(*calculators.back(), queue);
-        // A thread the system refuses (reported) leaves its share to the others.
-        if (helper->Create() != wxTHREAD_NO_ERROR || helper->Run() != wxTHREAD_NO_ERROR) {
-            queue.ThreadEnds();
-            continue;
-        }
-        helpers.push_back(std::move(helper));
-    }
+    const int threads = ThreadCount(queue.Pieces());
+    for (int t = 0; t < threads; ++t)
+        calculators.push_back(std::make_unique<GridPointCalculator>(settings, Transmitters, Type, place, queue));
+    GridPointThread::Team helpers(calculators, queue);
 
-    {
-        // What this thread raises at its points, apart from the rest of the run.
-        ThreadLogBuffer pointLog;
-        GridPointCalculator& own = *calculators.front();
-        // Within a point the host is asked every CancelPollTransmitters transmitters: a
-        // point of 327,000 transmitters took 50 s, and a cancel waited for its end. The
-        // other threads stop at their next transmitter once the queue is stopped.
-        const GridPointCalculator::GoOn goOn = [this, &queue](size_t done) {
-            if (done % CancelPollTransmitters == 0 && StopRequested())
+    ReportProgress(queue);
+    GridPointCalculator& own = *calculators.front();
+    // Within a piece the host is asked every CancelPollTransmitters transmitters, and the
+    // share done told when it has moved. The other threads stop at their next transmitter
+    // once the queue is stopped.
+    const GridPointCalculator::GoOn goOn = [this, &queue](size_t done) {
+        if (done % CancelPollTransmitters == 0) {
+            if (StopRequested())
                 queue.Stop();
-            return !queue.Stopped();
-        };
-        while (queue.PointsLeft()) {
-            // The host is asked before every row and every point, as a run on one thread
-            // always asked it, and before a point is taken.
-            if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
-                queue.Stop();
-                break;
-            }
-            const int point = queue.Take();
-            if (point < 0)
-                break;
-            own.Compute(point, pointLog, goOn);
-            ReportComputed(queue);
+            ReportProgress(queue);
         }
+        return !queue.Stopped();
+    };
+    GridPointQueue::Piece piece;
+    while (queue.PiecesLeft()) {
+        // The host is asked before every row and every piece, as a run on one thread
+        // always asked it before every row and point.
+        if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
+            queue.Stop();
+            break;
+        }
+        if (!queue.Take(piece))
+            break;
+        own.Compute(piece, goOn);
+        StoreComputed(queue);
     }
     while (queue.WaitWhileComputing(100)) {
-        ReportComputed(queue);
+        StoreComputed(queue);
         if (StopRequested())
             queue.Stop();
     }
-    for (const auto& helper : helpers)
-        helper->Wait();
-    ReportComputed(queue);
-    KeepFirstPoints(queue.FirstAbandoned());
-    return MessagesInPointOrder(calculators);
+    helpers.Join();
+    StoreComputed(queue);
+    KeepFirstPoints(queue.FirstIncomplete());
+    return MessagesInRunOrder(calculators);
 }
 
-void GridPFDThread::KeepFirstPoints(int firstAbandoned)
+void GridPFDThread::KeepFirstPoints(int firstIncomplete)
 {
-    if (firstAbandoned < 0)
-        return;
-    // Every point before the first abandoned one was computed; a later one that another
+    // Every point before the first incomplete one was computed; a later one that another
     // thread finished is dropped, so that the file holds the first points in grid order,
     // as a run on one thread leaves it.
-    for (int point = firstAbandoned; point < TotalPoints; ++point)
+    for (int point = firstIncomplete; point < TotalPoints; ++point)
         Grid->Data[point % Grid->NumCols][point / Grid->NumCols] = NoPFD;
-    PointsDone = firstAbandoned;
+    PointsDone = firstIncomplete;
 }
 
-void GridPFDThread::ReportComputed(GridPointQueue& queue)
+void GridPFDThread::StoreComputed(GridPointQueue& queue)
 {
-    for (const int point : queue.TakeDone()) {
-        ReportProgress(PointsDone, Grid->RowLatitude(point / Grid->NumCols),
-                       Grid->ColumnLongitude(point % Grid->NumCols));
-        ++PointsDone;
+    for (const GridPointQueue::Point& done : queue.TakeDone()) {
+        double value = NoPFD;
+        for (const double piece : done.pieces)
+            value = PFDCalcs::Combined(value, piece, Type);
+        Grid->Data[done.point % Grid->NumCols][done.point / Grid->NumCols] = value;
     }
+    ReportProgress(queue);
 }
 
-void GridPFDThread::ReportProgress(int pointsDone, double lat, double lon)
+void GridPFDThread::ReportProgress(const GridPointQueue& queue)
 {
+    // The first point not complete is being computed: a later one may be complete already.
+    const int point = queue.FirstIncomplete();
+    if (point >= TotalPoints)
+        return;
     int percent = 1;
-    if (pointsDone >= 1 && TotalPoints >= 1) {
-        // 64 bits: pointsDone * 100 passes the int range above some 21 million points.
-        const long long share = static_cast<long long>(pointsDone) * 100 / TotalPoints;
-        percent = static_cast<int>(std::clamp<long long>(share, 1, 99));
-    }
-    Frame->SetThreadMessage(CFormat("Grid point %i of %i\nLatitude: %6.4f\nLongitude: %6.4f\n", pointsDone,
-                                    TotalPoints, lat, lon),
+    const uint64_t done = queue.TransmittersDone();
+    if (done > 0 && queue.Work() > 0)
+        percent = static_cast<int>(std::clamp<uint64_t>(done * 100 / queue.Work(), 1, 99));
+    const auto now = std::chrono::steady_clock::now();
+    if (point == ReportedPoint && percent == ReportedPercent && now - ReportedAt < std::chrono::seconds(1))
+        return;
+    ReportedPoint = point;
+    ReportedPercent = percent;
+    ReportedAt = now;
+    Frame->SetThreadMessage(CFormat("Grid point %i of %i\nLatitude: %6.4f\nLongitude: %6.4f\n", point, TotalPoints,
+                                    Grid->RowLatitude(point / Grid->NumCols),
+                                    Grid->ColumnLongitude(point % Grid->NumCols)),
                             percent);
 }
 
@@ -381,17 +391,28 @@ void GridPFDThread::WriteOutput()
     Released.splice(Released.end(), Assignments);
     Profile->ClearDEM();
 
-    if (!Failed)
-        Report = CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
-                 PFDCalcs::NoPositionNote(NumWithoutPosition) + LossRangeNote + NoPFDText;
     if (Failed) {
         Report = "Calculation terminated before completion.\n\n" + Report;
     } else if (StopRequested()) {
         // A cancel is the user's own doing, not an error: the report keeps no empty line,
         // so it is shown as information, and says what the file holds.
-        Report = "Calculation cancelled before completion.\n \n" + Report
-                 + "Grid points not calculated hold -999 in the output file.\n";
+        if (PointsDone == 0)
+            Report = CFormat("Cancelled before the first grid point: no PFD was calculated from the %i "
+                             "transmitters.\n",
+                             NumTransmitters) +
+                     PFDCalcs::NoPositionNote(NumWithoutPosition) + LossRangeNote +
+                     "Every grid point holds -999 in the output file.\n";
+        else
+            Report = Calculated() + "Grid points not calculated hold -999 in the output file.\n";
+        Report = "Calculation cancelled before completion.\n \n" + Report;
     } else {
+        Report = Calculated();
         Report = "Calculation completed succesfully.\n \n" + Report;
     }
+}
+
+wxString GridPFDThread::Calculated() const
+{
+    return CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
+           PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPositionAggregate + LossRangeNote + NoPFDText;
 }

@@ -6,35 +6,42 @@
 //
 // The grid points are computed on Threads threads at once, the worker's own among them
 // (GridPointCalculator, GridPointThread), each on a profile of its own that shares the
-// elevation model of the profile given. The worker's own thread alone supervises: it
-// reports progress after every point computed (on any thread), asks the host whether to
-// stop before every row and point of its own, every CancelPollTransmitters transmitters
-// within them and while it waits for the other threads,
-// writes the file and the report, and queues the end event. Each cell is computed by the
-// same arithmetic whichever thread takes it, so the file is the same, byte for byte, on
+// elevation model of the profile given. Each point's transmitters are shared among the
+// threads in pieces (GridPointQueue), so that every processor computes however few the
+// points are; the PFDs of a point's pieces are combined in list order. The worker's own
+// thread alone supervises: it reports progress (the point being computed and the share of
+// points x transmitters done) whenever that share moves by 1 % and every second at least,
+// asks the host whether to stop before every row and piece of its own, every
+// CancelPollTransmitters transmitters within them and while it waits for the other
+// threads, writes the file and the report, and queues the end event. How a point is cut
+// into pieces does not depend on the threads, so the file is the same, byte for byte, on
 // any number of threads; the messages raised at the points are reported once each, in
-// the order of the points, as on one thread.
+// the order of the points and transmitters, as on one thread.
 //
 // While it reads the extraction file it reports the share read ("Reading the extraction
 // file:" and the path); a cancel then ends the run within a few thousand rows, before any
-// point, without a file: "Grid PFD calculation cancelled while reading:\n<path>\nNo file
-// was written." (information). Once the points are computed the run stops at the next
-// transmitter on every thread when the user cancels and still writes the file: the first
-// points in grid order hold their values, the others -999, and a last parameter line says
-// so ("Incomplete:", the points calculated of the grid's).
+// point, without a file: "Grid PFD calculation cancelled while reading:\n<path>" and what
+// stands at the output path (PartFile::KeptLine: "The earlier file was left as it was."
+// or "No file was written."; information). Once the points are computed the run stops at
+// the next transmitter on every thread when the user cancels and still writes the file:
+// the first points in grid order hold their values, the others -999, and a last parameter
+// line says so ("Incomplete:", the points calculated of the grid's).
 // It clears the elevation model of the profile it was given once the file is written, or
 // when it ends without one.
 // Final reports:
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
-//   point itself (PFDCalcs::NoPositionNote; none when all have one), which path losses
+//   point itself (PFDCalcs::NoPositionNote; none when all have one), for an aggregate what
+//   those add at every point (PFDCalcs::NoPositionAggregateNote), which path losses
 //   are computed outside the frequencies the loss method is published for
 //   (PFDCalcs::LossRangeNote; none when all lie inside), when no point got a PFD why not
 //   (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n" (information: no empty
 //   line); after a cancel "Calculation cancelled before completion.\n \n" and the same
 //   lines, "Grid points not calculated hold -999 in the output file.\n" before the time
-//   (information too); or "Calculation terminated before completion.\n\n..." after a
-//   failed write;
+//   (information too), or, cancelled before any point was computed, "Cancelled before
+//   the first grid point: no PFD was calculated from the <n> transmitters.\n", the notes
+//   of the transmitters and "Every grid point holds -999 in the output file.\n"; or
+//   "Calculation terminated before completion.\n\n..." after a failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 // The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
@@ -47,6 +54,7 @@
 #pragma once
 
 #include "assignments/AssignList.h"
+#include "pfd/GridPointCalculator.h"
 #include "pfd/PFDCalcs.h"
 #include "propagation/PathProfile.h"
 #include "base/RunWarnings.h"
@@ -54,7 +62,9 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -92,12 +102,13 @@ public:
     double LatStep = 0.0;
     double LonStep = 0.0;
     // Computing threads, the worker's own included; 0 or less: one per processor. Never
-    // more than the grid has points.
+    // more than the run has pieces of points.
     int Threads = 0;
 
-    // How many transmitters of a point the worker's own thread computes between two
-    // questions to the host whether to stop: each costs a profile at most, so a cancel
-    // takes effect within a fraction of a second however many transmitters there are.
+    // How many transmitters of a piece the worker's own thread computes between two
+    // questions to the host whether to stop (and reports of its progress): each costs a
+    // profile at most, so a cancel takes effect within a fraction of a second however many
+    // transmitters there are.
     static constexpr size_t CancelPollTransmitters = 16;
 
 protected:
@@ -115,18 +126,24 @@ private:
     void DoCalculation();
     // Computes the points on every thread and reports their progress; returns the messages
     // raised at the points, each once, in point order.
-    std::vector<wxString> ComputePoints();
-    // Reports each point the queue has handed back since the last call.
-    void ReportComputed(GridPointQueue& queue);
-    // After a stop: keeps the points before the first one abandoned (none: every point
-    // taken was computed) and clears the cells of the rest.
-    void KeepFirstPoints(int firstAbandoned);
-    int ThreadCount() const;
-    // The point last calculated (the grid's first before any) and the share done.
-    void ReportProgress(int pointsDone, double lat, double lon);
+    std::vector<GridPointCalculator::PieceMessage> ComputePoints();
+    // Stores the points the queue has completed since the last call in their cells, and
+    // reports the progress.
+    void StoreComputed(GridPointQueue& queue);
+    // Keeps the points before the first incomplete one (the grid's size when all are
+    // complete) and clears the cells of the rest.
+    void KeepFirstPoints(int firstIncomplete);
+    // The computing threads for a run of pieces.
+    int ThreadCount(uint64_t pieces) const;
+    // Reports the point being computed and the share of the work done (points x
+    // transmitters) when either has changed since the last report or a second has passed.
+    void ReportProgress(const GridPointQueue& queue);
     // Writes the file, releases the grid, empties the list, clears the elevation model and
     // sets the report.
     void WriteOutput();
+    // The report's line of the transmitters and points calculated, with the notes of the
+    // transmitters.
+    wxString Calculated() const;
     // The quoted parameter lines after the grid.
     wxString ParameterBlock() const;
     bool StopRequested();
@@ -138,6 +155,9 @@ private:
     // What the report says of path losses computed outside the frequencies the loss
     // method is published for (PFDCalcs::LossRangeNote); empty for none.
     wxString LossRangeNote;
+    // What the transmitters without a position add to an aggregate at every point
+    // (PFDCalcs::NoPositionAggregateNote); empty for none.
+    wxString NoPositionAggregate;
     int PointsDone = 0;
     int TotalPoints = 0;
     bool Failed = false;
@@ -149,9 +169,15 @@ private:
     // file written.
     bool CancelledWhileReading = false;
     AssignList Assignments;
+    // Assignments in list order, as the computing threads take them by index.
+    std::vector<Assignment*> Transmitters;
     // The transmitters once the file is written, freed when the thread object is.
     AssignList Released;
     std::unique_ptr<MapArray> Grid;
     wxString Report;
     RunWarnings Warnings;
+    // The last progress reported, and when.
+    int ReportedPoint = -1;
+    int ReportedPercent = 0;
+    std::chrono::steady_clock::time_point ReportedAt;
 };

@@ -1,50 +1,120 @@
 #include "pfd/GridPointCalculator.h"
 
-#include "geo/MapArray.h"
-#include "pfd/GridPointQueue.h"
-#include "workers/ThreadLogBuffer.h"
+#include "assignments/Assignment.h"
 
-GridPointCalculator::GridPointCalculator(const PFDCalcs& settings, const AssignList& transmitters,
-                                         PfdResultType type, MapArray& grid, GridPointQueue& queue)
+#include <wx/thread.h>
+
+#include <algorithm>
+#include <utility>
+
+// The calling thread's log while a piece is computed: each message kept with its level and
+// its own text. Status lines and verbose information are no message of the run's.
+class GridPointCalculator::Capture : public wxLog {
+public:
+    std::vector<std::pair<wxLogLevel, wxString>> Held;
+
+    // Takes the log of the calling thread until Release.
+    void Hold()
+    {
+        // The toolkit forbids a thread target on the main thread, where the active target
+        // plays that part.
+        m_onMainThread = wxThread::IsMain();
+        m_previous = m_onMainThread ? wxLog::SetActiveTarget(this) : wxLog::SetThreadActiveTarget(this);
+    }
+    void Release()
+    {
+        if (m_onMainThread)
+            wxLog::SetActiveTarget(m_previous);
+        else
+            wxLog::SetThreadActiveTarget(m_previous);
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level != wxLOG_Status && level <= wxLOG_Info)
+            Held.emplace_back(level, msg);
+    }
+
+private:
+    wxLog* m_previous = nullptr;
+    bool m_onMainThread = false;
+};
+
+GridPointCalculator::GridPointCalculator(const PFDCalcs& settings, const std::vector<Assignment*>& transmitters,
+                                         PfdResultType type, PlaceOf place, GridPointQueue& queue, double* values)
     : m_profile(PathProfile::ShareModelOf{*settings.Profile}),
       m_transmitters(transmitters),
       m_calcs(settings),
       m_type(type),
-      m_grid(grid),
-      m_queue(queue)
+      m_place(std::move(place)),
+      m_queue(queue),
+      m_values(values),
+      m_capture(std::make_unique<Capture>())
 {
-    if (settings.Warnings)
-        m_warnings = *settings.Warnings;
     m_calcs.Profile = &m_profile;
-    m_calcs.Warnings = &m_warnings;
+    // Without the run's warnings every message is raised every time, as on one thread.
+    if (settings.Warnings) {
+        m_warnings = *settings.Warnings;
+        m_calcs.Warnings = &m_warnings;
+    }
 }
 
-bool GridPointCalculator::Compute(int point, ThreadLogBuffer& log, const GoOn& goOn)
+GridPointCalculator::~GridPointCalculator() = default;
+
+bool GridPointCalculator::Compute(const GridPointQueue::Piece& piece, const GoOn& goOn)
 {
-    const int row = point / m_grid.NumCols;
-    const int column = point % m_grid.NumCols;
+    const Place at = m_place(piece.point);
+    double combined = NoPFD;
     bool stopped = false;
-    // -9999: every profile takes the grid point's ground from the elevation model.
-    const double value = m_calcs.CalcListPFD(m_transmitters, m_scratch, m_type, HeightNoData,
-                                             m_grid.RowLatitude(row), m_grid.ColumnLongitude(column),
-                                             [&](size_t done, size_t total) {
-                                                 stopped = done < total && !goOn(done);
-                                                 return !stopped;
-                                             });
-    for (wxString& text : log.TakeLines())
-        m_messages.push_back({point, std::move(text)});
-    if (stopped) {
-        m_queue.Abandon(point);
-        return false;
+    {
+        const struct Holding {
+            Capture& capture;
+            explicit Holding(Capture& c) : capture(c) { capture.Hold(); }
+            ~Holding() { capture.Release(); }
+        } holding(*m_capture);
+        for (size_t i = piece.first; i < piece.end; ++i) {
+            Assignment& a = *m_transmitters[i];
+            double pfd = NoPFD;
+            if (m_values) {
+                pfd = m_calcs.CalcPFD(a, at.lat, at.lon, at.altitude);
+                m_values[i] = pfd;
+            } else {
+                pfd = m_calcs.PFDOf(a, at.lat, at.lon, at.altitude);
+            }
+            combined = PFDCalcs::Combined(combined, pfd, m_type);
+            m_queue.TransmitterDone();
+            if (i + 1 < piece.end && !goOn(i + 1 - piece.first)) {
+                stopped = true;
+                break;
+            }
+        }
     }
-    m_grid.Data[column][row] = value;
-    m_queue.Done(point);
+    for (auto& held : std::exchange(m_capture->Held, {}))
+        m_messages.push_back({piece.point, piece.first, held.first, std::move(held.second)});
+    if (stopped)
+        return false;
+    m_queue.Done(piece, combined);
     return true;
 }
 
-void GridPointCalculator::ComputeAll(ThreadLogBuffer& log)
+void GridPointCalculator::ComputeAll()
 {
     const GoOn untilStopped = [this](size_t) { return !m_queue.Stopped(); };
-    for (int point = m_queue.Take(); point >= 0; point = m_queue.Take())
-        Compute(point, log, untilStopped);
+    GridPointQueue::Piece piece;
+    while (m_queue.Take(piece))
+        Compute(piece, untilStopped);
+}
+
+std::vector<GridPointCalculator::PieceMessage>
+GridPointCalculator::InRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
+{
+    std::vector<PieceMessage> messages;
+    for (const auto& calculator : calculators)
+        messages.insert(messages.end(), calculator->Messages().begin(), calculator->Messages().end());
+    // Each piece was computed by one thread, which kept its messages in the order raised.
+    std::stable_sort(messages.begin(), messages.end(), [](const PieceMessage& a, const PieceMessage& b) {
+        return a.point != b.point ? a.point < b.point : a.first < b.first;
+    });
+    return messages;
 }

@@ -1,29 +1,49 @@
 #include "pfd/GridPointQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
-GridPointQueue::GridPointQueue(int points) : m_points(points)
+GridPointQueue::GridPointQueue(int points, size_t transmitters)
+    : m_points(std::max(points, 0)),
+      m_transmitters(transmitters),
+      m_piecesPerPoint(PiecesOf(transmitters)),
+      m_pieces(static_cast<uint64_t>(m_points) * m_piecesPerPoint),
+      m_work(static_cast<uint64_t>(m_points) * transmitters)
 {
 }
 
-int GridPointQueue::Take()
+size_t GridPointQueue::PiecesOf(size_t transmitters)
+{
+    return std::max<size_t>(1, (transmitters + PieceTransmitters - 1) / PieceTransmitters);
+}
+
+bool GridPointQueue::Take(Piece& piece)
 {
     if (m_stopped.load())
-        return -1;
+        return false;
     // Past the end the counter grows by at most one per thread, far from overflowing.
-    const int point = m_next.fetch_add(1);
-    return point < m_points ? point : -1;
+    const uint64_t next = m_next.fetch_add(1);
+    if (next >= m_pieces)
+        return false;
+    piece.point = static_cast<int>(next / m_piecesPerPoint);
+    piece.index = static_cast<size_t>(next % m_piecesPerPoint);
+    // Pieces of one point differ by one transmitter at most: a short last piece would leave
+    // the other threads idle at the end of a run of few points.
+    piece.first = static_cast<size_t>(static_cast<uint64_t>(m_transmitters) * piece.index / m_piecesPerPoint);
+    piece.end = static_cast<size_t>(static_cast<uint64_t>(m_transmitters) * (piece.index + 1) / m_piecesPerPoint);
+    return true;
 }
 
-bool GridPointQueue::PointsLeft() const
+bool GridPointQueue::PiecesLeft() const
 {
-    return !m_stopped.load() && m_next.load() < m_points;
+    return !m_stopped.load() && m_next.load() < m_pieces;
 }
 
 bool GridPointQueue::NextStartsRow(int columns) const
 {
-    return m_next.load() % columns == 0;
+    const uint64_t next = m_next.load();
+    return next % m_piecesPerPoint == 0 && next / m_piecesPerPoint % static_cast<uint64_t>(columns) == 0;
 }
 
 void GridPointQueue::Stop()
@@ -36,32 +56,39 @@ bool GridPointQueue::Stopped() const
     return m_stopped.load();
 }
 
-void GridPointQueue::Abandon(int point)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_firstAbandoned < 0 || point < m_firstAbandoned)
-        m_firstAbandoned = point;
-}
-
-int GridPointQueue::FirstAbandoned() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_firstAbandoned;
-}
-
-void GridPointQueue::Done(int point)
+void GridPointQueue::Done(const Piece& piece, double combined)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_done.push_back(point);
+        Partial& partial = m_partial[piece.point];
+        if (partial.pieces.empty())
+            partial.pieces.resize(m_piecesPerPoint);
+        partial.pieces[piece.index] = combined;
+        if (++partial.back < m_piecesPerPoint)
+            return;
+        m_done.push_back({piece.point, std::move(partial.pieces)});
+        m_partial.erase(piece.point);
+        if (piece.point != m_firstIncomplete) {
+            m_completeAhead.insert(piece.point);
+        } else {
+            ++m_firstIncomplete;
+            while (m_completeAhead.erase(m_firstIncomplete) != 0)
+                ++m_firstIncomplete;
+        }
     }
     m_changed.notify_all();
 }
 
-std::vector<int> GridPointQueue::TakeDone()
+std::vector<GridPointQueue::Point> GridPointQueue::TakeDone()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return std::exchange(m_done, {});
+}
+
+int GridPointQueue::FirstIncomplete() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_firstIncomplete;
 }
 
 void GridPointQueue::ThreadStarts()

@@ -7,12 +7,25 @@
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/RunWarnings.h"
+#include "pfd/GridPointCalculator.h"
+#include "pfd/GridPointQueue.h"
+#include "pfd/GridPointThread.h"
 
+#include <wx/log.h>
+#include <wx/thread.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr double DefaultTxAntennaHeightM = 20.0;
+// The longest a list on several threads leaves its progress untold, ms.
+constexpr int ProgressMs = 100;
 
 void RaiseOnce(RunWarnings* warnings, const wxString& text)
 {
@@ -169,9 +182,19 @@ void PFDCalcs::PointResult::StoreIn(Assignment& a) const
     a.altitude = altitude;
 }
 
+double PFDCalcs::PFDOf(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const
+{
+    return Compute(a, rxLat, rxLon, rxAltitude).pfd;
+}
+
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
                              double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const
 {
+    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
+    const int threads = static_cast<int>(std::min(static_cast<size_t>(wanted), GridPointQueue::PiecesOf(list.size())));
+    if (threads > 1 && Profile)
+        return CalcListOnThreads(list, threads, type, rxAltitude, rxLat, rxLon, progress);
+
     double result = NoPFD;
     const size_t total = list.size();
     size_t done = 0;
@@ -183,21 +206,58 @@ double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAlti
     return result;
 }
 
-double PFDCalcs::CalcListPFD(const AssignList& list, Assignment& scratch, PfdResultType type, double rxAltitude,
-                             double rxLat, double rxLon,
-                             const std::function<bool(size_t done, size_t total)>& progress) const
+double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType type, double rxAltitude,
+                                   double rxLat, double rxLon,
+                                   const std::function<bool(size_t done, size_t total)>& progress) const
 {
-    double result = NoPFD;
     const size_t total = list.size();
-    size_t done = 0;
-    for (const Assignment& a : list) {
-        // Only the results go to scratch: a copy of the whole record costs an allocation per
-        // text of every transmitter at every grid point.
-        const PointResult r = Compute(a, rxLat, rxLon, rxAltitude);
-        r.StoreIn(scratch);
-        result = Combined(result, r.pfd, type);
-        if (progress && !progress(++done, total))
-            break;
+    std::vector<Assignment*> entries;
+    entries.reserve(total);
+    for (Assignment& a : list)
+        entries.push_back(&a);
+    // NaN marks an entry not computed: a PFD is never NaN.
+    std::vector<double> values(total, std::numeric_limits<double>::quiet_NaN());
+    GridPointQueue queue(1, total);
+    const GridPointCalculator::PlaceOf site = [&](int) { return GridPointCalculator::Place{rxLat, rxLon, rxAltitude}; };
+    std::vector<std::unique_ptr<GridPointCalculator>> calculators;
+    for (int t = 0; t < threads; ++t)
+        calculators.push_back(std::make_unique<GridPointCalculator>(*this, entries, type, site, queue, values.data()));
+    GridPointThread::Team helpers(calculators, queue);
+
+    // The calling thread computes too, and tells the progress between its entries and
+    // while it waits for the others.
+    size_t told = 0;
+    const auto tell = [&](size_t) {
+        if (progress && !queue.Stopped()) {
+            told = static_cast<size_t>(queue.TransmittersDone());
+            if (!progress(told, total))
+                queue.Stop();
+        }
+        return !queue.Stopped();
+    };
+    GridPointQueue::Piece piece;
+    while (queue.Take(piece)) {
+        calculators.front()->Compute(piece, tell);
+        tell(0);
+    }
+    while (queue.WaitWhileComputing(ProgressMs)) {
+        queue.TakeDone();
+        tell(0);
+    }
+    helpers.Join();
+    if (told < total)
+        tell(0);
+
+    for (const GridPointCalculator::PieceMessage& message : GridPointCalculator::InRunOrder(calculators)) {
+        // Each thread raised a text the first time it met it; the first in list order
+        // stands for all, as on one thread.
+        if (!Warnings || Warnings->FirstTime(message.text))
+            wxLogGeneric(message.level, "%s", message.text);
+    }
+    double result = NoPFD;
+    for (const double v : values) {
+        if (!std::isnan(v))
+            result = Combined(result, v, type);
     }
     return result;
 }
@@ -255,4 +315,55 @@ wxString PFDCalcs::LossRangeNote(const AssignList& list) const
         return "1 transmitter has a frequency outside " + range + ": its path loss is extrapolated.\n";
     return CFormat("%i transmitters have frequencies outside ", count) + range
         + ": their path losses are extrapolated.\n";
+}
+
+double PFDCalcs::PositionedPFD(const AssignList& list, PfdResultType type)
+{
+    double result = NoPFD;
+    for (const Assignment& a : list) {
+        if (HasPosition(a))
+            result = Combined(result, a.pfd, type);
+    }
+    return result;
+}
+
+double PFDCalcs::NoPositionPFD(const AssignList& list, PfdResultType type) const
+{
+    double result = NoPFD;
+    for (const Assignment& a : list) {
+        // Without a position the receive point counts for nothing.
+        if (!HasPosition(a))
+            result = Combined(result, PFDOf(a, 0.0, 0.0, HeightNoData), type);
+    }
+    return result;
+}
+
+wxString PFDCalcs::PositionedAggregateNote(int withPosition, int withoutPosition, double positioned,
+                                           double combined)
+{
+    if (withPosition <= 0 || withoutPosition <= 0 || !(combined > NoPFD))
+        return wxString();
+    const wxString others = CFormat("the %i without one", withoutPosition);
+    if (positioned > NoPFD) {
+        const wxString those = withPosition == 1 ? wxString("the transmitter")
+                                                 : CFormat("the %i transmitters", withPosition);
+        return "The aggregate of " + those + " with a position alone is " + CFormat("%5.3f", positioned)
+            + " dBW/m2.Hz, beside the file's " + CFormat("%5.3f", combined) + ", which includes " + others + ".\n";
+    }
+    const wxString those = withPosition == 1 ? wxString("The transmitter with a position gave no PFD")
+                                             : CFormat("None of the %i transmitters with a position gave a PFD",
+                                                       withPosition);
+    return those + ": the file's aggregate, " + CFormat("%5.3f", combined) + " dBW/m2.Hz, is that of " + others
+        + ".\n";
+}
+
+wxString PFDCalcs::NoPositionAggregateNote(int count, double pfd)
+{
+    if (count <= 0 || !(pfd > NoPFD))
+        return wxString();
+    if (count == 1)
+        return CFormat("The transmitter without a position adds %5.3f dBW/m2.Hz at every grid point.\n", pfd);
+    return CFormat("The %i transmitters without a position add an aggregate of %5.3f dBW/m2.Hz at every grid "
+                   "point.\n",
+                   count, pfd);
 }

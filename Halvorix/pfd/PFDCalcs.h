@@ -53,6 +53,7 @@ public:
     DemKind ProfileDem = DemKind::ITUR; // the elevation model the profiles use
     PathProfile* Profile = nullptr;     // not owned; its elevation model loaded
     RunWarnings* Warnings = nullptr;    // not owned; the run's warnings, each raised once (null: every time)
+    int Threads = 0;                    // CalcListPFD's threads, the caller's included; 0 or less: one per processor
 
     // The PFD of a at the receive point (rxLat, rxLon in degrees; rxAltitude its ground
     // height in m, -9999 to take it from the elevation model), also stored in a.pfd.
@@ -68,21 +69,27 @@ public:
     // assignment when Warnings is set. Never NaN or infinite.
     double CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
 
-    // CalcPFD for every entry in list order, each keeping its own results, combined by
-    // type: the largest value, or the power sum 10 log10(sum 10^(v/10)) over the entries
+    // The PFD CalcPFD gives a, with nothing stored: a shared record stays as it is.
+    double PFDOf(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
+
+    // CalcPFD for every entry, each keeping its own results, combined by type in list
+    // order: the largest value, or the power sum 10 log10(sum 10^(v/10)) over the entries
     // that give a PFD. -999 (no PFD) for an empty list and for a list in which no entry
     // gives one. Sorted by location (CompareByLocation), the entries of one site share one
-    // profile per receive point. progress, when given, is called after each entry with the
-    // entries done and the list's size; when it returns false the calculation stops there,
-    // and the result combines the entries done.
+    // profile per receive point. A list of more than GridPointQueue::PieceTransmitters
+    // entries is computed on Threads threads, the calling thread's own among them, each on
+    // a profile of its own sharing the elevation model of Profile (which itself keeps its
+    // last path then): every entry gets the results and the list the value it gets on one
+    // thread, and what the entries raise is raised on the calling thread once the list is
+    // done, in list order, each text once when Warnings is set. progress, when given, is
+    // called on the calling thread with the entries done and the list's size, after each
+    // entry the calling thread computes and every 100 ms at least, the last time with the
+    // list's size; when it returns false no further entry is begun, and the result
+    // combines, in list order, the entries done (the others keep their results).
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
-    // The same over a list left as it is, so that several threads can share one list: each
-    // entry's results (pfd, distance, azimuth, altitude) go to scratch in its turn. The
-    // result is the same as on a copy of the list; scratch ends holding the last entry's.
-    double CalcListPFD(const AssignList& list, Assignment& scratch, PfdResultType type, double rxAltitude,
-                       double rxLat, double rxLon,
-                       const std::function<bool(size_t done, size_t total)>& progress = {}) const;
+    // result combined with one entry's PFD v by type; v of -999 or less adds nothing.
+    static double Combined(double result, double v, PfdResultType type);
 
     // Whether a has a position of its own (Assignment::HasPosition: a longitude above 0 on
     // the Earth). One without (an Australia-wide assignment) is taken at the receive point
@@ -93,6 +100,24 @@ public:
     // What a run's report says of count transmitters without a position, ending with a
     // line feed; empty for none.
     static wxString NoPositionNote(int count);
+    // The entries' own PFDs (as CalcListPFD left them) of those with a position, combined
+    // by type in list order; -999 when none holds one.
+    static double PositionedPFD(const AssignList& list, PfdResultType type);
+    // The PFD of the entries without a position combined by type in list order, computed
+    // with nothing stored: the same at every receive point, where they are all taken. -999
+    // when none gives one.
+    double NoPositionPFD(const AssignList& list, PfdResultType type) const;
+    // What a single-site report says of an aggregate (dBW/m2.Hz) that transmitters
+    // without a position join: the aggregate of the withPosition transmitters that have one
+    // (positioned, -999 for none), beside the file's (combined), which includes the
+    // withoutPosition others; ending with a line feed. Empty unless both counts are above
+    // 0 and combined is a PFD.
+    static wxString PositionedAggregateNote(int withPosition, int withoutPosition, double positioned,
+                                            double combined);
+    // What a grid report says of count transmitters without a position whose aggregate,
+    // pfd (dBW/m2.Hz), every grid point's aggregate includes; ending with a line feed.
+    // Empty for none, or when they give no PFD.
+    static wxString NoPositionAggregateNote(int count, double pfd);
 
     // What in a's record keeps it from giving a PFD; raises nothing.
     NoPfdCause CauseOfNoPFD(const Assignment& a) const;
@@ -127,8 +152,9 @@ private:
         void StoreIn(Assignment& a) const;
     };
     PointResult Compute(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
-    // result combined with one entry's PFD v by type.
-    static double Combined(double result, double v, PfdResultType type);
+    // CalcListPFD on the threads, for a list of several pieces.
+    double CalcListOnThreads(AssignList& list, int threads, PfdResultType type, double rxAltitude, double rxLat,
+                             double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const;
     // The frequency in GHz for a: Freq, else the assignment's own.
     double FrequencyGHz(const Assignment& a) const;
     // Whether frequency and bandwidth allow a PFD; raises the reason once when not.

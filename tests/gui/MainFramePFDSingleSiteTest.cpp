@@ -118,8 +118,9 @@ protected:
     }
 
     // The file the run should write for m_input: the transmitters computed headless on a
-    // profile of the test's own, in location order, with the year fixed in the test.
-    std::string ExpectedFile(const wxString& siteName) const
+    // profile of the test's own, on one thread, in location order, with the year fixed in
+    // the test.
+    std::string ExpectedFile(const wxString& siteName, PfdResultType type = PfdResultType::Largest) const
     {
         AssignList list;
         EXPECT_TRUE(list.LoadFromFile(m_input));
@@ -132,14 +133,15 @@ protected:
             calcs = PFDFixtures::SRTMGridCalcs(profile, s_tiles->Path());
         }
         calcs.Ant = m_frame->Ant;
-        const double combined = calcs.CalcListPFD(list, PfdResultType::Largest, m_frame->SAlt, m_frame->SLat,
-                                                  m_frame->SLon);
+        calcs.Threads = 1;
+        const double combined = calcs.CalcListPFD(list, type, m_frame->SAlt, m_frame->SLat, m_frame->SLon);
         SitePFDFile file;
         file.Ant = m_frame->Ant;
         file.Percent = m_frame->Percent;
         file.Extra = m_frame->Extra;
         file.FreqMHz = m_frame->Freq;
         file.UseExtract = m_frame->UseExtract;
+        file.Type = type;
         file.Model = DemKind::SRTM;
         const SitePFDFile::ReceiveSite site{m_frame->SLat, m_frame->SLon, m_frame->SAlt, siteName};
         const wxString text = file.Text(site, combined, list, m_input, m_output,
@@ -475,6 +477,63 @@ TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
               std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n1 transmitter has no position "
                                     "(Australia-wide assignments have none): it is taken at the receive point itself, "
                                     "with no path loss.\n"});
+    EXPECT_EQ(Status(), "Done.");
+
+    // In an aggregate it swamped the transmitters around the site: the report gives their
+    // aggregate alone beside the file's.
+    m_log.Clear();
+    ASSERT_TRUE(wxRemoveFile(m_output));
+    m_frame->Type = 1;
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3)), '\n', 0);
+    ASSERT_GT(lines.size(), 4u);
+    // The receive site's row ends with the aggregate and its kind, each transmitter's with
+    // its PFD; the one without a position comes first (latitude 0).
+    const wxString combined = lines[1].BeforeLast(',').AfterLast(',');
+    ASSERT_TRUE(lines[3].StartsWith("-33.45000,151.30000,")) << lines[3];
+    const wxString positioned = lines[3].BeforeLast('\r').AfterLast(',');
+    EXPECT_EQ(Shown(wxLOG_Message),
+              std::vector<wxString>{"Calculated PFD at single site for 2 Assignments.\n1 transmitter has no position "
+                                    "(Australia-wide assignments have none): it is taken at the receive point itself, "
+                                    "with no path loss.\nThe aggregate of the transmitter with a position alone is " +
+                                    positioned + " dBW/m2.Hz, beside the file's " + combined +
+                                    ", which includes the 1 without one.\n"});
+}
+
+// 127,927 transmitters took 3 min 50 s on one processor of eight. A list of several
+// pieces is computed on every processor: each row as on one thread, in location order, and
+// each message raised once, in list order.
+TEST_F(MainFramePFDSingleSite, ManyTransmittersGiveTheFileAndMessagesOfOneThread)
+{
+    std::vector<Assignment> records;
+    for (int i = 0; i < 900; ++i) {
+        const bool north = i % 3 != 0;
+        Assignment a = PFDFixtures::Transmitter(north ? -33.40 - 0.001 * (i % 40) : -33.60, 151.30 + 0.002 * (i % 70));
+        a.access_id = 6000 + i;
+        a.freq_ass = (0.5 + i % 7) * 1e9;
+        if (i % 11 == 0 && north) {
+            a.eirp = 0;
+        } else if (!north && i % 2 == 0) {
+            // A low-gain directional antenna below 1 GHz: the pattern's warning.
+            a.freq_ass = 450e6;
+            a.ant_az = "90";
+            a.ant_bw = 60;
+            a.ant_gain = 2;
+            a.tx_power = 1;
+        }
+        records.push_back(a);
+    }
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("many.extraction.csv"), records);
+    m_input = input;
+    m_frame->Type = 1;
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(m_log.Warnings(), std::vector<wxString>{"Calculated PFD at single site for 900 Assignments.\n\n"
+                                                      "No off-axis calcs for this case yet!!\nOmni Transmitter with "
+                                                      "eirp and tx_power both zero!\n"
+                                                      "No off-axis calcs for this case yet!!\nFrequency < 1GHz, and "
+                                                      "gain<3.7dBi."});
+    EXPECT_EQ(TestSupport::ReadBytes(m_output), ExpectedFile("Rx Site", PfdResultType::PowerSum));
     EXPECT_EQ(Status(), "Done.");
 }
 

@@ -362,6 +362,39 @@ TEST(AssignmentRrl, DetailRowsApplyTheirColumns)
     }
 }
 
+// A licence's ship name at a site without a name made the location " (SEA EAGLE)", and
+// the PFD's messages said "at  (SEA EAGLE)" with two blanks.
+TEST(AssignmentRrl, AnAdditionToAnEmptyTextTakesNoBlank)
+{
+    const struct {
+        const char* name;
+        DetailKind kind;
+        std::string row;
+        const char* text;
+    } cases[] = {
+        {"licence at a site without a name", DetailKind::Licence, Row(16, {{1, "1234567"}, {14, "\"SEA EAGLE\""}}),
+         "(SEA EAGLE)"},
+        {"client with a trading name alone", DetailKind::Licencee, "20001234,,\"Acme Radio\"", "(Acme Radio)"},
+        {"satellite without a name", DetailKind::Satellite, "5,,160.0", "(160.0E)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a;
+        a.access_id = 1001;
+        a.sys_dev_id = 1;
+        a.ParseRRLDetail(c.kind, c.row);
+        const CompactText& text = c.kind == DetailKind::Licence    ? a.location
+                                  : c.kind == DetailKind::Licencee ? a.licensee
+                                                                   : a.satellite;
+        EXPECT_EQ(text, c.text);
+    }
+    Assignment ship;
+    ship.access_id = 1001;
+    ship.sys_dev_id = 1;
+    ship.ParseRRLDetail(DetailKind::Licence, Row(16, {{1, "1234567"}, {14, "\"SEA EAGLE\""}}));
+    EXPECT_EQ(ship.MessageName(), "assignment 1001/1 at (SEA EAGLE)");
+}
+
 TEST(AssignmentRrl, DetailKindsNameTheirTablesAndKeys)
 {
     Assignment a;

@@ -7,6 +7,7 @@
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
 #include "base/ComLog.h"
+#include "base/Maths.h"
 #include "FakeWorkerHost.h"
 #include "FreedMemoryProbe.h"
 #include "workers/MainFrameIds.h"
@@ -156,16 +157,15 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
                                    "Total elapsed time: T seconds.\n");
     EXPECT_TRUE(ModelCleared());
 
-    // Progress: once before the first point, then after each with the count before it.
+    // Progress: the point being computed, from before the first, and the share done.
     const auto messages = MessagesAfterReading();
-    ASSERT_EQ(messages.size(), 1u + 12u + 1u);
+    ASSERT_EQ(messages.size(), 12u + 1u);
     EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
     EXPECT_EQ(messages[0].percent, 1);
-    EXPECT_EQ(messages[1].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
-    EXPECT_EQ(messages[2].text, "Grid point 1 of 12\nLatitude: -33.4000\nLongitude: 151.4500\n");
-    EXPECT_EQ(messages[2].percent, 8);
-    EXPECT_EQ(messages[12].text, "Grid point 11 of 12\nLatitude: -33.5000\nLongitude: 151.5500\n");
-    EXPECT_EQ(messages[12].percent, 91);
+    EXPECT_EQ(messages[1].text, "Grid point 1 of 12\nLatitude: -33.4000\nLongitude: 151.4500\n");
+    EXPECT_EQ(messages[1].percent, 8);
+    EXPECT_EQ(messages[11].text, "Grid point 11 of 12\nLatitude: -33.5000\nLongitude: 151.5500\n");
+    EXPECT_EQ(messages[11].percent, 91);
 
     TestSupport::ExpectInOrder(ActivityLog(), {"\"Start Calculation\"", "\"Do Calculation\"",
                                                "\"Write to output file.\"",
@@ -231,24 +231,43 @@ TEST_F(GridPFDThreadTest, ParameterLines)
 
 TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
 {
-    // One thread polls before row 0, before each of its 4 points, before row 1 and before
-    // its first point.
-    m_host->CancelAfterPolls(7);
-    RunGrid([](GridPFDThread& w) { w.Threads = 1; });
-    const std::string rows = ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05});
-    EXPECT_EQ(TestSupport::ReadBytes(m_output),
-              PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + rows +
-                                     "-999,-999,-999,-999\n-999,-999,-999,-999\n\n\n" +
-                                     PFDFixtures::GridParameterLines +
-                                     "\"Incomplete:\",\"Calculation cancelled after 4 of 12 grid points; the points "
-                                     "not calculated hold -999.\"\n"));
-    // Without an empty line, so shown as information: it was an error on every line.
-    EXPECT_EQ(WithoutTime(m_host->FinalReport()), "Calculation cancelled before completion.\n \n"
-                                                 "Calculated PFD from 3 transmitters at 4 grid points.\n"
-                                                 "Grid points not calculated hold -999 in the output file.\n"
-                                                 "Total elapsed time: T seconds.\n");
-    EXPECT_EQ(Ended(), RunEnd::Completed);
-    EXPECT_TRUE(ModelCleared());
+    const std::string uncomputedRow = "-999,-999,-999,-999\n";
+    const struct {
+        const char* name;
+        int cancelAtPoll;
+        std::string rows;
+        const char* incomplete;
+        wxString report;
+    } cases[] = {
+        // One thread polls before row 0 and each of its 4 points, then before row 1.
+        {"after the first row", 7, ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05}) + uncomputedRow + uncomputedRow,
+         "\"Incomplete:\",\"Calculation cancelled after 4 of 12 grid points; the points not calculated hold -999.\"\n",
+         "Calculation cancelled before completion.\n \n"
+         "Calculated PFD from 3 transmitters at 4 grid points.\n"
+         "Grid points not calculated hold -999 in the output file.\n"
+         "Total elapsed time: T seconds.\n"},
+        // It said "Calculated PFD from 3 transmitters at 0 grid points.".
+        {"before the first point", 2, uncomputedRow + uncomputedRow + uncomputedRow,
+         "\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; the points not calculated hold -999.\"\n",
+         "Calculation cancelled before completion.\n \n"
+         "Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
+         "Every grid point holds -999 in the output file.\n"
+         "Total elapsed time: T seconds.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        m_host->CancelAfterPolls(c.cancelAtPoll);
+        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        EXPECT_EQ(TestSupport::ReadBytes(m_output),
+                  PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + c.rows + "\n\n" +
+                                         PFDFixtures::GridParameterLines + c.incomplete));
+        // Without an empty line, so shown as information: it was an error on every line.
+        EXPECT_EQ(WithoutTime(m_host->FinalReport()), c.report);
+        EXPECT_EQ(Ended(), RunEnd::Completed);
+        EXPECT_TRUE(ModelCleared());
+    }
 }
 
 TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
@@ -387,6 +406,22 @@ TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
               "2 transmitters have no position (Australia-wide assignments have none): they are taken at the "
               "receive point itself, with no path loss.\n"
               "Total elapsed time: T seconds.\n");
+
+    // In an aggregate they swamped every point (+73.1 dBW/m2.Hz over a whole extraction):
+    // the report gives what they add. Each: 10 dBW + 21.45 dB at 1 GHz - 60 dB for 1 MHz
+    // - 1.5 dB extra.
+    m_host = std::make_unique<FakeWorkerHost>();
+    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+    RunGrid([](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation completed succesfully.\n \n"
+              "Calculated PFD from 3 transmitters at 12 grid points.\n"
+              "2 transmitters have no position (Australia-wide assignments have none): they are taken at the "
+              "receive point itself, with no path loss.\n" +
+                  CFormat("The 2 transmitters without a position add an aggregate of %5.3f dBW/m2.Hz at every grid "
+                          "point.\n",
+                          PowerSumDB(-30.05, -30.05)) +
+                  "Total elapsed time: T seconds.\n");
 }
 
 TEST_F(GridPFDThreadTest, FrequenciesOutsideTheLossMethodsRangeAreComputedAndToldInTheReport)
@@ -586,25 +621,99 @@ TEST_F(GridPFDThreadTest, AnyNumberOfThreadsGivesTheFileAndReportOfOne)
     }
 }
 
-TEST_F(GridPFDThreadTest, ProgressOnSeveralThreadsNamesEveryPointOnceAndRises)
+namespace {
+
+// The point a progress message names, checked against the grid's coordinates: -1 when the
+// message is not one of a grid point or names coordinates of another point.
+int NamedPoint(const wxString& text, const PFDFixtures::GridBox& box, int points)
 {
-    RunGrid([](GridPFDThread& w) { w.Threads = 4; });
-    const auto messages = MessagesAfterReading();
-    ASSERT_EQ(messages.size(), 1u + 12u + 1u);
-    EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
-    std::set<wxString> named;
-    for (size_t i = 1; i <= 12; ++i) {
-        SCOPED_TRACE(i);
-        const wxString lead = CFormat("Grid point %i of 12\n", static_cast<int>(i - 1));
-        ASSERT_TRUE(messages[i].text.StartsWith(lead)) << messages[i].text;
-        named.insert(messages[i].text.Mid(lead.length()));
-        EXPECT_GE(messages[i].percent, messages[i - 1].percent);
+    for (int point = 0; point < points; ++point) {
+        const int row = point / box.columns;
+        const int column = point % box.columns;
+        if (text == CFormat("Grid point %i of %i\nLatitude: %6.4f\nLongitude: %6.4f\n", point, points,
+                            box.top - row * box.latStep, column * box.lonStep + box.left))
+            return point;
     }
-    // Each grid point once: the three rows by the four columns.
-    EXPECT_EQ(named.size(), 12u);
-    for (const char* lat : {"-33.4000", "-33.4500", "-33.5000"}) {
-        for (const char* lon : {"151.4000", "151.4500", "151.5000", "151.5500"})
-            EXPECT_EQ(named.count(wxString("Latitude: ") + lat + "\nLongitude: " + lon + "\n"), 1u) << lat << lon;
+    return -1;
+}
+
+} // namespace
+
+// Four points over 40,000 transmitters kept 3.5 processors of 8 busy, and their progress
+// came in the last half second of the run; a 9-point run named a later point's latitude
+// and longitude beside "Grid point 0 of 9". The transmitters of a point are shared among
+// the threads, the share done moves within a point, and the point named is one being
+// computed, with its own coordinates.
+TEST_F(GridPFDThreadTest, FewPointsShareTheirTransmittersAndTheirProgressMoves)
+{
+    std::vector<Assignment> records;
+    for (int i = 0; i < 2000; ++i) {
+        Assignment a = PFDFixtures::Transmitter(i < 1000 ? -33.45 : -33.60, i < 1000 ? 151.30 : 151.60);
+        a.access_id = 5000 + i;
+        a.freq_ass = (1.0 + i % 5) * 1e9;
+        records.push_back(a);
+    }
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), records);
+    // Two rows of two points, or three rows of three.
+    const struct {
+        const char* name;
+        PFDFixtures::GridBox box;
+        PfdResultType type;
+    } grids[] = {
+        {"4 points, largest", {-33.40, 151.40, 2, 2, 0.05, 0.05}, PfdResultType::Largest},
+        {"9 points, power sum", {-33.40, 151.40, 3, 3, 0.05, 0.05}, PfdResultType::PowerSum},
+    };
+    for (const auto& grid : grids) {
+        SCOPED_TRACE(grid.name);
+        const int points = grid.box.rows * grid.box.columns;
+        std::string oneThreadFile;
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            m_host = std::make_unique<FakeWorkerHost>();
+            ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+            RunGrid([&](GridPFDThread& w) {
+                w.Threads = threads;
+                w.Type = grid.type;
+                w.BotLat = grid.box.top - (grid.box.rows - 1) * grid.box.latStep;
+                w.RightLon = grid.box.left + (grid.box.columns - 1) * grid.box.lonStep;
+            });
+            const std::string file = TestSupport::ReadBytes(m_output);
+            if (threads == 1)
+                oneThreadFile = file;
+            else
+                EXPECT_EQ(file, oneThreadFile) << "the same file on any number of threads";
+
+            const auto messages = MessagesAfterReading();
+            ASSERT_GE(messages.size(), 2u) << m_host->FinalReport();
+            int lastPoint = 0;
+            int lastPercent = 1;
+            bool movedWithinTheFirstPoint = false;
+            for (size_t i = 0; i + 1 < messages.size(); ++i) {
+                SCOPED_TRACE(messages[i].text);
+                const int point = NamedPoint(messages[i].text, grid.box, points);
+                ASSERT_GE(point, 0);
+                EXPECT_GE(point, lastPoint);
+                EXPECT_GE(messages[i].percent, lastPercent);
+                movedWithinTheFirstPoint = movedWithinTheFirstPoint || (point == 0 && messages[i].percent > 1);
+                lastPoint = point;
+                lastPercent = messages[i].percent;
+            }
+            EXPECT_TRUE(movedWithinTheFirstPoint);
+            // Told as the share moves by 1 %, not at the end of each point alone.
+            EXPECT_GE(messages.size(), 40u);
+        }
+        // Each cell as one thread computes the list at that point: a sum of pieces may
+        // differ in its last bits, which the file's six decimals do not show.
+        const std::vector<std::string> cells = GridCells(oneThreadFile);
+        const std::vector<std::string> expected = GridCells(
+            PFDFixtures::FileBytes("a\nb\nc\n" + ExpectedRows(grid.box, grid.type) + "\n"));
+        ASSERT_EQ(cells.size(), static_cast<size_t>(points));
+        ASSERT_EQ(expected.size(), cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(std::stod(cells[i]), std::stod(expected[i]), 1e-6);
+            EXPECT_NE(cells[i], "-999");
+        }
     }
 }
 
@@ -659,10 +768,11 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
 
 TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
 {
-    // 2,000 transmitters at one site: on one thread the host is asked before row 0 (poll
-    // 1), before point 0 (2), then after every 16 transmitters but the last of each point
-    // (124 polls, up to 126), before point 1 (127) and within it from poll 128. A cancel
-    // waited for the end of the point, 50 s with 327,000 transmitters.
+    // 2,000 transmitters at one site, 8 pieces of 250 a point: on one thread the host is
+    // asked before row 0 (poll 1), before each piece (2, 18, ... 114 in point 0) and after
+    // every 16 of its transmitters but the last (15 polls), so point 0 ends after poll 129;
+    // point 1 asks from poll 130 to 257. A cancel waited for the end of the point, 50 s
+    // with 327,000 transmitters.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(2000, PFDFixtures::Transmitter(-33.45, 151.30)));
@@ -672,8 +782,8 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         int pointsKept;
     } cases[] = {
         {"at the first question within point 0", 3, 0},
-        {"within point 1", 130, 1},
-        {"at the last question within point 1", 251, 1},
+        {"within point 1", 135, 1},
+        {"at the last question within point 1", 257, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -681,7 +791,7 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         m_host->CancelAfterPolls(c.cancelAtPoll);
         RunGrid([](GridPFDThread& w) { w.Threads = 1; });
-        // The work stopped at the question that saw the cancel: had the point gone on, it
+        // The work stopped at the question that saw the cancel: had the piece gone on, it
         // would have asked once more for every 16 further transmitters.
         EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
         const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
@@ -694,9 +804,11 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
                               c.pointsKept)
                           .ToStdString()),
                   std::string::npos);
-        EXPECT_NE(m_host->FinalReport().find(
-                      CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept)),
-                  wxString::npos);
+        const wxString calculated =
+            c.pointsKept == 0
+                ? wxString("Cancelled before the first grid point: no PFD was calculated from the 2000 transmitters.\n")
+                : CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept);
+        EXPECT_NE(m_host->FinalReport().find(calculated), wxString::npos) << m_host->FinalReport();
     }
 }
 
@@ -712,22 +824,31 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
     const struct {
         const char* name;
         int cancelAtPoll;
+        bool earlierFile;
+        const char* kept;
     } cases[] = {
-        {"at the first question of the reading", 1},
-        {"at the end of the file", 3},
-        {"while the transmitters are checked", 4},
+        {"at the first question of the reading", 1, false, "No file was written."},
+        {"at the end of the file", 3, false, "No file was written."},
+        {"while the transmitters are checked", 4, false, "No file was written."},
+        // It said "No file was written." of a file it had left as it was.
+        {"over an earlier file", 3, true, "The earlier file was left as it was."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_host = std::make_unique<FakeWorkerHost>();
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         m_host->CancelAfterPolls(c.cancelAtPoll);
+        if (c.earlierFile)
+            TestSupport::WriteBytes(m_output, "earlier grid");
         RunGrid();
         // It stopped at the question that saw the cancel.
         EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
-        EXPECT_FALSE(wxFileExists(m_output));
+        EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
+        if (c.earlierFile) {
+            EXPECT_EQ(TestSupport::ReadBytes(m_output), "earlier grid");
+        }
         EXPECT_EQ(m_host->FinalReport(),
-                  "Grid PFD calculation cancelled while reading:\n" + m_input + "\nNo file was written.");
+                  "Grid PFD calculation cancelled while reading:\n" + m_input + "\n" + c.kept);
         // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
         EXPECT_EQ(MessagesAfterReading().size(), 1u);

@@ -4,6 +4,8 @@
 #include "pfd/PFDCalcs.h"
 
 #include "assignments/AssignList.h"
+#include "base/Maths.h"
+#include "pfd/GridPointQueue.h"
 #include "AusDemProgramFolder.h"
 #include "geo/Geodesy.h"
 #include "propagation/ITURPropagation.h"
@@ -17,6 +19,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -447,29 +451,12 @@ TEST_F(PFDCalcsTest, ListLargestAndPowerSum)
         ++i;
     }
 
-    // A list left as it is, each entry computed on a scratch record: the same results, for
-    // each type, and the same stop.
-    for (const PfdResultType type : {PfdResultType::Largest, PfdResultType::PowerSum}) {
-        AssignList shared;
-        shared.assign({near1, receiver, near2, far});
-        const AssignList before = shared;
-        AssignList own = shared;
-        Assignment scratch;
-        EXPECT_EQ(m_calcs.CalcListPFD(static_cast<const AssignList&>(shared), scratch, type, HeightNoData, rx.lat,
-                                      rx.lon),
-                  m_calcs.CalcListPFD(own, type, HeightNoData, rx.lat, rx.lon));
-        EXPECT_EQ(scratch.pfd, own.back().pfd);
-        EXPECT_EQ(shared.back().pfd, before.back().pfd) << "the shared list is not written";
-        EXPECT_EQ(shared.front().distance, before.front().distance);
-        size_t asked = 0;
-        EXPECT_EQ(m_calcs.CalcListPFD(static_cast<const AssignList&>(shared), scratch, type, HeightNoData, rx.lat,
-                                      rx.lon,
-                                      [&](size_t, size_t) {
-                                          ++asked;
-                                          return false;
-                                      }),
-                  m_calcs.CalcListPFD(own, type, HeightNoData, rx.lat, rx.lon, [](size_t, size_t) { return false; }));
-        EXPECT_EQ(asked, 1u);
+    // PFDOf: the value CalcPFD gives, with the record left as it is.
+    for (const Assignment& a : {near1, receiver, far}) {
+        SCOPED_TRACE(a.access_id);
+        Assignment computed = a;
+        EXPECT_EQ(m_calcs.PFDOf(a, rx.lat, rx.lon, HeightNoData),
+                  m_calcs.CalcPFD(computed, rx.lat, rx.lon, HeightNoData));
     }
 
     // A progress that says stop after the second entry: the third is not calculated, and
@@ -649,4 +636,274 @@ TEST_F(PFDCalcsTest, AFrequencyOutsideTheLossMethodsRangeGivesAPFDAndANote)
         EXPECT_TRUE(log.Messages().empty()) << log.AllText();
     }
     m_calcs.Warnings = nullptr;
+}
+
+namespace {
+
+// sites x 4 transmitters scattered 2 to 60 km around the transmitter point, in location
+// order: at each site an omni at 1 GHz, one at 450 MHz, a dish and a low-gain directional
+// antenna below 1 GHz, which raises the pattern's warning.
+AssignList ManyTransmitters(int sites)
+{
+    AssignList list;
+    for (int s = 0; s < sites; ++s) {
+        const Point site = FromTransmitter(s * 137.0, 2.0 + (s * 7919 % 58));
+        for (int k = 0; k < 4; ++k) {
+            Assignment a = PFDFixtures::Transmitter(site.lat, site.lon);
+            a.access_id = 10 * s + k;
+            a.ant_hgt = 10 + s % 40;
+            if (k == 1)
+                a.freq_ass = 450e6;
+            if (k == 2) {
+                a.freq_ass = 4e9;
+                a.ant_bw = 2;
+                a.ant_az = std::to_string(s * 29 % 360);
+                a.ant_gain = 30;
+                a.ant_size = "1.2";
+                a.tx_power = 1;
+            }
+            if (k == 3) {
+                a.freq_ass = 800e6;
+                a.ant_bw = 60;
+                a.ant_az = "90";
+                a.ant_gain = 2;
+                a.tx_power = 1;
+            }
+            list.push_back(a);
+        }
+    }
+    list.sort(CompareByLocation);
+    return list;
+}
+
+void ExpectSameResults(const AssignList& actual, const AssignList& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    size_t i = 0;
+    for (auto a = actual.begin(), b = expected.begin(); a != actual.end(); ++a, ++b, ++i) {
+        SCOPED_TRACE(testing::Message() << "entry " << i);
+        EXPECT_EQ(a->pfd, b->pfd);
+        EXPECT_EQ(a->distance, b->distance);
+        EXPECT_EQ(a->azimuth, b->azimuth);
+        EXPECT_EQ(a->altitude, b->altitude);
+    }
+}
+
+} // namespace
+
+// 127,927 transmitters took 3 min 50 s at one site on one processor of eight. A list of
+// several pieces is computed on several threads, and gives every entry, and the list, the
+// values of one thread, bit for bit.
+TEST_F(PFDCalcsTest, ALongListOnSeveralThreadsGivesTheResultsOfOne)
+{
+    const Point rx = FromTransmitter(45.0, 20.0);
+    const AssignList list = ManyTransmitters(250);
+    ASSERT_GT(GridPointQueue::PiecesOf(list.size()), 3u);
+    RunWarnings quiet;
+    m_calcs.Warnings = &quiet;
+    CapturingLog log;
+    for (const PfdResultType type : {PfdResultType::Largest, PfdResultType::PowerSum}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        AssignList one = list;
+        m_calcs.Threads = 1;
+        const double expected = m_calcs.CalcListPFD(one, type, HeightNoData, rx.lat, rx.lon);
+        ASSERT_GT(expected, NoPFD);
+        for (const int threads : {2, 3, 8, 0}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            AssignList many = list;
+            m_calcs.Threads = threads;
+            EXPECT_EQ(m_calcs.CalcListPFD(many, type, HeightNoData, rx.lat, rx.lon), expected);
+            ExpectSameResults(many, one);
+        }
+    }
+}
+
+TEST_F(PFDCalcsTest, OnSeveralThreadsProgressIsToldOnTheCallingThreadAndCanStop)
+{
+    const Point rx = FromTransmitter(45.0, 20.0);
+    const AssignList list = ManyTransmitters(250);
+    const size_t total = list.size();
+    // The antenna warnings are not this test's.
+    CapturingLog log;
+    AssignList reference = list;
+    m_calcs.Threads = 1;
+    m_calcs.CalcListPFD(reference, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon);
+    m_calcs.Threads = 4;
+
+    AssignList all = list;
+    std::vector<std::pair<size_t, size_t>> told;
+    bool onTheCaller = true;
+    const std::thread::id caller = std::this_thread::get_id();
+    m_calcs.CalcListPFD(all, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon, [&](size_t done, size_t size) {
+        told.emplace_back(done, size);
+        onTheCaller = onTheCaller && std::this_thread::get_id() == caller;
+        return true;
+    });
+    EXPECT_TRUE(onTheCaller);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(total, total));
+    for (size_t i = 1; i < told.size(); ++i) {
+        EXPECT_LE(told[i - 1].first, told[i].first) << i;
+        EXPECT_EQ(told[i].second, total);
+    }
+    ExpectSameResults(all, reference);
+
+    // Stopped after 100 entries: no entry is begun after the stop, the entries done keep
+    // their results, the others what they held, and the result combines the former.
+    constexpr double Untouched = 77.0;
+    AssignList stopped = list;
+    for (Assignment& a : stopped)
+        a.pfd = Untouched;
+    size_t stoppedAt = 0;
+    const double result = m_calcs.CalcListPFD(stopped, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon,
+                                              [&](size_t done, size_t) {
+                                                  stoppedAt = done;
+                                                  return done < 100;
+                                              });
+    double expected = NoPFD;
+    size_t computed = 0;
+    for (auto a = stopped.begin(), b = reference.begin(); a != stopped.end(); ++a, ++b) {
+        if (a->pfd == Untouched)
+            continue;
+        EXPECT_EQ(a->pfd, b->pfd);
+        EXPECT_EQ(a->distance, b->distance);
+        expected = PFDCalcs::Combined(expected, a->pfd, PfdResultType::PowerSum);
+        ++computed;
+    }
+    EXPECT_EQ(result, expected);
+    EXPECT_GE(computed, stoppedAt);
+    EXPECT_GE(stoppedAt, 100u);
+    EXPECT_LT(computed, total);
+}
+
+TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
+{
+    const Point rx = FromTransmitter(45.0, 20.0);
+    AssignList list = ManyTransmitters(250);
+    // Every 7th without power (one text for all), every 50th without a bandwidth (a text of
+    // its own), so that each piece raises some.
+    size_t i = 0;
+    for (Assignment& a : list) {
+        if (i % 7 == 3) {
+            a.eirp = 0;
+            a.tx_power = 0;
+        }
+        if (i % 50 == 10)
+            a.emission_bandwidth = 0;
+        ++i;
+    }
+    const auto raised = [&](int threads, bool withRun) {
+        RunWarnings run;
+        m_calcs.Warnings = withRun ? &run : nullptr;
+        m_calcs.Threads = threads;
+        AssignList copy = list;
+        CapturingLog log;
+        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        std::vector<std::pair<int, wxString>> messages;
+        for (const auto& message : log.Messages())
+            messages.emplace_back(static_cast<int>(message.level), message.text);
+        return messages;
+    };
+    for (const bool withRun : {true, false}) {
+        SCOPED_TRACE(withRun ? "each once in the run" : "every time");
+        const auto one = raised(1, withRun);
+        // The antenna and the power texts, once each or once per transmitter, and the
+        // bandwidths of 20.
+        ASSERT_GE(one.size(), withRun ? 22u : 100u);
+        for (const int threads : {3, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(raised(threads, withRun), one);
+        }
+    }
+    m_calcs.Warnings = nullptr;
+}
+
+TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
+{
+    // Assignments without a position swamped the aggregate: +28.0 dBW/m2.Hz at the site,
+    // where those with a position summed to -78.6.
+    Assignment sited = PFDFixtures::Transmitter(-33.5, 151.0);
+    sited.pfd = -80.0;
+    Assignment sited2 = sited;
+    sited2.pfd = -90.0;
+    Assignment none = sited;
+    none.pfd = NoPFD;
+    // Without a position: 100 W (20 dBW) at 1 GHz (K = 21.45 dB) over 1 MHz and 3 dB extra
+    // give -21.55 wherever the receive point is.
+    Assignment nowhere = PFDFixtures::Transmitter(-33.5, 0.0);
+    nowhere.eirp = 100;
+    nowhere.pfd = 5.0;
+    Assignment silent = nowhere;
+    silent.mode = "X";
+    const struct {
+        const char* name;
+        std::vector<Assignment> list;
+        double positioned;
+        double noPosition;
+    } cases[] = {
+        {"empty", {}, NoPFD, NoPFD},
+        {"with a position only", {sited, none, sited2}, PowerSumDB(-80.0, -90.0), NoPFD},
+        {"without a position only", {nowhere, nowhere}, NoPFD, PowerSumDB(-21.55, -21.55)},
+        {"both", {nowhere, sited, silent, sited2, nowhere}, PowerSumDB(-80.0, -90.0), PowerSumDB(-21.55, -21.55)},
+        {"none gives a PFD", {none, silent}, NoPFD, NoPFD},
+    };
+    PFDCalcs calcs;
+    calcs.Extra = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.assign(c.list.begin(), c.list.end());
+        EXPECT_NEAR(PFDCalcs::PositionedPFD(list, PfdResultType::PowerSum), c.positioned, 1e-12);
+        EXPECT_NEAR(calcs.NoPositionPFD(list, PfdResultType::PowerSum), c.noPosition, 1e-12);
+        // Nothing is stored.
+        for (const Assignment& a : list)
+            EXPECT_NE(a.pfd, -21.55);
+    }
+
+    const struct {
+        const char* name;
+        int withPosition;
+        int withoutPosition;
+        double positioned;
+        double combined;
+        const char* note;
+    } siteNotes[] = {
+        {"both", 2194, 127, -78.6, 28.0,
+         "The aggregate of the 2194 transmitters with a position alone is -78.600 dBW/m2.Hz, beside the file's "
+         "28.000, which includes the 127 without one.\n"},
+        {"one of each", 1, 1, -78.6, 28.0,
+         "The aggregate of the transmitter with a position alone is -78.600 dBW/m2.Hz, beside the file's 28.000, "
+         "which includes the 1 without one.\n"},
+        {"those with a position give none", 3, 2, NoPFD, 28.0,
+         "None of the 3 transmitters with a position gave a PFD: the file's aggregate, 28.000 dBW/m2.Hz, is that of "
+         "the 2 without one.\n"},
+        {"the one with a position gives none", 1, 2, NoPFD, 28.0,
+         "The transmitter with a position gave no PFD: the file's aggregate, 28.000 dBW/m2.Hz, is that of the 2 "
+         "without one.\n"},
+        {"all with a position", 5, 0, -78.6, -78.6, ""},
+        {"none with a position", 0, 5, NoPFD, 28.0, ""},
+        {"no PFD at all", 3, 2, NoPFD, NoPFD, ""},
+    };
+    for (const auto& c : siteNotes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PFDCalcs::PositionedAggregateNote(c.withPosition, c.withoutPosition, c.positioned, c.combined),
+                  c.note);
+    }
+
+    const struct {
+        const char* name;
+        int count;
+        double pfd;
+        const char* note;
+    } gridNotes[] = {
+        {"several", 120, 73.1, "The 120 transmitters without a position add an aggregate of 73.100 dBW/m2.Hz at "
+                               "every grid point.\n"},
+        {"one", 1, -21.55, "The transmitter without a position adds -21.550 dBW/m2.Hz at every grid point.\n"},
+        {"none", 0, NoPFD, ""},
+        {"none gives a PFD", 4, NoPFD, ""},
+    };
+    for (const auto& c : gridNotes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PFDCalcs::NoPositionAggregateNote(c.count, c.pfd), c.note);
+    }
 }

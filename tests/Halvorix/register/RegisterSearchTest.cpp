@@ -480,8 +480,8 @@ TEST(RegisterSearch, RecordsAreCompletedFromEveryDetailTable)
         EXPECT_EQ(ship.client_no, 3);
         EXPECT_EQ(ship.licensee, "GAMMA HOLDINGS, INC (Beta \"Mobile\")");
         EXPECT_EQ(ship.lic_type, "Maritime Ship");
-        // No site: the licence's ship name alone in parentheses.
-        EXPECT_EQ(ship.location, " (MV Petrel)");
+        // No site: the licence's ship name alone in parentheses, without a blank before.
+        EXPECT_EQ(ship.location, "(MV Petrel)");
         EXPECT_EQ(ship.satellite, "NOLONG SAT");
         EXPECT_EQ(ship.longitude, 0);
     }
