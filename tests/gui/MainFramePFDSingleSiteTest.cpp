@@ -463,7 +463,9 @@ TEST_F(MainFramePFDSingleSite, CancelWhileReadingTheExtractionEndsTheRun)
             ExpectToldOnly("Single site PFD calculation cancelled while reading:\n" + input +
                            "\nNo file was written.");
             EXPECT_TRUE(ModelCleared());
-            EXPECT_EQ(FreedMemoryReturns(), returns + 1);
+            // Once as the run ends, once when the release thread has freed the rows read.
+            EXPECT_TRUE(WaitFor([&] { return FreedMemoryReturns() == returns + 2; }, 10000))
+                << FreedMemoryReturns();
         });
     EXPECT_FALSE(TestSupport::Exists(m_output));
     EXPECT_FALSE(PreferencesFile::Exists());

@@ -4,6 +4,7 @@
 #include "assignments/Assignment.h"
 #include "ConversionFixtures.h"
 #include "FailingAllocations.h"
+#include "base/ReleaseThread.h"
 #include "pfd/SitePFDFile.h"
 #include "TestSupport.h"
 
@@ -471,7 +472,9 @@ TEST(CarrierConversion, ACarrierTakesTheCarrierFrequencyWhenNoneIsAssigned)
     }
 }
 
-// A read the user cancelled keeps nothing of the file, whatever the list held before.
+// A read the user cancelled keeps nothing of the file, whatever the list held before. The
+// carriers read go to the release thread: freed where the reading stopped, those of a
+// register-wide extraction held the cancel up for over a second.
 TEST(CarrierConversion, ACancelledReadKeepsNothing)
 {
     TestSupport::TempDir folder;
@@ -493,6 +496,7 @@ TEST(CarrierConversion, ACancelledReadKeepsNothing)
         list.AddCarrier(CarrierConversion::BandwidthCarrier(100, 1, -999, "kept"));
         int asked = 0;
         const auto cancelled = [&asked]() { return ++asked == 2; };
+        const int handed = ReleaseThread::Handed();
         const CarrierConversion::ReadStatus status = fromExtraction
                                                          ? CarrierConversion::ReadExtraction(extraction, list, cancelled)
                                                          : CarrierConversion::ReadPfd(pfd, list, cancelled);
@@ -500,6 +504,7 @@ TEST(CarrierConversion, ACancelledReadKeepsNothing)
         EXPECT_EQ(asked, 2);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list.front().Label, "kept");
+        EXPECT_EQ(ReleaseThread::Handed(), handed + 1);
         // Asked, never cancelled: the whole file.
         CCarrierList whole;
         EXPECT_EQ(fromExtraction ? CarrierConversion::ReadExtraction(extraction, whole, [] { return false; })
