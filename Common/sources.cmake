@@ -1,5 +1,6 @@
 set(HALVORIX_COMMON_SOURCES
   Common/base/AppClock.cpp
+  Common/base/ByteAmount.cpp
   Common/base/ComLog.cpp
   Common/base/FieldNumberText.cpp
   Common/base/Maths.cpp
@@ -8,6 +9,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/PartFile.cpp
   Common/base/PreferencesFile.cpp
   Common/base/Platform.cpp
+  Common/base/ReleaseThread.cpp
   Common/base/RunWarnings.cpp
   Common/base/StageTimeEstimate.cpp
   Common/base/TextDecoding.cpp

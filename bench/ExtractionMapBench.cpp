@@ -4,12 +4,21 @@
 // position, the rest at random Australian sites, half of those in links (a transmitter and
 // its receiver). The whole conversion also runs on 220 657 rows of the same mix, and reports
 // the peak memory of the conversions.
+// BM_CancelledReading: how long a reading of an extraction ends after its user cancels,
+// 65 % of the way through the file (or through the building of the map): from the first
+// question answered with a cancel to the reader's return, which the window's dialog
+// follows within one look of DelayedProgress::Run (20 ms). For the list of a PFD run, the
+// map conversion in each stage and the carrier conversion; on the band-sized extraction,
+// or on the one HALVORIX_BENCH_EXTRACTION names.
 // BM_MapConversionMemory: the resident memory of a conversion as the window runs it (read
 // and build, write, free) before it, at its peak, after the map and rows are freed, and
 // after the freed memory is given back to the system as the window does when a job ends;
 // on the band-sized extraction, or on the extraction HALVORIX_BENCH_EXTRACTION names (a
 // register-wide one, say).
 #include "assignments/AssignList.h"
+#include "base/ReleaseThread.h"
+#include "carriers/CarrierList.h"
+#include "conversions/CarrierConversion.h"
 #include "conversions/ExtractionMap.h"
 
 #include "ConversionFixtures.h"
@@ -20,10 +29,12 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -241,6 +252,57 @@ static void BM_ConvertExtractionMap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 BENCHMARK(BM_ConvertExtractionMap)->Arg(Rows)->Arg(BandRows)->Unit(benchmark::kMillisecond);
+
+static void BM_CancelledReading(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
+    const wxString path = named ? wxString::FromUTF8(named) : Extraction(BandRows).Path();
+    const int reading = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        bool cancel = false;
+        Clock::time_point cancelledAt;
+        // Cancelled once the share told reaches 65 %; timed from the first question after.
+        const auto told = [&cancel](uint64_t done, uint64_t total) {
+            cancel = cancel || (total > 0 && done * 100 >= total * 65);
+        };
+        const ProgressReport none = [](uint64_t, uint64_t) {};
+        const std::function<bool()> cancelled = [&]() {
+            if (cancel && cancelledAt == Clock::time_point())
+                cancelledAt = Clock::now();
+            return cancel;
+        };
+        AssignList list;
+        CompactMap map;
+        CCarrierList carriers;
+        switch (reading) {
+        case 0:
+            list.LoadFromFile(path, true, cancelled, told);
+            break;
+        case 1:
+            ExtractionMap::Read(path, true, map, cancelled, told, none);
+            break;
+        case 2:
+            ExtractionMap::Read(path, true, map, cancelled, none, told);
+            break;
+        default:
+            CarrierConversion::ReadExtraction(path, carriers, cancelled, told);
+            break;
+        }
+        const Clock::time_point ended = Clock::now();
+        if (cancelledAt == Clock::time_point()) {
+            state.SkipWithError("the reading was not cancelled");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ended - cancelledAt).count());
+        // What the reading left goes before the next one starts, untimed.
+        ReleaseThread::WaitUntilIdle();
+    }
+    const char* const names[] = {"PFD run's list", "map, reading", "map, building", "carriers"};
+    state.SetLabel(names[std::min(reading, 3)]);
+    state.counters["extraction_MB"] = static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
+}
+BENCHMARK(BM_CancelledReading)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The memory a conversion leaves with the process, as the window's idle program sees it.
 static void BM_MapConversionMemory(benchmark::State& state)

@@ -17,6 +17,7 @@ set(HALVORIX_FIXTURE_SOURCES
 set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/FailingAllocations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/AppClockTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/ByteAmountTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ComLogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/FieldNumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
@@ -24,6 +25,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PartFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PreferencesFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/ReleaseThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/StageTimeEstimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/TextFileTest.cpp

@@ -4,21 +4,29 @@
 // that falls starts a new stage. A percentage of the whole job says little about the time
 // left then: 5 s of reading followed by 1 % of writing gave an estimate of minutes for a
 // job that ended a second later. So the estimate is the current stage's alone, from the
-// stage's own rate, and there is none until that rate is known and steady:
-//   - the stage's percentage has moved MinPercent points since it first moved (the time
-//     before that, opening files, says nothing of the rate), over MinSeconds;
-//   - the rates of the last two quarters of that progress agree within SteadyTolerance
-//     (once shown, within LooseTolerance, so that an estimate does not come and go with
-//     the jitter of whole percentages): a stage whose rate changed is known again once
-//     its new rate fills both;
-//   - the next percent is not overdue by more than StallFactor times its expected time.
-// The time left is then (100 - percent) / the rate of the last quarter, counted down from
-// the moment the percentage last moved; once that has run out with the stage short of
-// 100 %, it is not known either: it is never 0 while the stage has work left.
+// stage's own rate.
+//
+// The rate is measured from the stage's first move (the time before it, opening files,
+// says nothing of the rate) over the last half of the progress since, and the time left
+// is (100 - percent) / that rate, counted down from the moment the percentage last moved.
+// A stage shows its first estimate once its rate is known and steady:
+//   - the percentage has moved MinPercent points since the first move, over MinSeconds;
+//   - the rates of the last two quarters of that progress agree within SteadyTolerance.
+// From then on the stage keeps an estimate, whatever the jitter of its rate, while its
+// rate holds: a single-site PFD whose rate changed by half showed "unknown" for 1.5 of its
+// 4 minutes, and on one processor the estimate came and went. It is not known while:
+//   - the stage stalls: the next percent is overdue by more than StallFactor times the
+//     longer of its expected time and the longest wait between two moves in that last
+//     half (a stage that moves in bursts stalls only beyond its usual pauses). Its rate is
+//     then measured afresh from its next move, as from a first one, and the estimate
+//     comes back once MinPercent points over MinSeconds have given it;
+//   - the countdown has run out with the stage short of 100 %: it is never 0 while the
+//     stage has work left.
 //
 // Thread safety: one thread only.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -27,7 +35,6 @@ public:
     static constexpr double MinSeconds = 3.0;
     static constexpr int MinPercent = 4;
     static constexpr double SteadyTolerance = 0.25;
-    static constexpr double LooseTolerance = 0.5;
     static constexpr double StallFactor = 2.0;
 
     // Takes the percentage (0..100) reported at the given time (seconds from any fixed
@@ -50,6 +57,10 @@ private:
     int m_stages = 0;
     // The stage's first percentage and each later one as it was first seen, ascending.
     std::vector<Reached> m_reached;
-    // Whether this stage has shown an estimate since it was last unknown.
+    // The move the rate is measured from: the stage's first, or the first after a stall.
+    size_t m_from = 1;
+    // The stage stalled: its rate is measured again from its next move.
+    bool m_stalled = false;
+    // Whether this stage has shown an estimate.
     bool m_shown = false;
 };

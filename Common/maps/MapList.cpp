@@ -593,10 +593,17 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
     MapPointKind kind = MapPointKind::Labelled;
     bool first = true;
     const size_t count = items.size();
+    // Told once ProgressItems more items are passed: a circle passes its perimeter at once,
+    // and a test of i alone for a multiple of ProgressItems let the bar stand still, and
+    // Cancel wait, for seconds.
+    size_t nextReport = 0;
     for (size_t i = 0; i < count && file.IsOk(); ++i) {
-        if (progress && i % ProgressItems == 0 && !progress(MapWriteStage::Writing, i, count)) {
-            file.Discard();
-            return false;
+        if (progress && i >= nextReport) {
+            nextReport = i + ProgressItems;
+            if (!progress(MapWriteStage::Writing, i, count)) {
+                file.Discard();
+                return false;
+            }
         }
         const MapPoint* item = &items[i];
         if (IsBreak(*item)) {

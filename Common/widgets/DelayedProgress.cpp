@@ -1,5 +1,6 @@
 #include "widgets/DelayedProgress.h"
 
+#include "base/ByteAmount.h"
 #include "widgets/AppResources.h"
 #include "widgets/StagedProgressDialog.h"
 
@@ -104,6 +105,34 @@ void DelayedProgress::SetShare(uint64_t done, uint64_t total)
     m_runPercent = PercentOf(done, total);
 }
 
+void DelayedProgress::SetMessage(const wxString& message)
+{
+    std::lock_guard<std::mutex> guard(m_runMessageLock);
+    m_runMessage = message;
+}
+
+std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ShareReport(const wxString& message)
+{
+    return [this, message](uint64_t done, uint64_t total) {
+        SetMessage(message);
+        SetShare(done, total);
+    };
+}
+
+std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ReadReport(const wxString& message)
+{
+    return [this, message](uint64_t done, uint64_t total) {
+        SetMessage(message + "\n" + ReadAmountText(done, total));
+        SetShare(done, total);
+    };
+}
+
+wxString DelayedProgress::RunMessage(const wxString& given)
+{
+    std::lock_guard<std::mutex> guard(m_runMessageLock);
+    return m_runMessage.empty() ? given : m_runMessage;
+}
+
 void DelayedProgress::Redraw(int percent, const wxString& message)
 {
     if (percent < 0)
@@ -135,8 +164,9 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
         std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
         // Also once cancelled: the windows stay painted until the job has stopped.
         const int percent = m_runPercent;
-        if (!ended && Due(message, percent >= 0))
-            Redraw(percent, message);
+        const wxString shown = RunMessage(message);
+        if (!ended && Due(shown, percent >= 0))
+            Redraw(percent, shown);
         NoteCancel();
     }
     thread.join();

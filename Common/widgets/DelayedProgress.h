@@ -9,8 +9,10 @@
 // is through SetShare, or not at all, and the dialog then pulses. While the share done is
 // known the dialog shows it with the time left, as the workers' dialog does
 // (StagedProgressDialog): a share that falls starts a new stage of the job, whose time
-// left is its own.
-// Main thread only (Run's job, SetShare and Cancelled excepted).
+// left is its own. A job of several stages names the one it is in through SetMessage; a
+// job that reads a file tells the bytes read, which the dialog shows under the message
+// ("412 MB of 1.11 GB").
+// Main thread only (Run's job, SetShare, SetMessage and Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class StagedProgressDialog;
 class wxWindow;
@@ -56,11 +59,14 @@ public:
     // Tells, from Run's job, that it has done done out of total (bytes of a file, records);
     // total 0 (not known, as for a pipe) lets the dialog pulse. Safe on any thread.
     void SetShare(uint64_t done, uint64_t total);
-    // SetShare as a function to hand to the job's reader.
-    std::function<void(uint64_t done, uint64_t total)> ShareReport()
-    {
-        return [this](uint64_t done, uint64_t total) { SetShare(done, total); };
-    }
+    // Tells, from Run's job, the message to show from now on in place of the one given to
+    // Run (the job has begun another stage). Safe on any thread.
+    void SetMessage(const wxString& message);
+    // SetShare and SetMessage(message) as one function to hand to a stage of the job.
+    std::function<void(uint64_t done, uint64_t total)> ShareReport(const wxString& message);
+    // The same for a stage that reads a file, done and total being its bytes: message is
+    // shown with a line of how much is read under it (ReadAmountText).
+    std::function<void(uint64_t done, uint64_t total)> ReadReport(const wxString& message);
     // Whether the user has pressed Cancel. Safe on any thread.
     bool Cancelled() const { return m_cancelled; }
 
@@ -72,6 +78,8 @@ private:
     // withShare (the share done is known); false before. Then true at most every
     // RefreshMs, when it is due for redrawing.
     bool Due(const wxString& message, bool withShare);
+    // The message Run's job told last, or given while it has told none.
+    wxString RunMessage(const wxString& given);
     // Redraws the dialog at the percentage done, or pulsing when that is below 0.
     void Redraw(int percent, const wxString& message);
     // Takes note when the user has pressed the dialog's Cancel.
@@ -87,4 +95,7 @@ private:
     std::atomic<bool> m_cancelled{false};
     // The percentage Run's job has told through SetShare; -1 while not known.
     std::atomic<int> m_runPercent{-1};
+    // The message Run's job has told through SetMessage; empty while it has told none.
+    std::mutex m_runMessageLock;
+    wxString m_runMessage;
 };

@@ -79,6 +79,12 @@ bool StagedProgressDialog::UpdateAt(double seconds, int value, const wxString& n
 void StagedProgressDialog::ShowEstimates(double seconds, int percent)
 {
     const std::optional<double> left = m_estimate.Add(seconds, percent);
+    // A stage with work left never reads as done: under half a second shows as one.
+    const std::optional<long> wholeLeft =
+        left ? std::optional<long>(*left > 0 ? std::max(1L, std::lround(*left)) : 0L) : std::nullopt;
+    if (wholeLeft == m_shownLeft)
+        return;
+    m_shownLeft = wholeLeft;
     const wxString unknown = _("unknown");
     bool changed = false;
     const auto show = [&changed](wxStaticText* label, const wxString& text) {
@@ -87,11 +93,9 @@ void StagedProgressDialog::ShowEstimates(double seconds, int percent)
             changed = true;
         }
     };
-    if (left) {
-        // A stage with work left never reads as done: under half a second shows as one.
-        const long remaining = *left > 0 ? std::max(1L, std::lround(*left)) : 0L;
+    if (wholeLeft) {
         show(m_estimated, GetFormattedTime(static_cast<unsigned long>(std::lround(seconds + *left))));
-        show(m_remaining, GetFormattedTime(static_cast<unsigned long>(remaining)));
+        show(m_remaining, GetFormattedTime(static_cast<unsigned long>(*wholeLeft)));
     } else {
         show(m_estimated, unknown);
         show(m_remaining, unknown);

@@ -8,7 +8,10 @@
 // Made with the toolkit's flags; the estimated and remaining times are shown, in rows
 // under the elapsed time, only when wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among
 // them. The estimated time is the elapsed time plus the time left in the current stage;
-// the time left of a stage with work left is never 0:00:00.
+// the time left of a stage with work left is never 0:00:00. The two change together, when
+// the time left shown changes: the estimated time, rounded afresh at every update, came
+// and went by a second on its own, so that a screen reader told a total with the time
+// left of another moment.
 //
 // Thread safety: a window; main thread only.
 #pragma once
@@ -18,6 +21,7 @@
 #include <wx/progdlg.h>
 
 #include <chrono>
+#include <optional>
 
 class wxStaticText;
 
@@ -45,6 +49,8 @@ private:
 
     std::chrono::steady_clock::time_point m_start;
     StageTimeEstimate m_estimate;
+    // The whole seconds left on show; none while "unknown" shows.
+    std::optional<long> m_shownLeft;
     wxStaticText* m_estimated = nullptr;
     wxStaticText* m_remaining = nullptr;
 };

@@ -3,11 +3,13 @@
 #include "assignments/CSVFieldCursor.h"
 #include "assignments/CSVRowReader.h"
 #include "base/ComLog.h"
+#include "base/ReleaseThread.h"
 #include "base/TextFileWriter.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 const char* const ExtractHeader =
@@ -162,7 +164,7 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
         while (reader.ReadRow(row)) {
             ++rowNumber;
             if (stop()) {
-                clear();
+                ReleaseRows();
                 return false;
             }
             if (row.empty())
@@ -174,7 +176,7 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
         tell();
         // Also a cancel after the last check: what the file held no longer matters.
         if (stop.AtTheEnd()) {
-            clear();
+            ReleaseRows();
             return false;
         }
         if (reader.Failed()) {
@@ -254,6 +256,14 @@ MapExtent AssignList::WidenBox(const MapExtent& box) const
 void AssignList::RemoveReceivers()
 {
     remove_if([](const Assignment& a) { return a.IsReceiver(); });
+}
+
+void AssignList::ReleaseRows()
+{
+    std::list<Assignment> rows;
+    rows.swap(*this);
+    if (!rows.empty())
+        ReleaseThread::Release(std::move(rows));
 }
 
 bool CompareByLocation(const Assignment& a, const Assignment& b)

@@ -28,9 +28,9 @@ public:
     // file cannot be opened, is refused, a read fails part-way, no row is found or memory
     // runs out (the rows read are freed first). cancelled, when given, is asked after every
     // CancelCheckRows rows and at the end whether the user cancelled: the list is then
-    // emptied and the result is false, with nothing raised. progress, when given, is told
-    // the bytes read of the file's size once the header is read, at every question and at
-    // the end.
+    // emptied at once (ReleaseRows) and the result is false, with nothing raised.
+    // progress, when given, is told the bytes read of the file's size once the header is
+    // read, at every question and at the end.
     bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {},
                       const ProgressReport& progress = {});
     static constexpr size_t CancelCheckRows = CancelCheck::Rows;
@@ -51,6 +51,10 @@ public:
     MapExtent WidenBox(const MapExtent& box) const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
     void RemoveReceivers();
+    // Empties the list at once, its records freed on a thread of their own
+    // (ReleaseThread): a cancelled job does not wait the second that a million records
+    // take to free.
+    void ReleaseRows();
 };
 
 // The header line of an extraction file, without its line end.

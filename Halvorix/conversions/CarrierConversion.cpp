@@ -5,14 +5,18 @@
 #include "assignments/CancelCheck.h"
 #include "assignments/CSVRowReader.h"
 #include "base/NumberText.h"
+#include "base/ReleaseThread.h"
 #include "base/TextFileReader.h"
 #include "base/vowxFileCommon.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <list>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,9 +71,19 @@ CarrierConversion::ReadStatus ReadCarriers(const wxString& path, CCarrierList& l
     }
     if (status != CarrierConversion::ReadStatus::Read) {
         // A part read would drop carriers without a word: nothing of this file is kept.
-        auto first = list.begin();
-        std::advance(first, before);
-        list.erase(first, list.end());
+        if (status == CarrierConversion::ReadStatus::Cancelled) {
+            // Freed on a thread of their own: the user waited over a second for the
+            // carriers of a register-wide extraction to be freed. Taken whole and the
+            // earlier ones given back, as a splice of the tail counts the carriers in it.
+            std::list<CCarrier> dropped;
+            dropped.splice(dropped.end(), list);
+            list.splice(list.end(), dropped, dropped.begin(), std::next(dropped.begin(), before));
+            ReleaseThread::Release(std::move(dropped));
+        } else {
+            auto first = list.begin();
+            std::advance(first, before);
+            list.erase(first, list.end());
+        }
         list.UpdateRange();
         return status;
     }

@@ -31,7 +31,8 @@ public:
         ReadFailed = 2, // a read failed part-way; the list is emptied
         NotOfItsKind = 3, // the header is not that of an extraction or single-site PFD
                           // file; nothing was read
-        Cancelled = 4,    // the user cancelled; nothing of the file is kept
+        Cancelled = 4,    // the user cancelled; nothing of the file is kept, what was read
+                          // being freed on a thread of its own (ReleaseThread)
         OutOfMemory = 5,  // memory ran out (a register-wide file on a machine short of
                           // it); nothing of the file is kept
     };

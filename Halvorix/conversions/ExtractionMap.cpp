@@ -2,10 +2,13 @@
 
 #include "assignments/AssignList.h"
 #include "base/AppIdentity.h"
+#include "base/ReleaseThread.h"
 #include "base/vowxFileCommon.h"
 #include "maps/MapList.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -48,6 +51,41 @@ void AddCircle(CompactMap& map, const CompactMap::Block& circle, const wxString&
     map.AddShared(circle, lastPerimeter + 1, 1);
 }
 
+// Sorts list as list.sort(CompareByLink) does, through a copy of the keys of that order:
+// the list's own sort took 5 s for a register-wide extraction, with its millions of
+// records all over the memory, and could not be stopped meanwhile. False, the list as it
+// was, when the user cancelled.
+bool SortByLink(AssignList& list, const std::function<bool()>& cancelled)
+{
+    struct Key {
+        int linkId;
+        double freqHz;
+        bool transmitter;
+        AssignList::iterator row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    CancelCheck stop(cancelled);
+    for (auto row = list.begin(); row != list.end(); ++row) {
+        if (stop())
+            return false;
+        keys.push_back({row->link_id, row->FrequencyHz(), row->mode == "T", row});
+    }
+    // CompareByLink's comparisons, and stable as the list's sort.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.linkId != b.linkId)
+            return a.linkId < b.linkId;
+        if (a.freqHz != b.freqHz)
+            return a.freqHz < b.freqHz;
+        return a.transmitter && !b.transmitter;
+    });
+    if (stop.AtTheEnd())
+        return false;
+    for (const Key& key : keys)
+        list.splice(list.end(), list, key.row);
+    return true;
+}
+
 } // namespace
 
 wxString ExtractionMap::Label(const Assignment& assignment, bool withLabels)
@@ -66,14 +104,15 @@ wxString ExtractionMap::FileHeader()
 CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled,
                                 const ProgressReport& progress)
 {
-    list.sort(CompareByLink);
     const uint64_t total = list.size();
     uint64_t done = 0;
     const auto tell = [&progress, &done, total] {
         if (progress)
             progress(done, total);
     };
+    // Before the sort, which takes a while of its own.
     tell();
+    const bool sorted = SortByLink(list, cancelled);
     // Colours of this call's own: toolkit colours share a reference count that is not
     // atomic, so none is shared with another thread's map.
     const wxColour red(255, 0, 0);
@@ -92,8 +131,9 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
     CancelCheck stop(cancelled, tell);
     for (const Assignment& assignment : list) {
         ++done;
-        if (stop())
-            return main;
+        // Not sorted: the user cancelled while it sorted.
+        if (!sorted || stop())
+            break;
         const bool receiver = assignment.IsReceiver();
         if (assignment.longitude > PositionedEastOf) {
             MapPoint point = positioned;
@@ -122,6 +162,8 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
             main.AddBreak();
         }
     }
+    // Also once cancelled, the points being shared, not copied: the one map returned then
+    // holds them all, for the caller to free where it suits.
     if (!receivers.empty())
         main.Append(receivers);
     if (!transmitters.empty())
@@ -131,13 +173,22 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
 }
 
 ExtractionMap::ReadEnd ExtractionMap::Read(const wxString& path, bool withLabels, CompactMap& map,
-                                           const std::function<bool()>& cancelled, const ProgressReport& progress)
+                                           const std::function<bool()>& cancelled, const ProgressReport& reading,
+                                           const ProgressReport& building)
 {
     try {
         AssignList list;
-        if (!list.LoadFromFile(path, true, cancelled, progress))
+        if (!list.LoadFromFile(path, true, cancelled, reading))
             return ReadEnd::NotRead;
-        map = Build(list, withLabels, cancelled, progress);
+        CompactMap built = Build(list, withLabels, cancelled, building);
+        // Also a cancel after Build last asked. Build's colours, which the points share,
+        // are gone with it, so nothing freed on the other thread is shared with this one.
+        if (cancelled && cancelled()) {
+            list.ReleaseRows();
+            ReleaseThread::Release(std::move(built));
+            return ReadEnd::NotRead;
+        }
+        map = std::move(built);
         return ReadEnd::Read;
     } catch (const std::bad_alloc&) {
         // The list and the part-built map are freed on the way out.

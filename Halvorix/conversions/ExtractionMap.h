@@ -35,7 +35,7 @@ public:
     // else no altitude. Without labels every label is empty. cancelled, when given, is
     // asked now and then whether the user cancelled: the map is then left unfinished (the
     // caller, having asked, throws it away). progress, when given, is told the assignments
-    // done of the list's at the same moments, once sorted and at the end.
+    // done of the list's before the sort, at the same moments and at the end.
     static CompactMap Build(AssignList& list, bool withLabels, const std::function<bool()>& cancelled = {},
                             const ProgressReport& progress = {});
     // How reading an extraction file into its map ended.
@@ -48,11 +48,13 @@ public:
     };
     // Reads the extraction file at path (refused unless IsExtractionHeader takes its
     // header) and builds its map into map, which is changed only when the result is Read.
-    // cancelled as for AssignList::LoadFromFile and Build; progress, when given, is told
-    // the bytes read of the file, then the assignments of the map built: the share done
-    // falls back to the start when the building begins.
+    // cancelled as for AssignList::LoadFromFile and Build; once the user has cancelled,
+    // what was read and built is freed on a thread of its own (ReleaseThread), so that the
+    // call ends at once. reading, when given, is told the bytes read of the file, then
+    // building the assignments of the map built (Build).
     static ReadEnd Read(const wxString& path, bool withLabels, CompactMap& map,
-                        const std::function<bool()>& cancelled = {}, const ProgressReport& progress = {});
+                        const std::function<bool()>& cancelled = {}, const ProgressReport& reading = {},
+                        const ProgressReport& building = {});
     // Build asks whether the user cancelled after each this many assignments.
     static constexpr size_t CancelCheckRows = CancelCheck::Rows;
     // The label of an assignment: its location, blanks and control characters collapsed;

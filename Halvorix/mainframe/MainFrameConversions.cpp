@@ -128,11 +128,18 @@ void MainFrame::DoMaplist(bool withLabels)
     wxBusyCursor busy(BusyCursor::Get());
     CompactMap map;
     ExtractionMap::ReadEnd end = ExtractionMap::ReadEnd::NotRead;
-    // A large extraction takes seconds: the window keeps painting and shows progress.
+    // A large extraction takes seconds: the window keeps painting and shows progress, the
+    // bar running once for each of the two stages.
     ConversionProgress reading(this);
     const auto cancelled = [&reading]() { return reading.Cancelled(); };
-    reading.Run([&]() { end = ExtractionMap::Read(input, withLabels, map, cancelled, reading.ShareReport()); },
-                "Reading the extraction file and making its map:\n" + input);
+    const wxString readingStage = "Reading the extraction file (stage 1 of 2):\n" + input;
+    const wxString buildingStage = "Making the map of the extraction file (stage 2 of 2):\n" + input;
+    reading.Run(
+        [&]() {
+            end = ExtractionMap::Read(input, withLabels, map, cancelled, reading.ReadReport(readingStage),
+                                      reading.ShareReport(buildingStage));
+        },
+        readingStage);
     if (reading.Cancelled()) {
         ReportCancelled(ReadingCancelledText(ConversionTitle, input));
         return;
@@ -211,12 +218,14 @@ void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
     CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
     ConversionProgress reading(this);
     const auto cancelled = [&reading]() { return reading.Cancelled(); };
+    const wxString message = "Reading the input file:\n" + input;
     reading.Run(
         [&]() {
-            status = fromExtraction ? CarrierConversion::ReadExtraction(input, list, cancelled, reading.ShareReport())
-                                    : CarrierConversion::ReadPfd(input, list, cancelled, reading.ShareReport());
+            status = fromExtraction
+                         ? CarrierConversion::ReadExtraction(input, list, cancelled, reading.ReadReport(message))
+                         : CarrierConversion::ReadPfd(input, list, cancelled, reading.ReadReport(message));
         },
-        "Reading the input file:\n" + input);
+        message);
     // Also when Cancel came after the reader last asked: the user wants nothing written.
     if (reading.Cancelled())
         status = CarrierConversion::ReadStatus::Cancelled;

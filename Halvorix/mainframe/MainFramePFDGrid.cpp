@@ -35,13 +35,14 @@ bool MainFrame::ReadRunExtraction(const wxString& title, const wxString& runName
         // shows the share read, and the user may stop it.
         DelayedProgress reading(this, title, DelayedProgress::DefaultDelayMs, DelayedProgress::Cancel::Offered);
         const std::function<bool()> stop = [&reading] { return reading.Cancelled(); };
-        reading.Run([&]() { loaded = list.LoadFromFile(input, true, stop, reading.ShareReport()); },
-                    "Reading the extraction file:\n" + input);
+        const wxString message = "Reading the extraction file:\n" + input;
+        reading.Run([&]() { loaded = list.LoadFromFile(input, true, stop, reading.ReadReport(message)); }, message);
         // Also when Cancel came after the reader last asked: the user wants no run.
         cancelled = reading.Cancelled();
     }
     if (cancelled) {
-        list.clear();
+        // Read whole when Cancel came after the reader last asked.
+        list.ReleaseRows();
         ReportCancelled(ReadingCancelledText(runName, input));
         return false;
     }

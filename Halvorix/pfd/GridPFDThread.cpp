@@ -2,6 +2,7 @@
 
 #include "assignments/CancelCheck.h"
 #include "base/AppIdentity.h"
+#include "base/ByteAmount.h"
 #include "base/ComLog.h"
 #include "workers/MainFrameIds.h"
 #include "geo/MapArray.h"
@@ -144,7 +145,7 @@ void GridPFDThread::Prepare()
     const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
         // 1 to 99 as every stage: the dialog's estimate takes a falling share for a new stage.
         const int percent = total == 0 ? 1 : static_cast<int>(std::clamp<uint64_t>(done * 100 / total, 1, 99));
-        Frame->SetThreadMessage(reading, percent);
+        Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", percent);
     };
     const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
     if (!stopped && !loaded) {

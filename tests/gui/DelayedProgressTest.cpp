@@ -197,6 +197,53 @@ TEST(DelayedProgress, ARunJobThatTellsItsShareShowsItWithTheTimeLeft)
     }
 }
 
+// A job of stages names the one it is in, and a reading tells the bytes read of the file
+// under its message: the readings showed a bar and an estimate but no amount, and the map
+// conversion's two stages shared one message, its bar running full and then again from 0.
+TEST(DelayedProgress, ARunJobNamesItsStageAndTheAmountItHasRead)
+{
+    const wxString reading = "Reading the extraction file (stage 1 of 2):\n/tmp/big.extraction.csv";
+    const wxString building = "Making the map of the extraction file (stage 2 of 2):\n/tmp/big.extraction.csv";
+    const struct {
+        const char* name;
+        bool read; // told through ReadReport, else ShareReport
+        const wxString& message;
+        uint64_t done;
+        uint64_t total;
+        wxString shown;
+        int value;
+    } cases[] = {
+        {"a reading", true, reading, 412000000, 1110000000, reading + "\n412 MB of 1.11 GB", 37},
+        {"the stage after it", false, building, 300000, 1000000, building, 30},
+        {"a reading of a pipe", true, reading, 2500, 0, reading + "\n2.50 kB read", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner owner;
+        DelayedProgress progress(owner.Frame(), "Conversion", 0, DelayedProgress::Cancel::Offered);
+        wxString shown;
+        int value = -1;
+        wxTimer watcher;
+        watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxGenericProgressDialog* dialog = ShownProgressDialog()) {
+                shown = dialog->GetMessage();
+                value = dialog->GetValue();
+            }
+        });
+        watcher.Start(20);
+        const auto report = c.read ? progress.ReadReport(c.message) : progress.ShareReport(c.message);
+        progress.Run(
+            [&]() {
+                report(c.done, c.total);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            },
+            "Run's own message");
+        watcher.Stop();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 // A job run on its own thread that asks whether to stop ends once the user cancels: with
 // Cancel, Escape or by closing the dialog, the last two doing nothing where the dialog
 // offered no Cancel.

@@ -11,6 +11,9 @@
 
 #include "DialogDriving.h"
 #include "assignments/AssignList.h"
+#include "assignments/CancelCheck.h"
+#include "base/ByteAmount.h"
+#include "base/ReleaseThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,26 +82,65 @@ private:
     wxTimer m_watch;
 };
 
-// An extraction file that holds only its header while a run reads it, until the user has
-// stopped the run's progress dialog.
-inline const std::string& HeldExtractionStart()
-{
-    static const std::string header = std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n";
-    return header;
-}
+// An extraction file read while it is held: its header and more rows than a reader reads
+// between two questions whether to stop (CancelCheck::Rows), then the hold, until the user
+// has stopped the run's progress dialog. By then the reader has asked once, telling how
+// far it is, and has rows read to be freed. (A reader waits for whole blocks of a pipe: a
+// header alone told nothing until the hold ended.)
+class HeldExtraction {
+public:
+    static const HeldExtraction& Get()
+    {
+        static const HeldExtraction held;
+        return held;
+    }
+    // What the file holds when the user cancels.
+    const std::string& Start() const { return m_start; }
+    // The bytes read when the reader asked: the header and CancelCheck::Rows rows.
+    uint64_t ToldBytes() const { return m_toldBytes; }
+    // What the dialog of a reading says meanwhile: its message, then the bytes read (a
+    // pipe has no size).
+    wxString ReadingText(const wxString& message) const
+    {
+        return message + "\n" + ReadAmountText(m_toldBytes, 0);
+    }
+
+private:
+    HeldExtraction() : m_start(std::string("\xEF\xBB\xBF") + ExtractHeader + "\r\n")
+    {
+        for (size_t i = 0; i < CancelCheck::Rows + 100; ++i) {
+            Assignment row;
+            row.access_id = static_cast<int>(i) + 1;
+            row.mode = "T";
+            row.freq_ass = 450e6;
+            row.latitude = -33.45;
+            row.longitude = 151.45;
+            row.location = "Held Site";
+            row.AppendCSVLine(m_start);
+            m_start += "\r\n";
+            if (i + 1 == CancelCheck::Rows)
+                m_toldBytes = m_start.size();
+        }
+    }
+
+    std::string m_start;
+    uint64_t m_toldBytes = 0;
+};
 
 // For each way a user stops a progress dialog (DialogDriving::CancelWays): run starts a run
-// that reads input, held (HeldExtractionStart) until the dialog whose message starts with
-// "Reading the extraction file:" and the path was stopped that way; then after checks what
-// the window did.
+// that reads input, held (HeldExtraction) until the dialog that says "Reading the
+// extraction file:", the path and the bytes read was stopped that way; then after checks
+// what the window did. The rows read go to the release thread: freed where the reading
+// stopped, those of a register-wide extraction held a cancel up for 1.3 to 1.8 s.
 inline void CancelEachWayWhileReading(const wxString& input, const std::function<void()>& run,
                                       const std::function<void()>& after)
 {
     for (const DialogDriving::CancelWay& way : DialogDriving::CancelWays()) {
         SCOPED_TRACE(way.name);
         {
-            HeldInput held(input, HeldExtractionStart());
-            DialogDriving::CancelPresser presser("Reading the extraction file:\n" + input, way.act);
+            HeldInput held(input, HeldExtraction::Get().Start());
+            DialogDriving::CancelPresser presser(
+                HeldExtraction::Get().ReadingText("Reading the extraction file:\n" + input), way.act);
             held.ReleaseWhen([&presser] { return presser.Pressed(); });
             run();
             EXPECT_TRUE(presser.Pressed());

@@ -3,6 +3,9 @@
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
+#include "assignments/CancelCheck.h"
+#include "base/ByteAmount.h"
+#include "base/ReleaseThread.h"
 #include "carriers/CarrierList.h"
 #include "ConversionFixtures.h"
 #include "conversions/ExtractionMap.h"
@@ -457,19 +460,34 @@ protected:
 } // namespace
 
 // Cancel while a conversion reads its input: nothing is asked or written, and the window
-// says so, naming the input.
+// says so, naming the input. Its dialog names the stage and tells the bytes read so far
+// (a pipe has no size): the map conversion's two stages shared one message, and no reading
+// told an amount. What was read goes to the release thread, which a cancel well into a
+// register-wide extraction waited for.
 TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
 {
-    const std::string& extractionHeader = HeldExtractionStart();
-    const std::string pfd = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    const HeldExtraction& extraction = HeldExtraction::Get();
+    // A single-site PFD file held after its header, its receive site and as many
+    // transmitter rows as the extraction's; the reader asks after CancelCheck::Rows rows.
+    const std::string pfdFile = ConversionFixtures::PfdFile(PfdLayoutKind::Current);
+    std::string pfd = pfdFile.substr(0, pfdFile.find("\r\n", pfdFile.find("\r\n") + 2) + 2);
+    uint64_t pfdTold = 0;
+    for (size_t i = 0; i < CancelCheck::Rows + 100; ++i) {
+        pfd += "-33.8,151.1,100,20,\"L\",\"P\",\"T\",\"C\",7250.5,0.025,12.3,45.0,33.0,-150.000\r\n";
+        if (i + 1 == CancelCheck::Rows)
+            pfdTold = pfd.size();
+    }
     const struct {
         int choice;
         const char* name;
-        std::string start; // what the input holds when the user cancels
+        const std::string& start; // what the input holds when the user cancels
+        const char* message;      // the dialog's message before the path
+        uint64_t told;            // the bytes read when the reader asked
     } cases[] = {
-        {0, "slow.extraction.csv", extractionHeader},
-        {2, "slow.extraction.csv", extractionHeader},
-        {3, "slow.pfd.csv", pfd.substr(0, pfd.find("\r\n") + 2)},
+        {0, "slow.extraction.csv", extraction.Start(), "Reading the extraction file (stage 1 of 2):\n",
+         extraction.ToldBytes()},
+        {2, "slow.extraction.csv", extraction.Start(), "Reading the input file:\n", extraction.ToldBytes()},
+        {3, "slow.pfd.csv", pfd, "Reading the input file:\n", pfdTold},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -480,7 +498,7 @@ TEST_F(MainFrameConversionCancel, CancelWhileReadingWritesNothingAndSaysSo)
         freed.Free();
         {
             HeldInput held(input, c.start);
-            DialogDriving::CancelPresser presser;
+            DialogDriving::CancelPresser presser(c.message + input + "\n" + ReadAmountText(c.told, 0));
             // The reader finds the end of the input once Cancel was pressed.
             held.ReleaseWhen([&presser] { return presser.Pressed(); });
             wxTEST_DIALOG(PressExecute(), FileChoice(input));

@@ -10,6 +10,7 @@
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "base/ReleaseThread.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -312,21 +313,29 @@ TEST_F(MainFrameGrid, CancelWhileTheWindowReadsTheExtractionEndsTheRun)
 }
 
 // Cancel while the worker reads the extraction file: it wrote a grid of -999 over the
-// output file; now it writes none and says so.
+// output file; now it writes none and says so. Meanwhile its dialog tells the bytes read,
+// as every reading does. The rows read go to the release thread, not freed by the worker
+// before its end, which a cancel well into a register-wide extraction waited for.
 TEST_F(MainFrameGrid, CancelWhileTheWorkerReadsTheExtractionWritesNoFile)
 {
     const wxString input = m_dir.File("slow.extraction.csv");
-    HeldInput held(input, HeldExtractionStart());
-    // The worker finds the end of the file once the window has passed the Cancel on.
-    held.ReleaseWhen([this] { return m_frame->IsCancelled(); });
     TestSupport::FreedMemoryProbe freed;
     freed.Free();
-    wxBeginBusyCursor();
-    m_frame->StartGridThread(input, m_output);
-    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
-    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    {
+        HeldInput held(input, HeldExtraction::Get().Start());
+        // The worker finds the end of the file once the window has passed the Cancel on.
+        held.ReleaseWhen([this] { return m_frame->IsCancelled(); });
+        wxBeginBusyCursor();
+        m_frame->StartGridThread(input, m_output);
+        wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        const wxString reading = "Processing...\n" +
+                                 HeldExtraction::Get().ReadingText("Reading the extraction file:\n" + input) +
+                                 "\n\nPlease wait or press [Cancel]\n";
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetMessage() == reading; }, 10000)) << dialog->GetMessage();
+        ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    }
     TestSupport::PumpEvents(30);
     ExpectToldOnly("Grid PFD calculation cancelled while reading:\n" + input + "\nNo file was written.");
     EXPECT_FALSE(TestSupport::Exists(m_output));

@@ -120,6 +120,47 @@ TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
     TestSupport::PumpEvents();
 }
 
+// The estimated time, rounded afresh at every update, came and went by a second while the
+// time left stood, so a screen reader heard a total that went with no time left it had
+// told. The two change together: both "unknown", or both times, set at one update. A stage
+// whose rate wavers by a fifth, reported every 0.2 s, then stalls and ends.
+TEST(StagedProgressDialog, TheEstimatedAndRemainingTimesChangeTogether)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    auto* dialog = new ClockedDialog("Conversion", "Writing the map file:\n/tmp/map.kml", 100, owner, Style);
+    wxString estimated = dialog->GetEstimatedText();
+    wxString remaining = dialog->GetRemainingText();
+    int changes = 0;
+    bool known = false;
+    double percent = 1;
+    for (int tick = 0; tick < 300; ++tick) {
+        const double seconds = tick * 0.2;
+        // 2 % a second, a fifth more or less by turns every 3 s; still from 40 s on.
+        if (seconds < 40)
+            percent += 0.4 * (static_cast<int>(seconds / 3) % 2 == 0 ? 1.2 : 0.8);
+        EXPECT_TRUE(dialog->UpdateAt(seconds, static_cast<int>(percent)));
+        SCOPED_TRACE(testing::Message() << seconds << " s");
+        const wxString nowEstimated = dialog->GetEstimatedText();
+        const wxString nowRemaining = dialog->GetRemainingText();
+        EXPECT_EQ(nowEstimated == "unknown", nowRemaining == "unknown");
+        if (nowEstimated != estimated) {
+            EXPECT_NE(nowRemaining, remaining);
+            ++changes;
+        }
+        known = known || nowRemaining != "unknown";
+        estimated = nowEstimated;
+        remaining = nowRemaining;
+    }
+    // Shown, counted down, and gone at the stall.
+    EXPECT_TRUE(known);
+    EXPECT_GT(changes, 1);
+    EXPECT_EQ(remaining, "unknown");
+    dialog->Destroy();
+    owner->Destroy();
+    TestSupport::PumpEvents();
+}
+
 TEST(StagedProgressDialog, WithoutTheTimeFlagsItHasNoEstimates)
 {
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/ComLog.h"
+#include "base/ReleaseThread.h"
 #include "FreedMemoryProbe.h"
 #include "GuiTestSupport.h"
 #include "HeldInput.h"
@@ -119,10 +120,11 @@ protected:
     }
 
     // Whether most of the block freed has gone back to the system, once every worker that
-    // ran has ended.
+    // ran has ended and the release thread has freed what it was handed.
     static testing::AssertionResult FreedMemoryReturned(const TestSupport::FreedMemoryProbe& freed)
     {
         EXPECT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        ReleaseThread::WaitUntilIdle();
         return freed.Returned();
     }
 

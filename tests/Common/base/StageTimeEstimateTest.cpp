@@ -99,14 +99,22 @@ TEST(StageTimeEstimate, EstimatesOnlyASteadyStageAndNeverMinutesForSeconds)
          0.0,
          0,
          {{2.4, false}, {4.9, false}, {7.4, false}}},
-        // The rate falls to a ninth half way: unknown until the new rate is the steady one.
+        // The rate falls to a ninth half way: the next percent is overdue, unknown until the
+        // new rate is measured from the move after the stall.
         {"slows down",
          {{10, 1, 50}, {90, 50, 100}},
          0.3,
-         10.6,
-         {{9.8, true}, {14, false}, {30, false}, {80, true}}},
-        // No progress for a while: the countdown stops at unknown, not at 0:00:00.
-        {"stalls", {{10, 1, 40}, {40, 40, 40.5}, {10, 41, 100}}, 0.1, 10.6, {{9.5, true}, {10.8, false}, {40, false}}},
+         10.9,
+         {{9.8, true}, {11, false}, {14, false}, {30, true}, {80, true}}},
+        // No progress for a while: the countdown stops at unknown, not at 0:00:00, once the
+        // pause is twice the longest the stage has made (two ticks: the percentage moves
+        // by less than one a tick), and the stage is known again once its rate is, from
+        // its next move.
+        {"stalls",
+         {{10, 1, 40}, {40, 40, 40.5}, {10, 41, 100}},
+         0.1,
+         10.9,
+         {{9.5, true}, {11, false}, {40, false}, {51, false}, {54, true}}},
         // A percentage that stays at 0 before the first report is no stage of its own.
         {"zero before the first report", {{1, 0, 0.5}, {30, 1, 100}}, 0.15, 0, {{0.8, false}, {10, true}}},
         // Many stages, each long enough: each estimated on its own.
@@ -192,6 +200,53 @@ TEST(StageTimeEstimate, NeverZeroWhileTheStageHasWorkLeft)
         const std::optional<double> end = estimate.Add(seconds, 100);
         if (end) {
             EXPECT_EQ(*end, 0.0);
+        }
+    }
+}
+
+// Once a stage has shown an estimate it keeps one while its rate holds, through changes of
+// rate short of a stall and through the pauses of a stage that moves in bursts. A
+// single-site PFD of 3 min 50 s, whose rate changed, showed "unknown" from 43 % to 77 %;
+// on one processor, shared between the worker and the window, the estimate came and went.
+TEST(StageTimeEstimate, KeepsItsEstimateWhileTheRateHolds)
+{
+    // Bursts: the percentage stands still for pause seconds, then moves by step points in
+    // a tenth of a second, from 1 to 99 %.
+    const auto bursts = [](double pause, double step) {
+        std::vector<Stretch> job;
+        for (double p = 1; p + step <= 99; p += step) {
+            job.push_back({pause, p, p});
+            job.push_back({0.1, p, p + step});
+        }
+        return job;
+    };
+    const struct {
+        const char* name;
+        std::vector<Stretch> job;
+    } cases[] = {
+        {"a rate that falls by 40 % at 43 %", {{60, 1, 43}, {136, 43, 100}}},
+        {"a rate that doubles at 43 %", {{150, 1, 43}, {102, 43, 100}}},
+        {"a rate that drifts by half and back", {{40, 1, 30}, {60, 30, 60}, {40, 60, 100}}},
+        {"bursts of 3 points every 0.9 s", bursts(0.8, 3)},
+        {"bursts of 1 point every 1.5 s", bursts(1.4, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Tick> ticks = RunJob(c.job);
+        const auto shown = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.estimate; });
+        ASSERT_NE(shown, ticks.end());
+        // Shown once it is steady: within the first fifth of the stage.
+        EXPECT_LT(shown->seconds, ticks.back().seconds / 5);
+        for (auto tick = shown; tick != ticks.end(); ++tick) {
+            // The last percent's countdown may run out (NeverZeroWhileTheStageHasWorkLeft).
+            if (tick->trueLeft < 2)
+                break;
+            SCOPED_TRACE(testing::Message() << "at " << tick->seconds << " s, " << tick->percent << " %");
+            ASSERT_TRUE(tick->estimate.has_value());
+            // Of the right size, though no estimate foresees a change of rate: the time
+            // left at the rate so far, which halves or doubles here.
+            EXPECT_LE(*tick->estimate, tick->trueLeft * 2.5 + 1.0);
+            EXPECT_GE(*tick->estimate, tick->trueLeft / 2.5 - 1.0);
         }
     }
 }

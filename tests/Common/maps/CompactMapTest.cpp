@@ -282,6 +282,36 @@ TEST(CompactMap, AWriterToldToStopLeavesNoFile)
     }
 }
 
+// The maplist and KML writers ask all along their pass over the items, also where a circle
+// takes hundreds of items at once. They asked only at an item whose place was a multiple of
+// MapList::ProgressItems, which a circle mostly passed over: writing the map of a whole
+// extraction, the bar stood still and Cancel waited for seconds at a time.
+TEST(CompactMap, TheWritersAskAllAlongCircleAfterCircle)
+{
+    const CompactMap::Block circle = CircleBlock(Red, 2100);
+    CompactMap map;
+    while (map.size() < 4 * MapList::ProgressItems) {
+        map.AddBreak();
+        map.AddShared(circle, 0, circle->size());
+    }
+    const struct {
+        const char* name;
+        bool secondHalf; // counted in the pass over the lines only, the second half of the count
+    } rows[] = {{"circles.maplist", false}, {"circles.kml", true}};
+    TestSupport::TempDir folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t asks = 0;
+        TestSupport::CapturingLog log;
+        EXPECT_TRUE(map.SaveData(folder.File(row.name), "", [&](MapWriteStage, size_t done, size_t total) {
+            if (!row.secondHalf || done >= total / 2)
+                ++asks;
+            return true;
+        }));
+        EXPECT_GE(asks, map.size() / MapList::ProgressItems);
+    }
+}
+
 // A writer asks all along a long line whether to go on, and stops within it when told to.
 // The GeoJSON writer asked once over a line of 400 000 positions when a lone position of
 // its colour stood after it: it writes a colour's lone positions before its lines, and

@@ -5,6 +5,7 @@
 #include "FailingAllocations.h"
 #include "assignments/CSVFieldCursor.h"
 #include "TestSupport.h"
+#include "base/ReleaseThread.h"
 #include "base/TextFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -443,7 +444,9 @@ TEST(AssignList, SortOrdersTakeTheCarrierFrequencyWhenNoneIsAssigned)
 }
 
 // A read the user cancelled (a conversion of a register-wide extraction) leaves the list
-// empty and says nothing; asked and never cancelled, it reads every row.
+// empty and says nothing; asked and never cancelled, it reads every row. The rows read go
+// to the release thread: freed where the reading stopped, a million of them held the
+// cancel up for 1.5 s.
 TEST(AssignList, ACancelledLoadLeavesTheListEmpty)
 {
     TempDir dir;
@@ -452,16 +455,28 @@ TEST(AssignList, ACancelledLoadLeavesTheListEmpty)
     for (size_t i = 0; i < 3 * AssignList::CancelCheckRows; ++i)
         rows.push_back(At(-30, 150, 400e6 + static_cast<double>(i)));
     ASSERT_TRUE(rows.SaveToFile(path));
+    const struct {
+        const char* name;
+        int cancelledAt; // the question answered with a cancel
+    } cases[] = {
+        {"part-way, after 8,192 rows", 2},
+        {"at the end, every row read", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.push_back(At(-1, 1, 1));
+        CapturingLog log;
+        int asked = 0;
+        EXPECT_FALSE(list.LoadFromFile(path, true, [&asked, &c]() { return ++asked == c.cancelledAt; }));
+        EXPECT_EQ(asked, c.cancelledAt);
+        EXPECT_TRUE(list.empty());
+        EXPECT_TRUE(log.Errors().empty());
+    }
     AssignList list;
-    list.push_back(At(-1, 1, 1));
-    CapturingLog log;
-    int asked = 0;
-    EXPECT_FALSE(list.LoadFromFile(path, true, [&asked]() { return ++asked == 2; }));
-    EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(list.LoadFromFile(path, true, [] { return false; }));
     EXPECT_EQ(list.size(), rows.size());
+    ReleaseThread::WaitUntilIdle();
 }
 
 // The reading of a register-wide extraction showed no progress for a minute: the bytes

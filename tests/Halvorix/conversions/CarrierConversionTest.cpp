@@ -4,6 +4,7 @@
 #include "assignments/Assignment.h"
 #include "ConversionFixtures.h"
 #include "FailingAllocations.h"
+#include "base/ReleaseThread.h"
 #include "pfd/SitePFDFile.h"
 #include "TestSupport.h"
 
@@ -471,7 +472,9 @@ TEST(CarrierConversion, ACarrierTakesTheCarrierFrequencyWhenNoneIsAssigned)
     }
 }
 
-// A read the user cancelled keeps nothing of the file, whatever the list held before.
+// A read the user cancelled keeps nothing of the file, whatever the list held before. The
+// carriers read go to the release thread: freed where the reading stopped, those of a
+// register-wide extraction held the cancel up for over a second.
 TEST(CarrierConversion, ACancelledReadKeepsNothing)
 {
     TestSupport::TempDir folder;

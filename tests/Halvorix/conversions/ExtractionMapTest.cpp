@@ -7,6 +7,7 @@
 #include "FailingAllocations.h"
 #include "MapDescription.h"
 #include "TestSupport.h"
+#include "base/ReleaseThread.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -362,20 +363,71 @@ TEST(ExtractionMap, ARowOffTheEarthOrWithADamagedLatitudeIsDrawnAsNoPosition)
     }
 }
 
-// A map the user cancelled while it was built is left unfinished at once; asked and never
-// cancelled, it is the map built without asking.
+// A map the user cancelled while its rows were sorted or mapped is left unfinished at
+// once; asked and never cancelled, it is the map built without asking. The rows are
+// sorted through a copy of their keys and asked about meanwhile: the list's own sort took
+// 5 s for a register-wide extraction, and a cancel waited for it.
 TEST(ExtractionMap, ABuildAskedToStopEndsEarly)
 {
     AssignList rows;
     for (size_t i = 0; i < 3 * ExtractionMap::CancelCheckRows; ++i)
         rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
                                                150, "Site", "Licensee"));
-    int asked = 0;
-    const CompactMap stopped = ExtractionMap::Build(rows, true, [&asked]() { return ++asked == 1; });
-    EXPECT_EQ(asked, 1);
     const CompactMap whole = ExtractionMap::Build(rows, true, [] { return false; });
-    EXPECT_LT(stopped.size(), whole.size() / 2);
     EXPECT_EQ(whole.size(), ExtractionMap::Build(rows, true).size());
+    // The questions: after 4,096, 8,192 and 12,288 rows' keys taken and once they are
+    // sorted, then after 4,096 and 8,192 rows mapped.
+    const struct {
+        const char* name;
+        int cancelledAt;
+    } cases[] = {
+        {"while sorting", 1},
+        {"once sorted", 4},
+        {"while mapping", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const CompactMap stopped = ExtractionMap::Build(rows, true, [&asked, &c]() { return ++asked == c.cancelledAt; });
+        EXPECT_EQ(asked, c.cancelledAt);
+        EXPECT_LT(stopped.size(), whole.size() / 2);
+    }
+}
+
+// The rows are mapped in the order the list's sort by link gives them, ties kept in the
+// order read: the sort through a copy of the keys takes CompareByLink's comparisons.
+TEST(ExtractionMap, ABuildSortsTheRowsAsTheListSortByLinkDoes)
+{
+    AssignList rows;
+    const auto add = [&rows](int linkId, const char* mode, double freqAssHz, double freqCarHz) {
+        Assignment a = ConversionFixtures::Row(static_cast<int>(rows.size()), linkId, mode, freqAssHz, -30, 150,
+                                               "Site", "Licensee");
+        a.freq_car = freqCarHz;
+        a.row = static_cast<int>(rows.size());
+        rows.push_back(a);
+    };
+    add(7, "R", 7250e6, 0);
+    add(0, "T", 460e6, 0);
+    add(7, "T", 7250e6, 0);
+    add(-3, "T/R", 450e6, 0);
+    // A frequency by the carrier's when the assigned one is none.
+    add(7, "T", 0, 7200e6);
+    add(0, "R", 455e6, 0);
+    add(0, "T/R", 460e6, 0);
+    add(0, "T", 460e6, 0);
+    add(7, "r", 7250e6, 0);
+    add(2, "T", 7250e6, 455e6);
+    add(0, "R", 460e6, 0);
+    AssignList expected = rows;
+    expected.sort(CompareByLink);
+    ExtractionMap::Build(rows, true);
+    std::vector<int> built;
+    std::vector<int> sorted;
+    for (const Assignment& a : rows)
+        built.push_back(a.row);
+    for (const Assignment& a : expected)
+        sorted.push_back(a.row);
+    EXPECT_EQ(built, sorted);
 }
 
 // Reading a register-wide extraction into its map took a minute behind a pulsing bar. The
@@ -391,21 +443,69 @@ TEST(ExtractionMap, AReadTellsHowFarItsReadingThenItsBuildingAre)
                                                150, "Site", "Licensee"));
     ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
     const uint64_t size = TestSupport::ReadBytes(extraction).size();
-    std::vector<std::pair<uint64_t, uint64_t>> told;
+    // Each stage told apart, so that the window can name the one it is in.
+    std::vector<std::pair<uint64_t, uint64_t>> read;
+    std::vector<std::pair<uint64_t, uint64_t>> built;
     CompactMap map;
-    ASSERT_EQ(ExtractionMap::Read(extraction, true, map, {},
-                                  [&told](uint64_t done, uint64_t total) { told.emplace_back(done, total); }),
+    ASSERT_EQ(ExtractionMap::Read(
+                  extraction, true, map, {}, [&read](uint64_t done, uint64_t total) { read.emplace_back(done, total); },
+                  [&read, &built](uint64_t done, uint64_t total) {
+                      // Only once the reading has ended.
+                      EXPECT_EQ(read.size(), 4u);
+                      built.emplace_back(done, total);
+                  }),
               ExtractionMap::ReadEnd::Read);
     // The reading: after the header, after 4,096 and 8,192 rows, at the end; the building:
     // at its start, after 4,096 and 8,192 assignments, at its end.
     const std::vector<std::pair<uint64_t, uint64_t>> building = {
         {0, rows.size()}, {4096, rows.size()}, {8192, rows.size()}, {rows.size(), rows.size()}};
-    ASSERT_EQ(told.size(), 8u);
+    ASSERT_EQ(read.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(told[i].second, size) << i;
-    EXPECT_EQ(told[3].first, size);
-    const std::vector<std::pair<uint64_t, uint64_t>> built(told.begin() + 4, told.end());
+        EXPECT_EQ(read[i].second, size) << i;
+    EXPECT_EQ(read[3].first, size);
     EXPECT_EQ(built, building);
+}
+
+// A read the user cancelled, in either stage or once both were done, ends at once: the
+// map is left as it was and what was read and built goes to the release thread. Freed
+// where the cancel came, the rows of a register-wide extraction held it up for 1.5 s.
+TEST(ExtractionMap, ACancelledReadLeavesTheMapAndEndsAtOnce)
+{
+    TestSupport::TempDir folder;
+    const wxString extraction = folder.File("many.extraction.csv");
+    AssignList rows;
+    for (size_t i = 0; i < 2 * ExtractionMap::CancelCheckRows + 100; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
+                                               150, "Site", "Licensee"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    // The questions: after 4,096 and 8,192 rows read and at the reading's end, after
+    // 4,096 and 8,192 rows' keys taken for the sort and once sorted, after 4,096 and 8,192
+    // assignments mapped, and once the map is built. A cancel, once made, is the answer to
+    // every question after it.
+    const struct {
+        const char* name;
+        int cancelledAt;
+        int asked;
+    } cases[] = {
+        {"while reading", 2, 2},
+        {"while sorting", 4, 5},
+        {"while mapping", 7, 8},
+        {"once built", 9, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompactMap map;
+        MapPoint earlier;
+        earlier.label = "earlier";
+        map.AddPoint(earlier);
+        int asked = 0;
+        EXPECT_EQ(ExtractionMap::Read(extraction, true, map, [&asked, &c]() { return ++asked >= c.cancelledAt; }),
+                  ExtractionMap::ReadEnd::NotRead);
+        EXPECT_EQ(asked, c.asked);
+        ASSERT_EQ(map.size(), 1u);
+        EXPECT_EQ(map[0].label, "earlier");
+    }
+    ReleaseThread::WaitUntilIdle();
 }
 
 // Reading a file into its map: read, refused, or out of memory (a register-wide extraction

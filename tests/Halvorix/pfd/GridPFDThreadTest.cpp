@@ -6,6 +6,7 @@
 
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
+#include "base/ByteAmount.h"
 #include "base/ComLog.h"
 #include "base/Maths.h"
 #include "FakeWorkerHost.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -859,18 +861,28 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
 TEST_F(GridPFDThreadTest, TheReadingTellsTheShareOfTheFileRead)
 {
     // The reading of a register-wide extraction showed no progress for seconds. The share
-    // is told once the header is read, at every question to the host and at the end.
+    // is told once the header is read, at every question to the host and at the end, with
+    // the bytes read of the file's size under the path, which it told without them.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const uint64_t size = TestSupport::ReadBytes(m_input).size();
     RunGrid();
     std::vector<int> percents;
+    std::vector<wxString> texts;
     for (const FakeWorkerHost::Message& message : m_host->Messages()) {
-        if (message.text.StartsWith("Reading the extraction file:"))
+        if (message.text.StartsWith("Reading the extraction file:")) {
             percents.push_back(message.percent);
+            texts.push_back(message.text);
+        }
     }
     ASSERT_EQ(percents.size(), 4u);
-    EXPECT_EQ(m_host->Messages().front().text, "Reading the extraction file:\n" + m_input + "\n");
+    EXPECT_EQ(m_host->Messages().front().text, texts.front());
+    for (const wxString& text : texts) {
+        EXPECT_TRUE(text.StartsWith("Reading the extraction file:\n" + m_input + "\n")) << text;
+        EXPECT_TRUE(text.EndsWith(" of " + ByteAmountText(size) + "\n")) << text;
+    }
+    EXPECT_EQ(texts.back(), "Reading the extraction file:\n" + m_input + "\n" + ReadAmountText(size, size) + "\n");
     // Within 1..99, as every stage of a worker, rising with the rows read.
     EXPECT_EQ(percents.front(), 1);
     EXPECT_NEAR(percents[1], 41, 1);
