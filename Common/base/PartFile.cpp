@@ -40,13 +40,14 @@ bool PartFile::Open(const wxString& target)
     if (wxFileName::FileExists(m_target) && !wxFileName::IsFileWritable(m_target))
         return false;
     for (int i = 0; i < MaxNames && !m_file; ++i) {
-        const wxString name = i == 0 ? m_target + ".part" : wxString::Format("%s.part%d", m_target, i);
+        wxString name = i == 0 ? m_target + ".part" : wxString::Format("%s.part%d", m_target, i);
         errno = 0;
         // Exclusive ("x"): a file of that name, another write's or a leftover, is never
         // truncated. The system gives the new file the permissions of any new file.
         m_file = wxFopen(name, "wbx");
+        // Taken without a copy: memory that ran out here would leave a file nobody removes.
         if (m_file)
-            m_name = name;
+            m_name.swap(name);
         else if (errno != EEXIST)
             break; // a folder that may not be written: no other name will do
     }
@@ -93,9 +94,11 @@ bool PartFile::Discard()
     m_finishedOk = false;
     if (m_name.empty())
         return true;
-    const wxString name = m_name;
+    // The name is let go only once the file is gone: memory that runs out on the way
+    // leaves it to a later call (the destructor's) to remove.
+    const bool removed = !wxFileExists(m_name) || wxRemoveFile(m_name);
     m_name.clear();
-    return !wxFileExists(name) || wxRemoveFile(name);
+    return removed;
 }
 
 wxString PartFile::KeptLine(const wxString& target)

@@ -21,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <vector>
 
 void MainFrame::DoDataGrid()
@@ -168,7 +169,14 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
     SetStatus("Saving...");
     // Before the write: what a failed one leaves is what stands there now.
     const wxString kept = PartFile::KeptLine(path);
-    const DataGridFile::Result result = DataGridFile::Write(grid, path, title, demType);
+    DataGridFile::Result result = DataGridFile::Result::WriteFailed;
+    try {
+        result = DataGridFile::Write(grid, path, title, demType);
+    } catch (const std::bad_alloc&) {
+        // The file was discarded on the way out.
+        ReportOutOfMemory("data grid", path, kept);
+        return false;
+    }
     switch (result) {
     case DataGridFile::Result::Written:
         break;

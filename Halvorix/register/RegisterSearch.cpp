@@ -160,6 +160,12 @@ void RegisterSearch::AbortOnFile(const wxString& message, const wxString& path)
     Abort(message + path, message + NameOf(path));
 }
 
+void RegisterSearch::AbortOnOutput()
+{
+    const wxString message = "Error Writing to File: ";
+    Abort(message + Request.OutputFile + Output.KeptLine(), message + NameOf(Request.OutputFile));
+}
+
 wxString RegisterSearch::CutFileText(const wxString& path)
 {
     return "The register file " + path
@@ -223,14 +229,15 @@ void RegisterSearch::OpenFiles()
 
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
+    EarlierFile = wxFileName::FileExists(Request.OutputFile);
     if (!Output.Open(Request.OutputFile)) {
         AbortOnFile("Error - Failed to open file: ", Request.OutputFile);
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
-        Output.Close();
+        Output.Discard();
+        AbortOnOutput();
         Input.Close();
         return;
     }
@@ -239,10 +246,14 @@ void RegisterSearch::OpenFiles()
 
 void RegisterSearch::EndOnError(const std::exception_ptr& error)
 {
-    // What the search holds goes first: the report and the file need memory.
+    // What the search holds goes first: the report needs memory. Rows written before the
+    // failure (the older CD form's, or part of the writing stage's) would pass for a whole
+    // extraction: the file still being written never takes the chosen name, and the
+    // earlier file stays.
     ClearTables();
     Input.Close();
-    Output.Close();
+    OutputKept = Output.IsOpen();
+    Output.Discard();
     wxString cause;
     try {
         std::rethrow_exception(error);
@@ -256,10 +267,6 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     }
     // The cause is said once, under the summary, where it goes to the activity log too.
     Abort(cause, wxString());
-    // Rows written before the failure (the older CD form's, or part of the writing
-    // stage's) would pass for a whole extraction.
-    if (OutputCreated)
-        RowsLost = WriteHeaderOnly();
     // Of the current form, the device rows searched; of the older, the rows.
     if (Request.DatabaseType != 0)
         RecordsSearched = DevicesRead >= 0 ? DevicesRead : (Stage == 4 ? RecordsSearched : 0);
@@ -387,10 +394,14 @@ void RegisterSearch::ReportSummary()
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    if (RowsDropped)
+    if (RowsDropped) {
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
-    else if (RowsLost)
-        StatusText += "The extraction file holds no rows.\n";
+        if (ReplacedEarlier)
+            StatusText += "It replaced the earlier file.\n";
+    } else if (OutputKept && !Output.KeptLine().empty()) {
+        // The line after the file's name in a report of a failed write.
+        StatusText += Output.KeptLine().Mid(1) + "\n";
+    }
 }
 
 void RegisterSearch::ExtractRRL()
@@ -406,7 +417,7 @@ void RegisterSearch::ExtractRRL()
     WriteResult rows = WriteResult::Stopped;
 
     if (!headerWritten)
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput();
     // A stage the user cancelled found nothing because it did not finish: only a stage
     // that ran to its end reports that nothing matched.
     if (!Aborted && Request.Clientsearch) {
@@ -475,8 +486,10 @@ void RegisterSearch::ExtractRRL()
     // Rows written replaced the header; rows that failed leave the earlier file.
     if (rows != WriteResult::Stopped)
         Output.Discard();
-    else if (!Output.Close() && headerWritten)
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+    else if (Output.Close())
+        ReplacedEarlier = EarlierFile;
+    else if (headerWritten)
+        AbortOnOutput();
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
     RecordsSearched = std::max(DevicesRead, 0);
@@ -968,28 +981,36 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
         FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows), batches[place],
                    texts[place], [&tasks] { return tasks.Stopped(); });
     });
+    // A file of its own beside Output's header: a stop leaves that one, and these rows
+    // never take the chosen name.
+    TextFileWriter file;
+    if (!file.Open(Request.OutputFile)) {
+        Raise("Error - Failed to open file: " + Request.OutputFile);
+        return WriteResult::Failed;
+    }
+    WriteExtractHeader(file);
     size_t written = 0;
-    const bool saved = SaveExtractionBlocks(Request.OutputFile, [&](std::string& block) {
-        if (written == total)
-            return false;
+    while (file.IsOk() && written < total) {
         ReportWriting(written, total);
         size_t task = 0;
         if (!tasks.Next(task, [this] { return !IsStopped(); }))
-            return false;
-        // The block comes back empty from the file, ready for a later task.
-        block.swap(texts[task % (ahead + 1)]);
+            break;
+        // Emptied here, the text keeps its memory for a later task in its place.
+        std::string& text = texts[task % (ahead + 1)];
+        file.WriteRaw(text);
+        text.clear();
         written = std::min(total, (task + 1) * WriteProgressRows);
-        return true;
-    });
-    // The rows written so far look like a whole extraction: they go.
-    if (tasks.Stopped())
-        return WriteHeaderOnly() ? WriteResult::Stopped : WriteResult::Failed;
-    return saved ? WriteResult::Written : WriteResult::Failed;
-}
-
-bool RegisterSearch::WriteHeaderOnly()
-{
-    return SaveExtractionBlocks(Request.OutputFile, [](std::string&) { return false; });
+    }
+    // The rows written so far would pass for a whole extraction.
+    if (tasks.Stopped()) {
+        file.Discard();
+        return WriteResult::Stopped;
+    }
+    if (!file.Close()) {
+        Raise("Error Writing to File: " + Request.OutputFile + file.KeptLine());
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)
@@ -1089,6 +1110,6 @@ void RegisterSearch::ExtractCD()
         },
         [this](CDPiece& piece) { Output.WriteUTF8(piece.text); });
     if (!Output.Close())
-        AbortOnFile("Error Writing to File: ", Request.OutputFile);
+        AbortOnOutput();
     ReportSummary();
 }
