@@ -7,6 +7,7 @@
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
 #include "base/NumberText.h"
+#include "base/PartFile.h"
 #include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
@@ -20,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <set>
 #include <vector>
 
@@ -30,6 +32,8 @@ const char* const PfdOutputTitle = "PFD Output File Name...";
 const char* const ProgressTitle = "PFD Single Site";
 // The run's name in what it says.
 const char* const SiteRunName = "Single site PFD calculation";
+// Its name in the report of memory that ran out in it.
+const char* const SingleSiteRun = "single site PFD calculation";
 // The first line of the error when the elevation model cannot be used.
 const char* const PFDSingleSiteRefusal = "DEM Error - PFD Single Site.";
 
@@ -173,5 +177,13 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
     file.UseExtract = UseExtract;
     file.Type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
     file.Model = static_cast<DemKind>(DEMtype);
-    return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath);
+    // Before the write: what a write that stops leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(outputPath);
+    try {
+        return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath);
+    } catch (const std::bad_alloc&) {
+        // The file was discarded on the way out.
+        ReportOutOfMemory(SingleSiteRun, outputPath, kept);
+        return false;
+    }
 }

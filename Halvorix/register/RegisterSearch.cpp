@@ -228,14 +228,15 @@ void RegisterSearch::OpenFiles()
 
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
+    EarlierFile = wxFileName::FileExists(Request.OutputFile);
     if (!Output.Open(Request.OutputFile)) {
         AbortOnOutput("Error - Failed to open file: ");
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
+        Output.Discard();
         AbortOnOutput("Error Writing to File: ");
-        Output.Close();
         Input.Close();
         return;
     }
@@ -244,10 +245,14 @@ void RegisterSearch::OpenFiles()
 
 void RegisterSearch::EndOnError(const std::exception_ptr& error)
 {
-    // What the search holds goes first: the report and the file need memory.
+    // What the search holds goes first: the report needs memory. Rows written before the
+    // failure (the older CD form's, or part of the writing stage's) would pass for a whole
+    // extraction: the file still being written never takes the chosen name, and the
+    // earlier file stays.
     ClearTables();
     Input.Close();
-    Output.Close();
+    OutputKept = Output.IsOpen();
+    Output.Discard();
     wxString cause;
     try {
         std::rethrow_exception(error);
@@ -261,10 +266,6 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     }
     // The cause is said once, under the summary, where it goes to the activity log too.
     Abort(cause, wxString());
-    // Rows written before the failure (the older CD form's, or part of the writing
-    // stage's) would pass for a whole extraction.
-    if (OutputCreated)
-        RowsLost = WriteHeaderOnly();
     // Of the current form, the device rows searched; of the older, the rows.
     if (Request.DatabaseType != 0)
         RecordsSearched = DevicesRead >= 0 ? DevicesRead : (Stage == 4 ? RecordsSearched : 0);
@@ -392,10 +393,14 @@ void RegisterSearch::ReportSummary()
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    if (RowsDropped)
+    if (RowsDropped) {
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
-    else if (RowsLost)
-        StatusText += "The extraction file holds no rows.\n";
+        if (ReplacedEarlier)
+            StatusText += "It replaced the earlier file.\n";
+    } else if (OutputKept && !Output.ReportLines().empty()) {
+        // The lines after the file's name in a report of a failed write.
+        StatusText += Output.ReportLines().Mid(1) + "\n";
+    }
 }
 
 void RegisterSearch::ExtractRRL()
@@ -480,7 +485,9 @@ void RegisterSearch::ExtractRRL()
     // Rows written replaced the header; rows that failed leave the earlier file.
     if (rows != WriteResult::Stopped)
         Output.Discard();
-    else if (!Output.Close() && headerWritten)
+    else if (Output.Close())
+        ReplacedEarlier = EarlierFile;
+    else if (headerWritten)
         AbortOnOutput("Error Writing to File: ");
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
@@ -976,28 +983,36 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
         FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows), batches[place],
                    texts[place], [&tasks] { return tasks.Stopped(); });
     });
+    // A file of its own beside Output's header: a stop leaves that one, and these rows
+    // never take the chosen name.
+    TextFileWriter file;
+    if (!file.Open(Request.OutputFile)) {
+        Raise("Error - Failed to open file: " + Request.OutputFile + file.ReportLines());
+        return WriteResult::Failed;
+    }
+    WriteExtractHeader(file);
     size_t written = 0;
-    const bool saved = SaveExtractionBlocks(Request.OutputFile, [&](std::string& block) {
-        if (written == total)
-            return false;
+    while (file.IsOk() && written < total) {
         ReportWriting(written, total);
         size_t task = 0;
         if (!tasks.Next(task, [this] { return !IsStopped(); }))
-            return false;
-        // The block comes back empty from the file, ready for a later task.
-        block.swap(texts[task % (ahead + 1)]);
+            break;
+        // Emptied here, the text keeps its memory for a later task in its place.
+        std::string& text = texts[task % (ahead + 1)];
+        file.WriteRaw(text);
+        text.clear();
         written = std::min(total, (task + 1) * WriteProgressRows);
-        return true;
-    });
-    // The rows written so far look like a whole extraction: they go.
-    if (tasks.Stopped())
-        return WriteHeaderOnly() ? WriteResult::Stopped : WriteResult::Failed;
-    return saved ? WriteResult::Written : WriteResult::Failed;
-}
-
-bool RegisterSearch::WriteHeaderOnly()
-{
-    return SaveExtractionBlocks(Request.OutputFile, [](std::string&) { return false; });
+    }
+    // The rows written so far would pass for a whole extraction.
+    if (tasks.Stopped()) {
+        file.Discard();
+        return WriteResult::Stopped;
+    }
+    if (!file.Close()) {
+        Raise("Error Writing to File: " + Request.OutputFile + file.ReportLines());
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)

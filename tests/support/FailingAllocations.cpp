@@ -19,10 +19,12 @@ std::atomic<int> g_refused{0};
 std::atomic<long> g_counted{0};
 std::atomic<long> g_firstRefused{0};
 std::atomic<long> g_endRefused{0};
+// The size from which allocations count.
+std::atomic<std::size_t> g_fromBytes{0};
 
 void* Allocate(std::size_t size)
 {
-    if (g_failing.load(std::memory_order_acquire)
+    if (g_failing.load(std::memory_order_acquire) && size >= g_fromBytes.load()
         && (std::this_thread::get_id() == g_maker.load()) == g_makerCounted.load()) {
         const long index = g_counted.fetch_add(1);
         if (index >= g_firstRefused.load() && index < g_endRefused.load()) {
@@ -82,9 +84,10 @@ FailingAllocations::FailingAllocations() : FailingAllocations(0, std::numeric_li
 {
 }
 
-FailingAllocations::FailingAllocations(int spared, int refused, Counted counted)
+FailingAllocations::FailingAllocations(int spared, int refused, Counted counted, std::size_t fromBytes)
 {
     g_refused = 0;
+    g_fromBytes = fromBytes;
     g_counted = 0;
     g_firstRefused = spared;
     g_endRefused = static_cast<long>(spared) + refused;
@@ -101,6 +104,11 @@ FailingAllocations::~FailingAllocations()
 int FailingAllocations::Refused() const
 {
     return g_refused.load();
+}
+
+long FailingAllocations::Allocations() const
+{
+    return g_counted.load();
 }
 
 } // namespace TestSupport
