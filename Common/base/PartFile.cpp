@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -89,7 +90,7 @@ bool PartFile::CreatePart()
     size_t cut = 0;
     // Leftovers of killed runs take numbers; the count goes on past any number of them.
     for (unsigned long number = 0;; ++number) {
-        const wxString suffix = number == 0 ? wxString("part") : wxString::Format("part%lu", number);
+        const wxString suffix = number == 0 ? wxString("part") : "part" + std::to_string(number);
         // "x.part" saved over would have a part file of its own extension.
         if (suffix.IsSameAs(extension, false))
             continue;

@@ -181,6 +181,10 @@ void RegisterSearch::NoteCutFile()
 
 void RegisterSearch::Run()
 {
+    // Made before the search: a report that cannot be built for want of memory still ends
+    // the run, or the window would wait for its end for ever.
+    const wxString shortReport = "Errors during Extraction\n\n" + OutOfMemoryText();
+    bool reported = true;
     ThreadLogBuffer log;
     if (!Request.RegisterFolder.empty() && !Request.OutputFile.empty()) {
         LogLine("Start Extraction");
@@ -197,18 +201,30 @@ void RegisterSearch::Run()
             }
         } catch (...) {
             // On this thread or one of those it started (OrderedTasks hands it over).
-            EndOnError(std::current_exception());
+            try {
+                EndOnError(std::current_exception());
+            } catch (const std::bad_alloc&) {
+                reported = false;
+            }
         }
     } else {
         Abort("Error - empty file name?\n", "Error - empty file name?");
     }
-    // Nothing was searched: the summary says why.
-    if (StatusText.empty() && !AbortReason.empty())
-        StatusText = "Errors during Extraction\n" + AbortReason + "\n";
-    LogLine("ExtractThread Ends: " + StatusText);
-    const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
-    // A search over whole rows of a cut file did its work: what it raised are warnings.
-    Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
+    if (reported) {
+        try {
+            // Nothing was searched: the summary says why.
+            if (StatusText.empty() && !AbortReason.empty())
+                StatusText = "Errors during Extraction\n" + AbortReason + "\n";
+            LogLine("ExtractThread Ends: " + StatusText);
+            const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
+            // A search over whole rows of a cut file did its work: what it raised are warnings.
+            Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    // The file being written goes with this object; the earlier one stays.
+    Host.FinishWork(shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
 }
 
 void RegisterSearch::OpenFiles()
@@ -243,6 +259,12 @@ void RegisterSearch::OpenFiles()
     OutputCreated = true;
 }
 
+wxString RegisterSearch::OutOfMemoryText()
+{
+    return "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
+           "A narrower search (a frequency range, a location, a licensee) needs less.";
+}
+
 void RegisterSearch::EndOnError(const std::exception_ptr& error)
 {
     // What the search holds goes first: the report needs memory. Rows written before the
@@ -257,8 +279,7 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        cause = "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
-                "A narrower search (a frequency range, a location, a licensee) needs less.";
+        cause = OutOfMemoryText();
     } catch (const std::exception& failure) {
         cause = "Error - The search failed: " + wxString::FromUTF8(failure.what());
     } catch (...) {

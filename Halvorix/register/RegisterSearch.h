@@ -100,6 +100,8 @@ private:
     // tables are released, the cause raised, and the extraction file being written
     // discarded, the earlier one kept, as the summary says.
     void EndOnError(const std::exception_ptr& error);
+    // What a search that ran out of memory says of it.
+    static wxString OutOfMemoryText();
     void ExtractRRL();
     void ExtractCD();
     // Releases the key sets and the kept devices.

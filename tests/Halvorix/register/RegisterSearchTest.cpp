@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <set>
@@ -1208,6 +1209,47 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         const int rows = c.databaseType == 0 ? 250 : 1500;
         EXPECT_EQ(RunSearch(request), Summary(rows, rows, Completed));
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(rows));
+    }
+}
+
+// Memory that ran out while the search built its report, after its file was written or
+// discarded, left the search's thread without its end event: the window waited for it for
+// ever. Each of the last allocations of the search's own thread refused in turn, the search
+// still ends, once, and the file is the earlier one or the whole extraction.
+TEST(RegisterSearch, MemoryThatRunsOutAsTheSearchEndsStillEndsIt)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 200));
+    ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+    request.Threads = 1;
+    TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+    long allocations = 0;
+    {
+        FakeWorkerHost host;
+        RegisterSearch search(request, host);
+        TestSupport::FailingAllocations counting(std::numeric_limits<int>::max(), 0,
+                                                 TestSupport::FailingAllocations::Counted::ThisThread);
+        search.Run();
+        allocations = counting.Allocations();
+    }
+    const std::string whole = TestSupport::ReadBytes(request.OutputFile);
+    ASSERT_GT(allocations, 60);
+    for (long spared = allocations - 60; spared < allocations; ++spared) {
+        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
+        TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+        FakeWorkerHost host;
+        {
+            RegisterSearch search(request, host);
+            TestSupport::FailingAllocations failing(static_cast<int>(spared), 1,
+                                                    TestSupport::FailingAllocations::Counted::ThisThread);
+            search.Run();
+        }
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+        const std::string bytes = TestSupport::ReadBytes(request.OutputFile);
+        EXPECT_TRUE(bytes == EarlierExtraction || bytes == whole);
+        for (const wxString& name : TestSupport::FileNamesIn(dir.Path()))
+            EXPECT_FALSE(name.StartsWith("out.csv.part")) << name;
     }
 }
 
