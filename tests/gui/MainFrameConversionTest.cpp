@@ -32,9 +32,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <climits>
-#include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -498,32 +495,17 @@ TEST_F(MainFrameConversion, MemoryThatRunsOutWhileTheFileIsWrittenKeepsTheEarlie
         const wxString output = m_dir.File(c.name);
         // Over the earlier file, whose question is answered last, just before the save;
         // allocations are refused from there as arm says.
-        const auto convert = [&](const std::function<void()>& arm) {
+        const auto convert = [&](const FailingAllocations::Arm& arm) {
             TestSupport::WriteBytes(output, earlier);
             m_log.Clear();
             wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output, nullptr, wxID_OK, c.typeIndex),
                           TestSupport::OverwriteThen(arm));
         };
         // A save that runs out of nothing: the allocations it makes, and its file.
-        long allocations = 0;
-        {
-            std::optional<FailingAllocations> counting;
-            convert([&] { counting.emplace(INT_MAX, 0, c.counted, c.fromBytes); });
-            ASSERT_TRUE(counting);
-            allocations = counting->Allocations();
-        }
+        const long allocations = FailingAllocations::CountIn(convert, c.counted, c.fromBytes);
         ASSERT_GE(allocations, 1);
         const std::string whole = TestSupport::ReadBytes(output);
-        for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
-            SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
-            int refused = 0;
-            {
-                std::optional<FailingAllocations> failing;
-                convert([&] { failing.emplace(static_cast<int>(spared), 1, c.counted, c.fromBytes); });
-                ASSERT_TRUE(failing);
-                refused = failing->Refused();
-            }
-            EXPECT_EQ(refused, 1);
+        FailingAllocations::RefuseInTurn(convert, allocations, c.counted, c.fromBytes, [&](long) {
             EXPECT_EQ(m_log.Errors(),
                       std::vector<wxString>{"Error - Out of memory: the conversion needed more memory than this computer "
                                             "had free and was stopped.\n" +
@@ -533,7 +515,7 @@ TEST_F(MainFrameConversion, MemoryThatRunsOutWhileTheFileIsWrittenKeepsTheEarlie
                       (std::vector<wxString>{wxFileName(output).GetFullName(), "wide.extraction.csv"}));
             EXPECT_EQ(Status(), "");
             EXPECT_FALSE(wxIsBusy());
-        }
+        });
         convert([] {});
         EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
         EXPECT_EQ(TestSupport::ReadBytes(output), whole);

@@ -25,12 +25,9 @@
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
 
-#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -702,32 +699,17 @@ TEST_F(MainFrameDataGrid, MemoryThatRunsOutWhileTheGridIsWrittenKeepsTheEarlierF
     const std::string earlier = "the user's earlier file";
     // Over the earlier file, whose question is answered just before the grid is made;
     // allocations are refused from there as arm says.
-    const auto run = [&](const std::function<void()>& arm) {
+    const auto run = [&](const FailingAllocations::Arm& arm) {
         TestSupport::WriteBytes(m_output, earlier);
         m_log.Clear();
         wxTEST_DIALOG(Execute(), FileChoice(m_output), TestSupport::OverwriteThen(arm));
     };
-    long allocations = 0;
-    {
-        std::optional<FailingAllocations> counting;
-        run([&] { counting.emplace(INT_MAX, 0, counted, Large); });
-        ASSERT_TRUE(counting);
-        allocations = counting->Allocations();
-    }
+    const long allocations = FailingAllocations::CountIn(run, counted, Large);
     ASSERT_GE(allocations, 3);
     const std::string whole = TestSupport::ReadBytes(m_output);
     const wxString named = "Error - Out of memory: the data grid needed more memory than this computer had free "
                            "and was stopped.\n" + m_output + "\nThe earlier file was left as it was.";
-    for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
-        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
-        int refused = 0;
-        {
-            std::optional<FailingAllocations> failing;
-            run([&] { failing.emplace(static_cast<int>(spared), 1, counted, Large); });
-            ASSERT_TRUE(failing);
-            refused = failing->Refused();
-        }
-        EXPECT_EQ(refused, 1);
+    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
         if (spared == 0) {
@@ -739,7 +721,7 @@ TEST_F(MainFrameDataGrid, MemoryThatRunsOutWhileTheGridIsWrittenKeepsTheEarlierF
         EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"grid.warray"});
         EXPECT_EQ(Status(), "");
         EXPECT_FALSE(wxIsBusy());
-    }
+    });
     run([] {});
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
     EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);

@@ -33,10 +33,7 @@
 #include <wx/validate.h>
 
 #include <cctype>
-#include <climits>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -454,33 +451,18 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
     const std::string earlier = "the user's earlier file";
     // Over the earlier file, whose question is answered just before the run computes;
     // allocations are refused from there as arm says.
-    const auto run = [&](const std::function<void()>& arm) {
+    const auto run = [&](const FailingAllocations::Arm& arm) {
         TestSupport::WriteBytes(m_output, earlier);
         m_log.Clear();
         wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output), TestSupport::OverwriteThen(arm));
     };
-    long allocations = 0;
-    {
-        std::optional<FailingAllocations> counting;
-        run([&] { counting.emplace(INT_MAX, 0, counted, Large); });
-        ASSERT_TRUE(counting);
-        allocations = counting->Allocations();
-    }
+    const long allocations = FailingAllocations::CountIn(run, counted, Large);
     ASSERT_GE(allocations, 1);
     const std::string whole = TestSupport::ReadBytes(m_output);
     const wxString cause = "Error - Out of memory: the single site PFD calculation needed more memory than this "
                            "computer had free and was stopped.";
     const wxString named = cause + "\n" + m_output + "\nThe earlier file was left as it was.";
-    for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
-        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
-        int refused = 0;
-        {
-            std::optional<FailingAllocations> failing;
-            run([&] { failing.emplace(static_cast<int>(spared), 1, counted, Large); });
-            ASSERT_TRUE(failing);
-            refused = failing->Refused();
-        }
-        EXPECT_EQ(refused, 1);
+    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
         if (spared == allocations - 1) {
@@ -495,7 +477,7 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
         EXPECT_EQ(Status(), "");
         EXPECT_FALSE(wxIsBusy());
         EXPECT_TRUE(ModelCleared());
-    }
+    });
     run([] {});
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
     EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);

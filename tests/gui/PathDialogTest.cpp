@@ -32,13 +32,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -621,7 +619,7 @@ TEST_F(PathDialogTest, MemoryThatRunsOutInAnExportKeepsTheEarlierFile)
     const std::string earlier = "the user's earlier file";
     // Exports the map over the earlier file, whose question is answered just before the
     // export; allocations are refused from there as arm says.
-    const auto exportMap = [&](const std::function<void()>& arm) {
+    const auto exportMap = [&](const FailingAllocations::Arm& arm) {
         TestSupport::WriteBytes(map, earlier);
         m_log.Clear();
         WhileShown({[&] {
@@ -629,31 +627,16 @@ TEST_F(PathDialogTest, MemoryThatRunsOutInAnExportKeepsTheEarlierFile)
             return true;
         }});
     };
-    long allocations = 0;
-    {
-        std::optional<FailingAllocations> counting;
-        exportMap([&] { counting.emplace(INT_MAX, 0, counted, Large); });
-        ASSERT_TRUE(counting);
-        allocations = counting->Allocations();
-    }
+    const long allocations = FailingAllocations::CountIn(exportMap, counted, Large);
     ASSERT_GE(allocations, 1);
     const std::string whole = TestSupport::ReadBytes(map);
-    for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
-        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
-        int refused = 0;
-        {
-            std::optional<FailingAllocations> failing;
-            exportMap([&] { failing.emplace(static_cast<int>(spared), 1, counted, Large); });
-            ASSERT_TRUE(failing);
-            refused = failing->Refused();
-        }
-        EXPECT_EQ(refused, 1);
+    FailingAllocations::RefuseInTurn(exportMap, allocations, counted, Large, [&](long) {
         EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the export needed more memory than "
                                                         "this computer had free and was stopped.\n" +
                                                         map + "\nThe earlier file was left as it was."});
         EXPECT_EQ(TestSupport::ReadBytes(map), earlier);
         EXPECT_EQ(TestSupport::FileNamesIn(m_out.Path()), std::vector<wxString>{"profile.maplist"});
-    }
+    });
     exportMap([] {});
     EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
     EXPECT_EQ(TestSupport::ReadBytes(map), whole);

@@ -1,9 +1,15 @@
 #include "FailingAllocations.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -109,6 +115,30 @@ int FailingAllocations::Refused() const
 long FailingAllocations::Allocations() const
 {
     return g_counted.load();
+}
+
+long FailingAllocations::CountIn(const Job& job, Counted counted, std::size_t fromBytes)
+{
+    std::optional<FailingAllocations> counting;
+    job([&] { counting.emplace(INT_MAX, 0, counted, fromBytes); });
+    return counting ? counting->Allocations() : 0;
+}
+
+void FailingAllocations::RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
+                                      const std::function<void(long spared)>& check)
+{
+    for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
+        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
+        int refused = 0;
+        {
+            std::optional<FailingAllocations> failing;
+            job([&] { failing.emplace(static_cast<int>(spared), 1, counted, fromBytes); });
+            if (failing)
+                refused = failing->Refused();
+        }
+        EXPECT_EQ(refused, 1);
+        check(spared);
+    }
 }
 
 } // namespace TestSupport

@@ -27,12 +27,23 @@
 // bytes: on the main thread of a window, the large blocks of a job, never the small ones
 // of the event handlers that run while it yields (an exception there ends the program).
 //
+// A test of every point of a job runs it through CountIn, then RefuseInTurn, the job
+// arming the object when its counted part starts (e.g. once the overwrite question is
+// answered):
+//
+//   const auto job = [&](const FailingAllocations::Arm& arm) { ...; arm(); ... };
+//   const long n = FailingAllocations::CountIn(job, Counted::ThisThread, Large);
+//   FailingAllocations::RefuseInTurn(job, n, Counted::ThisThread, Large, [&](long spared) {
+//       ... // what the job left after its allocation spared + 1 was refused
+//   });
+//
 // Thread safety: make and destroy it on one thread, with no other thread of the test
 // running (in the form for this thread, threads it does not count may run); at most one
 // at a time. Allocations may be made from any thread meanwhile.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace TestSupport {
 
@@ -59,6 +70,17 @@ public:
     // The allocations of the threads counted so far, refused or not: made with spared
     // past any count and refused 0, it counts the allocations of a piece of work.
     long Allocations() const;
+
+    // What a job calls where its counted part starts.
+    using Arm = std::function<void()>;
+    using Job = std::function<void(const Arm& arm)>;
+    // The allocations job makes once armed (0 when it never armed).
+    static long CountIn(const Job& job, Counted counted, std::size_t fromBytes);
+    // Runs job again for its first, a middle and its last of allocations, refusing that one
+    // alone, expects one refusal and calls check with the allocations let through before
+    // it, under a trace that names the one refused.
+    static void RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
+                             const std::function<void(long spared)>& check);
 };
 
 } // namespace TestSupport
