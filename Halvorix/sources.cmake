@@ -38,13 +38,16 @@ set(HALVORIX_APP_SOURCES
   Halvorix/conversions/CarrierConversion.cpp
   Halvorix/conversions/ConversionNames.cpp
   Halvorix/conversions/ExtractionMap.cpp
+  Halvorix/mainframe/ChoiceControls.cpp
   Halvorix/mainframe/DataGridFile.cpp
   Halvorix/mainframe/DataGridFiller.cpp
   Halvorix/mainframe/DataGridGeometry.cpp
+  Halvorix/mainframe/DataSourcesControls.cpp
   Halvorix/mainframe/DemMessages.cpp
   Halvorix/mainframe/FieldRules.cpp
   Halvorix/mainframe/GridRunNames.cpp
   Halvorix/mainframe/HeldMessages.cpp
+  Halvorix/mainframe/KeyFileDate.cpp
   Halvorix/mainframe/MainFrame.cpp
   Halvorix/mainframe/MainFrameBrowse.cpp
   Halvorix/mainframe/MainFrameConversionPage.cpp
@@ -75,6 +78,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameTools.cpp
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/mainframe/PageRules.cpp
+  Halvorix/mainframe/SourceRow.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp
   Halvorix/app/MyLogGui.cpp

@@ -138,6 +138,16 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, MainFrame::OnPageChange)
 wxEND_EVENT_TABLE()
 
+namespace {
+
+// "&About " + application name + "...", for the Help menu and the system menu.
+wxString AboutLabel()
+{
+    return wxString("&About ") + AppIdentity::AppName + "...";
+}
+
+} // namespace
+
 MainFrame::MainFrame(wxConfigBase* olderVersionStore)
     : LAST_PATH(voFileCommon::GetExistingFolder(wxString())), ProgressTimer(this, ID_PROGRESS_TIMER)
 {
@@ -268,11 +278,6 @@ wxMenu* MainFrame::CreateHelpMenu()
     // A help text of its own: without one the toolkit shows its stock English text.
     menu->Append(wxID_ABOUT, AboutLabel(), _("Show the program's version and credits"));
     return menu;
-}
-
-wxString MainFrame::AboutLabel()
-{
-    return wxString("&About ") + AppIdentity::AppName + "...";
 }
 
 wxPanel* MainFrame::NewPage(wxNotebook* parent)

@@ -19,6 +19,8 @@
 #pragma once
 
 #include "base/AppIdentity.h"
+#include "mainframe/ChoiceControls.h"
+#include "mainframe/DataSourcesControls.h"
 #include "mainframe/FieldRules.h"
 #include "mainframe/PageRules.h"
 #include "register/StateCodes.h"
@@ -33,10 +35,8 @@
 #include <wx/timer.h>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 class AssignList;
 class CCarrierList;
@@ -49,7 +49,6 @@ enum class DemKind : int;
 enum class DemLoadLog : int;
 class wxBookCtrlEvent;
 class wxButton;
-class wxCheckBox;
 class wxConfigBase;
 class wxGUIEventLoop;
 class wxGenericProgressDialog;
@@ -58,9 +57,7 @@ class wxMenuBar;
 class wxModalWindow;
 class wxNotebook;
 class wxPanel;
-class wxRadioButton;
 class wxStaticBoxSizer;
-class wxStaticText;
 class wxStatusBar;
 class wxStdDialogButtonSizer;
 class wxTextCtrl;
@@ -119,19 +116,7 @@ public:
     // output file name, or an empty URL): the caller then stops.
     bool PrepareWorkerStart(const wxString& openingLogLine, bool inputsGiven);
 
-    // A Start...Thread operation is built from these two, e.g.
-    //
-    //   void MainFrame::StartExtractThread(wxString outputFile)
-    //   {
-    //       if (!PrepareWorkerStart("Extraction to: " + outputFile, !outputFile.empty()))
-    //           return;
-    //       const WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
-    //                                 "Extracting...", "Can't create extraction thread!"};
-    //       StartWorker(new ExtractThread(this), launch, [&](ExtractThread& worker) {
-    //           worker.DatabaseType = DBtype;  // ... the request's copies, in their order
-    //       });
-    //   }
-    //
+    // A Start...Thread operation is built from these two (StartExtractThread shows how).
     // Runs a worker made with this frame as its host (a detached thread, e.g. new
     // ExtractThread(this)) behind the progress dialog: creates its thread; opens the
     // dialog, writes the status text and log line, clears the cancel flag, message and
@@ -149,13 +134,8 @@ public:
     // Hz). Logs "Extraction to: " and the file first; an empty file name only ends the
     // busy cursor. Called with the busy cursor on, after the output file was chosen.
     void StartExtractThread(wxString outputFile);
-    // Whether the Extraction page's filters make a search, after moving the controls into
-    // the inputs: the chosen register form has its folder, at least one filter is ticked,
-    // and each ticked filter has what it needs (a frequency range from 0 up with the low
-    // end not above the high one and the high one above 0, a range above 0 around a
-    // latitude within +-90 and a longitude the readers accept, a site or licensee text, a
-    // state, a chosen area or service), its number fields all readable. The Extraction
-    // page's ExecuteReason is then empty.
+    // Whether the Extraction page's filters make a search (PageRules::ExtractionReason),
+    // after moving the controls into the inputs: the page's ExecuteReason is empty.
     bool IsExtractionValid();
     // EXECUTE on the Extraction page: when the filters are valid, asks for the output file
     // (no proposed name) and, once one is chosen, saves the preferences and starts the
@@ -201,21 +181,15 @@ public:
     bool LoadModelForRun(DemLoadLog log, const wxString& refusal);
     // Clears GetPathProfile() and prepares the model of kind in it: AusDEM from AUSDEM_PATH,
     // the SRTM folder SRTM_PATH, the contour file ContourFile, or the ITU-R topography,
-    // which needs nothing loaded. Maps missing until now are read again first
-    // (LoadMissingITURMaps). True when the model is ready, and what making the profile and
-    // loading said is shown then; otherwise nothing is shown and why holds the cause (the
-    // loader's own errors among it), the remedy (DemMessages) and, after an empty line,
-    // what making the profile said of other files. The first run of path losses of the
-    // session also tells there what they take in place of an ITU-R map that cannot be read
-    // (DemMessages::NoCoastNote, StandardClimateNote); a run of heights does not.
-    // loaderErrors, when given, receives the loader's own errors alone.
+    // which needs nothing loaded. ITU-R maps missing until now are read again first,
+    // quietly (only while no worker runs). True when the model is ready, and what making
+    // the profile and loading said is shown then; otherwise nothing is shown and why holds
+    // the cause (the loader's own errors among it), the remedy (DemMessages) and, after an
+    // empty line, what making the profile said of other files. The first run of path
+    // losses of the session also tells there what they take in place of an ITU-R map that
+    // cannot be read (DemMessages::NoCoastNote, StandardClimateNote); a run of heights
+    // does not. loaderErrors, when given, receives the loader's own errors alone.
     bool PrepareModel(DemKind kind, ModelUse use, wxString& why, wxString* loaderErrors = nullptr);
-    // Reads the ITU-R topography and climate map again when they are not loaded, quietly:
-    // a file placed since they were first read is taken; the runs tell what is missing.
-    // Only while no worker runs.
-    static void LoadMissingITURMaps();
-    // Why the ITU-R topography cannot be used now and what to do.
-    static wxString TopographyUnavailable();
     // Lets the elevation model go (ClearDEM), without making a profile where there is none.
     void ReleaseModel();
     // Before a run on the SRTM tiles: when the profile's selected model is SRTM with a
@@ -407,10 +381,6 @@ public:
     // Turns a single-site PFD file the user picks (the file the program writes, or one of
     // the three older layouts) into a carrier file.
     void DoPFDCarrList();
-    // Reads input, an extraction file or else a single-site PFD file, and saves its
-    // carriers as a carrier file titled and commented after the input; a failed read or an
-    // input without carriers is reported instead.
-    void ConvertToCarrierFile(const wxString& input, bool fromExtraction);
     // Asks for the map output file, proposing proposedName with the maplist extension, and
     // saves map there (the format by the chosen extension); nothing for an empty map.
     void SaveSiteList(const CompactMap& map, const wxString& proposedName);
@@ -466,38 +436,10 @@ private:
     // holding a vertical sizer.
     static wxPanel* NewPage(wxNotebook* parent);
 
-    // A folder row of the Data Sources page, enabled as a whole.
-    struct SourceRow {
-        wxStaticText* Caption = nullptr;
-        wxTextCtrl* Field = nullptr; // read-only, bound to its folder or file
-        wxButton* Browse = nullptr;
-    };
-    // Adds a row to the box: caption above the read-only field bound to value, the button
-    // browseId beside them.
-    static SourceRow AddSourceRow(wxStaticBoxSizer& box, const wxString& caption, wxString* value, wxWindowID browseId);
-    static void EnableRow(const SourceRow& row, bool enable);
-    // Enables the register row of DBtype and the row of the model of DEMtype, disables the
-    // others.
-    void EnableDataSourceRows();
-
     // Imports what the older version kept in store (null: the platform's own; none there
     // is read as an empty store), saves it as the preferences file and then, only when
     // saved, deletes the older version's groups.
     void ImportRegistryPreferences(wxConfigBase* store);
-    // Empties folder when it is not empty and holds no keyFile (found without regard to
-    // case), raising notice followed by the folder unless notice is empty. Returns the key
-    // file's modification date, or "????" when there is none.
-    wxString CheckKeyFolder(wxString& folder, const wxString& keyFile, const wxString& notice);
-    // The modification date ("%Y-%m-%d", local time) of the file name in folder, found
-    // without regard to case; empty when folder holds none.
-    static wxString KeyFileDate(const wxString& folder, const wxString& name);
-    // The register and AusDEM "Browse...": the user picks keyFile (or any file beside it);
-    // a folder holding keyFile is stored in folder, with the key file's date in dateText
-    // when given; any other raises error and changes nothing.
-    void BrowseKeyFile(wxString& folder, wxString* dateText, const wxString& keyFile, const wxString& wildcard,
-                       const wxString& title, const wxString& error);
-    // "&About " + application name + "...", for the Help menu and the system menu.
-    static wxString AboutLabel();
 
     // Shows help topic section: 0 the contents, any other section itself and, when that
     // fails, the index (-1). Nothing without a help controller.
@@ -526,13 +468,8 @@ private:
     void OnMessage(wxCommandEvent& event);
     void OnChangeRadio(wxCommandEvent& event);
     void OnFilterCheckbox(wxCommandEvent& event);
-    // Enables each registered control exactly when its rule's condition holds.
+    // Enables each control of Choices exactly when its rule's condition holds.
     void UpdateFilterControls();
-    // The page builders register here which controls a check box's member enables
-    // (enabled while the member equals enabledWhen), and which radio buttons choose an
-    // int member (button i sets i; a value outside selects buttons[fallback]).
-    void AddEnableRule(const bool& condition, bool enabledWhen, std::vector<wxWindow*> controls);
-    void AddRadioGroup(int& member, std::vector<wxRadioButton*> buttons, int fallback = 0);
     // The lookup of the number field bound to value: what its text is, with value as the
     // last transfer from the window left it.
     FieldRules::FieldReading ReadField(const double& value) const;
@@ -565,20 +502,10 @@ private:
     void OnEmission(wxCommandEvent& event);
     void OnDownloadRRL(wxCommandEvent& event);
 
-    // The tail of both conversions' saves: asks for the output file, proposing output, with
-    // filter and title; then logs logText and the path, and has write save there under the
-    // busy cursor, with the line that tells what a write that stops leaves there
-    // (PartFile::KeptLine, taken before it). The status ends "Done." after a write or a
-    // cancel, and is cleared after a failed write (the writer has said why). Memory that
-    // runs out in write is reported here, naming the file, which the writer left as it was.
-    void SaveChosenFile(wxString output, const wxString& filter, const wxString& title, const wxString& logText,
-                        const std::function<bool(const wxString& output, const wxString& keptLine)>& write);
-
     // The grid pages. The three boxes both pages show (top-left corner, bottom-right corner,
-    // steps), each a row of two number fields of precision 6, added to page's sizer; fields
-    // receives the six fields in the order of the values.
+    // steps), each a row of two number fields of precision 6, added to page's sizer.
     void AddGridBoxes(wxWindow* page, double& top, double& left, double& bottom, double& right, double& latStep,
-                      double& lonStep, wxTextCtrl* (&fields)[6]);
+                      double& lonStep);
     // Leaving a page hands its twin inputs over: the PFD settings between the PFD Single
     // Site and PFD Map Grid pages, the grid box between the PFD Map Grid and Data Map Grid
     // pages (see CopyTwinsLeaving), with the controls read before and filled after.
@@ -592,15 +519,9 @@ private:
     // Sources that cannot be had are reported before the file is asked for
     // ("No data grid written." and why).
     void DoDataGrid();
-    // Makes the sources of DataSource ready before the output file is chosen: the run's
-    // own climate maps (temperature to refractivity), the elevation model in
-    // GetPathProfile() (altitude and pressure). heightKind is the model the heights come
-    // from: DEMtype, or the ITU-R topography for a pressure grid that cannot have the
-    // chosen one. False when a source cannot be had; why then says which file or folder
-    // and what to do.
-    bool PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxString& why);
-    // Computes every cell on the sources PrepareDataGrid made ready, after the missing-tile
-    // prompt of an SRTM model; false when the user stopped there. Lets the model go.
+    // Computes every cell on the sources the run made ready (the climate maps, the model in
+    // GetPathProfile() that heightKind names), after the missing-tile prompt of an SRTM
+    // model; false when the user stopped there. Lets the model go.
     bool FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind);
     // Writes the data grid file with title as its title line, naming the model demType;
     // reports its failures, memory that runs out among them. True when the file was
@@ -621,62 +542,6 @@ private:
     // Reports identical ends, an unconfigured or unready model; stops quietly when the user
     // cancels the missing-tile prompt. Clears the model afterwards.
     void DoPath();
-    // The controls of one site box of the Path Profile page.
-    struct PathSiteControls {
-        wxTextCtrl* Lat = nullptr;
-        wxTextCtrl* Lon = nullptr;
-        wxTextCtrl* Alt = nullptr;
-        wxTextCtrl* Name = nullptr;
-        wxTextCtrl* Ant = nullptr;
-        wxButton* FromFile = nullptr;
-        wxButton* AMG = nullptr;
-        wxButton* CheckDEM = nullptr;
-        std::vector<wxStaticText*> Labels; // in grid order
-    };
-    // The inputs of one path end and the ids of its "From File...", "AMG..." and "Check DEM"
-    // buttons.
-    struct PathSiteInputs {
-        double& Lat;
-        double& Lon;
-        double& Alt;
-        wxString& Name;
-        double& Ant;
-        wxWindowID LocId;
-        wxWindowID AmgId;
-        wxWindowID CheckDemId;
-    };
-    // The site box of one path end: the grid of its inputs and its three buttons.
-    wxStaticBoxSizer* NewPathSiteBox(wxWindow* page, const wxString& title, const PathSiteInputs& inputs,
-                                     PathSiteControls& controls);
-
-    // The inputs of the site a site button fills; Alt and Name are null for the
-    // Extraction page's range centre.
-    struct SiteInputs {
-        double* Lat = nullptr;
-        double* Lon = nullptr;
-        double* Alt = nullptr;
-        wxString* Name = nullptr;
-        // What the labels of the site's fields begin with in the page's rule (PageRules).
-        wxString Label;
-    };
-    SiteInputs SiteInputsFor(wxWindowID buttonId);
-    // The altitude an AMG entry proposes at lat, lon: the selected model's height (the
-    // ITU-R topography for the contour model) when the user takes it, else 0.
-    double EstimateAltitude(double lat, double lon);
-    // Check DEM's model: prepares the one DEMtype selects into kind, or the ITU-R
-    // topography in place of a contour file (PrepareContourCheck). False when the check
-    // must stop: with the error raised when the source is not set or DEMtype is unknown
-    // ("DEM Error - Check DEM.") or the model is not ready ("Path Profile Error.", note and
-    // why), quietly when the user cancelled the contour question.
-    bool PrepareCheckModel(DemKind& kind, wxString& note);
-    // The contour model for Check DEM: the contour file loaded when the user wants it and
-    // it loads; otherwise the ITU-R topography, and note says why when the file is gone or
-    // does not load (ContourFallbackNote). False when the user cancelled the question.
-    bool PrepareContourCheck(DemKind& kind, wxString& note);
-    // "(missing: <tile>)\n" when the SRTM model lacks the first tile from lat, lon to 0.1
-    // degree north and east of it; empty for any other kind.
-    wxString MissingTileNoteAt(DemKind kind, double lat, double lon);
-
     // EXECUTE on the PFD Single Site page: asks for an extraction file, computes on this
     // thread the PFD its transmitters produce at the receive site (SLat, SLon, SAlt) over the
     // selected elevation model, asks for the output file and writes it (OutputSitePFDFile).
@@ -692,48 +557,16 @@ private:
     wxPanel* MainPanel = nullptr;
     wxNotebook* Notebook = nullptr;
     wxPanel* DataSourcesPage = nullptr;
-    wxRadioButton* DBtypeRadios[2] = {};  // indexed by DBtype
-    wxRadioButton* DEMtypeRadios[4] = {}; // indexed by DEMtype (a DemKind)
-    SourceRow RrlRow;
-    SourceRow BrevanRow;
-    SourceRow AusDemRow;
-    SourceRow SrtmRow;
-    SourceRow ContourRow;
+    DataSourcesControls SourceControls;
     wxPanel* ExtractionPage = nullptr;
     wxPanel* PathProfilePage = nullptr;
-    PathSiteControls PathTxControls; // transmit site, the P1 inputs
-    PathSiteControls PathRxControls; // receive site, the P2 inputs
-    wxButton* SwapSitesButton = nullptr;
-    wxCheckBox* CalclossCheck = nullptr;
-    wxStaticText* PFreqLabel = nullptr;
-    wxTextCtrl* PFreqField = nullptr;
-    wxStaticText* PFreqUnit = nullptr;
     wxPanel* DataMapGridPage = nullptr;
     wxPanel* PFDSingleSitePage = nullptr;
     wxPanel* PFDMapGridPage = nullptr;
-    // The controls of the two grid pages.
-    wxTextCtrl* PFDGridBoxFields[6] = {};  // TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep
-    wxTextCtrl* GridAntField = nullptr;
-    wxTextCtrl* GridPercentField = nullptr;
-    wxTextCtrl* GridFreqField = nullptr;
-    wxCheckBox* GridUseExtractBox = nullptr;
-    wxTextCtrl* GridExtraField = nullptr;
-    wxRadioButton* GridTypeRadios[2] = {}; // indexed by GridType
-    wxTextCtrl* DataGridBoxFields[6] = {}; // DataTopLat .. DataLonStep
-    wxRadioButton* DataSourceRadios[8] = {}; // indexed by DataSource
     wxPanel* ConversionPage = nullptr;
-    struct EnableRule {
-        const bool* Condition = nullptr;
-        bool EnabledWhen = true;
-        std::vector<wxWindow*> Controls;
-    };
-    std::vector<EnableRule> EnableRules;
-    struct RadioGroup {
-        int* Member = nullptr;
-        std::vector<wxRadioButton*> Buttons;
-        int Fallback = 0;
-    };
-    std::vector<RadioGroup> RadioGroups;
+    // What the check boxes enable and which radio buttons choose which input, as the page
+    // builders registered them.
+    ChoiceControls Choices;
     // Every number field, by the input it is bound to.
     std::map<const double*, wxTextCtrl*> NumberFields;
     // The reason last written by ShowExecuteReason; empty when none.

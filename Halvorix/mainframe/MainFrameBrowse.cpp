@@ -5,6 +5,7 @@
 
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
+#include "mainframe/KeyFileDate.h"
 #include "maps/MapList.h"
 #include "propagation/PathProfile.h"
 
@@ -17,15 +18,16 @@ namespace {
 constexpr char RegisterFilter[] = "Comma Separated (*.csv)|*.csv;*.CSV||";
 constexpr char AusDEMFilter[] = "BIN Files (*.bin)|*.bin;*.BIN||";
 
-} // namespace
-
-void MainFrame::BrowseKeyFile(wxString& folder, wxString* dateText, const wxString& keyFile,
-                              const wxString& wildcard, const wxString& title, const wxString& error)
+// The register and AusDEM "Browse...": the user picks keyFile (or any file beside it) in a
+// chooser on parent; a folder holding keyFile is stored in folder, with the key file's date
+// in dateText when given; any other raises error and changes nothing.
+void BrowseKeyFile(wxWindow* parent, wxString& folder, wxString* dateText, const wxString& keyFile,
+                   const wxString& wildcard, const wxString& title, const wxString& error)
 {
     wxString chosenFolder = folder;
     wxString file = keyFile;
     wxString extension;
-    if (voFileCommon::ChooseInFile(this, chosenFolder, file, extension, wildcard, title) == wxID_OK) {
+    if (voFileCommon::ChooseInFile(parent, chosenFolder, file, extension, wildcard, title) == wxID_OK) {
         const wxString date = KeyFileDate(chosenFolder, keyFile);
         if (date.empty()) {
             ComLog().LogError(error);
@@ -38,11 +40,13 @@ void MainFrame::BrowseKeyFile(wxString& folder, wxString* dateText, const wxStri
     }
 }
 
+} // namespace
+
 void MainFrame::OnBrowseOld(wxCommandEvent&)
 {
     TransferDataFromWindow();
     SetStatus(wxString());
-    BrowseKeyFile(BREVAN_PATH, &CdDateText, "assign.csv", RegisterFilter, _("Locate Brevan ASSIGN.CSV File..."),
+    BrowseKeyFile(this, BREVAN_PATH, &CdDateText, "assign.csv", RegisterFilter, _("Locate Brevan ASSIGN.CSV File..."),
                   "Error!\nFile \"ASSIGN.CSV\" not found in selected folder.");
     TransferDataToWindow();
 }
@@ -51,7 +55,7 @@ void MainFrame::OnBrowseNew(wxCommandEvent&)
 {
     TransferDataFromWindow();
     SetStatus(wxString());
-    BrowseKeyFile(RRL_PATH, &RrlDateText, "licence.csv", RegisterFilter,
+    BrowseKeyFile(this, RRL_PATH, &RrlDateText, "licence.csv", RegisterFilter,
                   _("Locate Spectra RRL LICENCE.CSV File..."),
                   "Error!\nFile \"LICENCE.CSV\" not found in selected folder.");
     TransferDataToWindow();
@@ -66,7 +70,7 @@ void MainFrame::OnBrowseAusDEM(wxCommandEvent&)
     // ITU-R maps, whose messages belong to the runs).
     if (Profile)
         Profile->CloseAusDEM();
-    BrowseKeyFile(AUSDEM_PATH, nullptr, AusDEMFileName, AusDEMFilter, _("Locate AUSDEM.BIN File..."),
+    BrowseKeyFile(this, AUSDEM_PATH, nullptr, AusDEMFileName, AusDEMFilter, _("Locate AUSDEM.BIN File..."),
                   "Error!\nFile \"AUSDEM.BIN\" not found in selected folder.");
     TransferDataToWindow();
 }

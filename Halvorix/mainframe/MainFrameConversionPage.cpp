@@ -35,7 +35,7 @@ wxPanel* MainFrame::CreateConversionPage(wxNotebook* parent)
         box->Add(radio, 0, wxALL, 5);
         radios.push_back(radio);
     }
-    AddRadioGroup(ConversionType, radios, 0);
+    Choices.AddRadioGroup(ConversionType, radios, 0);
     pageSizer->Add(box, 0, wxEXPAND | wxALL, 10);
 
     page->Layout();

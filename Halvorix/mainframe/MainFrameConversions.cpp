@@ -22,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <new>
 
 namespace {
@@ -82,6 +83,76 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
         return false;
     }
     return false;
+}
+
+// The tail of both conversions' saves: asks for the output file, proposing output, with
+// filter and title; then logs logText and the path, and has write save there under the
+// busy cursor, with the line that tells what a write that stops leaves there
+// (PartFile::KeptLine, taken before it). The status ends "Done." after a write or a
+// cancel, and is cleared after a failed write (the writer has said why). Memory that runs
+// out in write is reported here, naming the file, which the writer left as it was.
+void SaveChosenFile(MainFrame& frame, wxString output, const wxString& filter, const wxString& title,
+                    const wxString& logText,
+                    const std::function<bool(const wxString& output, const wxString& keptLine)>& write)
+{
+    wxString extension;
+    if (voFileCommon::ChooseOutFile(&frame, frame.LAST_PATH, output, extension, filter, title) != wxID_OK ||
+        output.empty()) {
+        frame.SetStatus("Done.");
+        return;
+    }
+    ComLog().LogMessage(logText + output);
+    wxBusyCursor busy(BusyCursor::Get());
+    frame.SetStatus("Saving...");
+    // Before the write: what a write that stops leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(output);
+    bool written = false;
+    try {
+        // The writer has reported a failure itself.
+        written = write(output, kept);
+    } catch (const std::bad_alloc&) {
+        // The writer's memory is freed by now, and its file discarded on the way out.
+        frame.ReportOutOfMemory(ConversionRun, output, kept);
+        return;
+    }
+    frame.SetStatus(written ? "Done." : "");
+}
+
+// Reads input, an extraction file or else a single-site PFD file, and saves its carriers
+// as a carrier file titled and commented after the input; a failed read or an input
+// without carriers is reported instead.
+void ConvertToCarrierFile(MainFrame& frame, const wxString& input, bool fromExtraction)
+{
+    CCarrierList list;
+    wxBusyCursor busy(BusyCursor::Get());
+    CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
+    ConversionProgress reading(&frame);
+    const auto cancelled = [&reading]() { return reading.Cancelled(); };
+    const wxString message = "Reading the input file:\n" + input;
+    reading.Run(
+        [&]() {
+            status = fromExtraction
+                         ? CarrierConversion::ReadExtraction(input, list, cancelled, reading.ReadReport(message))
+                         : CarrierConversion::ReadPfd(input, list, cancelled, reading.ReadReport(message));
+        },
+        message);
+    // Also when Cancel came after the reader last asked: the user wants nothing written.
+    if (reading.Cancelled())
+        status = CarrierConversion::ReadStatus::Cancelled;
+    if (!ReportRead(frame, status, input, fromExtraction))
+        return;
+    if (list.empty()) {
+        frame.SetStatus(wxString());
+        ComLog().LogError("No carrier data found in file: " + input);
+        return;
+    }
+    const wxString baseName = ConversionBaseName(input, fromExtraction ? ".extraction" : ".pfd");
+    list.Title = (fromExtraction ? "Extraction Carrier List - " : "PFD Carrier List - ") + baseName;
+    frame.SetStatus("Saving...");
+    frame.SaveCarrList(list, baseName,
+                       wxString("Created from ") + AppIdentity::AppName +
+                           (fromExtraction ? " extraction file: " : " single site PFD calculation file: ") +
+                           wxFileName(input).GetFullName());
 }
 
 } // namespace
@@ -174,7 +245,7 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
 {
     if (map.empty())
         return;
-    SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
+    SaveChosenFile(*this, WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
                    [&](const wxString& output, const wxString& kept) {
                        ConversionProgress progress(this);
@@ -201,7 +272,7 @@ void MainFrame::DoExtractCarrList()
         return;
     SetStatus("Loading...");
     ComLog().LogMessage("Read Carrier data from Extraction file: " + input);
-    ConvertToCarrierFile(input, true);
+    ConvertToCarrierFile(*this, input, true);
 }
 
 void MainFrame::DoPFDCarrList()
@@ -213,48 +284,14 @@ void MainFrame::DoPFDCarrList()
         return;
     ComLog().LogMessage("Read Carrier data from single PFD file: " + input);
     SetStatus("Loading...");
-    ConvertToCarrierFile(input, false);
-}
-
-void MainFrame::ConvertToCarrierFile(const wxString& input, bool fromExtraction)
-{
-    CCarrierList list;
-    wxBusyCursor busy(BusyCursor::Get());
-    CarrierConversion::ReadStatus status = CarrierConversion::ReadStatus::Read;
-    ConversionProgress reading(this);
-    const auto cancelled = [&reading]() { return reading.Cancelled(); };
-    const wxString message = "Reading the input file:\n" + input;
-    reading.Run(
-        [&]() {
-            status = fromExtraction
-                         ? CarrierConversion::ReadExtraction(input, list, cancelled, reading.ReadReport(message))
-                         : CarrierConversion::ReadPfd(input, list, cancelled, reading.ReadReport(message));
-        },
-        message);
-    // Also when Cancel came after the reader last asked: the user wants nothing written.
-    if (reading.Cancelled())
-        status = CarrierConversion::ReadStatus::Cancelled;
-    if (!ReportRead(*this, status, input, fromExtraction))
-        return;
-    if (list.empty()) {
-        SetStatus(wxString());
-        ComLog().LogError("No carrier data found in file: " + input);
-        return;
-    }
-    const wxString baseName = ConversionBaseName(input, fromExtraction ? ".extraction" : ".pfd");
-    list.Title = (fromExtraction ? "Extraction Carrier List - " : "PFD Carrier List - ") + baseName;
-    SetStatus("Saving...");
-    SaveCarrList(list, baseName,
-                 wxString("Created from ") + AppIdentity::AppName +
-                     (fromExtraction ? " extraction file: " : " single site PFD calculation file: ") +
-                     wxFileName(input).GetFullName());
+    ConvertToCarrierFile(*this, input, false);
 }
 
 void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, const wxString& comment)
 {
     if (list.empty())
         return;
-    SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
+    SaveChosenFile(*this, WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
                    "Save to Carrier file: ", [&](const wxString& output, const wxString& kept) {
                        bool saved = false;
                        ConversionProgress progress(this);
@@ -268,31 +305,4 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
                            ReportCancelled(WritingCancelledText(output, kept));
                        return saved;
                    });
-}
-
-void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
-                               const wxString& logText,
-                               const std::function<bool(const wxString& output, const wxString& keptLine)>& write)
-{
-    wxString extension;
-    if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, filter, title) != wxID_OK ||
-        output.empty()) {
-        SetStatus("Done.");
-        return;
-    }
-    ComLog().LogMessage(logText + output);
-    wxBusyCursor busy(BusyCursor::Get());
-    SetStatus("Saving...");
-    // Before the write: what a write that stops leaves is what stands there now.
-    const wxString kept = PartFile::KeptLine(output);
-    bool written = false;
-    try {
-        // The writer has reported a failure itself.
-        written = write(output, kept);
-    } catch (const std::bad_alloc&) {
-        // The writer's memory is freed by now, and its file discarded on the way out.
-        ReportOutOfMemory(ConversionRun, output, kept);
-        return;
-    }
-    SetStatus(written ? "Done." : "");
 }

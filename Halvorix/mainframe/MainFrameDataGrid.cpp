@@ -24,6 +24,66 @@
 #include <new>
 #include <vector>
 
+namespace {
+
+// Makes the sources of the frame's DataSource ready before the output file is chosen: the
+// run's own climate maps (temperature to refractivity), the elevation model in the frame's
+// path profile (altitude and pressure). heightKind is the model the heights come from:
+// DEMtype, or the ITU-R topography for a pressure grid that cannot have the chosen one.
+// False when a source cannot be had; why then says which file or folder and what to do.
+bool PrepareDataGrid(MainFrame& frame, ITURClimate& climate, DemKind& heightKind, wxString& why)
+{
+    const auto source = static_cast<DataGridSource>(frame.DataSource);
+    const bool usesClimate = source != DataGridSource::AltitudeAMSL && source != DataGridSource::MagneticDeclination;
+    const bool usesHeights = DataGridSourceReadsHeights(source);
+    why.clear();
+    heightKind = static_cast<DemKind>(frame.DEMtype);
+    bool ready = true;
+    if (usesClimate) {
+        std::vector<DemMessages::MapFileProblem> problems;
+        {
+            // The run tells what is missing, in one message.
+            wxLogNull quiet;
+            if (!climate.LoadClimate())
+                problems.push_back({ITURClimate::ClimateFileName, ITURDataFile::Problem(ITURClimate::ClimateFileName,
+                                                                                         ITURClimate::ClimateFileBytes)});
+            if (!climate.LoadVapour())
+                problems.push_back({ITURClimate::VapourFileName, ITURDataFile::Problem(ITURClimate::VapourFileName,
+                                                                                        ITURClimate::VapourFileBytes)});
+        }
+        if (!problems.empty()) {
+            why += DemMessages::ClimateUnavailable(problems);
+            ready = false;
+        }
+    }
+    if (!usesHeights) {
+        // Only an existing profile is left empty; none is made.
+        frame.ReleaseModel();
+        return ready;
+    }
+    wxString modelWhy;
+    if (frame.IsDEMConfigured() && frame.LoadElevationModel(DemLoadLog::None, MainFrame::ModelUse::Heights, modelWhy))
+        return ready;
+    if (source == DataGridSource::AltitudeAMSL || heightKind == DemKind::ITUR) {
+        why += modelWhy;
+        return false;
+    }
+    // The pressure takes the ITU-R topography instead. The failed model must be let go
+    // first: while it stays selected the topography answers "not ready", and every height
+    // came out as sea level.
+    heightKind = DemKind::ITUR;
+    wxString topographyWhy;
+    if (!frame.PrepareModel(DemKind::ITUR, MainFrame::ModelUse::Heights, topographyWhy)) {
+        why += modelWhy + topographyWhy;
+        return false;
+    }
+    if (ready && !modelWhy.empty())
+        wxLogWarning("%s", "The pressure grid takes its heights from the ITU-R topography instead:\n" + modelWhy);
+    return ready;
+}
+
+} // namespace
+
 void MainFrame::DoDataGrid()
 {
     // Only the altitude needs the elevation model: the pressure falls back to the ITU-R
@@ -44,7 +104,7 @@ void MainFrame::DoDataGrid()
         wxBusyCursor busy(BusyCursor::Get());
         SetStatus("Loading...");
         wxString why;
-        const bool ready = PrepareDataGrid(climate, heightKind, why);
+        const bool ready = PrepareDataGrid(*this, climate, heightKind, why);
         SetStatus(wxString());
         if (!ready) {
             ReleaseModel();
@@ -86,57 +146,6 @@ void MainFrame::DoDataGrid()
     else {
         SetStatus(wxString());
     }
-}
-
-bool MainFrame::PrepareDataGrid(ITURClimate& climate, DemKind& heightKind, wxString& why)
-{
-    const auto source = static_cast<DataGridSource>(DataSource);
-    const bool usesClimate = source != DataGridSource::AltitudeAMSL && source != DataGridSource::MagneticDeclination;
-    const bool usesHeights = DataGridSourceReadsHeights(source);
-    why.clear();
-    heightKind = static_cast<DemKind>(DEMtype);
-    bool ready = true;
-    if (usesClimate) {
-        std::vector<DemMessages::MapFileProblem> problems;
-        {
-            // The run tells what is missing, in one message.
-            wxLogNull quiet;
-            if (!climate.LoadClimate())
-                problems.push_back({ITURClimate::ClimateFileName, ITURDataFile::Problem(ITURClimate::ClimateFileName,
-                                                                                         ITURClimate::ClimateFileBytes)});
-            if (!climate.LoadVapour())
-                problems.push_back({ITURClimate::VapourFileName, ITURDataFile::Problem(ITURClimate::VapourFileName,
-                                                                                        ITURClimate::VapourFileBytes)});
-        }
-        if (!problems.empty()) {
-            why += DemMessages::ClimateUnavailable(problems);
-            ready = false;
-        }
-    }
-    if (!usesHeights) {
-        // Only an existing profile is left empty; none is made.
-        ReleaseModel();
-        return ready;
-    }
-    wxString modelWhy;
-    if (IsDEMConfigured() && LoadElevationModel(DemLoadLog::None, ModelUse::Heights, modelWhy))
-        return ready;
-    if (source == DataGridSource::AltitudeAMSL || heightKind == DemKind::ITUR) {
-        why += modelWhy;
-        return false;
-    }
-    // The pressure takes the ITU-R topography instead. The failed model must be let go
-    // first: while it stays selected the topography answers "not ready", and every height
-    // came out as sea level.
-    heightKind = DemKind::ITUR;
-    wxString topographyWhy;
-    if (!PrepareModel(DemKind::ITUR, ModelUse::Heights, topographyWhy)) {
-        why += modelWhy + topographyWhy;
-        return false;
-    }
-    if (ready && !modelWhy.empty())
-        wxLogWarning("%s", "The pressure grid takes its heights from the ITU-R topography instead:\n" + modelWhy);
-    return ready;
 }
 
 bool MainFrame::FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind)

@@ -14,24 +14,23 @@
 wxPanel* MainFrame::CreateDataMapGridPage(wxNotebook* parent)
 {
     wxPanel* page = NewPage(parent);
-    AddGridBoxes(page, DataTopLat, DataLeftLon, DataBotLat, DataRightLon, DataLatStep, DataLonStep,
-                 DataGridBoxFields);
+    AddGridBoxes(page, DataTopLat, DataLeftLon, DataBotLat, DataRightLon, DataLatStep, DataLonStep);
 
     wxStaticBoxSizer* sourceBox = NewTitledBox(page, _("Data Source:"));
     wxStaticBox* sourceParent = sourceBox->GetStaticBox();
     const wxWindowID ids[DataGridSourceCount] = {ID_RADIO_DATASOURCE_0, ID_RADIO_DATASOURCE_1, ID_RADIO_DATASOURCE_2,
                                                  ID_RADIO_DATASOURCE_3, ID_RADIO_DATASOURCE_4, ID_RADIO_DATASOURCE_5,
                                                  ID_RADIO_DATASOURCE_6, ID_RADIO_DATASOURCE_7};
+    wxRadioButton* radios[DataGridSourceCount] = {};
     for (int source = 0; source < DataGridSourceCount; ++source) {
         // The titles are the file's title lines too, so they are shown untranslated.
-        DataSourceRadios[source] =
-            new wxRadioButton(sourceParent, ids[source], wxString::FromUTF8(DataGridSourceTitles[source]),
-                              wxDefaultPosition, wxDefaultSize, source == 0 ? wxRB_GROUP : 0);
-        DataSourceRadios[source]->SetFont(page->GetFont());
-        sourceBox->Add(DataSourceRadios[source], 0, wxALL, 3);
+        radios[source] = new wxRadioButton(sourceParent, ids[source], wxString::FromUTF8(DataGridSourceTitles[source]),
+                                           wxDefaultPosition, wxDefaultSize, source == 0 ? wxRB_GROUP : 0);
+        radios[source]->SetFont(page->GetFont());
+        sourceBox->Add(radios[source], 0, wxALL, 3);
     }
     page->GetSizer()->Add(sourceBox, 0, wxEXPAND | wxALL, 10);
-    AddRadioGroup(DataSource, {std::begin(DataSourceRadios), std::end(DataSourceRadios)}, 0);
+    Choices.AddRadioGroup(DataSource, {std::begin(radios), std::end(radios)}, 0);
 
     page->Layout();
     page->GetSizer()->Fit(page);

@@ -79,6 +79,27 @@ void AddMapNotes(std::vector<HeldMessages::Message>& messages)
                                                ITURClimate::ClimateFileName, ITURClimate::ClimateFileBytes))});
 }
 
+// Reads the ITU-R topography and climate map again when they are not loaded, quietly: a
+// file placed in the program folder since the maps were first read is taken now; each run
+// that needs a map tells itself what is still missing. Only while no worker runs.
+void LoadMissingITURMaps()
+{
+    wxLogNull quiet;
+    if (!GlobalITURTopo.IsLoaded())
+        GlobalITURTopo.LoadTopo();
+    if (!GlobalITURClimate.IsClimateLoaded())
+        GlobalITURClimate.LoadClimate();
+}
+
+// Why the ITU-R topography cannot be used now and what to do.
+wxString TopographyUnavailable()
+{
+    wxString problem = ITURDataFile::Problem(ITURTopo::FileName, ITURTopo::FileBytes);
+    if (problem.empty())
+        problem = wxString(ITURTopo::FileName) + " could not be read";
+    return DemMessages::TopographyUnavailable(problem);
+}
+
 } // namespace
 
 bool MainFrame::PrepareModel(DemKind kind, ModelUse use, wxString& why, wxString* loaderErrors)
@@ -155,17 +176,6 @@ bool MainFrame::PrepareModel(DemKind kind, ModelUse use, wxString& why, wxString
     return false;
 }
 
-void MainFrame::LoadMissingITURMaps()
-{
-    // A file placed in the program folder since the maps were first read is taken now;
-    // each run that needs a map tells itself what is still missing.
-    wxLogNull quiet;
-    if (!GlobalITURTopo.IsLoaded())
-        GlobalITURTopo.LoadTopo();
-    if (!GlobalITURClimate.IsClimateLoaded())
-        GlobalITURClimate.LoadClimate();
-}
-
 bool MainFrame::LoadModelForRun(DemLoadLog log, const wxString& refusal)
 {
     wxBusyCursor busy(BusyCursor::Get());
@@ -184,14 +194,6 @@ void MainFrame::ReleaseModel()
 {
     if (Profile)
         Profile->ClearDEM();
-}
-
-wxString MainFrame::TopographyUnavailable()
-{
-    wxString problem = ITURDataFile::Problem(ITURTopo::FileName, ITURTopo::FileBytes);
-    if (problem.empty())
-        problem = wxString(ITURTopo::FileName) + " could not be read";
-    return DemMessages::TopographyUnavailable(problem);
 }
 
 int MainFrame::ConfirmMissingTiles(double latA, double latB, double lonA, double lonB)
@@ -217,11 +219,4 @@ int MainFrame::ConfirmMissingTiles(double latA, double latB, double lonA, double
         return wxID_CANCEL;
     }
     return answer == wxID_OK ? wxID_OK : wxID_CANCEL;
-}
-
-wxString MainFrame::MissingTileNoteAt(DemKind kind, double lat, double lon)
-{
-    if (kind != DemKind::SRTM)
-        return wxString();
-    return DemMessages::MissingTileNote(GetPathProfile().MissingHGTTiles(lat, lat + 0.1, lon, lon + 0.1));
 }

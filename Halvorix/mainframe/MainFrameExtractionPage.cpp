@@ -96,7 +96,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
         frequencyBox->Add(NewLabel(in, _("MHz")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
         frequencyFields.push_back(field);
     }
-    AddEnableRule(Freqsearch, true, frequencyFields);
+    Choices.AddEnableRule(Freqsearch, true, frequencyFields);
 
     wxStaticBoxSizer* locationBox = addBox(_("Location:"));
     in = locationBox->GetStaticBox();
@@ -134,7 +134,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     grid->Add(buttonLine, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     locationBox->Add(grid, 1, wxEXPAND | wxALL, LabelGap);
     // The box of "Include Australia-Wide Assignments" keeps its tick while disabled.
-    AddEnableRule(Locsearch, true, {latField, lonField, rangeField, fromFile, amg, areaCheck});
+    Choices.AddEnableRule(Locsearch, true, {latField, lonField, rangeField, fromFile, amg, areaCheck});
 
     wxStaticBoxSizer* siteBox = addBox(_("Site Name:"));
     in = siteBox->GetStaticBox();
@@ -142,7 +142,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     lineChecks.push_back(siteCheck);
     wxTextCtrl* siteField = NewTextField(in, Site);
     AddFieldLine(*siteBox, siteCheck, siteField);
-    AddEnableRule(Sitesearch, true, {siteField});
+    Choices.AddEnableRule(Sitesearch, true, {siteField});
 
     wxStaticBoxSizer* clientBox = addBox(_("Licensee:"));
     in = clientBox->GetStaticBox();
@@ -150,7 +150,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     lineChecks.push_back(clientCheck);
     wxTextCtrl* clientField = NewTextField(in, Client);
     AddFieldLine(*clientBox, clientCheck, clientField);
-    AddEnableRule(Clientsearch, true, {clientField});
+    Choices.AddEnableRule(Clientsearch, true, {clientField});
 
     wxStaticBoxSizer* stateBox = addBox(_("Site State:"));
     in = stateBox->GetStaticBox();
@@ -165,7 +165,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     }
     stateBox->Add(stateCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
     stateBox->Add(stateGrid, 1, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
-    AddEnableRule(Statesearch, true, stateBoxes);
+    Choices.AddEnableRule(Statesearch, true, stateBoxes);
 
     wxStaticBoxSizer* areaBox = addBox(_("Wide Area Assignments:"));
     in = areaBox->GetStaticBox();
@@ -174,7 +174,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     wxTextCtrl* areaField = NewTextField(in, AreaText, wxTE_READONLY);
     auto* selectArea = new wxButton(in, ID_SELECT_AREA, _("Select..."));
     AddFieldLine(*areaBox, areaSearchCheck, areaField, selectArea);
-    AddEnableRule(Areasearch, true, {areaField, selectArea});
+    Choices.AddEnableRule(Areasearch, true, {areaField, selectArea});
 
     wxStaticBoxSizer* serviceBox = addBox(_("Licence Service Type:"));
     in = serviceBox->GetStaticBox();
@@ -183,7 +183,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     wxTextCtrl* serviceField = NewTextField(in, ServiceText, wxTE_READONLY);
     auto* selectService = new wxButton(in, ID_SELECT_SERVICE, _("Select..."));
     AddFieldLine(*serviceBox, serviceCheck, serviceField, selectService);
-    AddEnableRule(Servicesearch, true, {serviceField, selectService});
+    Choices.AddEnableRule(Servicesearch, true, {serviceField, selectService});
 
     wxStaticBoxSizer* directionBox = addBox(_("Transmit/Receive:"));
     in = directionBox->GetStaticBox();
@@ -194,7 +194,7 @@ wxPanel* MainFrame::CreateExtractionPage(wxNotebook* parent)
     };
     for (wxRadioButton* radio : directionRadios)
         directionBox->Add(radio, 1, wxALIGN_CENTER_VERTICAL | wxALL, LabelGap);
-    AddRadioGroup(Direction, directionRadios);
+    Choices.AddRadioGroup(Direction, directionRadios);
 
     const wxFont normal = page->GetFont();
     for (wxStaticBoxSizer* box : boxes) {

@@ -15,7 +15,7 @@ constexpr int PartGap = 50;
 } // namespace
 
 void MainFrame::AddGridBoxes(wxWindow* page, double& top, double& left, double& bottom, double& right,
-                             double& latStep, double& lonStep, wxTextCtrl* (&fields)[6])
+                             double& latStep, double& lonStep)
 {
     struct BoxRow {
         wxString title;
@@ -28,14 +28,12 @@ void MainFrame::AddGridBoxes(wxWindow* page, double& top, double& left, double& 
         {_("Grid Resolution (step size):"), &latStep, &lonStep},
     };
     const wxFont normal = page->GetFont();
-    int next = 0;
     for (const BoxRow& row : rows) {
         wxStaticBoxSizer* box = NewTitledBox(page, row.title, wxHORIZONTAL);
         wxStaticBox* parent = box->GetStaticBox();
         const auto addPart = [&](const wxString& label, double& value) {
             box->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-            fields[next] = NewNumberField(parent, value);
-            box->Add(fields[next++], 0, wxALIGN_CENTER_VERTICAL | wxBOTTOM | wxTOP, 6);
+            box->Add(NewNumberField(parent, value), 0, wxALIGN_CENTER_VERTICAL | wxBOTTOM | wxTOP, 6);
             box->Add(new wxStaticText(parent, wxID_ANY, _("deg.")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
         };
         addPart(_("Latitude:"), *row.lat);

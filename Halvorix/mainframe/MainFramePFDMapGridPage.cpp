@@ -27,7 +27,7 @@ wxPanel* MainFrame::CreatePFDMapGridPage(wxNotebook* parent)
 {
     wxPanel* page = NewPage(parent);
     const wxFont normal = page->GetFont();
-    AddGridBoxes(page, TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep, PFDGridBoxFields);
+    AddGridBoxes(page, TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep);
 
     wxStaticBoxSizer* parametersBox = NewTitledBox(page, _("Parameters:"));
     wxStaticBox* parameters = parametersBox->GetStaticBox();
@@ -40,34 +40,36 @@ wxPanel* MainFrame::CreatePFDMapGridPage(wxNotebook* parent)
         table->Add(new wxStaticText(parameters, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL);
         return field;
     };
-    GridAntField = addRow(_("Antenna height:"), GridAnt, 6, _("metres"));
+    addRow(_("Antenna height:"), GridAnt, 6, _("metres"));
     table->AddSpacer(0);
-    GridPercentField = addRow(_("Percent Time:"), GridPercent, 2, _("%"));
+    addRow(_("Percent Time:"), GridPercent, 2, _("%"));
     table->AddSpacer(0);
-    GridFreqField = addRow(_("Frequency:"), GridFreq, 6, _("MHz"));
-    GridUseExtractBox = new wxCheckBox(parameters, ID_CHECK_GRIDUSEEXTRACT, _("Use extraction frequencies"),
-                                       wxDefaultPosition, wxDefaultSize, 0, wxGenericValidator(&GridUseExtract));
-    table->Add(GridUseExtractBox, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    GridExtraField = addRow(_("Extra Loss:"), GridExtra, 2, _("dB"));
+    wxTextCtrl* freqField = addRow(_("Frequency:"), GridFreq, 6, _("MHz"));
+    table->Add(new wxCheckBox(parameters, ID_CHECK_GRIDUSEEXTRACT, _("Use extraction frequencies"), wxDefaultPosition,
+                              wxDefaultSize, 0, wxGenericValidator(&GridUseExtract)),
+               0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
+    addRow(_("Extra Loss:"), GridExtra, 2, _("dB"));
     table->AddSpacer(0);
     parametersBox->Add(table, 0, wxALL, 5);
     for (wxWindow* control : parameters->GetChildren())
         control->SetFont(normal);
     page->GetSizer()->Add(parametersBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-    AddEnableRule(GridUseExtract, false, {GridFreqField});
+    Choices.AddEnableRule(GridUseExtract, false, {freqField});
 
     wxStaticBoxSizer* typeBox = NewTitledBox(page, _("Result Type:"), wxHORIZONTAL);
     wxStaticBox* typeParent = typeBox->GetStaticBox();
-    GridTypeRadios[0] = new wxRadioButton(typeParent, ID_RADIO_GRIDTYPE_0, _("Max Single PFD"), wxDefaultPosition,
-                                          wxDefaultSize, wxRB_GROUP);
-    GridTypeRadios[1] = new wxRadioButton(typeParent, ID_RADIO_GRIDTYPE_1, _("Aggregate Sum PFD"));
-    for (wxRadioButton* radio : GridTypeRadios) {
+    wxRadioButton* const typeRadios[] = {
+        new wxRadioButton(typeParent, ID_RADIO_GRIDTYPE_0, _("Max Single PFD"), wxDefaultPosition, wxDefaultSize,
+                          wxRB_GROUP),
+        new wxRadioButton(typeParent, ID_RADIO_GRIDTYPE_1, _("Aggregate Sum PFD")),
+    };
+    for (wxRadioButton* radio : typeRadios) {
         radio->SetFont(normal);
         typeBox->Add(radio, 1, wxALL, 5);
     }
     page->GetSizer()->Add(typeBox, 0, wxEXPAND | wxALL, 10);
     // Only 0 is the largest single value; any other value is the sum.
-    AddRadioGroup(GridType, {GridTypeRadios[0], GridTypeRadios[1]}, 1);
+    Choices.AddRadioGroup(GridType, {typeRadios[0], typeRadios[1]}, 1);
 
     page->Layout();
     page->GetSizer()->Fit(page);

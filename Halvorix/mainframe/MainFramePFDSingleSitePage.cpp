@@ -88,7 +88,7 @@ wxPanel* MainFrame::CreatePFDSingleSitePage(wxNotebook* parent)
     addRow(_("Extra Loss:"), Extra, 2, _("dB"));
     parametersGrid->AddSpacer(0);
     parametersBox->Add(parametersGrid, 0, wxALL, CellGap);
-    AddEnableRule(UseExtract, false, {freqField});
+    Choices.AddEnableRule(UseExtract, false, {freqField});
 
     wxStaticBoxSizer* typeBox = NewTitledBox(page, _("Result Type:"), wxHORIZONTAL);
     wxStaticBox* type = typeBox->GetStaticBox();
@@ -98,7 +98,7 @@ wxPanel* MainFrame::CreatePFDSingleSitePage(wxNotebook* parent)
     typeBox->Add(largest, 1, wxALL, CellGap);
     typeBox->Add(powerSum, 1, wxALL, CellGap);
     // Type 0 selects the largest value, any other value the power sum.
-    AddRadioGroup(Type, {largest, powerSum}, 1);
+    Choices.AddRadioGroup(Type, {largest, powerSum}, 1);
 
     pageSizer->Add(locationBox, 0, wxEXPAND | wxALL, 10);
     pageSizer->Add(parametersBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

@@ -18,6 +18,7 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -32,6 +33,67 @@ constexpr int CellGap = 5;
 // source or compiler encoding.
 const char* const SwapLabelUtf8 = "\xE2\x86\x91\xE2\x86\x93 Swap Transmit and Receive Sites \xE2\x86\x91\xE2\x86\x93";
 
+// The inputs of one path end and the ids of its "From File...", "AMG..." and "Check DEM"
+// buttons.
+struct PathSiteInputs {
+    double& Lat;
+    double& Lon;
+    double& Alt;
+    wxString& Name;
+    double& Ant;
+    wxWindowID LocId;
+    wxWindowID AmgId;
+    wxWindowID CheckDemId;
+};
+
+// A number field of the frame on parent, bound to value (MainFrame::NewNumberField).
+using NumberFieldMaker = std::function<wxTextCtrl*(wxWindow* parent, double& value)>;
+
+// Fills the site box of one path end: the grid of its inputs and its three buttons.
+void FillPathSiteBox(wxStaticBoxSizer& box, const PathSiteInputs& inputs, const NumberFieldMaker& newNumberField)
+{
+    wxStaticBox* parent = box.GetStaticBox();
+    auto* grid = new wxGridBagSizer(CellGap, CellGap);
+    const auto label = [&](const wxString& text, int row, int column, int columns = 1) {
+        grid->Add(new wxStaticText(parent, wxID_ANY, text), wxGBPosition(row, column), wxGBSpan(1, columns),
+                  wxALIGN_CENTER_VERTICAL);
+    };
+    const auto field = [&](double& value, int row) {
+        grid->Add(newNumberField(parent, value), wxGBPosition(row, 1), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL);
+    };
+    const auto button = [&](wxWindowID id, const wxString& text, int row, int column) {
+        grid->Add(new wxButton(parent, id, text), wxGBPosition(row, column), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL);
+    };
+
+    label(_("Latitude:"), 0, 0);
+    field(inputs.Lat, 0);
+    label(_("deg."), 0, 2);
+    button(inputs.LocId, _("From File..."), 0, 3);
+    button(inputs.AmgId, _("AMG..."), 0, 4);
+
+    label(_("Longitude:"), 1, 0);
+    field(inputs.Lon, 1);
+    label(_("deg."), 1, 2);
+
+    label(_("Altitude:"), 2, 0);
+    field(inputs.Alt, 2);
+    label(_("metres AMSL"), 2, 2);
+    button(inputs.CheckDemId, _("Check DEM"), 2, 3);
+
+    label(_("Site Name:"), 3, 0);
+    grid->Add(new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                             wxTextValidator(wxFILTER_NONE, &inputs.Name)),
+              wxGBPosition(3, 1), wxGBSpan(1, 4), wxEXPAND);
+
+    label(_("Antenna Height:"), 4, 0);
+    field(inputs.Ant, 4);
+    label(_("metres above ground"), 4, 2, 2);
+
+    // A wider page stretches the last column, and with it the site name.
+    grid->AddGrowableCol(4);
+    box.Add(grid, 0, wxEXPAND | wxALL, CellGap);
+}
+
 } // namespace
 
 wxPanel* MainFrame::CreatePathProfilePage(wxNotebook* parent)
@@ -40,39 +102,40 @@ wxPanel* MainFrame::CreatePathProfilePage(wxNotebook* parent)
     wxSizer* pageSizer = page->GetSizer();
     pageSizer->AddSpacer(15);
 
-    wxStaticBoxSizer* txBox = NewPathSiteBox(
-        page, _("Transmit Site (path start):"),
-        {P1Lat, P1Lon, P1Alt, P1Name, P1Ant, ID_LOC_P1, ID_AMG_P1, ID_CHECKDEM_P1}, PathTxControls);
+    const NumberFieldMaker newNumberField = [this](wxWindow* fieldParent, double& value) {
+        return NewNumberField(fieldParent, value);
+    };
+    wxStaticBoxSizer* txBox = NewTitledBox(page, _("Transmit Site (path start):"));
+    FillPathSiteBox(*txBox, {P1Lat, P1Lon, P1Alt, P1Name, P1Ant, ID_LOC_P1, ID_AMG_P1, ID_CHECKDEM_P1}, newNumberField);
     pageSizer->Add(txBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-    SwapSitesButton = new wxButton(page, ID_SWAP_SITES, wxString::FromUTF8(SwapLabelUtf8));
-    pageSizer->Add(SwapSitesButton, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 8);
+    auto* swapSites = new wxButton(page, ID_SWAP_SITES, wxString::FromUTF8(SwapLabelUtf8));
+    pageSizer->Add(swapSites, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 8);
 
-    wxStaticBoxSizer* rxBox = NewPathSiteBox(
-        page, _("Receive Site (path end):"),
-        {P2Lat, P2Lon, P2Alt, P2Name, P2Ant, ID_LOC_P2, ID_AMG_P2, ID_CHECKDEM_P2}, PathRxControls);
+    wxStaticBoxSizer* rxBox = NewTitledBox(page, _("Receive Site (path end):"));
+    FillPathSiteBox(*rxBox, {P2Lat, P2Lon, P2Alt, P2Name, P2Ant, ID_LOC_P2, ID_AMG_P2, ID_CHECKDEM_P2}, newNumberField);
     pageSizer->Add(rxBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     wxStaticBoxSizer* lossBox = NewTitledBox(page, _("Path Loss:"));
     wxStaticBox* lossParent = lossBox->GetStaticBox();
-    CalclossCheck = new wxCheckBox(lossParent, ID_CHECK_CALCLOSS, _("Calculate path loss"), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxGenericValidator(&Calcloss));
-    CalclossCheck->SetMinSize(wxSize(std::max(CalclossWidth, CalclossCheck->GetBestSize().GetWidth()), -1));
-    PFreqLabel = new wxStaticText(lossParent, wxID_ANY, _("Frequency:"));
-    PFreqField = NewNumberField(lossParent, PFreq);
-    PFreqField->SetMinSize(wxSize(std::max(FrequencyFieldWidth, PFreqField->GetMinSize().GetWidth()), -1));
-    PFreqUnit = new wxStaticText(lossParent, wxID_ANY, _("MHz"));
+    auto* calcloss = new wxCheckBox(lossParent, ID_CHECK_CALCLOSS, _("Calculate path loss"), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxGenericValidator(&Calcloss));
+    calcloss->SetMinSize(wxSize(std::max(CalclossWidth, calcloss->GetBestSize().GetWidth()), -1));
+    auto* freqLabel = new wxStaticText(lossParent, wxID_ANY, _("Frequency:"));
+    wxTextCtrl* freqField = NewNumberField(lossParent, PFreq);
+    freqField->SetMinSize(wxSize(std::max(FrequencyFieldWidth, freqField->GetMinSize().GetWidth()), -1));
+    auto* freqUnit = new wxStaticText(lossParent, wxID_ANY, _("MHz"));
     auto* lossGrid = new wxFlexGridSizer(3, CellGap, CellGap);
-    lossGrid->Add(CalclossCheck, 0, wxALIGN_CENTER_VERTICAL);
+    lossGrid->Add(calcloss, 0, wxALIGN_CENTER_VERTICAL);
     lossGrid->AddStretchSpacer();
     lossGrid->AddStretchSpacer();
-    lossGrid->Add(PFreqLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
-    lossGrid->Add(PFreqField, 0, wxALIGN_CENTER_VERTICAL);
-    lossGrid->Add(PFreqUnit, 0, wxALIGN_CENTER_VERTICAL);
+    lossGrid->Add(freqLabel, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+    lossGrid->Add(freqField, 0, wxALIGN_CENTER_VERTICAL);
+    lossGrid->Add(freqUnit, 0, wxALIGN_CENTER_VERTICAL);
     lossGrid->AddGrowableCol(2);
     lossBox->Add(lossGrid, 0, wxEXPAND | wxALL, CellGap);
     pageSizer->Add(lossBox, 0, wxEXPAND | wxALL, 10);
-    AddEnableRule(Calcloss, true, {PFreqField});
+    Choices.AddEnableRule(Calcloss, true, {freqField});
 
     const wxFont normal = page->GetFont();
     for (wxStaticBoxSizer* box : {txBox, rxBox, lossBox}) {
@@ -81,61 +144,10 @@ wxPanel* MainFrame::CreatePathProfilePage(wxNotebook* parent)
             control->SetFont(normal);
     }
     // Set now, or the notebook's bold tab font would reach the button after it was sized.
-    SwapSitesButton->SetFont(normal);
+    swapSites->SetFont(normal);
     page->Layout();
     pageSizer->Fit(page);
     return page;
-}
-
-wxStaticBoxSizer* MainFrame::NewPathSiteBox(wxWindow* page, const wxString& title, const PathSiteInputs& inputs,
-                                            PathSiteControls& controls)
-{
-    wxStaticBoxSizer* box = NewTitledBox(page, title);
-    wxStaticBox* parent = box->GetStaticBox();
-    auto* grid = new wxGridBagSizer(CellGap, CellGap);
-    const auto label = [&](const wxString& text, int row, int column, int columns = 1) {
-        auto* shown = new wxStaticText(parent, wxID_ANY, text);
-        grid->Add(shown, wxGBPosition(row, column), wxGBSpan(1, columns), wxALIGN_CENTER_VERTICAL);
-        controls.Labels.push_back(shown);
-    };
-    const auto field = [&](wxTextCtrl* control, int row) {
-        grid->Add(control, wxGBPosition(row, 1), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL);
-        return control;
-    };
-    const auto button = [&](wxWindowID id, const wxString& text, int row, int column) {
-        auto* pressed = new wxButton(parent, id, text);
-        grid->Add(pressed, wxGBPosition(row, column), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL);
-        return pressed;
-    };
-
-    label(_("Latitude:"), 0, 0);
-    controls.Lat = field(NewNumberField(parent, inputs.Lat), 0);
-    label(_("deg."), 0, 2);
-    controls.FromFile = button(inputs.LocId, _("From File..."), 0, 3);
-    controls.AMG = button(inputs.AmgId, _("AMG..."), 0, 4);
-
-    label(_("Longitude:"), 1, 0);
-    controls.Lon = field(NewNumberField(parent, inputs.Lon), 1);
-    label(_("deg."), 1, 2);
-
-    label(_("Altitude:"), 2, 0);
-    controls.Alt = field(NewNumberField(parent, inputs.Alt), 2);
-    label(_("metres AMSL"), 2, 2);
-    controls.CheckDEM = button(inputs.CheckDemId, _("Check DEM"), 2, 3);
-
-    label(_("Site Name:"), 3, 0);
-    controls.Name = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxTextValidator(wxFILTER_NONE, &inputs.Name));
-    grid->Add(controls.Name, wxGBPosition(3, 1), wxGBSpan(1, 4), wxEXPAND);
-
-    label(_("Antenna Height:"), 4, 0);
-    controls.Ant = field(NewNumberField(parent, inputs.Ant), 4);
-    label(_("metres above ground"), 4, 2, 2);
-
-    // A wider page stretches the last column, and with it the site name.
-    grid->AddGrowableCol(4);
-    box->Add(grid, 0, wxEXPAND | wxALL, CellGap);
-    return box;
 }
 
 void MainFrame::OnSwapProfSites(wxCommandEvent&)

@@ -8,10 +8,10 @@
 #include "base/Platform.h"
 #include "base/PreferencesFile.h"
 #include "base/vowxFileCommon.h"
+#include "mainframe/KeyFileDate.h"
 #include "propagation/PathProfile.h"
 
 #include <wx/confbase.h>
-#include <wx/datetime.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
@@ -239,18 +239,10 @@ void EmptyVanishedFolder(wxString& folder)
         folder.clear();
 }
 
-} // namespace
-
-wxString MainFrame::KeyFileDate(const wxString& folder, const wxString& name)
-{
-    const wxString path = Platform::FindFileNoCase(folder, name);
-    if (path.empty())
-        return wxString();
-    const wxDateTime modified = wxFileName(path).GetModificationTime();
-    return modified.IsValid() ? modified.Format("%Y-%m-%d") : wxString("????");
-}
-
-wxString MainFrame::CheckKeyFolder(wxString& folder, const wxString& keyFile, const wxString& notice)
+// Empties folder when it is not empty and holds no keyFile (found without regard to case),
+// raising notice followed by the folder as the frame's warning notice unless notice is
+// empty. Returns the key file's modification date, or "????" when there is none.
+wxString CheckKeyFolder(MainFrame& frame, wxString& folder, const wxString& keyFile, const wxString& notice)
 {
     if (folder.empty())
         return "????";
@@ -258,10 +250,12 @@ wxString MainFrame::CheckKeyFolder(wxString& folder, const wxString& keyFile, co
     if (!date.empty())
         return date;
     if (!notice.empty())
-        DoNotify(notice + folder, wxICON_WARNING, NoticeSeconds);
+        frame.DoNotify(notice + folder, wxICON_WARNING, NoticeSeconds);
     folder.clear();
     return "????";
 }
+
+} // namespace
 
 void MainFrame::LoadPreferences()
 {
@@ -275,9 +269,11 @@ void MainFrame::LoadPreferences()
 
     LAST_PATH = voFileCommon::GetExistingFolder(LAST_PATH);
     EmptyVanishedFolder(BREVAN_PATH);
-    CdDateText = CheckKeyFolder(BREVAN_PATH, "assign.csv", "File \"ASSIGN.CSV\" not found in selected folder.\n");
-    RrlDateText = CheckKeyFolder(RRL_PATH, "licence.csv", "File \"LICENCE.CSV\" not found in selected folder.\n");
-    CheckKeyFolder(AUSDEM_PATH, AusDEMFileName, "File \"AUSDEM.BIN\" not found in specified folder.\n");
+    CdDateText =
+        CheckKeyFolder(*this, BREVAN_PATH, "assign.csv", "File \"ASSIGN.CSV\" not found in selected folder.\n");
+    RrlDateText =
+        CheckKeyFolder(*this, RRL_PATH, "licence.csv", "File \"LICENCE.CSV\" not found in selected folder.\n");
+    CheckKeyFolder(*this, AUSDEM_PATH, AusDEMFileName, "File \"AUSDEM.BIN\" not found in specified folder.\n");
     EmptyVanishedFolder(SRTM_PATH);
     FinishReading(*this);
 }
@@ -328,9 +324,9 @@ void MainFrame::ImportRegistryPreferences(wxConfigBase* store)
         P1Name.clear();
         P2Name.clear();
     }
-    CdDateText = CheckKeyFolder(BREVAN_PATH, "assign.csv", wxString());
-    RrlDateText = CheckKeyFolder(RRL_PATH, "licence.csv", wxString());
-    CheckKeyFolder(AUSDEM_PATH, AusDEMFileName, wxString());
+    CdDateText = CheckKeyFolder(*this, BREVAN_PATH, "assign.csv", wxString());
+    RrlDateText = CheckKeyFolder(*this, RRL_PATH, "licence.csv", wxString());
+    CheckKeyFolder(*this, AUSDEM_PATH, AusDEMFileName, wxString());
     FinishReading(*this);
     // The older data go only once they are safe in the file.
     if (SavePreferences() && olderData) {

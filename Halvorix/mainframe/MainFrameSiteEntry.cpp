@@ -27,18 +27,139 @@ constexpr int AMGEntryTopic = 11;
 const char* const NoAltitudeWarning = "Warning: Input file does not provide altitude AMSL for the selected "
                                       "location.\n\nPlease enter a value manually or use CheckDEM.\n";
 
-} // namespace
+// The inputs of the site a site button fills; Alt and Name are null for the Extraction
+// page's range centre.
+struct SiteInputs {
+    double* Lat = nullptr;
+    double* Lon = nullptr;
+    double* Alt = nullptr;
+    wxString* Name = nullptr;
+    // What the labels of the site's fields begin with in the page's rule (PageRules).
+    wxString Label;
+};
 
-MainFrame::SiteInputs MainFrame::SiteInputsFor(wxWindowID buttonId)
+SiteInputs SiteInputsFor(MainFrame& frame, wxWindowID buttonId)
 {
     if (buttonId == ID_LOC_P1 || buttonId == ID_AMG_P1 || buttonId == ID_CHECKDEM_P1)
-        return {&P1Lat, &P1Lon, &P1Alt, &P1Name, PageRules::TransmitSiteLabel()};
+        return {&frame.P1Lat, &frame.P1Lon, &frame.P1Alt, &frame.P1Name, PageRules::TransmitSiteLabel()};
     if (buttonId == ID_LOC_P2 || buttonId == ID_AMG_P2 || buttonId == ID_CHECKDEM_P2)
-        return {&P2Lat, &P2Lon, &P2Alt, &P2Name, PageRules::ReceiveSiteLabel()};
+        return {&frame.P2Lat, &frame.P2Lon, &frame.P2Alt, &frame.P2Name, PageRules::ReceiveSiteLabel()};
     if (buttonId == ID_LOC_PFD || buttonId == ID_AMG_PFD || buttonId == ID_CHECKDEM_PFD)
-        return {&SLat, &SLon, &SAlt, &SName, wxString()};
-    return {&Lat, &Lon, nullptr, nullptr, wxString()};
+        return {&frame.SLat, &frame.SLon, &frame.SAlt, &frame.SName, wxString()};
+    return {&frame.Lat, &frame.Lon, nullptr, nullptr, wxString()};
 }
+
+// "(missing: <tile>)\n" when the SRTM model lacks the first tile from lat, lon to 0.1
+// degree north and east of it; empty for any other kind.
+wxString MissingTileNoteAt(const PathProfile& profile, DemKind kind, double lat, double lon)
+{
+    if (kind != DemKind::SRTM)
+        return wxString();
+    return DemMessages::MissingTileNote(profile.MissingHGTTiles(lat, lat + 0.1, lon, lon + 0.1));
+}
+
+// The altitude an AMG entry proposes at lat, lon: the selected model's height (the ITU-R
+// topography for the contour model) when the user takes it, else 0.
+double EstimateAltitude(MainFrame& frame, double lat, double lon)
+{
+    double altitude = 0;
+    if (frame.IsDEMConfigured()) {
+        // The contour model is never searched here: finding the nearest contour can take
+        // long, so the ITU-R topography stands in for it.
+        DemKind kind = DemKind::ITUR;
+        if (frame.DEMtype == static_cast<int>(DemKind::AusDEM))
+            kind = DemKind::AusDEM;
+        else if (frame.DEMtype == static_cast<int>(DemKind::SRTM))
+            kind = DemKind::SRTM;
+        wxString why;
+        if (frame.PrepareModel(kind, MainFrame::ModelUse::Heights, why)) {
+            PathProfile& profile = frame.GetPathProfile();
+            altitude = profile.GetAltitude(lat, lon, kind);
+            wxString note;
+            if (altitude <= HeightNoCoverage) {
+                altitude = 0;
+                note = MissingTileNoteAt(profile, kind, lat, lon);
+            }
+            wxMessageDialog question(&frame, DemMessages::AltitudeEstimateQuestion(kind, altitude, note),
+                                     "Altitude Estimate", wxYES_NO);
+            if (question.ShowModal() != wxID_YES)
+                altitude = 0;
+        } else {
+            wxLogWarning("%s", "No altitude could be estimated; it is set to 0.\n" + why);
+        }
+    }
+    frame.ReleaseModel();
+    return altitude;
+}
+
+// The contour model for Check DEM: the contour file loaded when the user wants it and it
+// loads; otherwise the ITU-R topography, and note says why when the file is gone or does
+// not load (ContourFallbackNote). False when the user cancelled the question.
+bool PrepareContourCheck(MainFrame& frame, DemKind& kind, wxString& note)
+{
+    kind = DemKind::ITUR;
+    const wxString& contourFile = frame.ContourFile;
+    if (!wxFileName::FileExists(contourFile)) {
+        note = DemMessages::ContourFallbackNote(
+            DemMessages::ContourProblem(contourFile, "Error - File not found:\n" + contourFile));
+        return true;
+    }
+    wxMessageDialog question(&frame,
+                             "You have selected User Supplied Contour File as your DEM.\nSearching for nearest "
+                             "contour may take time.\nDo you want to check ITU-R DEM instead?\n",
+                             "Please confirm", wxYES_NO | wxCANCEL | wxICON_WARNING);
+    question.SetYesNoLabels("&ITU-R DEM", "&Contour File");
+    const int answer = question.ShowModal();
+    if (answer == wxID_YES)
+        return true;
+    if (answer != wxID_NO)
+        return false;
+    frame.SetStatus("Loading contour file, please wait...");
+    bool loaded = false;
+    wxString why;
+    wxString errors;
+    {
+        wxBusyCursor busy(BusyCursor::Get());
+        loaded = frame.PrepareModel(DemKind::Contours, MainFrame::ModelUse::Heights, why, &errors);
+    }
+    frame.SetStatus(wxString());
+    if (loaded) {
+        kind = DemKind::Contours;
+        return true;
+    }
+    const wxString problem = DemMessages::ContourProblem(contourFile, errors);
+    ComLog().LogMessage("Check DEM: " + problem);
+    note = DemMessages::ContourFallbackNote(problem);
+    return true;
+}
+
+// Check DEM's model: prepares the one DEMtype selects into kind, or the ITU-R topography
+// in place of a contour file (PrepareContourCheck). False when the check must stop: with
+// the error raised when the source is not set or DEMtype is unknown ("DEM Error - Check
+// DEM.") or the model is not ready ("Path Profile Error.", note and why), quietly when the
+// user cancelled the contour question.
+bool PrepareCheckModel(MainFrame& frame, DemKind& kind, wxString& note)
+{
+    note.clear();
+    if (!frame.IsDEMConfigured()) {
+        ComLog().LogError("DEM Error - Check DEM.");
+        return false;
+    }
+    kind = static_cast<DemKind>(frame.DEMtype);
+    if (kind == DemKind::Contours) {
+        if (!PrepareContourCheck(frame, kind, note))
+            return false;
+        if (kind == DemKind::Contours)
+            return true;
+    }
+    wxString why;
+    if (frame.PrepareModel(kind, MainFrame::ModelUse::Heights, why))
+        return true;
+    ComLog().LogError("Path Profile Error.\n" + note + why);
+    return false;
+}
+
+} // namespace
 
 void MainFrame::OnLocButton(wxCommandEvent& event)
 {
@@ -59,7 +180,7 @@ void MainFrame::OnLocButton(wxCommandEvent& event)
             chooser.SetMapList(&sites);
             chooser.SetListName(wxFileName(file).GetFullName());
             if (chooser.ShowModal() == wxID_OK && chooser.IsChosen()) {
-                const SiteInputs site = SiteInputsFor(event.GetId());
+                const SiteInputs site = SiteInputsFor(*this, event.GetId());
                 *site.Lat = chooser.GetResultLatitude();
                 *site.Lon = chooser.GetResultLongitude();
                 if (site.Alt) {
@@ -87,12 +208,12 @@ void MainFrame::OnAMGButton(wxCommandEvent& event)
     HelpTopic = AMGEntryTopic;
     AMGEntryDlg entry(this, wxID_ANY, "Enter AMG Coordinates");
     if (entry.ShowModal() == wxID_OK && entry.GetPointChosen() == 1) {
-        const SiteInputs site = SiteInputsFor(event.GetId());
+        const SiteInputs site = SiteInputsFor(*this, event.GetId());
         *site.Lat = entry.GetResultLatitude();
         *site.Lon = entry.GetResultLongitude();
         if (site.Alt) {
             site.Name->clear();
-            *site.Alt = EstimateAltitude(*site.Lat, *site.Lon);
+            *site.Alt = EstimateAltitude(*this, *site.Lat, *site.Lon);
         } else {
             Locsearch = true;
             Area = true;
@@ -102,42 +223,11 @@ void MainFrame::OnAMGButton(wxCommandEvent& event)
     TransferDataToWindow();
 }
 
-double MainFrame::EstimateAltitude(double lat, double lon)
-{
-    double altitude = 0;
-    if (IsDEMConfigured()) {
-        // The contour model is never searched here: finding the nearest contour can take
-        // long, so the ITU-R topography stands in for it.
-        DemKind kind = DemKind::ITUR;
-        if (DEMtype == static_cast<int>(DemKind::AusDEM))
-            kind = DemKind::AusDEM;
-        else if (DEMtype == static_cast<int>(DemKind::SRTM))
-            kind = DemKind::SRTM;
-        wxString why;
-        if (PrepareModel(kind, ModelUse::Heights, why)) {
-            altitude = GetPathProfile().GetAltitude(lat, lon, kind);
-            wxString note;
-            if (altitude <= HeightNoCoverage) {
-                altitude = 0;
-                note = MissingTileNoteAt(kind, lat, lon);
-            }
-            wxMessageDialog question(this, DemMessages::AltitudeEstimateQuestion(kind, altitude, note),
-                                     "Altitude Estimate", wxYES_NO);
-            if (question.ShowModal() != wxID_YES)
-                altitude = 0;
-        } else {
-            wxLogWarning("%s", "No altitude could be estimated; it is set to 0.\n" + why);
-        }
-    }
-    ReleaseModel();
-    return altitude;
-}
-
 void MainFrame::OnCheckDEM(wxCommandEvent& event)
 {
     TransferDataFromWindow();
     SetStatus(wxString());
-    const SiteInputs site = SiteInputsFor(event.GetId());
+    const SiteInputs site = SiteInputsFor(*this, event.GetId());
     // A position field that EXECUTE refuses is refused here for the same reason, before any
     // lookup: its text left the input at the last number it read, whose altitude would be
     // offered for a place the field does not show.
@@ -148,10 +238,11 @@ void MainFrame::OnCheckDEM(wxCommandEvent& event)
     }
     DemKind kind = DemKind::ITUR;
     wxString note;
-    if (PrepareCheckModel(kind, note)) {
+    if (PrepareCheckModel(*this, kind, note)) {
         PathProfile& profile = GetPathProfile();
         const double height = profile.GetAltitude(*site.Lat, *site.Lon, kind);
-        const wxString tiles = height <= HeightNoCoverage ? MissingTileNoteAt(kind, *site.Lat, *site.Lon) : wxString();
+        const wxString tiles =
+            height <= HeightNoCoverage ? MissingTileNoteAt(profile, kind, *site.Lat, *site.Lon) : wxString();
         const AltitudeCheck check = DemMessages::CheckAltitude(kind, height, tiles);
         wxMessageDialog report(nullptr, note + check.Message, "Altitude Selection", wxOK | wxCANCEL | wxICON_QUESTION);
         if (report.ShowModal() == wxID_OK) {
@@ -160,62 +251,4 @@ void MainFrame::OnCheckDEM(wxCommandEvent& event)
         }
     }
     ReleaseModel();
-}
-
-bool MainFrame::PrepareCheckModel(DemKind& kind, wxString& note)
-{
-    note.clear();
-    if (!IsDEMConfigured()) {
-        ComLog().LogError("DEM Error - Check DEM.");
-        return false;
-    }
-    kind = static_cast<DemKind>(DEMtype);
-    if (kind == DemKind::Contours) {
-        if (!PrepareContourCheck(kind, note))
-            return false;
-        if (kind == DemKind::Contours)
-            return true;
-    }
-    wxString why;
-    if (PrepareModel(kind, ModelUse::Heights, why))
-        return true;
-    ComLog().LogError("Path Profile Error.\n" + note + why);
-    return false;
-}
-
-bool MainFrame::PrepareContourCheck(DemKind& kind, wxString& note)
-{
-    kind = DemKind::ITUR;
-    if (!wxFileName::FileExists(ContourFile)) {
-        note = DemMessages::ContourFallbackNote(
-            DemMessages::ContourProblem(ContourFile, "Error - File not found:\n" + ContourFile));
-        return true;
-    }
-    wxMessageDialog question(this,
-                             "You have selected User Supplied Contour File as your DEM.\nSearching for nearest "
-                             "contour may take time.\nDo you want to check ITU-R DEM instead?\n",
-                             "Please confirm", wxYES_NO | wxCANCEL | wxICON_WARNING);
-    question.SetYesNoLabels("&ITU-R DEM", "&Contour File");
-    const int answer = question.ShowModal();
-    if (answer == wxID_YES)
-        return true;
-    if (answer != wxID_NO)
-        return false;
-    SetStatus("Loading contour file, please wait...");
-    bool loaded = false;
-    wxString why;
-    wxString errors;
-    {
-        wxBusyCursor busy(BusyCursor::Get());
-        loaded = PrepareModel(DemKind::Contours, ModelUse::Heights, why, &errors);
-    }
-    SetStatus(wxString());
-    if (loaded) {
-        kind = DemKind::Contours;
-        return true;
-    }
-    const wxString problem = DemMessages::ContourProblem(ContourFile, errors);
-    ComLog().LogMessage("Check DEM: " + problem);
-    note = DemMessages::ContourFallbackNote(problem);
-    return true;
 }
