@@ -13,9 +13,13 @@
 //     threads: fewer points than processors, each point's transmitters shared among the
 //     threads; speedup as above, and busy the processors the run kept busy on average
 //     (processor time over wall time);
-//   BM_GridPFDCancel/phase: how long a run of 327,000 transmitters (a register-wide
-//     extraction) takes to end after the user cancels, on every processor: while it reads
-//     the extraction file (phase 0), or once it computes its first grid point (phase 1);
+//   BM_GridPFDCancel/phase: how long a run over a register-wide extraction (the one
+//     HALVORIX_BENCH_EXTRACTION names, or one of 327,000 transmitters) takes to end after
+//     the user cancels, on every processor: while it reads
+//     the extraction file (phase 0), once it computes its first grid point (phase 1), as
+//     it begins to sort its transmitters (phase 2) or to check them (phase 3);
+//   BM_GridPFDPreparing: the time between the reading and the first grid point, and the
+//     longest time the dialog stands still before it, on a register-wide extraction;
 //   BM_GridPFDMainThread: the main thread's processor time while the worker runs behind
 //     the main window's progress dialog (needs a display).
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
@@ -36,6 +40,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/event.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -43,8 +48,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -62,11 +69,23 @@ constexpr int SiteCount = 20;
 // wakes the benchmark at its end event.
 class BenchHost : public WorkerHost {
 public:
+    // A report of the worker: when it came and its first line.
+    struct Report {
+        std::chrono::steady_clock::time_point at;
+        wxString firstLine;
+    };
+
     void SetThreadMessage(wxString message, int) override
     {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto now = std::chrono::steady_clock::now();
+        m_reports.push_back({now, message.BeforeFirst('\n')});
+        if (!m_cancelAt.empty() && !m_cancelled && message.StartsWith(m_cancelAt)) {
+            m_cancelledAt = now;
+            m_cancelled = true;
+        }
         if (!message.StartsWith("Grid point"))
             return;
-        std::lock_guard<std::mutex> lock(m_lock);
         m_computing = true;
         m_ended.notify_all();
     }
@@ -74,6 +93,20 @@ public:
     wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
 
     void Cancel() { m_cancelled = true; }
+    // Cancels the run at its first report that starts with text.
+    void CancelAt(const wxString& text) { m_cancelAt = text; }
+    // When the run was cancelled at a report.
+    std::chrono::steady_clock::time_point CancelledAt()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_cancelledAt;
+    }
+
+    std::vector<Report> Reports()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_reports;
+    }
 
     void WaitForEnd()
     {
@@ -107,6 +140,9 @@ private:
     std::condition_variable m_ended;
     bool m_done = false;
     bool m_computing = false;
+    wxString m_cancelAt;
+    std::chrono::steady_clock::time_point m_cancelledAt;
+    std::vector<Report> m_reports;
     std::atomic<bool> m_cancelled{false};
     Target m_target{*this};
 };
@@ -194,6 +230,18 @@ const BenchData& Data()
     BenchToolkit::Start();
     static const BenchData data;
     return data;
+}
+
+// A register-wide extraction: the one HALVORIX_BENCH_EXTRACTION names, or the generated one.
+wxString RegisterWideExtraction()
+{
+    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
+    return named ? wxString::FromUTF8(named) : Data().LargeExtraction();
+}
+
+double SizeMB(const wxString& path)
+{
+    return static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
 }
 
 using BenchMemory::ResetPeakMemory;
@@ -380,13 +428,18 @@ static void BM_GridPFDCancel(benchmark::State& state)
     const BenchData& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    const wxString extraction = data.LargeExtraction();
-    const bool whileComputing = state.range(0) == 1;
+    const wxString extraction = RegisterWideExtraction();
+    const int phase = static_cast<int>(state.range(0));
+    // The first report of the sorting and of the checking, which come between the reading
+    // and the first point.
+    const char* const stageStarts[] = {"Sorting the transmitters", "Checking the transmitters"};
     double longest = 0.0;
     for (auto _ : state) {
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
+        if (phase >= 2)
+            host.CancelAt(stageStarts[phase - 2]);
         auto* worker = MakeWorker(host, profile, extraction, 0);
         if (worker->Create() != wxTHREAD_NO_ERROR) {
             delete worker;
@@ -394,31 +447,88 @@ static void BM_GridPFDCancel(benchmark::State& state)
             return;
         }
         worker->Run();
-        if (whileComputing) {
+        auto start = std::chrono::steady_clock::now();
+        if (phase == 1) {
             host.WaitForComputing();
             // Well into the first points, every thread within a point.
             std::this_thread::sleep_for(std::chrono::seconds(1));
-        } else {
+        } else if (phase == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        const auto start = std::chrono::steady_clock::now();
-        host.Cancel();
+        if (phase < 2) {
+            start = std::chrono::steady_clock::now();
+            host.Cancel();
+        }
         host.WaitForEnd();
+        if (phase >= 2)
+            start = host.CancelledAt();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         longest = std::max(longest, seconds);
         WorkerThread::WaitForAllToExit(10000);
     }
-    state.counters["transmitters"] = LargeExtractionTransmitters;
+    state.counters["extraction_MB"] = SizeMB(extraction);
     state.counters["longest_s"] = longest;
 }
 BENCHMARK(BM_GridPFDCancel)
     ->ArgName("phase")
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, 3)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// What the worker shows between the end of its reading and its first grid point, on a
+// register-wide extraction (RegisterWideExtraction), cancelled at its first point: reading_s the reading, preparing_s
+// from the last report of the reading to the first point's, longest_wait_s the longest
+// time between two reports before the first point (the dialog standing still).
+static void BM_GridPFDPreparing(benchmark::State& state)
+{
+    const BenchData& data = Data();
+    wxLogNull quiet;
+    PathProfile profile;
+    const wxString extraction = RegisterWideExtraction();
+    double reading = 0.0;
+    double preparing = 0.0;
+    double longest = 0.0;
+    for (auto _ : state) {
+        if (!data.ReadyProfile(state, profile))
+            return;
+        BenchHost host;
+        host.CancelAt("Grid point");
+        auto* worker = MakeWorker(host, profile, extraction, 0, 2);
+        // An aggregate: its note of the transmitters without a position takes a pass of its own.
+        worker->Type = PfdResultType::PowerSum;
+        if (worker->Create() != wxTHREAD_NO_ERROR) {
+            delete worker;
+            state.SkipWithError("thread not created");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        worker->Run();
+        host.WaitForEnd();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        WorkerThread::WaitForAllToExit(10000);
+        auto last = start;
+        auto readEnd = start;
+        for (const BenchHost::Report& report : host.Reports()) {
+            longest = std::max(longest, std::chrono::duration<double>(report.at - last).count());
+            last = report.at;
+            if (report.firstLine.StartsWith("Reading the extraction file")) {
+                readEnd = report.at;
+            } else if (report.firstLine.StartsWith("Grid point")) {
+                reading = std::chrono::duration<double>(readEnd - start).count();
+                preparing = std::chrono::duration<double>(report.at - readEnd).count();
+                break;
+            }
+        }
+    }
+    state.counters["extraction_MB"] = SizeMB(extraction);
+    state.counters["reading_s"] = reading;
+    state.counters["preparing_s"] = preparing;
+    state.counters["longest_wait_s"] = longest;
+}
+BENCHMARK(BM_GridPFDPreparing)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The single-site PFD run, which computes on the main thread (and on every processor) and
 // blocks the window while it does: an extraction of 2 000 transmitters (1 000 sites of two
 // assignments each, omni and directional, 400 MHz to 8 GHz) scattered up to some 45 km
-// around a receive site, over synthetic 3 arc-second SRTM tiles. Three measures, reported
-// per transmitter:
+// around a receive site, over synthetic 3 arc-second SRTM tiles. Measures, reported per
+// transmitter:
 //   BM_SitePFDCalculation: CalcListPFD over the list sorted by location, as the run does
 //     (one profile and one clear-air loss per site, the co-sited assignments sharing them);
 //   BM_SitePFDRegister/threads: CalcListPFD over a register-wide extraction (327,000
@@ -10,8 +10,12 @@
 //     the site) on one and on all (0) threads; speedup is the one-thread time over this
 //     one, busy the processors kept busy on average (processor time over wall time);
 //   BM_SitePFDFile: the single-site PFD file written for the computed list (declination,
-//     rows, parameter lines, byte-order mark, CR LF).
+//     rows, parameter lines, byte-order mark, CR LF);
+//   BM_SitePFDRegisterFile and BM_SitePFDOrder: the file of a register-wide run, and the
+//     ordering of its list once read, on the extraction HALVORIX_BENCH_EXTRACTION names (or
+//     the generated one of 327,000 transmitters).
 // Data are generated once, outside the timed loops; the tiles are read before timing.
+#include "BenchMemory.h"
 #include "BenchTerrainFolder.h"
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
@@ -20,9 +24,12 @@
 #include "pfd/SitePFDFile.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #if defined(__linux__)
@@ -66,8 +73,8 @@ AssignList Transmitters()
 constexpr int RegisterTransmitters = 327000;
 
 // A register-wide extraction's count of transmitters over the two tiles, each at a site of
-// its own, sorted by location.
-AssignList RegisterWide()
+// its own, sorted by location unless not wanted.
+AssignList RegisterWide(bool sorted = true)
 {
     BenchTransmitters::Scatter scatter(20261216ULL);
     AssignList list;
@@ -85,7 +92,8 @@ AssignList RegisterWide()
         BenchTransmitters::SetAntenna(a, i % 3 == 1, scatter);
         list.push_back(a);
     }
-    list.sort(CompareByLocation);
+    if (sorted)
+        list.SortByLocation();
     return list;
 }
 
@@ -222,3 +230,111 @@ static void BM_SitePFDFile(benchmark::State& state)
     Counters(state);
 }
 BENCHMARK(BM_SitePFDFile)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The list of a register-wide single-site run as it is written: the extraction
+// HALVORIX_BENCH_EXTRACTION names (or the generated one of 327,000 transmitters) without
+// its receivers, in location order, with results of the right shape in every entry.
+const AssignList& RegisterResults()
+{
+    static const AssignList results = [] {
+        AssignList list;
+        if (const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION"))
+            list.LoadFromFile(wxString::FromUTF8(named));
+        else
+            list = RegisterWide();
+        list.RemoveReceivers();
+        list.sort(CompareByLocation);
+        BenchTransmitters::Scatter scatter(20261217ULL);
+        for (Assignment& a : list) {
+            a.distance = 2000 * scatter.Next();
+            a.azimuth = 360 * scatter.Next();
+            a.altitude = 1000 * scatter.Next();
+            a.pfd = -200 + 100 * scatter.Next();
+        }
+        return list;
+    }();
+    return results;
+}
+
+} // namespace
+
+// The single-site PFD file of a register-wide run (232 MB for 1.34 million transmitters):
+// wall time, the file's size, how far the resident memory rose above its level before
+// the write (peak_growth_MB; Linux) and the longest time between two reports of the share
+// written, from the start to the end (longest_wait_ms: the dialog standing still).
+static void BM_SitePFDRegisterFile(benchmark::State& state)
+{
+    const BenchTerrainFolder& data = Data();
+    wxLogNull quiet;
+    const AssignList& list = RegisterResults();
+    SitePFDFile file;
+    file.Ant = 10;
+    file.Percent = 1;
+    file.Model = DemKind::SRTM;
+    file.Type = PfdResultType::PowerSum;
+    const SitePFDFile::ReceiveSite site{RxLat, RxLon, 0, "Bench Receive Site"};
+    const wxString output = data.File("register.pfd.csv");
+    double peakGrowthMB = 0.0;
+    double longestWait = 0.0;
+    for (auto _ : state) {
+        BenchMemory::ReturnFreedMemory();
+        BenchMemory::ResetPeakMemory();
+        const double startKiB = BenchMemory::StatusKiB("VmRSS");
+        auto last = std::chrono::steady_clock::now();
+        const auto told = [&](uint64_t, uint64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longestWait = std::max(longestWait, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        if (!file.Write(site, -100, list, data.File("register.extraction.csv"), output, told)) {
+            state.SkipWithError("file not written");
+            return;
+        }
+        told(0, 0);
+        peakGrowthMB = std::max(peakGrowthMB, (BenchMemory::StatusKiB("VmHWM") - startKiB) / 1024.0);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * list.size()));
+    state.counters["transmitters"] = static_cast<double>(list.size());
+    state.counters["file_MB"] = static_cast<double>(wxFileName::GetSize(output).GetValue()) / 1e6;
+    state.counters["peak_growth_MB"] = peakGrowthMB;
+    state.counters["longest_wait_ms"] = longestWait;
+    wxRemoveFile(output);
+}
+BENCHMARK(BM_SitePFDRegisterFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The single-site run's ordering of a register-wide extraction once read: its receivers
+// dropped (remove_s) and the rest sorted by location (sort_s), as between the reading and
+// the output chooser.
+static void BM_SitePFDOrder(benchmark::State& state)
+{
+    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
+    double transmitters = 0;
+    double removeSeconds = 0;
+    double sortSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AssignList list;
+        if (named)
+            list.LoadFromFile(wxString::FromUTF8(named));
+        else
+            list = RegisterWide(false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        list.RemoveReceivers();
+        const auto removed = std::chrono::steady_clock::now();
+        list.SortByLocation();
+        const auto sorted = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        removeSeconds += std::chrono::duration<double>(removed - start).count();
+        sortSeconds += std::chrono::duration<double>(sorted - removed).count();
+        transmitters = static_cast<double>(list.size());
+        list.clear();
+        state.ResumeTiming();
+    }
+    state.counters["transmitters"] = transmitters;
+    state.counters["remove_s"] = benchmark::Counter(removeSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["sort_s"] = benchmark::Counter(sortSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SitePFDOrder)->Iterations(2)->Unit(benchmark::kMillisecond);
