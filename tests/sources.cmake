@@ -12,10 +12,11 @@ set(HALVORIX_FIXTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/support/SyntheticProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/TerrainFixtures.cpp
 )
-# The GUI-free suite's own operator new, which can be made to run out of memory; kept out
-# of the GUI suite, whose sanitizer build brings its own.
+# The suites' own operator new, which can be made to run out of memory: always in the
+# GUI-free suite, in the GUI suite only without sanitizers, which bring their own.
+set(HALVORIX_FAILING_ALLOCATIONS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/support/FailingAllocations.cpp)
 set(HALVORIX_PLAIN_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/support/FailingAllocations.cpp
+  ${HALVORIX_FAILING_ALLOCATIONS_SOURCE}
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/AppClockTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ByteAmountTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/ComLogTest.cpp
@@ -64,7 +65,6 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/AboutInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/HelpControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/RestoredFrameSizeTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/WriterFamiliesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/OrderedTasksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/WorkerHostTest.cpp
@@ -102,6 +102,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/GridRunNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/mainframe/PageRulesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ESHEIGHT/ESHEIGHTTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/crosstree/WriterFamiliesTest.cpp
 )
 set(HALVORIX_GUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gui/AMGEntryDlgTest.cpp

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -18,6 +19,15 @@ bool LiesInFolder(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
 }
+
+// A folder opened for its sync, closed however the commit ends.
+struct FolderForSync {
+    explicit FolderForSync(int folder) : handle(folder) {}
+    ~FolderForSync() { Platform::CloseFolder(handle); }
+    FolderForSync(const FolderForSync&) = delete;
+    FolderForSync& operator=(const FolderForSync&) = delete;
+    const int handle;
+};
 
 // The folder of file, in full: a relative file's lies in the working folder.
 wxString FolderOf(const wxString& file)
@@ -80,17 +90,19 @@ bool PartFile::CreatePart()
     size_t cut = 0;
     // Leftovers of killed runs take numbers; the count goes on past any number of them.
     for (unsigned long number = 0;; ++number) {
-        const wxString suffix = number == 0 ? wxString("part") : wxString::Format("part%lu", number);
+        const wxString suffix = number == 0 ? wxString("part") : "part" + std::to_string(number);
         // "x.part" saved over would have a part file of its own extension.
         if (suffix.IsSameAs(extension, false))
             continue;
         int error = 0;
         for (;;) {
-            const wxString name = folderPart + fullName.Left(fullName.length() - cut) + "." + suffix;
+            wxString name = folderPart + fullName.Left(fullName.length() - cut) + "." + suffix;
             errno = 0;
             m_file = Platform::CreateFileLike(name, m_target);
             if (m_file) {
-                m_name = name;
+                // Taken without a copy: memory that ran out here would leave a file nobody
+                // removes.
+                m_name.swap(name);
                 return true;
             }
             error = errno;
@@ -146,6 +158,9 @@ bool PartFile::Commit()
     bool ok = Finish();
     if (m_name.empty())
         return ok && m_inPlace;
+    // Opened before the rename: memory that runs out once the file has the name would
+    // report a failed save that stood.
+    const FolderForSync folder(ok ? Platform::OpenFolder(FolderOf(m_target)) : -1);
     if (ok) {
         errno = 0;
         ok = Platform::RenameReplacing(m_name, m_target);
@@ -155,7 +170,7 @@ bool PartFile::Commit()
     if (!ok) {
         wxLogNull quiet; // the caller reports the failed write, naming the target
         wxRemoveFile(m_name);
-    } else if (!Platform::SyncFolder(FolderOf(m_target))) {
+    } else if (!Platform::SyncFolder(folder.handle)) {
         Failed(errno, false);
         // The new file has the name: no earlier file was kept, and none is missing.
         m_keptLine.clear();
@@ -175,9 +190,11 @@ bool PartFile::Discard()
     m_finishedOk = false;
     if (m_name.empty())
         return true;
-    const wxString name = m_name;
+    // The name is let go only once the file is gone: memory that runs out on the way
+    // leaves it to a later call (the destructor's) to remove.
+    const bool removed = !wxFileExists(m_name) || wxRemoveFile(m_name);
     m_name.clear();
-    return !wxFileExists(name) || wxRemoveFile(name);
+    return removed;
 }
 
 wxString PartFile::ReportLines() const

@@ -339,21 +339,39 @@ bool RenameReplacing(const wxString& from, const wxString& to)
 #endif
 }
 
-bool SyncFolder(const wxString& folder)
+int OpenFolder(const wxString& folder)
+{
+#ifdef _WIN32
+    (void)folder;
+    return -1;
+#else
+    return open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
+bool SyncFolder(int folder)
 {
 #ifdef _WIN32
     (void)folder;
     return true;
 #else
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (folder < 0)
         return true;
     // EINVAL: a file system that cannot sync a folder.
-    const bool ok = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return ok;
+    return fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP;
+#endif
+}
+
+void CloseFolder(int folder)
+{
+#ifdef _WIN32
+    (void)folder;
+#else
+    if (folder >= 0) {
+        const int error = errno;
+        close(folder);
+        errno = error;
+    }
 #endif
 }
 

@@ -72,11 +72,17 @@ bool SyncFile(std::FILE* file);
 // Renames from to to in one step, replacing a file of that name (never a copy: both lie in
 // one folder). False, with errno set, when the system refuses.
 bool RenameReplacing(const wxString& from, const wxString& to);
-// Has the system put the folder's entries on the disk, so a file renamed in it keeps its
-// new name after a power cut (Windows: nothing; a rename there writes through). True also
-// where the folder cannot be read or its file system cannot sync a folder, as nothing more
-// can be done there; false, with errno set, when the disk failed.
-bool SyncFolder(const wxString& folder);
+// Opens a folder for SyncFolder, before the rename whose entry it is to put on the disk,
+// so that the step after the rename needs no memory. -1 where the folder cannot be read,
+// and on Windows, where a rename writes through.
+int OpenFolder(const wxString& folder);
+// Has the system put the entries of a folder from OpenFolder on the disk, so a file renamed
+// in it keeps its new name after a power cut. True also for -1 and where the file system
+// cannot sync a folder, as nothing more can be done there; false, with errno set, when the
+// disk failed. Allocates nothing.
+bool SyncFolder(int folder);
+// Closes a folder from OpenFolder; nothing for -1.
+void CloseFolder(int folder);
 
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);

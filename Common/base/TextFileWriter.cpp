@@ -29,7 +29,7 @@ void AppendTranslated(std::string& out, std::string_view utf8, TextFileWriter::L
 
 TextFileWriter::~TextFileWriter()
 {
-    Close();
+    Discard();
 }
 
 bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds ends)

@@ -4,8 +4,9 @@
 // Close() reports success only when every step succeeded, so a full disk is never reported
 // as a saved file.
 // A created file is written under a temporary name beside the chosen one (PartFile) and
-// takes the chosen name only when Close() succeeds: a write that fails or is discarded
-// leaves the earlier file as it was. An appended file is written in place.
+// takes the chosen name only through a Close() that succeeds: a write that fails, is
+// discarded, or is left by an exception (the writer destroyed without Close()) leaves the
+// earlier file as it was. An appended file is written in place.
 // One object belongs to one thread.
 #pragma once
 
@@ -29,6 +30,8 @@ public:
     };
 
     TextFileWriter() = default;
+    // Discards a file not closed: what a save left part-way (std::bad_alloc thrown
+    // through it) never takes the chosen name.
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;

@@ -2,6 +2,7 @@
 #include "maps/MapList.h"
 
 #include "base/Maths.h"
+#include "base/NumberText.h"
 #include "maps/MapXML.h"
 #include "maps/PositionTextCache.h"
 #include "base/TextFileWriter.h"
@@ -621,7 +622,9 @@ wxString MapList::EncodeKMLColor(const wxColour& colour)
 {
     if (!colour.IsOk())
         return "ff000000";
-    return wxString::Format("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
+    // Not the toolkit's formatter: it hands its text over in a destructor, where running
+    // out of memory part-way through a save ends the program.
+    return CFormat("%02x%02x%02x%02x", colour.Alpha(), colour.Blue(), colour.Green(), colour.Red());
 }
 
 void MapList::SaveKMLPlacemark(std::string& out, const MapPoint& item, bool line, std::string_view coordinates)

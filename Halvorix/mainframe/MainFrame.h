@@ -258,6 +258,12 @@ public:
     // naming them): clears the status, shows text as information and keeps it in the
     // activity log.
     void ReportCancelled(const wxString& text);
+    // Says that memory ran out in a run of this thread, named run ("conversion"), which
+    // stopped: clears the status and raises "Error - Out of memory: the <run> needed more
+    // memory than this computer had free and was stopped.", followed, when path is given,
+    // by a line with path and keptLine (what became of the file: PartFile::KeptLine).
+    void ReportOutOfMemory(const wxString& run, const wxString& path = wxString(),
+                           const wxString& keptLine = wxString());
     // Reads the extraction file input of a PFD run into list behind a progress dialog
     // titled title that shows the share read and offers Cancel. True when read; false when
     // the read failed (raised by the reader) or the user cancelled, which is reported here
@@ -539,7 +545,12 @@ private:
     void ShowExecuteReason(const wxString& reason);
     // EXECUTE is enabled exactly while the shown page's ExecuteReason is empty.
     void OnUpdateExecute(wxUpdateUIEvent& event);
+    // Runs the job of page; memory that runs out in it is reported, naming the job, and
+    // the program goes on.
     void OnExecute(wxCommandEvent& event);
+    // Runs the job of page on this thread, or starts its worker; true when a job ran to
+    // its end here.
+    bool RunPage(int page);
     void OnBrowseOld(wxCommandEvent& event);
     void OnBrowseNew(wxCommandEvent& event);
     void OnBrowseAusDEM(wxCommandEvent& event);
@@ -557,10 +568,12 @@ private:
 
     // The tail of both conversions' saves: asks for the output file, proposing output, with
     // filter and title; then logs logText and the path, and has write save there under the
-    // busy cursor. The status ends "Done." after a write or a cancel, and is cleared after a
-    // failed write (the writer has said why).
+    // busy cursor, with the line that tells what a write that stops leaves there
+    // (PartFile::KeptLine, taken before it). The status ends "Done." after a write or a
+    // cancel, and is cleared after a failed write (the writer has said why). Memory that
+    // runs out in write is reported here, naming the file, which the writer left as it was.
     void SaveChosenFile(wxString output, const wxString& filter, const wxString& title, const wxString& logText,
-                        const std::function<bool(const wxString&)>& write);
+                        const std::function<bool(const wxString& output, const wxString& keptLine)>& write);
 
     // The grid pages. The three boxes both pages show (top-left corner, bottom-right corner,
     // steps), each a row of two number fields of precision 6, added to page's sizer; fields
@@ -591,7 +604,8 @@ private:
     // prompt of an SRTM model; false when the user stopped there. Lets the model go.
     bool FillDataGrid(MapArray& grid, const ITURClimate& climate, DemKind heightKind);
     // Writes the data grid file with title as its title line, naming the model demType;
-    // reports its failures. True when the file was written whole.
+    // reports its failures, memory that runs out among them. True when the file was
+    // written whole.
     bool SaveGridFile(const MapArray& grid, const wxString& path, const wxString& title, int demType);
     // EXECUTE on the PFD Map Grid page, after the page's settings became the PFD inputs:
     // asks for the extraction file, loads the elevation model, asks about missing tiles
@@ -672,8 +686,8 @@ private:
     void DoPFDSingleSite();
     // Writes the single-site PFD file for the list, whose entries hold their results, with
     // the PFD settings of this window, telling progress how far it is (SitePFDFile::Write).
-    // True when written; otherwise the error has been raised (the run then clears the
-    // status).
+    // True when written; otherwise the error has been raised, memory that ran out among
+    // them (the run then clears the status).
     bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
                            const AssignList& list, const wxString& inputPath, const wxString& outputPath,
                            const ProgressReport& progress);

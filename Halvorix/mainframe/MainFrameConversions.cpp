@@ -2,7 +2,7 @@
 // single-site PFD file to a carrier file. The lists are built by the conversion classes;
 // here the files are chosen, the progress words shown and the outcome reported. A long read
 // or write shows its progress, and its Cancel stops it: an earlier output file stays as it
-// was, and the run says so, naming the file.
+// was, and the run says so, naming the file. So it does when memory runs out.
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
@@ -21,6 +21,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+
+#include <new>
 
 namespace {
 
@@ -51,12 +53,8 @@ wxString WritingCancelledText(const wxString& output, const wxString& keptLine)
     return "Conversion cancelled while writing:\n" + output + keptLine;
 }
 
-// The report of a conversion whose input needed more memory than was free.
-wxString OutOfMemoryText(const wxString& input)
-{
-    return "Error - Out of memory: the conversion needed more memory than this computer had free and was "
-           "stopped.\n" + input + "\nNo file was written.";
-}
+// A conversion's name in the report of memory that ran out in it.
+const char ConversionRun[] = "conversion";
 
 // True when the input was read; otherwise clears the status and reports why.
 bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
@@ -80,8 +78,7 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
         frame.ReportCancelled(ReadingCancelledText(ConversionTitle, input));
         return false;
     case CarrierConversion::ReadStatus::OutOfMemory:
-        frame.SetStatus(wxString());
-        ComLog().LogError(OutOfMemoryText(input));
+        frame.ReportOutOfMemory(ConversionRun, input, "\nNo file was written.");
         return false;
     }
     return false;
@@ -94,6 +91,16 @@ void MainFrame::ReportCancelled(const wxString& text)
     SetStatus(wxString());
     ComLog().LogMessage(text);
     wxLogMessage("%s", text);
+}
+
+void MainFrame::ReportOutOfMemory(const wxString& run, const wxString& path, const wxString& keptLine)
+{
+    SetStatus(wxString());
+    wxString text = "Error - Out of memory: the " + run +
+                    " needed more memory than this computer had free and was stopped.";
+    if (!path.empty())
+        text += "\n" + path + keptLine;
+    ComLog().LogError(text);
 }
 
 void MainFrame::DoConversion()
@@ -145,8 +152,7 @@ void MainFrame::DoMaplist(bool withLabels)
         return;
     }
     if (end == ExtractionMap::ReadEnd::OutOfMemory) {
-        SetStatus(wxString());
-        ComLog().LogError(OutOfMemoryText(input));
+        ReportOutOfMemory(ConversionRun, input, "\nNo file was written.");
         return;
     }
     // Otherwise it has said why it failed.
@@ -170,8 +176,7 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
         return;
     SaveChosenFile(WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
-                   [&](const wxString& output) {
-                       const wxString kept = PartFile::KeptLine(output);
+                   [&](const wxString& output, const wxString& kept) {
                        ConversionProgress progress(this);
                        // GeoJSON's writer works out the whole document before it writes any.
                        const wxString planning = "Planning the map file:\n" + output;
@@ -250,9 +255,8 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
     if (list.empty())
         return;
     SaveChosenFile(WithExtension(proposedName, CarriersExt), CarriersSaveFilter, CarriersSaveTitle,
-                   "Save to Carrier file: ", [&](const wxString& output) {
+                   "Save to Carrier file: ", [&](const wxString& output, const wxString& kept) {
                        bool saved = false;
-                       const wxString kept = PartFile::KeptLine(output);
                        ConversionProgress progress(this);
                        progress.Run(
                            [&]() {
@@ -267,7 +271,8 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
 }
 
 void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wxString& title,
-                               const wxString& logText, const std::function<bool(const wxString&)>& write)
+                               const wxString& logText,
+                               const std::function<bool(const wxString& output, const wxString& keptLine)>& write)
 {
     wxString extension;
     if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, filter, title) != wxID_OK ||
@@ -278,7 +283,16 @@ void MainFrame::SaveChosenFile(wxString output, const wxString& filter, const wx
     ComLog().LogMessage(logText + output);
     wxBusyCursor busy(BusyCursor::Get());
     SetStatus("Saving...");
-    // The writer has reported a failure itself.
-    const bool written = write(output);
+    // Before the write: what a write that stops leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(output);
+    bool written = false;
+    try {
+        // The writer has reported a failure itself.
+        written = write(output, kept);
+    } catch (const std::bad_alloc&) {
+        // The writer's memory is freed by now, and its file discarded on the way out.
+        ReportOutOfMemory(ConversionRun, output, kept);
+        return;
+    }
     SetStatus(written ? "Done." : "");
 }

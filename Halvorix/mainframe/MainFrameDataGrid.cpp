@@ -4,6 +4,7 @@
 
 #include "base/AppClock.h"
 #include "base/ComLog.h"
+#include "base/PartFile.h"
 #include "base/vowxFileCommon.h"
 #include "earth/ITURClimate.h"
 #include "earth/ITURDataFile.h"
@@ -20,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <vector>
 
 void MainFrame::DoDataGrid()
@@ -165,8 +167,17 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
 {
     ComLog().LogMessage("Save Grid Data: " + title + " ==> " + path);
     SetStatus("Saving...");
+    // Before the write: what a failed one leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(path);
     wxString lines;
-    const DataGridFile::Result result = DataGridFile::Write(grid, path, title, demType, &lines);
+    DataGridFile::Result result = DataGridFile::Result::WriteFailed;
+    try {
+        result = DataGridFile::Write(grid, path, title, demType, &lines);
+    } catch (const std::bad_alloc&) {
+        // The file was discarded on the way out.
+        ReportOutOfMemory("data grid", path, kept);
+        return false;
+    }
     switch (result) {
     case DataGridFile::Result::Written:
         break;

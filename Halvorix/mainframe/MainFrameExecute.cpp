@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -34,6 +35,25 @@ PageRules::PFDParameters PFDParametersOf(const ReadFieldOf& read, const double& 
                                          bool useExtract, const double& freq, const double& extra)
 {
     return {read(ant), read(percent), useExtract, read(freq), read(extra)};
+}
+
+// The name of the run EXECUTE starts on page, in the report of memory that ran out in it.
+const char* RunNameOf(int page)
+{
+    switch (page) {
+    case MainFrame::ExtractionPageIndex:
+        return "search";
+    case MainFrame::PathProfilePageIndex:
+        return "path profile";
+    case MainFrame::DataMapGridPageIndex:
+        return "data grid";
+    case MainFrame::PFDSingleSitePageIndex:
+        return "single site PFD calculation";
+    case MainFrame::PFDMapGridPageIndex:
+        return "grid PFD calculation";
+    default:
+        return "conversion";
+    }
 }
 
 } // namespace
@@ -137,25 +157,41 @@ void MainFrame::OnExecute(wxCommandEvent&)
 {
     SetStatus(wxString());
     TransferDataFromWindow();
-    // Whether a job ran to its end here, on this thread.
     bool jobEnded = false;
-    switch (Notebook->GetSelection()) {
-    case DataSourcesPageIndex:
-        break;
+    const int page = Notebook->GetSelection();
+    try {
+        jobEnded = RunPage(page);
+    } catch (const std::bad_alloc&) {
+        // The job's data and any file it was writing went on the way out; what it had
+        // begun for a worker that never started goes too.
+        jobEnded = GetWorkerMode() == WorkerMode::None;
+        if (jobEnded) {
+            CloseProgress();
+            EndBusyCursor();
+        }
+        ReportOutOfMemory(RunNameOf(page));
+    }
+    // The job's data are freed by now: the memory they held goes back to the system, not
+    // to the idle program.
+    if (jobEnded)
+        Platform::ReturnFreedMemory();
+}
+
+bool MainFrame::RunPage(int page)
+{
+    switch (page) {
     case ExtractionPageIndex:
         DoExtract();
-        break;
+        return false;
     case PathProfilePageIndex:
         DoPath();
-        break;
+        return false;
     case DataMapGridPageIndex:
         DoDataGrid();
-        jobEnded = true;
-        break;
+        return true;
     case PFDSingleSitePageIndex:
         DoPFDSingleSite();
-        jobEnded = true;
-        break;
+        return true;
     case PFDMapGridPageIndex:
         // The run, and the preferences it saves, take the settings this page shows.
         TakeGridPfdParameters();
@@ -163,19 +199,13 @@ void MainFrame::OnExecute(wxCommandEvent&)
         SyncRadioControls();
         DoPFDGrid();
         // A worker that started gives the memory back when it ends.
-        jobEnded = GetWorkerMode() == WorkerMode::None;
-        break;
+        return GetWorkerMode() == WorkerMode::None;
     case ConversionPageIndex:
         DoConversion();
-        jobEnded = true;
         // Also after a cancelled conversion: the press is always answered.
         wxBell();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    // The job's data are freed by now: the memory they held goes back to the system, not
-    // to the idle program.
-    if (jobEnded)
-        Platform::ReturnFreedMemory();
 }

@@ -8,6 +8,7 @@
 #include "base/ComLog.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/PartFile.h"
 #include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
 #include "mainframe/DemMessages.h"
@@ -21,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <set>
 #include <vector>
 
@@ -31,6 +33,8 @@ const char* const PfdOutputTitle = "PFD Output File Name...";
 const char* const ProgressTitle = "PFD Single Site";
 // The run's name in what it says.
 const char* const SiteRunName = "Single site PFD calculation";
+// Its name in the report of memory that ran out in it.
+const char* const SingleSiteRun = "single site PFD calculation";
 // The first line of the error when the elevation model cannot be used.
 const char* const PFDSingleSiteRefusal = "DEM Error - PFD Single Site.";
 
@@ -208,5 +212,13 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
     file.UseExtract = UseExtract;
     file.Type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
     file.Model = static_cast<DemKind>(DEMtype);
-    return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
+    // Before the write: what a write that stops leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(outputPath);
+    try {
+        return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
+    } catch (const std::bad_alloc&) {
+        // The file was discarded on the way out.
+        ReportOutOfMemory(SingleSiteRun, outputPath, kept);
+        return false;
+    }
 }

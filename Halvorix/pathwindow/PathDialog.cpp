@@ -3,6 +3,7 @@
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
 #include "base/PaletteColours.h"
+#include "base/PartFile.h"
 #include "base/Platform.h"
 #include "base/PreferencesFile.h"
 #include "base/vowxFileCommon.h"
@@ -30,6 +31,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <new>
 
 // Allocated in this order, one after another, before the event table below copies them
 // (both are statics of this one file).
@@ -75,6 +77,14 @@ constexpr int WindowHelp = 0;
 wxString SaveFailedText(int code)
 {
     return wxString::Format("Unable to save preferences. (E%d)", code);
+}
+
+// The report of an export into file that ran out of memory, keptLine telling what became
+// of the file (PartFile::KeptLine).
+wxString OutOfMemoryText(const wxString& file, const wxString& keptLine)
+{
+    return "Error - Out of memory: the export needed more memory than this computer had free and was stopped.\n" +
+           file + keptLine;
 }
 
 // A font from its stored description, when this toolkit can use it. GTK reads almost any
@@ -452,6 +462,18 @@ void PathDialog::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+void PathDialog::Export(const wxString& file, const std::function<void()>& save)
+{
+    // Before the write: what a write that stops leaves is what stands there now.
+    const wxString kept = PartFile::KeptLine(file);
+    try {
+        save();
+    } catch (const std::bad_alloc&) {
+        // The export's file was discarded on the way out.
+        ComLog().LogError(OutOfMemoryText(file, kept));
+    }
+}
+
 void PathDialog::OnSaveImage(wxCommandEvent&)
 {
     // The chooser gives the file the extension of the image type chosen, so the file
@@ -460,8 +482,10 @@ void PathDialog::OnSaveImage(wxCommandEvent&)
     if (file.empty())
         return;
     Update();
-    if (!Panel->SaveImage(file))
-        ComLog().LogError("Error saving image to file: " + file);
+    Export(PathPanel::ImageFilePath(file), [&] {
+        if (!Panel->SaveImage(file))
+            ComLog().LogError("Error saving image to file: " + file);
+    });
 }
 
 void PathDialog::OnSaveCSV(wxCommandEvent&)
@@ -470,7 +494,7 @@ void PathDialog::OnSaveCSV(wxCommandEvent&)
         return;
     const wxString file = ChooseExportFile(ProfileFileFilter, ProfileFileExtension, ProfileFileTitle);
     if (!file.empty())
-        Profile->SaveProfileCSV(file, false);
+        Export(file, [&] { Profile->SaveProfileCSV(file, false); });
 }
 
 void PathDialog::OnSaveGIS(wxCommandEvent&)
@@ -478,8 +502,11 @@ void PathDialog::OnSaveGIS(wxCommandEvent&)
     if (!Profile || Profile->empty())
         return;
     const wxString file = ChooseExportFile(MapListSaveFilter, MapListExt, ProfileFileTitle);
-    if (!file.empty())
-        Profile->SaveProfileMap(file, ColourTx, ColourRx, ColourDiff, ColourBeam, P1Name, P2Name, false);
+    if (!file.empty()) {
+        Export(file, [&] {
+            Profile->SaveProfileMap(file, ColourTx, ColourRx, ColourDiff, ColourBeam, P1Name, P2Name, false);
+        });
+    }
 }
 
 void PathDialog::OnCloseRequest(wxCommandEvent&)

@@ -26,6 +26,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -169,6 +170,9 @@ private:
     // Asks for an output file (the export name proposed, LastPath as start folder) and
     // returns it; empty when none was chosen. extension is the chooser's default.
     wxString ChooseExportFile(const wxString& filter, const wxString& extension, const wxString& title);
+    // Runs save, the export that writes file; memory that runs out in it is reported,
+    // naming the file, which the export left as it was.
+    void Export(const wxString& file, const std::function<void()>& save);
 
     void OnRedraw(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);

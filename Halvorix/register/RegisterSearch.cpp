@@ -181,6 +181,10 @@ void RegisterSearch::NoteCutFile()
 
 void RegisterSearch::Run()
 {
+    // Made before the search: a report that cannot be built for want of memory still ends
+    // the run, or the window would wait for its end for ever.
+    const wxString shortReport = "Errors during Extraction\n\n" + OutOfMemoryText();
+    bool reported = true;
     ThreadLogBuffer log;
     if (!Request.RegisterFolder.empty() && !Request.OutputFile.empty()) {
         LogLine("Start Extraction");
@@ -197,18 +201,30 @@ void RegisterSearch::Run()
             }
         } catch (...) {
             // On this thread or one of those it started (OrderedTasks hands it over).
-            EndOnError(std::current_exception());
+            try {
+                EndOnError(std::current_exception());
+            } catch (const std::bad_alloc&) {
+                reported = false;
+            }
         }
     } else {
         Abort("Error - empty file name?\n", "Error - empty file name?");
     }
-    // Nothing was searched: the summary says why.
-    if (StatusText.empty() && !AbortReason.empty())
-        StatusText = "Errors during Extraction\n" + AbortReason + "\n";
-    LogLine("ExtractThread Ends: " + StatusText);
-    const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
-    // A search over whole rows of a cut file did its work: what it raised are warnings.
-    Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
+    if (reported) {
+        try {
+            // Nothing was searched: the summary says why.
+            if (StatusText.empty() && !AbortReason.empty())
+                StatusText = "Errors during Extraction\n" + AbortReason + "\n";
+            LogLine("ExtractThread Ends: " + StatusText);
+            const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
+            // A search over whole rows of a cut file did its work: what it raised are warnings.
+            Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    // The file being written goes with this object; the earlier one stays.
+    Host.FinishWork(shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
 }
 
 void RegisterSearch::OpenFiles()
@@ -228,32 +244,42 @@ void RegisterSearch::OpenFiles()
 
     if (!OpenInput(Request.DatabaseType != 0 ? LicenceFile : AssignFile))
         return;
+    EarlierFile = wxFileName::FileExists(Request.OutputFile);
     if (!Output.Open(Request.OutputFile)) {
         AbortOnOutput("Error - Failed to open file: ");
         Input.Close();
         return;
     }
     if (!WriteExtractHeader(Output)) {
+        Output.Discard();
         AbortOnOutput("Error Writing to File: ");
-        Output.Close();
         Input.Close();
         return;
     }
     OutputCreated = true;
 }
 
+wxString RegisterSearch::OutOfMemoryText()
+{
+    return "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
+           "A narrower search (a frequency range, a location, a licensee) needs less.";
+}
+
 void RegisterSearch::EndOnError(const std::exception_ptr& error)
 {
-    // What the search holds goes first: the report and the file need memory.
+    // What the search holds goes first: the report needs memory. Rows written before the
+    // failure (the older CD form's, or part of the writing stage's) would pass for a whole
+    // extraction: the file still being written never takes the chosen name, and the
+    // earlier file stays.
     ClearTables();
     Input.Close();
-    Output.Close();
+    OutputKept = Output.IsOpen();
+    Output.Discard();
     wxString cause;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        cause = "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
-                "A narrower search (a frequency range, a location, a licensee) needs less.";
+        cause = OutOfMemoryText();
     } catch (const std::exception& failure) {
         cause = "Error - The search failed: " + wxString::FromUTF8(failure.what());
     } catch (...) {
@@ -261,10 +287,6 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     }
     // The cause is said once, under the summary, where it goes to the activity log too.
     Abort(cause, wxString());
-    // Rows written before the failure (the older CD form's, or part of the writing
-    // stage's) would pass for a whole extraction.
-    if (OutputCreated)
-        RowsLost = WriteHeaderOnly();
     // Of the current form, the device rows searched; of the older, the rows.
     if (Request.DatabaseType != 0)
         RecordsSearched = DevicesRead >= 0 ? DevicesRead : (Stage == 4 ? RecordsSearched : 0);
@@ -392,10 +414,14 @@ void RegisterSearch::ReportSummary()
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    if (RowsDropped)
+    if (RowsDropped) {
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
-    else if (RowsLost)
-        StatusText += "The extraction file holds no rows.\n";
+        if (ReplacedEarlier)
+            StatusText += "It replaced the earlier file.\n";
+    } else if (OutputKept && !Output.ReportLines().empty()) {
+        // The lines after the file's name in a report of a failed write.
+        StatusText += Output.ReportLines().Mid(1) + "\n";
+    }
 }
 
 void RegisterSearch::ExtractRRL()
@@ -480,7 +506,9 @@ void RegisterSearch::ExtractRRL()
     // Rows written replaced the header; rows that failed leave the earlier file.
     if (rows != WriteResult::Stopped)
         Output.Discard();
-    else if (!Output.Close() && headerWritten)
+    else if (Output.Close())
+        ReplacedEarlier = EarlierFile;
+    else if (headerWritten)
         AbortOnOutput("Error Writing to File: ");
     // A stop in any stage leaves the file without rows.
     RowsDropped = Cancelled;
@@ -976,28 +1004,36 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
         FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows), batches[place],
                    texts[place], [&tasks] { return tasks.Stopped(); });
     });
+    // A file of its own beside Output's header: a stop leaves that one, and these rows
+    // never take the chosen name.
+    TextFileWriter file;
+    if (!file.Open(Request.OutputFile)) {
+        Raise("Error - Failed to open file: " + Request.OutputFile + file.ReportLines());
+        return WriteResult::Failed;
+    }
+    WriteExtractHeader(file);
     size_t written = 0;
-    const bool saved = SaveExtractionBlocks(Request.OutputFile, [&](std::string& block) {
-        if (written == total)
-            return false;
+    while (file.IsOk() && written < total) {
         ReportWriting(written, total);
         size_t task = 0;
         if (!tasks.Next(task, [this] { return !IsStopped(); }))
-            return false;
-        // The block comes back empty from the file, ready for a later task.
-        block.swap(texts[task % (ahead + 1)]);
+            break;
+        // Emptied here, the text keeps its memory for a later task in its place.
+        std::string& text = texts[task % (ahead + 1)];
+        file.WriteRaw(text);
+        text.clear();
         written = std::min(total, (task + 1) * WriteProgressRows);
-        return true;
-    });
-    // The rows written so far look like a whole extraction: they go.
-    if (tasks.Stopped())
-        return WriteHeaderOnly() ? WriteResult::Stopped : WriteResult::Failed;
-    return saved ? WriteResult::Written : WriteResult::Failed;
-}
-
-bool RegisterSearch::WriteHeaderOnly()
-{
-    return SaveExtractionBlocks(Request.OutputFile, [](std::string&) { return false; });
+    }
+    // The rows written so far would pass for a whole extraction.
+    if (tasks.Stopped()) {
+        file.Discard();
+        return WriteResult::Stopped;
+    }
+    if (!file.Close()) {
+        Raise("Error Writing to File: " + Request.OutputFile + file.ReportLines());
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
 }
 
 void RegisterSearch::LoadAllDetails(KeySet& keys, DetailKind kind)

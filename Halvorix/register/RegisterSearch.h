@@ -7,22 +7,25 @@
 // The current register dump (DatabaseType 1) is searched in up to 11 stages: licensees
 // ("client.csv") and their licences ("licence.csv") when a licensee is given, sites
 // ("site.csv") when a site name, range or state is given, the devices
-// ("device_details.csv"), then the detail tables site, licence, licencee, antenna,
-// licence area, access area and satellite complete the devices kept. A kept device is
-// held as its row and the keys its record will hold; each record is built from its row
-// and its detail rows only as it is written. The extraction file holds the byte-order
-// mark and the header until the stages are done; the writing stage (WriteDevices) then
-// rewrites it whole. A search stopped (the cancel flag, the thread's stop request) at any
+// ("device_details.csv"), then the detail tables site, licence, licencee, antenna, licence
+// area, access area and satellite complete the devices kept. A kept device is held as its
+// row and the keys its record will hold; each record is built from its row and its detail
+// rows only as it is written. The extraction file is made under a part name
+// (TextFileWriter) and takes the chosen name only when the search ends: the byte-order
+// mark and the header wait in one part file until the stages are done, and the writing
+// stage (WriteDevices) writes the whole file in another, which replaces the earlier file
+// once complete. A search stopped (the cancel flag, the thread's stop request) at any
 // point leaves the byte-order mark and the header alone, never a file of records without
-// their details. A search aborted once the device stage has run (a detail table missing,
-// a table that cannot be read to its end) still writes the devices kept so far, each
+// their details, nor of some of the rows; its summary says when that file replaced an
+// earlier one. A search aborted once the device stage has run (a detail table missing, a
+// table that cannot be read to its end) still writes the devices kept so far, each
 // completed only by the detail stages that ran before the abort, and its summary ends
 // "Search terminated before completion." with the cause named above it. The older CD form
 // (DatabaseType 0) is one pass over "assign.csv" that writes the matches as it goes, in
 // file order, so a stop leaves the matches found before it. An exception that reaches the
 // search, on its thread or on one it started (std::bad_alloc on a machine short of
-// memory), ends it as an abort whose cause is raised under the summary, with a file of
-// the byte-order mark and the header alone.
+// memory), ends it as an abort whose cause is raised under the summary: what was written
+// is discarded, the earlier file is kept, and the summary says so.
 //
 // The register files are read, the kept devices completed and the extraction file
 // written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
@@ -94,9 +97,11 @@ public:
 private:
     void OpenFiles();
     // Ends the search on an exception that reached Run (std::bad_alloc above all): its
-    // tables are released, the cause raised and put in the summary, and the extraction
-    // file, once created, keeps only the byte-order mark and the header.
+    // tables are released, the cause raised, and the extraction file being written
+    // discarded, the earlier one kept, as the summary says.
     void EndOnError(const std::exception_ptr& error);
+    // What a search that ran out of memory says of it.
+    static wxString OutOfMemoryText();
     void ExtractRRL();
     void ExtractCD();
     // Releases the key sets and the kept devices.
@@ -121,18 +126,15 @@ private:
                     const std::function<bool()>& stopped) const;
     // How the writing stage ended.
     enum class WriteResult {
-        Written, // every record is in the file
-        Stopped, // the worker was stopped: the file holds the byte-order mark and the header
-        Failed,  // the file could not be written (raised)
+        Written, // every record is in the file, which replaced the earlier one
+        Stopped, // the worker was stopped: nothing written took the chosen name
+        Failed,  // the file could not be written (raised); the earlier file is kept
     };
-    // The writing stage: the kept devices' records, built a batch at a time
-    // (BuildRecords) and written in order as the extraction file (SaveExtractionBlocks).
+    // The writing stage: the byte-order mark, the header and the kept devices' records,
+    // built a batch at a time (BuildRecords) and written in order as the extraction file.
     // "Rows Written: n of total" goes to the host every WriteProgressRows rows, and the
     // stop test is made before each batch.
     WriteResult WriteDevices();
-    // Rewrites the extraction file as the byte-order mark and the header; false (raised)
-    // when that fails.
-    bool WriteHeaderOnly();
     void ReportProgress(int64_t value);
     void ReportWriting(size_t written, size_t total);
     void ReportSummary();
@@ -238,8 +240,13 @@ private:
     bool RowsDropped = false;
     // The extraction file was created (byte-order mark and header written).
     bool OutputCreated = false;
-    // An exception left the extraction file without rows.
-    bool RowsLost = false;
+    // A regular file stood at the output's path when the search began.
+    bool EarlierFile = false;
+    // The header-only file took the place of that earlier file.
+    bool ReplacedEarlier = false;
+    // An exception ended the search before its file took the chosen name: the file that
+    // stood there, or none, was left.
+    bool OutputKept = false;
     // The rows the device stage read, once it has run to its end (-1 before).
     int DevicesRead = -1;
     // Register files that end in the middle of a row, in the order they were read.

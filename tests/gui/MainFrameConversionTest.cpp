@@ -10,6 +10,7 @@
 #include "ConversionFixtures.h"
 #include "conversions/ExtractionMap.h"
 #include "DialogDriving.h"
+#include "FailingAllocations.h"
 #include "GuiTestSupport.h"
 #include "HeldInput.h"
 #include "MainFrameFixture.h"
@@ -42,6 +43,7 @@
 #endif
 
 using ConversionFixtures::PfdLayoutKind;
+using TestSupport::FailingAllocations;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
 using TestSupport::ScopedWorkingFolder;
@@ -432,6 +434,96 @@ TEST_F(MainFrameConversion, FilesOfAnotherKindAreRefusedWithoutOutputChooser)
 }
 
 #ifndef __WINDOWS__
+
+// Memory that runs out in a conversion before it reads or writes a file (here as the input
+// is chosen) ended the program. The window now says so, naming the run, and goes on.
+TEST_F(MainFrameConversion, MemoryThatRunsOutBeforeAnyFileIsToldAndTheProgramGoesOn)
+{
+    const wxString input = WriteMapExtraction();
+    const wxString output = m_dir.File("out.maplist");
+    wxTEST_DIALOG(PressExecute(), TestSupport::ChooserWithoutMemory());
+    const wxString told = "Error - Out of memory: the conversion needed more memory than this computer had free and "
+                          "was stopped.";
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{told});
+    EXPECT_TRUE(ActivityLog().Contains(told));
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    m_log.Clear();
+    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Status(), "Done.");
+    EXPECT_TRUE(TestSupport::Exists(output));
+}
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+// Memory that ran out while a map file was written, on this thread, ended the program
+// (nothing caught it there), and the writer it left gave its cut file the chosen name. A
+// map or carrier file's save now says so, naming the file, which keeps its earlier bytes,
+// and the program goes on: the same conversion then writes the whole file. The allocation
+// refused is one of those of the save, first, middle or last: on this thread one of the
+// large ones (the small ones of the windows redrawn meanwhile would fail in the toolkit's
+// handlers), on the carrier writer's own thread any, or for the JSON form a large one (a
+// JSON document that is let go takes memory in a destructor, where running out of it
+// ends the program).
+TEST_F(MainFrameConversion, MemoryThatRunsOutWhileTheFileIsWrittenKeepsTheEarlierFile)
+{
+    // Circles around Australia: a large map.
+    const wxString input = m_dir.File("wide.extraction.csv");
+    AssignList rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(ConversionFixtures::Row(i, 0, "T", 450e6 + i * 25e3, 0, 0, "Australia Wide", "Nation Net"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
+    using Counted = FailingAllocations::Counted;
+    const size_t Large = 64 << 10;
+    const struct {
+        int choice;
+        const char* name;
+        int typeIndex;
+        Counted counted;
+        size_t fromBytes;
+    } cases[] = {
+        {0, "map.maplist", 0, Counted::ThisThread, Large},
+        {0, "map.kml", 4, Counted::ThisThread, Large},
+        {0, "map.geojson", 5, Counted::ThisThread, Large},
+        {2, "list.carriers", 0, Counted::OtherThreads, 0},
+        {2, "list.carrierjson", 2, Counted::OtherThreads, Large},
+    };
+    const std::string earlier = "the user's earlier file";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickRadio(c.choice);
+        const wxString output = m_dir.File(c.name);
+        // Over the earlier file, whose question is answered last, just before the save;
+        // allocations are refused from there as arm says.
+        const auto convert = [&](const FailingAllocations::Arm& arm) {
+            TestSupport::WriteBytes(output, earlier);
+            m_log.Clear();
+            wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output, nullptr, wxID_OK, c.typeIndex),
+                          TestSupport::OverwriteThen(arm));
+        };
+        // A save that runs out of nothing: the allocations it makes, and its file.
+        const long allocations = FailingAllocations::CountIn(convert, c.counted, c.fromBytes);
+        ASSERT_GE(allocations, 1);
+        const std::string whole = TestSupport::ReadBytes(output);
+        FailingAllocations::RefuseInTurn(convert, allocations, c.counted, c.fromBytes, [&](long) {
+            EXPECT_EQ(m_log.Errors(),
+                      std::vector<wxString>{"Error - Out of memory: the conversion needed more memory than this computer "
+                                            "had free and was stopped.\n" +
+                                            output + "\nThe earlier file was left as it was."});
+            EXPECT_EQ(TestSupport::ReadBytes(output), earlier);
+            EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                      (std::vector<wxString>{wxFileName(output).GetFullName(), "wide.extraction.csv"}));
+            EXPECT_EQ(Status(), "");
+            EXPECT_FALSE(wxIsBusy());
+        });
+        convert([] {});
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_EQ(TestSupport::ReadBytes(output), whole);
+        EXPECT_EQ(Status(), "Done.");
+        wxRemoveFile(output);
+    }
+}
+#endif
 
 namespace {
 

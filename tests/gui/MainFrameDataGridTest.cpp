@@ -5,6 +5,7 @@
 
 #include "AusDemProgramFolder.h"
 #include "DialogDriving.h"
+#include "FailingAllocations.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -27,10 +28,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 using TestSupport::ExpectMessageBox;
+using TestSupport::FailingAllocations;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
 using TestSupport::SeenBox;
@@ -664,6 +667,67 @@ TEST_F(MainFrameDataGrid, CancellingTheChooserLeavesOnlyTheLogLine)
     EXPECT_FALSE(ActivityLog().Contains("Saved preferences."));
     EXPECT_EQ(Status(), "");
 }
+
+// Memory that runs out in a run before its grid is made (here as its file is chosen) ended
+// the program. The window now says so, naming the run, and goes on.
+TEST_F(MainFrameDataGrid, MemoryThatRunsOutBeforeAnyFileIsToldAndTheProgramGoesOn)
+{
+    SetGrid(7, -33, 150, -35, 152, 1, 1);
+    wxTEST_DIALOG(Execute(), TestSupport::ChooserWithoutMemory());
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the data grid needed more memory than "
+                                                    "this computer had free and was stopped."});
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    m_log.Clear();
+    wxTEST_DIALOG(Execute(), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Status(), "Done.");
+}
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+// Memory that ran out while the grid was written ended the program. The run now says so,
+// naming the file, which keeps its earlier bytes, and the next run writes the whole file.
+// The allocation refused is one of the large ones of this thread from the file's choice
+// on (the small ones of the windows redrawn meanwhile would fail in the toolkit's
+// handlers): first (the grid itself, which the run refuses as too large), middle or last.
+TEST_F(MainFrameDataGrid, MemoryThatRunsOutWhileTheGridIsWrittenKeepsTheEarlierFile)
+{
+    // Rows long enough to be written in large blocks.
+    SetGrid(7, -33, 150, -34, 159.999, 0.5, 0.001);
+    const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
+    const size_t Large = 64 << 10;
+    const std::string earlier = "the user's earlier file";
+    // Over the earlier file, whose question is answered just before the grid is made;
+    // allocations are refused from there as arm says.
+    const auto run = [&](const FailingAllocations::Arm& arm) {
+        TestSupport::WriteBytes(m_output, earlier);
+        m_log.Clear();
+        wxTEST_DIALOG(Execute(), FileChoice(m_output), TestSupport::OverwriteThen(arm));
+    };
+    const long allocations = FailingAllocations::CountIn(run, counted, Large);
+    ASSERT_GE(allocations, 3);
+    const std::string whole = TestSupport::ReadBytes(m_output);
+    const wxString named = "Error - Out of memory: the data grid needed more memory than this computer had free "
+                           "and was stopped.\n" + m_output + "\nThe earlier file was left as it was.";
+    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
+        const std::vector<wxString> errors = m_log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+        if (spared == 0) {
+            EXPECT_TRUE(errors[0].StartsWith("Error!\nFailed to reserve memory for ")) << errors[0];
+        } else {
+            EXPECT_EQ(errors[0], named);
+        }
+        EXPECT_EQ(TestSupport::ReadBytes(m_output), earlier);
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"grid.warray"});
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+    });
+    run([] {});
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);
+    EXPECT_EQ(Status(), "Done.");
+}
+#endif
 
 TEST_F(MainFrameDataGrid, AFullDiskIsToldAndNotDone)
 {

@@ -4,13 +4,16 @@
 #include "mainframe/MainFrame.h"
 
 #include "assignments/AssignList.h"
+#include "DialogDriving.h"
 #include "FakeWorkerHost.h"
+#include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "RegisterFixtures.h"
 #include "register/RegisterSearch.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/notebook.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 using TestSupport::WaitFor;
 
@@ -47,16 +51,18 @@ private:
 class MainFrameExtract : public MainFrameFixture {
 protected:
     // After a cancel: one report, which ends saying the search was terminated and why its
-    // file holds no rows, and a file of the header alone (the devices found so far,
-    // without their details, looked like a whole extraction). searched gets the count of
-    // assignments the report says were searched, which is above 0.
-    void ExpectCancelledSearch(const wxString& output, long& searched)
+    // file holds no rows (and, over an earlier file, that it replaced it), and a file of
+    // the header alone (the devices found so far, without their details, looked like a
+    // whole extraction). searched gets the count of assignments the report says were
+    // searched, which is above 0.
+    void ExpectCancelledSearch(const wxString& output, long& searched, bool overEarlierFile = false)
     {
         ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
         ASSERT_EQ(Shown(wxLOG_Message).size(), 1u);
         const wxString report = Shown(wxLOG_Message)[0];
         EXPECT_TRUE(report.EndsWith("\nExtracted 0 records.\nSearch terminated before completion.\n"
-                                    "The extraction file holds no rows\nbecause the search was cancelled.\n"))
+                                    "The extraction file holds no rows\nbecause the search was cancelled.\n" +
+                                    wxString(overEarlierFile ? "It replaced the earlier file.\n" : "")))
             << report;
         ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
         EXPECT_GT(searched, 0);
@@ -213,6 +219,7 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     MainFrameTestAccess::SetSearchThreads(*m_frame, 1);
 
     const wxString output = m_dir.File("out.extraction.csv");
+    TestSupport::WriteBytes(output, "an earlier extraction");
     m_frame->StartExtractThread(output);
     wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
     ASSERT_NE(dialog, nullptr);
@@ -229,7 +236,95 @@ TEST_F(MainFrameExtract, WritingIsAStageOfItsOwnThatCancelStops)
     ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
 
     long searched = 0;
-    ASSERT_NO_FATAL_FAILURE(ExpectCancelledSearch(output, searched));
+    ASSERT_NO_FATAL_FAILURE(ExpectCancelledSearch(output, searched, true));
+}
+
+namespace {
+
+// The main window whose search's thread finds no memory as it reports the device stage's
+// first rows, once.
+class MemoryShortFrame : public MainFrame {
+public:
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (text.Contains("Stage 4/11") && !text.Contains("Records Searched: 0\n") && !m_thrown.exchange(true))
+            throw std::bad_alloc();
+        MainFrame::SetThreadMessage(std::move(text), percent);
+    }
+
+private:
+    std::atomic<bool> m_thrown{false};
+};
+
+} // namespace
+
+// A search that ran out of memory replaced the earlier extraction with a file of the
+// header alone. It now keeps it: the report, an error, says so under the cause, named
+// once, and the next search runs to its end.
+TEST_F(MainFrameExtract, MemoryThatRunsOutInTheSearchKeepsTheEarlierExtraction)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.001));
+    m_frame->Destroy();
+    TestSupport::PumpEvents(20);
+    m_frame = new MemoryShortFrame;
+    MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
+    MainFrameTestAccess::SetSearchThreads(*m_frame, 1);
+    m_frame->Show();
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = false;
+
+    const wxString output = m_dir.File("out.extraction.csv");
+    const std::string earlier = "an earlier extraction";
+    TestSupport::WriteBytes(output, earlier);
+    wxBeginBusyCursor();
+    m_frame->StartExtractThread(output);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
+    TestSupport::PumpEvents(30);
+    const std::vector<wxString> errors = Shown(wxLOG_Error);
+    ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+    const wxString cause = "Error - Out of memory: the search needed more memory than this computer had free and "
+                           "was stopped.";
+    EXPECT_TRUE(errors[0].Contains("Search terminated before completion.\nThe earlier file was left as it was.\n\n" +
+                                   cause))
+        << errors[0];
+    EXPECT_EQ(errors[0].find(cause), errors[0].rfind(cause)) << errors[0];
+    EXPECT_EQ(TestSupport::ReadBytes(output), earlier);
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"out.extraction.csv"});
+    EXPECT_FALSE(wxIsBusy());
+
+    m_log.Clear();
+    m_frame->StartExtractThread(output);
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    EXPECT_TRUE(Shown(wxLOG_Message)[0].EndsWith("Search completed succesfully.\n")) << Shown(wxLOG_Message)[0];
+    EXPECT_NE(TestSupport::ReadBytes(output), earlier);
+}
+
+// Memory that runs out as a search starts, before its worker runs (here as its file is
+// chosen), ended the program. The window now says so, naming the run, and goes on.
+TEST_F(MainFrameExtract, MemoryThatRunsOutAsTheSearchStartsIsToldAndTheProgramGoesOn)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.0001));
+    m_frame->DBtype = 1;
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = true;
+    m_frame->Lofreq = 400;
+    m_frame->Hifreq = 520;
+    m_frame->TransferDataToWindow();
+    Notebook()->ChangeSelection(MainFrame::ExtractionPageIndex);
+    wxTEST_DIALOG(DialogDriving::PushButton(*m_frame, wxID_OK), TestSupport::ChooserWithoutMemory());
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the search needed more memory than this "
+                                                    "computer had free and was stopped."});
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    EXPECT_EQ(m_frame->GetProgressDialog(), nullptr);
+    EXPECT_FALSE(wxIsBusy());
+
+    m_log.Clear();
+    const wxString output = m_dir.File("out.extraction.csv");
+    wxTEST_DIALOG(DialogDriving::PushButton(*m_frame, wxID_OK), TestSupport::FileChoice(output));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
+    EXPECT_TRUE(Shown(wxLOG_Message)[0].EndsWith("Search completed succesfully.\n")) << Shown(wxLOG_Message)[0];
 }
 
 // A device table cut mid-row was searched as if whole and reported as a success.

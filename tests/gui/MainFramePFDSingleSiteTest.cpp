@@ -6,6 +6,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "DialogDriving.h"
+#include "FailingAllocations.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
@@ -33,10 +34,12 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 using TestSupport::ExpectMessageBox;
+using TestSupport::FailingAllocations;
 using TestSupport::FileChoice;
 using TestSupport::Offer;
 using TestSupport::SeenBox;
@@ -408,6 +411,79 @@ TEST_F(MainFramePFDSingleSite, FullDiskIsAnErrorAndNotDone)
     EXPECT_FALSE(wxIsBusy());
     EXPECT_TRUE(ModelCleared());
 }
+
+// Memory that runs out in a run before it has its output (here as its input is chosen)
+// ended the program. The window now says so, naming the run, and goes on.
+TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutBeforeAnyFileIsToldAndTheProgramGoesOn)
+{
+    wxTEST_DIALOG(Execute(), TestSupport::ChooserWithoutMemory());
+    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the single site PFD calculation needed "
+                                                    "more memory than this computer had free and was stopped."});
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(ModelCleared());
+    m_log.Clear();
+    wxTEST_DIALOG(Execute(), FileChoice(m_input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Status(), "Done.");
+}
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+// Memory that ran out while the run computed or wrote its file ended the program. The run
+// now says so, naming the file once it is being written, which keeps its earlier bytes;
+// the model goes, and the next run writes the whole file. The allocation refused is one
+// of the large ones of this thread (the small ones of the windows redrawn meanwhile would
+// fail in the toolkit's handlers) from the output's choice on: first, middle or last, the
+// last in the file's writing.
+TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
+{
+    // Enough transmitters for a file written in large blocks.
+    std::vector<Assignment> transmitters;
+    for (int i = 0; i < 400; ++i) {
+        Assignment a = PFDFixtures::Transmitter(-33.40 - 0.0005 * i, 151.30);
+        a.access_id = 3000 + i;
+        a.location = "Transmitter site with a name long enough to fill the row";
+        transmitters.push_back(a);
+    }
+    const wxString input = PFDFixtures::WriteExtraction(m_dir.File("many.extraction.csv"), transmitters);
+    const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
+    const size_t Large = 64 << 10;
+    const std::string earlier = "the user's earlier file";
+    // Over the earlier file, whose question is answered just before the run computes;
+    // allocations are refused from there as arm says.
+    const auto run = [&](const FailingAllocations::Arm& arm) {
+        TestSupport::WriteBytes(m_output, earlier);
+        m_log.Clear();
+        wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output), TestSupport::OverwriteThen(arm));
+    };
+    const long allocations = FailingAllocations::CountIn(run, counted, Large);
+    ASSERT_GE(allocations, 1);
+    const std::string whole = TestSupport::ReadBytes(m_output);
+    const wxString cause = "Error - Out of memory: the single site PFD calculation needed more memory than this "
+                           "computer had free and was stopped.";
+    const wxString named = cause + "\n" + m_output + "\nThe earlier file was left as it was.";
+    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
+        const std::vector<wxString> errors = m_log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+        if (spared == allocations - 1) {
+            EXPECT_EQ(errors[0], named);
+        } else {
+            EXPECT_TRUE(errors[0] == cause || errors[0] == named) << errors[0];
+        }
+        EXPECT_TRUE(Shown(wxLOG_Message).empty()) << m_log.AllText();
+        EXPECT_EQ(TestSupport::ReadBytes(m_output), earlier);
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                  (std::vector<wxString>{"many.extraction.csv", "result.pfd.csv", "sites.extraction.csv"}));
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ModelCleared());
+    });
+    run([] {});
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);
+    EXPECT_EQ(Status(), "Done.");
+}
+#endif
 
 TEST_F(MainFramePFDSingleSite, MissingTilesQuestionCanStopTheRun)
 {

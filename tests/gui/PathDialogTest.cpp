@@ -10,6 +10,7 @@
 #include "base/Platform.h"
 #include "base/PreferencesFile.h"
 #include "DialogDriving.h"
+#include "FailingAllocations.h"
 #include "GuiTestSupport.h"
 #include "pathwindow/OptionsDlg.h"
 #include "pathwindow/PathWindowText.h"
@@ -42,6 +43,7 @@
 using DialogDriving::ModalScript;
 using TestSupport::CapturingLog;
 using TestSupport::ExpectDialog;
+using TestSupport::FailingAllocations;
 using TestSupport::FileChoice;
 using TestSupport::PumpEvents;
 using TestSupport::TempDir;
@@ -593,6 +595,54 @@ TEST_F(PathDialogTest, TheProfileExportsWriteCSVAndAMapInTheBeamColour)
     EXPECT_NE(mapBytes.find("C,255,0,0\r\n-33.5,151.5,10,\"Alpha\""), std::string::npos) << mapBytes;
     EXPECT_NE(mapBytes.find("C,10,20,30\r\nW\r\n-33.5,151.5,10\r\n"), std::string::npos) << mapBytes;
 }
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+// Memory that ran out in an export ended the program, and the writer it left gave its cut
+// file the chosen name. The window now says so, naming the file, which keeps its earlier
+// bytes, and the next export writes it whole. The allocation refused is one of the large
+// ones of the GIS export of a long profile (the small ones of the windows redrawn
+// meanwhile would fail in the toolkit's handlers): first, middle or last.
+TEST_F(PathDialogTest, MemoryThatRunsOutInAnExportKeepsTheEarlierFile)
+{
+    PathProfile longProfile;
+    {
+        wxLogNull quiet;
+        ASSERT_TRUE(longProfile.SetSRTMFolder(s_tiles->Path()));
+        longProfile.SetStep(0.01);
+        longProfile.CalcProfile(-33.5, 151.5, DemKind::SRTM, -33.9, 151.5, 10.0, 20.0);
+    }
+    ProbePathDialog& window = Make();
+    window.Profile = &longProfile;
+    const wxString map = m_out.File("profile.maplist");
+    const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
+    const size_t Large = 64 << 10;
+    const std::string earlier = "the user's earlier file";
+    // Exports the map over the earlier file, whose question is answered just before the
+    // export; allocations are refused from there as arm says.
+    const auto exportMap = [&](const FailingAllocations::Arm& arm) {
+        TestSupport::WriteBytes(map, earlier);
+        m_log.Clear();
+        WhileShown({[&] {
+            wxTEST_DIALOG(window.ProcessCommand(ID_SAVE_GIS_MENU), FileChoice(map), TestSupport::OverwriteThen(arm));
+            return true;
+        }});
+    };
+    const long allocations = FailingAllocations::CountIn(exportMap, counted, Large);
+    ASSERT_GE(allocations, 1);
+    const std::string whole = TestSupport::ReadBytes(map);
+    FailingAllocations::RefuseInTurn(exportMap, allocations, counted, Large, [&](long) {
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the export needed more memory than "
+                                                        "this computer had free and was stopped.\n" +
+                                                        map + "\nThe earlier file was left as it was."});
+        EXPECT_EQ(TestSupport::ReadBytes(map), earlier);
+        EXPECT_EQ(TestSupport::FileNamesIn(m_out.Path()), std::vector<wxString>{"profile.maplist"});
+    });
+    exportMap([] {});
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(TestSupport::ReadBytes(map), whole);
+    window.Profile = s_profile;
+}
+#endif
 
 TEST_F(PathDialogTest, TheGISExportWritesTheChosenFormat)
 {

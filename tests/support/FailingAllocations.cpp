@@ -1,9 +1,15 @@
 #include "FailingAllocations.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -19,10 +25,12 @@ std::atomic<int> g_refused{0};
 std::atomic<long> g_counted{0};
 std::atomic<long> g_firstRefused{0};
 std::atomic<long> g_endRefused{0};
+// The size from which allocations count.
+std::atomic<std::size_t> g_fromBytes{0};
 
 void* Allocate(std::size_t size)
 {
-    if (g_failing.load(std::memory_order_acquire)
+    if (g_failing.load(std::memory_order_acquire) && size >= g_fromBytes.load()
         && (std::this_thread::get_id() == g_maker.load()) == g_makerCounted.load()) {
         const long index = g_counted.fetch_add(1);
         if (index >= g_firstRefused.load() && index < g_endRefused.load()) {
@@ -82,9 +90,10 @@ FailingAllocations::FailingAllocations() : FailingAllocations(0, std::numeric_li
 {
 }
 
-FailingAllocations::FailingAllocations(int spared, int refused, Counted counted)
+FailingAllocations::FailingAllocations(int spared, int refused, Counted counted, std::size_t fromBytes)
 {
     g_refused = 0;
+    g_fromBytes = fromBytes;
     g_counted = 0;
     g_firstRefused = spared;
     g_endRefused = static_cast<long>(spared) + refused;
@@ -101,6 +110,35 @@ FailingAllocations::~FailingAllocations()
 int FailingAllocations::Refused() const
 {
     return g_refused.load();
+}
+
+long FailingAllocations::Allocations() const
+{
+    return g_counted.load();
+}
+
+long FailingAllocations::CountIn(const Job& job, Counted counted, std::size_t fromBytes)
+{
+    std::optional<FailingAllocations> counting;
+    job([&] { counting.emplace(INT_MAX, 0, counted, fromBytes); });
+    return counting ? counting->Allocations() : 0;
+}
+
+void FailingAllocations::RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
+                                      const std::function<void(long spared)>& check)
+{
+    for (const long spared : std::set<long>{0, allocations / 2, allocations - 1}) {
+        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
+        int refused = 0;
+        {
+            std::optional<FailingAllocations> failing;
+            job([&] { failing.emplace(static_cast<int>(spared), 1, counted, fromBytes); });
+            if (failing)
+                refused = failing->Refused();
+        }
+        EXPECT_EQ(refused, 1);
+        check(spared);
+    }
 }
 
 } // namespace TestSupport

@@ -1,8 +1,10 @@
 // Memory that runs out on demand, for the tests of what a worker does when it does: this
 // suite's operator new is the program's own stand-in (FailingAllocations.cpp, linked into
-// the GUI-free test program only), which allocates as the library does unless a
-// FailingAllocations lives, and then throws std::bad_alloc for every allocation made on a
-// thread other than the one that made the object (the threads a worker starts).
+// the GUI-free test program, and into the GUI one when it is built without sanitizers,
+// which bring their own: HALVORIX_FAILING_ALLOCATIONS is then defined), which allocates
+// as the library does unless a FailingAllocations lives, and then throws std::bad_alloc
+// for every allocation made on a thread other than the one that made the object (the
+// threads a worker starts).
 //
 //   {
 //       TestSupport::FailingAllocations failing;
@@ -21,10 +23,27 @@
 //
 //   TestSupport::FailingAllocations failing(n - 1, 1, TestSupport::FailingAllocations::Counted::ThisThread);
 //
+// Made with a size, it counts and refuses only the allocations of at least that many
+// bytes: on the main thread of a window, the large blocks of a job, never the small ones
+// of the event handlers that run while it yields (an exception there ends the program).
+//
+// A test of every point of a job runs it through CountIn, then RefuseInTurn, the job
+// arming the object when its counted part starts (e.g. once the overwrite question is
+// answered):
+//
+//   const auto job = [&](const FailingAllocations::Arm& arm) { ...; arm(); ... };
+//   const long n = FailingAllocations::CountIn(job, Counted::ThisThread, Large);
+//   FailingAllocations::RefuseInTurn(job, n, Counted::ThisThread, Large, [&](long spared) {
+//       ... // what the job left after its allocation spared + 1 was refused
+//   });
+//
 // Thread safety: make and destroy it on one thread, with no other thread of the test
 // running (in the form for this thread, threads it does not count may run); at most one
 // at a time. Allocations may be made from any thread meanwhile.
 #pragma once
+
+#include <cstddef>
+#include <functional>
 
 namespace TestSupport {
 
@@ -39,14 +58,29 @@ public:
     // Refuses every allocation of the other threads.
     FailingAllocations();
     // Lets the first spared allocations of the threads counted through, refuses the next
-    // refused ones, then lets the rest through.
-    FailingAllocations(int spared, int refused, Counted counted = Counted::OtherThreads);
+    // refused ones, then lets the rest through; only allocations of at least fromBytes
+    // count.
+    FailingAllocations(int spared, int refused, Counted counted = Counted::OtherThreads, std::size_t fromBytes = 0);
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;
 
     // The allocations refused so far.
     int Refused() const;
+    // The allocations of the threads counted so far, refused or not: made with spared
+    // past any count and refused 0, it counts the allocations of a piece of work.
+    long Allocations() const;
+
+    // What a job calls where its counted part starts.
+    using Arm = std::function<void()>;
+    using Job = std::function<void(const Arm& arm)>;
+    // The allocations job makes once armed (0 when it never armed).
+    static long CountIn(const Job& job, Counted counted, std::size_t fromBytes);
+    // Runs job again for its first, a middle and its last of allocations, refusing that one
+    // alone, expects one refusal and calls check with the allocations let through before
+    // it, under a trace that names the one refused.
+    static void RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
+                             const std::function<void(long spared)>& check);
 };
 
 } // namespace TestSupport

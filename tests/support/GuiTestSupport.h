@@ -28,6 +28,7 @@
 #include <wx/testing.h>
 
 #include <functional>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -155,6 +156,24 @@ private:
     int m_id;
     int m_typeIndex;
 };
+
+// Answers the program's question whether to overwrite a file with OVERWRITE, then runs
+// then(): what a test begins just as the program goes on to write the file (memory that
+// runs out from there, say).
+inline ExpectDialog<wxMessageDialog> OverwriteThen(std::function<void()> then)
+{
+    return ExpectDialog<wxMessageDialog>([then = std::move(then)](wxMessageDialog&) {
+        then();
+        return static_cast<int>(wxID_YES);
+    });
+}
+
+// Answers a file chooser by throwing std::bad_alloc: memory that runs out in a run before
+// it has a file to write.
+inline ExpectDialog<wxFileDialog> ChooserWithoutMemory()
+{
+    return ExpectDialog<wxFileDialog>([](wxFileDialog&) -> int { throw std::bad_alloc(); });
+}
 
 // What a message box looked like.
 struct SeenBox {

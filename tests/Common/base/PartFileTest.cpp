@@ -554,8 +554,12 @@ TEST(Platform, CreatesOnlyNewFilesAndSyncsFolders)
     EXPECT_EQ(std::fclose(file), 0);
     EXPECT_EQ(ReadBytes(dir.File("new")), "");
 
-    EXPECT_TRUE(Platform::SyncFolder(dir.Path()));
-    EXPECT_TRUE(Platform::SyncFolder(dir.File("none")));
+    const int folder = Platform::OpenFolder(dir.Path());
+    EXPECT_GE(folder, 0);
+    EXPECT_TRUE(Platform::SyncFolder(folder));
+    Platform::CloseFolder(folder);
+    EXPECT_EQ(Platform::OpenFolder(dir.File("none")), -1);
+    EXPECT_TRUE(Platform::SyncFolder(-1));
 }
 
 #endif

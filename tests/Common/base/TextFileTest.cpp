@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,49 @@ TEST(TextFileWriter, DiscardKeepsTheEarlierFile)
     TextFileWriter missingFolder;
     EXPECT_FALSE(missingFolder.Open(dir.File("no/such/folder.txt")));
     EXPECT_TRUE(missingFolder.Discard());
+}
+
+// A writer left without Close() (by a std::bad_alloc part-way through a save above all)
+// gave the chosen name what it had written so far: a cut file that passed for a whole one.
+// It now discards its part file, and the earlier file stays; an appended file keeps what
+// was added.
+TEST(TextFileWriter, AWriterLeftWithoutCloseKeepsTheEarlierFile)
+{
+    const std::string earlierBytes = "an earlier file";
+    struct Case {
+        const char* name;
+        TextFileWriter::Mode mode;
+        bool earlier; // a file stands at the path before
+        bool thrown;  // left by an exception, else at the end of its scope
+        std::string after; // the file's bytes afterwards; empty: no file
+    };
+    const Case cases[] = {
+        {"created, left by an exception", TextFileWriter::Mode::Create, true, true, earlierBytes},
+        {"created, left at the end of its scope", TextFileWriter::Mode::Create, true, false, earlierBytes},
+        {"created where no file stood", TextFileWriter::Mode::Create, false, true, ""},
+        {"appended, left by an exception", TextFileWriter::Mode::Append, true, true, earlierBytes + " and more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir.File("file.txt");
+        if (c.earlier)
+            WriteBytes(path, earlierBytes);
+        try {
+            TextFileWriter writer;
+            ASSERT_TRUE(writer.Open(path, c.mode, false));
+            writer.Write(" and more");
+            if (c.thrown)
+                throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+        }
+        EXPECT_EQ(TestSupport::Exists(path), !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(ReadBytes(path), c.after);
+        }
+        EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()),
+                  c.after.empty() ? std::vector<wxString>{} : std::vector<wxString>{"file.txt"});
+    }
 }
 
 // A failed write is never a success, and its report lines give the cause the system gave,

@@ -430,6 +430,20 @@ TEST(ExtractionMap, ABuildSortsTheRowsAsTheListSortByLinkDoes)
     EXPECT_EQ(built, sorted);
 }
 
+namespace {
+
+// An extraction of rows past the second cancel check, each at its own place, written to
+// path and kept in rows.
+void WriteRowsOverTwoChecks(const wxString& path, AssignList& rows)
+{
+    for (size_t i = 0; i < 2 * ExtractionMap::CancelCheckRows + 100; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
+                                               150, "Site", "Licensee"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(path, rows));
+}
+
+} // namespace
+
 // Reading a register-wide extraction into its map took a minute behind a pulsing bar. The
 // reading tells the bytes read of the file, then the building the assignments mapped of
 // the list's: two stages, the second starting again from 0, each ending whole.
@@ -438,10 +452,7 @@ TEST(ExtractionMap, AReadTellsHowFarItsReadingThenItsBuildingAre)
     TestSupport::TempDir folder;
     const wxString extraction = folder.File("many.extraction.csv");
     AssignList rows;
-    for (size_t i = 0; i < 2 * ExtractionMap::CancelCheckRows + 100; ++i)
-        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
-                                               150, "Site", "Licensee"));
-    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    ASSERT_NO_FATAL_FAILURE(WriteRowsOverTwoChecks(extraction, rows));
     const uint64_t size = TestSupport::ReadBytes(extraction).size();
     // Each stage told apart, so that the window can name the one it is in.
     std::vector<std::pair<uint64_t, uint64_t>> read;
@@ -474,10 +485,7 @@ TEST(ExtractionMap, ACancelledReadLeavesTheMapAndEndsAtOnce)
     TestSupport::TempDir folder;
     const wxString extraction = folder.File("many.extraction.csv");
     AssignList rows;
-    for (size_t i = 0; i < 2 * ExtractionMap::CancelCheckRows + 100; ++i)
-        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6, -30 - 1e-3 * static_cast<double>(i),
-                                               150, "Site", "Licensee"));
-    ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
+    ASSERT_NO_FATAL_FAILURE(WriteRowsOverTwoChecks(extraction, rows));
     // The questions: after 4,096 and 8,192 rows read and at the reading's end, after
     // 4,096 and 8,192 rows' keys taken for the sort and once sorted, after 4,096 and 8,192
     // assignments mapped, and once the map is built. A cancel, once made, is the answer to

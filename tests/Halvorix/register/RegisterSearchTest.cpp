@@ -21,12 +21,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 using TestSupport::FakeWorkerHost;
 using TestSupport::TempDir;
@@ -323,8 +329,12 @@ struct SearchRun {
 
 const wxString Completed = "Search completed succesfully.\n";
 const wxString Terminated = "Search terminated before completion.\n";
-// A cancelled search ends as a terminated one, with why its file holds no rows after it.
+// A cancelled search ends as a terminated one, with why its file holds no rows after it,
+// and, when the file of the header alone took the place of an earlier file, says so.
 const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
+const wxString Replaced = "It replaced the earlier file.\n";
+// The bytes of a file that stood at the output before a search.
+const std::string EarlierExtraction = "an earlier extraction";
 
 // The report of a search that could not start: the message that stopped it in short (a
 // file by its name) in the summary, then in full.
@@ -605,25 +615,31 @@ TEST(RegisterSearch, CancelKeepsWhatItsStageHadWritten)
         wxString fragment; // and holds this
         wxString report;
         size_t kept;
+        bool earlier = true; // a file stands at the output before the search
     };
     const Case cases[] = {
         // Stage 2 stopped at its first row: it said it found no licences for those
         // licencees, an error about a search that never looked.
-        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) + NoRows, 0},
+        {"stage 2", dir, 1, true, "Stage 2/11", "", Summary(0, 0, Terminated) + NoRows + Replaced, 0},
         // A stop after the device stage wrote every device found so far without its
         // details: a file that looked whole and mapped them all without a position.
         {"stage 4 after 100 rows", dir, 1, false, "Stage 4/11", "Records Searched: 100\n",
-         Summary(100, 0, Terminated) + NoRows, 0},
-        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Terminated) + NoRows, 0},
+         Summary(100, 0, Terminated) + NoRows + Replaced, 0},
+        {"stage 6", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Terminated) + NoRows + Replaced, 0},
+        {"stage 6, no earlier file", dir, 1, false, "Stage 6/11", "", Summary(250, 0, Terminated) + NoRows, 0, false},
         // A stop while the file was written went on to write it whole.
         {"writing the file", dir, 1, false, "Writing the extraction file.\n", "Rows Written: 0 of 250\n",
-         Summary(250, 0, Terminated) + NoRows, 0},
+         Summary(250, 0, Terminated) + NoRows + Replaced, 0},
         // The CD pass writes each match at once, whole: those found stay.
         {"CD pass after 100 rows", cd, 0, false, "\nRecords Searched: 100\n", "", Summary(100, 100, Terminated), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, dir.File("out.csv"));
+        if (c.earlier)
+            TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+        else
+            wxRemoveFile(request.OutputFile);
         if (c.byLicensee) {
             request.Clientsearch = true;
             request.Client = "beta";
@@ -654,6 +670,7 @@ TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
         SCOPED_TRACE(threads);
         ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
         request.Threads = threads;
+        TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
         CancellingHost host("Stage 4/11", "", "Records Searched: 0\n");
         RegisterSearch search(request, host);
         search.SetPieceBytes(1000);
@@ -663,10 +680,46 @@ TEST(RegisterSearch, CancelBetweenThePiecesOfTheDeviceTableLeavesOnlyTheHeader)
         ASSERT_TRUE(report.AfterFirst(' ').BeforeFirst(' ').ToLong(&searched)) << report;
         EXPECT_GT(searched, 0);
         EXPECT_LT(searched, 250);
-        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated) + NoRows);
+        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated) + NoRows + Replaced);
         EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
     }
 }
+
+#ifdef __linux__
+// A stop while the file was written gave the rows written so far the chosen name, then
+// the header alone replaced them: for a moment a file that passed for a whole extraction
+// stood there. The name is now taken once, by the header alone, as the folder's renames
+// tell.
+TEST(RegisterSearch, TheRowsOfAStoppedWriteNeverTakeTheChosenName)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 2500));
+    TempDir out;
+    const ExtractRequest request = BareRequest(dir.Path(), 1, out.File("out.csv"));
+    TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, out.Path().fn_str(), IN_MOVED_TO), 0);
+    // The first block of rows is in the file by then.
+    CancellingHost host("Writing the extraction file.\n", "Rows Written: 1024 of 2500\n");
+    EXPECT_EQ(RunSearch(request, host), Summary(2500, 0, Terminated) + NoRows + Replaced);
+    EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+    std::vector<std::string> named;
+    alignas(inotify_event) char events[4096];
+    ssize_t bytes = 0;
+    while ((bytes = read(watch, events, sizeof events)) > 0) {
+        for (const char* at = events; at < events + bytes;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                named.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(named, std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(TestSupport::FileNamesIn(out.Path()), std::vector<wxString>{"out.csv"});
+}
+#endif
 
 namespace {
 
@@ -1053,9 +1106,9 @@ const wxString OutOfMemory = "Error - Out of memory: the search needed more memo
 // A std::bad_alloc on the search's thread or on one of the threads it reads and writes
 // on, as a whole-register search meets on a small machine, ended the program. The search
 // now ends with a report that says what happened, once, under its summary (the summary's
-// first line said it again), a file of the header alone, and the end event; the next
-// search runs as ever. So it does when the memory runs out as a stage starts the threads
-// that read its table.
+// first line said it again), and the end event; the next search runs as ever. So it does
+// when the memory runs out as a stage starts the threads that read its table. The earlier
+// file stays as it was, as the summary says (a file of the header alone took its place).
 TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
 {
     TempDir dir;
@@ -1077,6 +1130,7 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         std::function<void()> throwing; // on the threads the search starts when empty
         wxString raised;
         int searched; // -1: any number below the table's rows
+        bool earlier = true; // a file stands at the output before the search
     };
     std::vector<Case> cases = {
         {"out of memory in the device stage", dir, 1, 1, "Stage 4/11", "Records Searched: 100\n", outOfMemory,
@@ -1086,6 +1140,8 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         // A part of the file was written: it would pass for a whole extraction.
         {"out of memory while the file is written", dir, 1, 1, "Writing the extraction file.", "Rows Written: 1024 of",
          outOfMemory, OutOfMemory, 1500},
+        {"out of memory while the file is written, no earlier file", dir, 1, 1, "Writing the extraction file.",
+         "Rows Written: 1024 of", outOfMemory, OutOfMemory, 1500, false},
         {"out of memory in the older CD form's pass", cd, 0, 1, "", "Records Searched: 100\n", outOfMemory,
          OutOfMemory, 100},
         {"out of memory on the threads reading the device table", dir, 1, 4, "", "", nullptr, OutOfMemory, -1},
@@ -1107,6 +1163,10 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         SCOPED_TRACE(c.name);
         ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, dir.File("out.csv"));
         request.Threads = c.threads;
+        if (c.earlier)
+            TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+        else
+            wxRemoveFile(request.OutputFile);
         ThrowingHost host(c.trigger, c.fragment, c.throwing);
         {
             RegisterSearch search(request, host);
@@ -1132,8 +1192,14 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
             EXPECT_LT(searched, c.databaseType == 0 ? 250 : 1500);
         }
         EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated)
-                              + "The extraction file holds no rows.\n\n\n" + c.raised);
-        EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), HeaderOnlyFile());
+                              + (c.earlier ? "The earlier file was left as it was.\n" : "No file was written.\n")
+                              + "\n\n" + c.raised);
+        EXPECT_EQ(TestSupport::Exists(request.OutputFile), c.earlier);
+        if (c.earlier) {
+            EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), EarlierExtraction);
+        }
+        for (const wxString& name : TestSupport::FileNamesIn(dir.Path()))
+            EXPECT_FALSE(name.StartsWith("out.csv.part")) << name;
         ASSERT_EQ(host.EndEvents().size(), 1u);
         EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
         EXPECT_EQ(host.EndEvents()[0].value, -1);
@@ -1143,6 +1209,47 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         const int rows = c.databaseType == 0 ? 250 : 1500;
         EXPECT_EQ(RunSearch(request), Summary(rows, rows, Completed));
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(rows));
+    }
+}
+
+// Memory that ran out while the search built its report, after its file was written or
+// discarded, left the search's thread without its end event: the window waited for it for
+// ever. Each of the last allocations of the search's own thread refused in turn, the search
+// still ends, once, and the file is the earlier one or the whole extraction.
+TEST(RegisterSearch, MemoryThatRunsOutAsTheSearchEndsStillEndsIt)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 200));
+    ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+    request.Threads = 1;
+    TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+    long allocations = 0;
+    {
+        FakeWorkerHost host;
+        RegisterSearch search(request, host);
+        TestSupport::FailingAllocations counting(std::numeric_limits<int>::max(), 0,
+                                                 TestSupport::FailingAllocations::Counted::ThisThread);
+        search.Run();
+        allocations = counting.Allocations();
+    }
+    const std::string whole = TestSupport::ReadBytes(request.OutputFile);
+    ASSERT_GT(allocations, 60);
+    for (long spared = allocations - 60; spared < allocations; ++spared) {
+        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
+        TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+        FakeWorkerHost host;
+        {
+            RegisterSearch search(request, host);
+            TestSupport::FailingAllocations failing(static_cast<int>(spared), 1,
+                                                    TestSupport::FailingAllocations::Counted::ThisThread);
+            search.Run();
+        }
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+        const std::string bytes = TestSupport::ReadBytes(request.OutputFile);
+        EXPECT_TRUE(bytes == EarlierExtraction || bytes == whole);
+        for (const wxString& name : TestSupport::FileNamesIn(dir.Path()))
+            EXPECT_FALSE(name.StartsWith("out.csv.part")) << name;
     }
 }
 

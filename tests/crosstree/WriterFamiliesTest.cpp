@@ -1,6 +1,8 @@
 // Every family of files the program writes keeps the user's earlier file when a write is
-// cancelled or fails part-way, keeps a symbolic link a link, and leaves no part file.
+// cancelled, fails part-way or runs out of memory, keeps a symbolic link a link, and leaves
+// no part file.
 #include "TestSupport.h"
+#include "FailingAllocations.h"
 #include "FakeWorkerHost.h"
 #include "MapDescription.h"
 #include "PFDFixtures.h"
@@ -22,10 +24,13 @@
 #include <nlohmann/json.hpp>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,9 @@ struct Family {
     // and the preferences file's callers report it instead).
     bool reports;
     FamilyWrite write;
+    // The save goes on once its file has taken its name (a worker's report): memory that
+    // runs out then leaves the whole file.
+    bool goesOnAfterItsFile = false;
 };
 
 CompactMap SomeMap()
@@ -104,6 +112,38 @@ AssignList SomeTransmitters()
     return list;
 }
 
+std::shared_ptr<const MapArray> SomeGrid()
+{
+    auto grid = std::make_shared<MapArray>(60, 60);
+    for (int c = 0; c < 60; ++c) {
+        for (int r = 0; r < 60; ++r)
+            grid->Data[c][r] = 12.345 + c + r;
+    }
+    return grid;
+}
+
+std::shared_ptr<const PathProfile> SomeProfile()
+{
+    // Made without the ITU-R maps, which it would say are missing.
+    wxLogNull quiet;
+    auto profile = std::make_shared<PathProfile>();
+    for (int i = 0; i < 500; ++i) {
+        PathPoint point;
+        point.distance = 0.1 * i;
+        point.height = static_cast<float>(i);
+        profile->push_back(point);
+    }
+    return profile;
+}
+
+std::shared_ptr<const nlohmann::ordered_json> SomeJSON()
+{
+    auto value = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::array());
+    for (int i = 0; i < 500; ++i)
+        value->push_back("entry " + std::to_string(i));
+    return value;
+}
+
 // A register of about a thousand devices, written once.
 const wxString& SmallRegister()
 {
@@ -127,17 +167,21 @@ bool SearchRegister(const wxString& path, TestSupport::FakeWorkerHost& host)
     return !ends.empty() && ends.back().end == RunEnd::Completed;
 }
 
+// The writes below take inputs made once, so that a save's own allocations are those
+// counted and refused.
 FamilyWrite MapWrite()
 {
-    return [](const wxString& path, const std::function<bool()>& stop) {
-        return SomeMap().SaveData(path, "//header", [&](MapWriteStage, size_t, size_t) { return !stop(); });
+    const auto map = std::make_shared<const CompactMap>(SomeMap());
+    return [map](const wxString& path, const std::function<bool()>& stop) {
+        return map->SaveData(path, "//header", [&](MapWriteStage, size_t, size_t) { return !stop(); });
     };
 }
 
 FamilyWrite CarrierWrite()
 {
-    return [](const wxString& path, const std::function<bool()>& stop) {
-        return SomeCarriers().SaveCarrierFile(path, "header", "generator", stop);
+    const auto carriers = std::make_shared<CCarrierList>(SomeCarriers());
+    return [carriers](const wxString& path, const std::function<bool()>& stop) {
+        return carriers->SaveCarrierFile(path, "header", "generator", stop);
     };
 }
 
@@ -163,49 +207,36 @@ const std::vector<Family>& Families()
          [](const wxString& path, const std::function<bool()>&) {
              TestSupport::FakeWorkerHost host;
              return SearchRegister(path, host);
-         }},
+         },
+         true},
         {"single-site PFD", "out.pfd.csv", false, true,
-         [](const wxString& path, const std::function<bool()>&) {
+         [transmitters = std::make_shared<const AssignList>(SomeTransmitters())](const wxString& path,
+                                                                                 const std::function<bool()>&) {
              SitePFDFile file;
              SitePFDFile::ReceiveSite site;
              site.Lat = -33.5;
              site.Lon = 151.0;
              site.Name = "Rx";
-             return file.Write(site, -110, SomeTransmitters(), "/d/in.extraction.csv", path);
+             return file.Write(site, -110, *transmitters, "/d/in.extraction.csv", path);
          }},
         {"data grid", "out.warray", false, false,
-         [](const wxString& path, const std::function<bool()>&) {
-             MapArray grid(60, 60);
-             for (int c = 0; c < 60; ++c) {
-                 for (int r = 0; r < 60; ++r)
-                     grid.Data[c][r] = 12.345 + c + r;
-             }
-             return DataGridFile::Write(grid, path, "Title", 0) == DataGridFile::Result::Written;
+         [grid = SomeGrid()](const wxString& path, const std::function<bool()>&) {
+             return DataGridFile::Write(*grid, path, "Title", 0) == DataGridFile::Result::Written;
          }},
         {"path profile CSV", "out.csv", false, true,
-         [](const wxString& path, const std::function<bool()>&) {
-             PathProfile profile;
-             for (int i = 0; i < 500; ++i) {
-                 PathPoint point;
-                 point.distance = 0.1 * i;
-                 point.height = static_cast<float>(i);
-                 profile.push_back(point);
-             }
-             return profile.SaveProfileCSV(path, true);
+         [profile = SomeProfile()](const wxString& path, const std::function<bool()>&) {
+             return profile->SaveProfileCSV(path, true);
          }},
         {"JSON file", "out.json", false, true,
-         [](const wxString& path, const std::function<bool()>&) {
-             nlohmann::ordered_json value = nlohmann::ordered_json::array();
-             for (int i = 0; i < 500; ++i)
-                 value.push_back("entry " + std::to_string(i));
-             return voJSON::SaveJSONToFile(value, 3, wxFileName(path));
+         [value = SomeJSON()](const wxString& path, const std::function<bool()>&) {
+             return voJSON::SaveJSONToFile(*value, 3, wxFileName(path));
          }},
         {"preferences", "Halvorix.ini", false, false,
          [](const wxString& path, const std::function<bool()>&) {
              EXPECT_EQ(PreferencesFile::GetPath(), path);
              wxFileConfig config{wxString(), wxString(), wxString(), wxString(), 0};
              for (int i = 0; i < 300; ++i)
-                 config.Write(wxString::Format("Group/Entry%d", i), wxString('v', 20));
+                 config.Write("Group/Entry" + std::to_string(i), wxString('v', 20));
              return PreferencesFile::Save(config) == PreferencesFile::SaveResult::Saved;
          }},
     };
@@ -260,6 +291,28 @@ void ExpectReportLines(const CapturingLog& log, const std::vector<wxString>& lin
         oneLine += " " + lines[i];
     }
     EXPECT_TRUE(log.Contains(ownLines) || log.Contains(oneLine)) << log.AllText();
+}
+
+// A save of the family that runs out of nothing: the allocations it makes on this thread
+// and the file it writes.
+struct WholeSave {
+    long allocations = 0;
+    std::string bytes;
+};
+
+WholeSave WholeSaveOf(const Family& f)
+{
+    Place apart;
+    const wxString path = apart.File(f.fileName);
+    WholeSave save;
+    {
+        TestSupport::FailingAllocations counting(std::numeric_limits<int>::max(), 0,
+                                                 TestSupport::FailingAllocations::Counted::ThisThread);
+        EXPECT_TRUE(f.write(path, NeverStop));
+        save.allocations = counting.Allocations();
+    }
+    save.bytes = ReadBytes(path);
+    return save;
 }
 
 // Stops a write at the question given: the last one is well into the file.
@@ -372,6 +425,54 @@ TEST(WriterFamilies, AFileThatCannotBeMadeIsReportedWithTheCause)
         EXPECT_FALSE(f.write(path, NeverStop));
         ExpectReportLines(
             log, {path, "Folder " + place.File("missing") + ": No such file or directory.", "No file was written."});
+    }
+}
+
+// Memory that runs out part-way through a save (the std::bad_alloc of one allocation
+// refused, at points spread through the save) keeps the earlier bytes and leaves no part
+// file, whether the save lets the exception through or reports it itself. The writer left
+// by the exception gave its cut file the chosen name: KML 37 saves of 40, GeoJSON 25,
+// maplist 39, carrier list 39 (which, cut at a line end, read back as a shorter list).
+TEST(WriterFamilies, MemoryThatRunsOutPartWayKeepsTheEarlierBytes)
+{
+    const int Points = 40;
+    // Written before any allocation is refused.
+    SmallRegister();
+    for (const Family& f : Families()) {
+        const WholeSave whole = WholeSaveOf(f);
+        const long allocations = whole.allocations;
+        ASSERT_GT(allocations, Points) << f.name;
+        for (int point = 0; point < Points; ++point) {
+            const long spared = allocations * point / Points;
+            SCOPED_TRACE(std::string(f.name) + ", allocation " + std::to_string(spared + 1) + " of " +
+                         std::to_string(allocations) + " refused");
+            Place place;
+            const wxString path = FileIn(place, f, true);
+            CapturingLog log;
+            bool saved = false;
+            int refused = 0;
+            {
+                TestSupport::FailingAllocations failing(static_cast<int>(spared), 1,
+                                                        TestSupport::FailingAllocations::Counted::ThisThread);
+                try {
+                    saved = f.write(path, NeverStop);
+                } catch (const std::bad_alloc&) {
+                    // Let through by the save: its caller reports it.
+                }
+                refused = failing.Refused();
+            }
+            EXPECT_EQ(refused, 1);
+            // A whole save with a refused allocation would be one that needs no memory there.
+            EXPECT_FALSE(saved);
+            // Never a cut file.
+            const std::string bytes = ReadBytes(path);
+            if (!f.goesOnAfterItsFile || bytes != whole.bytes) {
+                EXPECT_EQ(bytes, EarlierBytes);
+            }
+            std::vector<wxString> left = FileNamesIn(place.folder);
+            left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
+            EXPECT_EQ(left, std::vector<wxString>{f.fileName});
+        }
     }
 }
 
