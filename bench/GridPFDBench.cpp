@@ -1,25 +1,25 @@
 // The grid PFD, the program's heaviest job: a 40 x 40 grid (0.01 degree steps) over
 // synthetic 3 arc-second SRTM tiles, with 20 transmitter sites of 1 to 3 assignments each
 // (40 in all, omni and directional, 400 MHz to 8 GHz) scattered up to some 40 km around
-// it. Two measures:
+// it. The measures:
 //   BM_GridPFDWorker/threads: the whole worker run (extraction file read, every grid
 //     point, progress after each, grid file written, model cleared) on 1, 2, 4 and all
-//     (0) computing threads, wall time; speedup is the one-thread time over this one, and
+//     (0) computing threads, wall time; speedup is the one-thread time over this one, busy
+//     the processors the run kept busy on average (processor time over wall time), and
 //     peak_growth the most the resident memory rose above its level at the start of a
 //     run (Linux; 0 elsewhere);
 //   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile;
 //   BM_GridPFDFewPoints/threads: the whole worker run over 4 points (2 x 2) and a
 //     register-wide extraction of 327,000 transmitters, on one and on all (0) computing
 //     threads: fewer points than processors, each point's transmitters shared among the
-//     threads; speedup as above, and busy the processors the run kept busy on average
-//     (processor time over wall time);
+//     threads; speedup and busy as above;
 //   BM_GridPFDCancel/phase: how long a run over a register-wide extraction (the one
 //     HALVORIX_BENCH_EXTRACTION names, or one of 327,000 transmitters) takes to end after
-//     the user cancels, on every processor: while it reads
-//     the extraction file (phase 0), once it computes its first grid point (phase 1), as
-//     it begins to sort its transmitters (phase 2) or to check them (phase 3);
-//   BM_GridPFDPreparing: the time between the reading and the first grid point, and the
-//     longest time the dialog stands still before it, on a register-wide extraction;
+//     the user cancels, on every processor: while it reads the extraction file (phase 0),
+//     once it computes its first grid point (phase 1), as it begins to sort its
+//     transmitters (phase 2) or to check them (phase 3); with phase 1 also the time
+//     between the reading and the first grid point, and the longest time the dialog
+//     stands still before it;
 //   BM_GridPFDMainThread: the main thread's processor time while the worker runs behind
 //     the main window's progress dialog (needs a display).
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
@@ -27,6 +27,7 @@
 // outside the timed loops; the tiles are read before timing.
 #include "BenchMemory.h"
 #include "BenchTerrainFolder.h"
+#include "BenchThreads.h"
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
@@ -48,14 +49,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -155,42 +151,8 @@ std::vector<Assignment> Sites()
         const double lat = -33.10 - 0.80 * scatter.Next();
         const double lon = 150.70 + 0.80 * scatter.Next();
         const int assignments = 1 + s % 3;
-        for (int k = 0; k < assignments; ++k) {
-            Assignment a;
-            a.access_id = 100 * s + k;
-            a.mode = "T";
-            a.latitude = lat;
-            a.longitude = lon;
-            a.location = "Bench Site";
-            a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-            a.emission = "10M0G7W";
-            a.ant_hgt = 10 + 40 * scatter.Next();
-            BenchTransmitters::SetAntenna(a, k == 1, scatter);
-            records.push_back(a);
-        }
-    }
-    return records;
-}
-
-constexpr int LargeExtractionTransmitters = 327000;
-
-// A register-wide extraction's count of transmitters, each at a site of its own on the
-// two tiles, so that no two share a profile.
-std::vector<Assignment> ManySites()
-{
-    BenchTransmitters::Scatter scatter(20261215ULL);
-    std::vector<Assignment> records(LargeExtractionTransmitters);
-    for (int i = 0; i < LargeExtractionTransmitters; ++i) {
-        Assignment& a = records[i];
-        a.access_id = i + 1;
-        a.mode = "T";
-        a.latitude = -33.05 - 0.90 * scatter.Next();
-        a.longitude = 150.05 + 1.90 * scatter.Next();
-        a.location = "Bench Site";
-        a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-        a.emission = "10M0G7W";
-        a.ant_hgt = 10 + 40 * scatter.Next();
-        BenchTransmitters::SetAntenna(a, i % 3 == 1, scatter);
+        for (int k = 0; k < assignments; ++k)
+            records.push_back(BenchTransmitters::Transmitter(100 * s + k, lat, lon, k == 1, scatter));
     }
     return records;
 }
@@ -208,7 +170,7 @@ public:
     wxString LargeExtraction() const
     {
         if (!m_largeWritten) {
-            Save(ManySites(), File("many.extraction.csv"));
+            Save(BenchTransmitters::RegisterWide(20261215ULL), File("many.extraction.csv"));
             m_largeWritten = true;
         }
         return File("many.extraction.csv");
@@ -235,8 +197,8 @@ const BenchData& Data()
 // A register-wide extraction: the one HALVORIX_BENCH_EXTRACTION names, or the generated one.
 wxString RegisterWideExtraction()
 {
-    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
-    return named ? wxString::FromUTF8(named) : Data().LargeExtraction();
+    const wxString named = BenchTransmitters::NamedExtraction();
+    return named.empty() ? Data().LargeExtraction() : named;
 }
 
 double SizeMB(const wxString& path)
@@ -257,9 +219,10 @@ void Counters(benchmark::State& state)
     state.counters["per_point_site"] = benchmark::Counter(points * SiteCount, perItem);
 }
 
-// A worker over the side x side grid, reading extraction, on threads computing threads.
-GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString& extraction, int threads,
-                          int side = GridSide)
+// A worker over the side x side grid, reading extraction, on threads computing threads,
+// created and ready to run; null, the benchmark skipped, when the system made no thread.
+GridPFDThread* CreateWorker(benchmark::State& state, BenchHost& host, PathProfile& profile,
+                            const wxString& extraction, int threads, int side = GridSide)
 {
     auto* worker = new GridPFDThread(&host);
     worker->Profile = &profile;
@@ -275,6 +238,11 @@ GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString&
     worker->LatStep = GridStep;
     worker->LonStep = GridStep;
     worker->Threads = threads;
+    if (worker->Create() != wxTHREAD_NO_ERROR) {
+        delete worker;
+        state.SkipWithError("thread not created");
+        return nullptr;
+    }
     return worker;
 }
 
@@ -288,22 +256,22 @@ static void BM_GridPFDWorker(benchmark::State& state)
     PathProfile profile;
     double peakGrowthKiB = 0.0;
     double totalSeconds = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = MakeWorker(host, profile, data.Extraction(), static_cast<int>(state.range(0)));
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        auto* worker = CreateWorker(state, host, profile, data.Extraction(), static_cast<int>(state.range(0)));
+        if (!worker)
             return;
-        }
         ResetPeakMemory();
         const double startKiB = StatusKiB("VmRSS");
+        const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         worker->Run();
         host.WaitForEnd();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += BenchThreads::ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
         peakGrowthKiB = std::max(peakGrowthKiB, StatusKiB("VmHWM") - startKiB);
@@ -311,13 +279,8 @@ static void BM_GridPFDWorker(benchmark::State& state)
         WorkerThread::WaitForAllToExit(10000);
     }
     Counters(state);
-    // Registered in this order, the one-thread run comes first.
     static double oneThreadSeconds = 0.0;
-    const double perRun = totalSeconds / static_cast<double>(state.iterations());
-    if (state.range(0) == 1)
-        oneThreadSeconds = perRun;
-    if (oneThreadSeconds > 0.0)
-        state.counters["speedup"] = oneThreadSeconds / perRun;
+    BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
     state.counters["peak_growth_kB"] = peakGrowthKiB;
 }
 BENCHMARK(BM_GridPFDWorker)
@@ -359,24 +322,6 @@ static void BM_GridPFDPoints(benchmark::State& state)
 }
 BENCHMARK(BM_GridPFDPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// The processor time the whole process has used so far, seconds; 0 where the system tells
-// none.
-double ProcessCpuSeconds()
-{
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-    return 0.0;
-#endif
-}
-
-} // namespace
-
 static void BM_GridPFDFewPoints(benchmark::State& state)
 {
     const BenchData& data = Data();
@@ -389,40 +334,65 @@ static void BM_GridPFDFewPoints(benchmark::State& state)
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = MakeWorker(host, profile, extraction, static_cast<int>(state.range(0)), 2);
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        auto* worker = CreateWorker(state, host, profile, extraction, static_cast<int>(state.range(0)), 2);
+        if (!worker)
             return;
-        }
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         worker->Run();
         host.WaitForEnd();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ProcessCpuSeconds() - cpuStart;
+        cpuSeconds += BenchThreads::ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
         WorkerThread::WaitForAllToExit(10000);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * LargeExtractionTransmitters);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * BenchTransmitters::RegisterWideCount);
     static double oneThreadSeconds = 0.0;
-    const double perRun = totalSeconds / static_cast<double>(state.iterations());
-    if (state.range(0) == 1)
-        oneThreadSeconds = perRun;
-    if (oneThreadSeconds > 0.0)
-        state.counters["speedup"] = oneThreadSeconds / perRun;
-    state.counters["busy"] = totalSeconds > 0.0 ? cpuSeconds / totalSeconds : 0.0;
+    BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
     state.counters["processors"] = wxThread::GetCPUCount();
 }
 BENCHMARK(BM_GridPFDFewPoints)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->Apply(BenchThreads::OneAndAll)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseManualTime();
 
+namespace {
+
+// How long the worker that started at start took to read its extraction and then to make
+// ready for its first grid point (0 when it never got there), and the longest time
+// between two of its reports before that point (the dialog standing still), seconds.
+struct PreparingTimes {
+    double reading = 0.0;
+    double preparing = 0.0;
+    double longestWait = 0.0;
+};
+
+PreparingTimes TimesBeforeTheFirstPoint(const std::vector<BenchHost::Report>& reports,
+                                        std::chrono::steady_clock::time_point start)
+{
+    PreparingTimes times;
+    auto last = start;
+    auto readEnd = start;
+    for (const BenchHost::Report& report : reports) {
+        times.longestWait = std::max(times.longestWait, std::chrono::duration<double>(report.at - last).count());
+        last = report.at;
+        if (report.firstLine.StartsWith("Reading the extraction file")) {
+            readEnd = report.at;
+        } else if (report.firstLine.StartsWith("Grid point")) {
+            times.reading = std::chrono::duration<double>(readEnd - start).count();
+            times.preparing = std::chrono::duration<double>(report.at - readEnd).count();
+            break;
+        }
+    }
+    return times;
+}
+
+} // namespace
+
+// Also, once the run has computed points (phase 1), what it showed before its first one
+// (TimesBeforeTheFirstPoint): reading_s, preparing_s and longest_wait_s.
 static void BM_GridPFDCancel(benchmark::State& state)
 {
     const BenchData& data = Data();
@@ -434,20 +404,21 @@ static void BM_GridPFDCancel(benchmark::State& state)
     // and the first point.
     const char* const stageStarts[] = {"Sorting the transmitters", "Checking the transmitters"};
     double longest = 0.0;
+    PreparingTimes preparing;
     for (auto _ : state) {
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
         if (phase >= 2)
             host.CancelAt(stageStarts[phase - 2]);
-        auto* worker = MakeWorker(host, profile, extraction, 0);
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        auto* worker = CreateWorker(state, host, profile, extraction, 0);
+        if (!worker)
             return;
-        }
+        // An aggregate: its note of the transmitters without a position takes a pass of its own.
+        worker->Type = PfdResultType::PowerSum;
+        const auto runStart = std::chrono::steady_clock::now();
         worker->Run();
-        auto start = std::chrono::steady_clock::now();
+        auto start = runStart;
         if (phase == 1) {
             host.WaitForComputing();
             // Well into the first points, every thread within a point.
@@ -466,9 +437,16 @@ static void BM_GridPFDCancel(benchmark::State& state)
         state.SetIterationTime(seconds);
         longest = std::max(longest, seconds);
         WorkerThread::WaitForAllToExit(10000);
+        if (phase == 1)
+            preparing = TimesBeforeTheFirstPoint(host.Reports(), runStart);
     }
     state.counters["extraction_MB"] = SizeMB(extraction);
     state.counters["longest_s"] = longest;
+    if (phase == 1) {
+        state.counters["reading_s"] = preparing.reading;
+        state.counters["preparing_s"] = preparing.preparing;
+        state.counters["longest_wait_s"] = preparing.longestWait;
+    }
 }
 BENCHMARK(BM_GridPFDCancel)
     ->ArgName("phase")
@@ -476,77 +454,6 @@ BENCHMARK(BM_GridPFDCancel)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-
-// What the worker shows between the end of its reading and its first grid point, on a
-// register-wide extraction (RegisterWideExtraction), cancelled at its first point: reading_s the reading, preparing_s
-// from the last report of the reading to the first point's, longest_wait_s the longest
-// time between two reports before the first point (the dialog standing still).
-static void BM_GridPFDPreparing(benchmark::State& state)
-{
-    const BenchData& data = Data();
-    wxLogNull quiet;
-    PathProfile profile;
-    const wxString extraction = RegisterWideExtraction();
-    double reading = 0.0;
-    double preparing = 0.0;
-    double longest = 0.0;
-    for (auto _ : state) {
-        if (!data.ReadyProfile(state, profile))
-            return;
-        BenchHost host;
-        host.CancelAt("Grid point");
-        auto* worker = MakeWorker(host, profile, extraction, 0, 2);
-        // An aggregate: its note of the transmitters without a position takes a pass of its own.
-        worker->Type = PfdResultType::PowerSum;
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
-            return;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        worker->Run();
-        host.WaitForEnd();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        WorkerThread::WaitForAllToExit(10000);
-        auto last = start;
-        auto readEnd = start;
-        for (const BenchHost::Report& report : host.Reports()) {
-            longest = std::max(longest, std::chrono::duration<double>(report.at - last).count());
-            last = report.at;
-            if (report.firstLine.StartsWith("Reading the extraction file")) {
-                readEnd = report.at;
-            } else if (report.firstLine.StartsWith("Grid point")) {
-                reading = std::chrono::duration<double>(readEnd - start).count();
-                preparing = std::chrono::duration<double>(report.at - readEnd).count();
-                break;
-            }
-        }
-    }
-    state.counters["extraction_MB"] = SizeMB(extraction);
-    state.counters["reading_s"] = reading;
-    state.counters["preparing_s"] = preparing;
-    state.counters["longest_wait_s"] = longest;
-}
-BENCHMARK(BM_GridPFDPreparing)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
-
-namespace {
-
-// The processor time the calling thread has used so far, seconds; 0 where the system
-// tells none.
-double ThreadCpuSeconds()
-{
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-    return 0.0;
-#endif
-}
-
-} // namespace
 
 // The main thread while the grid worker runs behind the main window's progress dialog, as
 // EXECUTE starts it: its processor time over the run, per second of the run (main_cpu
@@ -584,7 +491,7 @@ static void BM_GridPFDMainThread(benchmark::State& state)
             event.Skip();
         };
         frame->Bind(wxEVT_THREAD, ended);
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = BenchThreads::ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         // Started inside the loop, as EXECUTE starts it: the progress dialog belongs to it.
         frame->CallAfter([&]() {
@@ -593,7 +500,7 @@ static void BM_GridPFDMainThread(benchmark::State& state)
         });
         loop.Run();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        cpuSeconds += BenchThreads::ThreadCpuSeconds() - cpuStart;
         wallSeconds += seconds;
         state.SetIterationTime(seconds);
         frame->Unbind(wxEVT_THREAD, ended);

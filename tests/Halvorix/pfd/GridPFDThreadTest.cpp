@@ -99,6 +99,17 @@ protected:
         EXPECT_EQ(m_host->Messages().back().percent, 100);
     }
 
+    // Runs a worker as RunGrid does, on a new host that cancels the run at its question
+    // cancelAtPoll (0: never), with the model the run before let go loaded again.
+    void RunAgain(int cancelAtPoll, const std::function<void(GridPFDThread&)>& change = {})
+    {
+        m_host = std::make_unique<FakeWorkerHost>();
+        if (cancelAtPoll > 0)
+            m_host->CancelAfterPolls(cancelAtPoll);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        RunGrid(change);
+    }
+
     // The cells as computed point by point on a second profile with the same model.
     std::string ExpectedRows(const PFDFixtures::GridBox& box, PfdResultType type = PfdResultType::Largest)
     {
@@ -226,9 +237,7 @@ TEST_F(GridPFDThreadTest, ParameterLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        RunGrid([&](GridPFDThread& w) {
+        RunAgain(0, [&](GridPFDThread& w) {
             // One row of two points is enough for the parameter lines.
             w.BotLat = -33.42;
             w.RightLon = 151.45;
@@ -266,10 +275,7 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
-        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_EQ(TestSupport::ReadBytes(m_output),
                   PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + c.rows + "\n\n" +
                                          PFDFixtures::GridParameterLines + c.incomplete));
@@ -317,9 +323,7 @@ TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        RunGrid(c.set);
+        RunAgain(0, c.set);
         EXPECT_EQ(m_host->FinalReport(), "Errors during Grid PFD Calc\n\n" + c.detail);
         EXPECT_EQ(Ended(), RunEnd::Failed);
         EXPECT_FALSE(wxFileExists(m_output));
@@ -420,9 +424,7 @@ TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
     // In an aggregate they swamped every point (+73.1 dBW/m2.Hz over a whole extraction):
     // the report gives what they add. Each: 10 dBW + 21.45 dB at 1 GHz - 60 dB for 1 MHz
     // - 1.5 dB extra.
-    m_host = std::make_unique<FakeWorkerHost>();
-    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-    RunGrid([](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
+    RunAgain(0, [](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation completed succesfully.\n \n"
               "Calculated PFD from 3 transmitters at 12 grid points.\n"
@@ -797,10 +799,7 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
-        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
         // The work stopped at the question that saw the cancel: had the piece gone on, it
         // would have asked once more for every 16 further transmitters.
         EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
@@ -848,12 +847,9 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
         if (c.earlierFile)
             TestSupport::WriteBytes(m_output, "earlier grid");
-        RunGrid();
+        RunAgain(c.cancelAtPoll);
         // It stopped at the question that saw the cancel.
         EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
         EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
@@ -1000,9 +996,7 @@ TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
     unnamed.licensee = "Acme Radio";
     unnamed.emission_bandwidth = 0;
     m_input = PFDFixtures::WriteExtraction(m_dir.File("written.extraction.csv"), {written, unnamed});
-    m_host = std::make_unique<FakeWorkerHost>();
-    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-    RunGrid();
+    RunAgain(0);
     EXPECT_EQ(GridCells(TestSupport::ReadBytes(m_output)), expected);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation completed succesfully.\n \n"
