@@ -1,21 +1,25 @@
 // The grid PFD, the program's heaviest job: a 40 x 40 grid (0.01 degree steps) over
 // synthetic 3 arc-second SRTM tiles, with 20 transmitter sites of 1 to 3 assignments each
 // (40 in all, omni and directional, 400 MHz to 8 GHz) scattered up to some 40 km around
-// it. Two measures:
+// it. The measures:
 //   BM_GridPFDWorker/threads: the whole worker run (extraction file read, every grid
 //     point, progress after each, grid file written, model cleared) on 1, 2, 4 and all
-//     (0) computing threads, wall time; speedup is the one-thread time over this one, and
+//     (0) computing threads, wall time; speedup is the one-thread time over this one, busy
+//     the processors the run kept busy on average (processor time over wall time), and
 //     peak_growth the most the resident memory rose above its level at the start of a
 //     run (Linux; 0 elsewhere);
 //   BM_GridPFDPoints: the grid points alone, CalcListPFD over the list on one profile;
 //   BM_GridPFDFewPoints/threads: the whole worker run over 4 points (2 x 2) and a
 //     register-wide extraction of 327,000 transmitters, on one and on all (0) computing
 //     threads: fewer points than processors, each point's transmitters shared among the
-//     threads; speedup as above, and busy the processors the run kept busy on average
-//     (processor time over wall time);
-//   BM_GridPFDCancel/phase: how long a run of 327,000 transmitters (a register-wide
-//     extraction) takes to end after the user cancels, on every processor: while it reads
-//     the extraction file (phase 0), or once it computes its first grid point (phase 1);
+//     threads; speedup and busy as above;
+//   BM_GridPFDCancel/phase: how long a run over a register-wide extraction (the one
+//     HALVORIX_BENCH_EXTRACTION names, or one of 327,000 transmitters) takes to end after
+//     the user cancels, on every processor: while it reads the extraction file (phase 0),
+//     once it computes its first grid point (phase 1), as it begins to sort its
+//     transmitters (phase 2) or to check them (phase 3); with phase 1 also the time
+//     between the reading and the first grid point, and the longest time the dialog
+//     stands still before it;
 //   BM_GridPFDMainThread: the main thread's processor time while the worker runs behind
 //     the main window's progress dialog (needs a display).
 // Reported per grid point and per (grid point, site): one profile and one clear-air loss
@@ -23,6 +27,7 @@
 // outside the timed loops; the tiles are read before timing.
 #include "BenchMemory.h"
 #include "BenchTerrainFolder.h"
+#include "BenchThreads.h"
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
@@ -36,6 +41,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/event.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -45,10 +51,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
+#include <vector>
 
 namespace {
 
@@ -62,11 +65,23 @@ constexpr int SiteCount = 20;
 // wakes the benchmark at its end event.
 class BenchHost : public WorkerHost {
 public:
+    // A report of the worker: when it came and its first line.
+    struct Report {
+        std::chrono::steady_clock::time_point at;
+        wxString firstLine;
+    };
+
     void SetThreadMessage(wxString message, int) override
     {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto now = std::chrono::steady_clock::now();
+        m_reports.push_back({now, message.BeforeFirst('\n')});
+        if (!m_cancelAt.empty() && !m_cancelled && message.StartsWith(m_cancelAt)) {
+            m_cancelledAt = now;
+            m_cancelled = true;
+        }
         if (!message.StartsWith("Grid point"))
             return;
-        std::lock_guard<std::mutex> lock(m_lock);
         m_computing = true;
         m_ended.notify_all();
     }
@@ -74,6 +89,20 @@ public:
     wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
 
     void Cancel() { m_cancelled = true; }
+    // Cancels the run at its first report that starts with text.
+    void CancelAt(const wxString& text) { m_cancelAt = text; }
+    // When the run was cancelled at a report.
+    std::chrono::steady_clock::time_point CancelledAt()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_cancelledAt;
+    }
+
+    std::vector<Report> Reports()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_reports;
+    }
 
     void WaitForEnd()
     {
@@ -107,6 +136,9 @@ private:
     std::condition_variable m_ended;
     bool m_done = false;
     bool m_computing = false;
+    wxString m_cancelAt;
+    std::chrono::steady_clock::time_point m_cancelledAt;
+    std::vector<Report> m_reports;
     std::atomic<bool> m_cancelled{false};
     Target m_target{*this};
 };
@@ -119,42 +151,8 @@ std::vector<Assignment> Sites()
         const double lat = -33.10 - 0.80 * scatter.Next();
         const double lon = 150.70 + 0.80 * scatter.Next();
         const int assignments = 1 + s % 3;
-        for (int k = 0; k < assignments; ++k) {
-            Assignment a;
-            a.access_id = 100 * s + k;
-            a.mode = "T";
-            a.latitude = lat;
-            a.longitude = lon;
-            a.location = "Bench Site";
-            a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-            a.emission = "10M0G7W";
-            a.ant_hgt = 10 + 40 * scatter.Next();
-            BenchTransmitters::SetAntenna(a, k == 1, scatter);
-            records.push_back(a);
-        }
-    }
-    return records;
-}
-
-constexpr int LargeExtractionTransmitters = 327000;
-
-// A register-wide extraction's count of transmitters, each at a site of its own on the
-// two tiles, so that no two share a profile.
-std::vector<Assignment> ManySites()
-{
-    BenchTransmitters::Scatter scatter(20261215ULL);
-    std::vector<Assignment> records(LargeExtractionTransmitters);
-    for (int i = 0; i < LargeExtractionTransmitters; ++i) {
-        Assignment& a = records[i];
-        a.access_id = i + 1;
-        a.mode = "T";
-        a.latitude = -33.05 - 0.90 * scatter.Next();
-        a.longitude = 150.05 + 1.90 * scatter.Next();
-        a.location = "Bench Site";
-        a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-        a.emission = "10M0G7W";
-        a.ant_hgt = 10 + 40 * scatter.Next();
-        BenchTransmitters::SetAntenna(a, i % 3 == 1, scatter);
+        for (int k = 0; k < assignments; ++k)
+            records.push_back(BenchTransmitters::Transmitter(100 * s + k, lat, lon, k == 1, scatter));
     }
     return records;
 }
@@ -172,7 +170,7 @@ public:
     wxString LargeExtraction() const
     {
         if (!m_largeWritten) {
-            Save(ManySites(), File("many.extraction.csv"));
+            Save(BenchTransmitters::RegisterWide(20261215ULL), File("many.extraction.csv"));
             m_largeWritten = true;
         }
         return File("many.extraction.csv");
@@ -196,6 +194,18 @@ const BenchData& Data()
     return data;
 }
 
+// A register-wide extraction: the one HALVORIX_BENCH_EXTRACTION names, or the generated one.
+wxString RegisterWideExtraction()
+{
+    const wxString named = BenchTransmitters::NamedExtraction();
+    return named.empty() ? Data().LargeExtraction() : named;
+}
+
+double SizeMB(const wxString& path)
+{
+    return static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
+}
+
 using BenchMemory::ResetPeakMemory;
 using BenchMemory::StatusKiB;
 
@@ -209,9 +219,10 @@ void Counters(benchmark::State& state)
     state.counters["per_point_site"] = benchmark::Counter(points * SiteCount, perItem);
 }
 
-// A worker over the side x side grid, reading extraction, on threads computing threads.
-GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString& extraction, int threads,
-                          int side = GridSide)
+// A worker over the side x side grid, reading extraction, on threads computing threads,
+// created and ready to run; null, the benchmark skipped, when the system made no thread.
+GridPFDThread* CreateWorker(benchmark::State& state, BenchHost& host, PathProfile& profile,
+                            const wxString& extraction, int threads, int side = GridSide)
 {
     auto* worker = new GridPFDThread(&host);
     worker->Profile = &profile;
@@ -227,6 +238,11 @@ GridPFDThread* MakeWorker(BenchHost& host, PathProfile& profile, const wxString&
     worker->LatStep = GridStep;
     worker->LonStep = GridStep;
     worker->Threads = threads;
+    if (worker->Create() != wxTHREAD_NO_ERROR) {
+        delete worker;
+        state.SkipWithError("thread not created");
+        return nullptr;
+    }
     return worker;
 }
 
@@ -240,22 +256,22 @@ static void BM_GridPFDWorker(benchmark::State& state)
     PathProfile profile;
     double peakGrowthKiB = 0.0;
     double totalSeconds = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = MakeWorker(host, profile, data.Extraction(), static_cast<int>(state.range(0)));
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        auto* worker = CreateWorker(state, host, profile, data.Extraction(), static_cast<int>(state.range(0)));
+        if (!worker)
             return;
-        }
         ResetPeakMemory();
         const double startKiB = StatusKiB("VmRSS");
+        const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         worker->Run();
         host.WaitForEnd();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += BenchThreads::ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
         peakGrowthKiB = std::max(peakGrowthKiB, StatusKiB("VmHWM") - startKiB);
@@ -263,13 +279,8 @@ static void BM_GridPFDWorker(benchmark::State& state)
         WorkerThread::WaitForAllToExit(10000);
     }
     Counters(state);
-    // Registered in this order, the one-thread run comes first.
     static double oneThreadSeconds = 0.0;
-    const double perRun = totalSeconds / static_cast<double>(state.iterations());
-    if (state.range(0) == 1)
-        oneThreadSeconds = perRun;
-    if (oneThreadSeconds > 0.0)
-        state.counters["speedup"] = oneThreadSeconds / perRun;
+    BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
     state.counters["peak_growth_kB"] = peakGrowthKiB;
 }
 BENCHMARK(BM_GridPFDWorker)
@@ -311,24 +322,6 @@ static void BM_GridPFDPoints(benchmark::State& state)
 }
 BENCHMARK(BM_GridPFDPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// The processor time the whole process has used so far, seconds; 0 where the system tells
-// none.
-double ProcessCpuSeconds()
-{
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-    return 0.0;
-#endif
-}
-
-} // namespace
-
 static void BM_GridPFDFewPoints(benchmark::State& state)
 {
     const BenchData& data = Data();
@@ -341,102 +334,126 @@ static void BM_GridPFDFewPoints(benchmark::State& state)
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = MakeWorker(host, profile, extraction, static_cast<int>(state.range(0)), 2);
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        auto* worker = CreateWorker(state, host, profile, extraction, static_cast<int>(state.range(0)), 2);
+        if (!worker)
             return;
-        }
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         worker->Run();
         host.WaitForEnd();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ProcessCpuSeconds() - cpuStart;
+        cpuSeconds += BenchThreads::ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
         WorkerThread::WaitForAllToExit(10000);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * LargeExtractionTransmitters);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * BenchTransmitters::RegisterWideCount);
     static double oneThreadSeconds = 0.0;
-    const double perRun = totalSeconds / static_cast<double>(state.iterations());
-    if (state.range(0) == 1)
-        oneThreadSeconds = perRun;
-    if (oneThreadSeconds > 0.0)
-        state.counters["speedup"] = oneThreadSeconds / perRun;
-    state.counters["busy"] = totalSeconds > 0.0 ? cpuSeconds / totalSeconds : 0.0;
+    BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
     state.counters["processors"] = wxThread::GetCPUCount();
 }
 BENCHMARK(BM_GridPFDFewPoints)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->Apply(BenchThreads::OneAndAll)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseManualTime();
 
+namespace {
+
+// How long the worker that started at start took to read its extraction and then to make
+// ready for its first grid point (0 when it never got there), and the longest time
+// between two of its reports before that point (the dialog standing still), seconds.
+struct PreparingTimes {
+    double reading = 0.0;
+    double preparing = 0.0;
+    double longestWait = 0.0;
+};
+
+PreparingTimes TimesBeforeTheFirstPoint(const std::vector<BenchHost::Report>& reports,
+                                        std::chrono::steady_clock::time_point start)
+{
+    PreparingTimes times;
+    auto last = start;
+    auto readEnd = start;
+    for (const BenchHost::Report& report : reports) {
+        times.longestWait = std::max(times.longestWait, std::chrono::duration<double>(report.at - last).count());
+        last = report.at;
+        if (report.firstLine.StartsWith("Reading the extraction file")) {
+            readEnd = report.at;
+        } else if (report.firstLine.StartsWith("Grid point")) {
+            times.reading = std::chrono::duration<double>(readEnd - start).count();
+            times.preparing = std::chrono::duration<double>(report.at - readEnd).count();
+            break;
+        }
+    }
+    return times;
+}
+
+} // namespace
+
+// Also, once the run has computed points (phase 1), what it showed before its first one
+// (TimesBeforeTheFirstPoint): reading_s, preparing_s and longest_wait_s.
 static void BM_GridPFDCancel(benchmark::State& state)
 {
     const BenchData& data = Data();
     wxLogNull quiet;
     PathProfile profile;
-    const wxString extraction = data.LargeExtraction();
-    const bool whileComputing = state.range(0) == 1;
+    const wxString extraction = RegisterWideExtraction();
+    const int phase = static_cast<int>(state.range(0));
+    // The first report of the sorting and of the checking, which come between the reading
+    // and the first point.
+    const char* const stageStarts[] = {"Sorting the transmitters", "Checking the transmitters"};
     double longest = 0.0;
+    PreparingTimes preparing;
     for (auto _ : state) {
         if (!data.ReadyProfile(state, profile))
             return;
         BenchHost host;
-        auto* worker = MakeWorker(host, profile, extraction, 0);
-        if (worker->Create() != wxTHREAD_NO_ERROR) {
-            delete worker;
-            state.SkipWithError("thread not created");
+        if (phase >= 2)
+            host.CancelAt(stageStarts[phase - 2]);
+        auto* worker = CreateWorker(state, host, profile, extraction, 0);
+        if (!worker)
             return;
-        }
+        // An aggregate: its note of the transmitters without a position takes a pass of its own.
+        worker->Type = PfdResultType::PowerSum;
+        const auto runStart = std::chrono::steady_clock::now();
         worker->Run();
-        if (whileComputing) {
+        auto start = runStart;
+        if (phase == 1) {
             host.WaitForComputing();
             // Well into the first points, every thread within a point.
             std::this_thread::sleep_for(std::chrono::seconds(1));
-        } else {
+        } else if (phase == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        const auto start = std::chrono::steady_clock::now();
-        host.Cancel();
+        if (phase < 2) {
+            start = std::chrono::steady_clock::now();
+            host.Cancel();
+        }
         host.WaitForEnd();
+        if (phase >= 2)
+            start = host.CancelledAt();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         longest = std::max(longest, seconds);
         WorkerThread::WaitForAllToExit(10000);
+        if (phase == 1)
+            preparing = TimesBeforeTheFirstPoint(host.Reports(), runStart);
     }
-    state.counters["transmitters"] = LargeExtractionTransmitters;
+    state.counters["extraction_MB"] = SizeMB(extraction);
     state.counters["longest_s"] = longest;
+    if (phase == 1) {
+        state.counters["reading_s"] = preparing.reading;
+        state.counters["preparing_s"] = preparing.preparing;
+        state.counters["longest_wait_s"] = preparing.longestWait;
+    }
 }
 BENCHMARK(BM_GridPFDCancel)
     ->ArgName("phase")
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, 3)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-
-namespace {
-
-// The processor time the calling thread has used so far, seconds; 0 where the system
-// tells none.
-double ThreadCpuSeconds()
-{
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-    return 0.0;
-#endif
-}
-
-} // namespace
 
 // The main thread while the grid worker runs behind the main window's progress dialog, as
 // EXECUTE starts it: its processor time over the run, per second of the run (main_cpu
@@ -474,7 +491,7 @@ static void BM_GridPFDMainThread(benchmark::State& state)
             event.Skip();
         };
         frame->Bind(wxEVT_THREAD, ended);
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = BenchThreads::ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         // Started inside the loop, as EXECUTE starts it: the progress dialog belongs to it.
         frame->CallAfter([&]() {
@@ -483,7 +500,7 @@ static void BM_GridPFDMainThread(benchmark::State& state)
         });
         loop.Run();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        cpuSeconds += BenchThreads::ThreadCpuSeconds() - cpuStart;
         wallSeconds += seconds;
         state.SetIterationTime(seconds);
         frame->Unbind(wxEVT_THREAD, ended);

@@ -1,8 +1,8 @@
 // The single-site PFD run, which computes on the main thread (and on every processor) and
 // blocks the window while it does: an extraction of 2 000 transmitters (1 000 sites of two
 // assignments each, omni and directional, 400 MHz to 8 GHz) scattered up to some 45 km
-// around a receive site, over synthetic 3 arc-second SRTM tiles. Three measures, reported
-// per transmitter:
+// around a receive site, over synthetic 3 arc-second SRTM tiles. Measures, reported per
+// transmitter:
 //   BM_SitePFDCalculation: CalcListPFD over the list sorted by location, as the run does
 //     (one profile and one clear-air loss per site, the co-sited assignments sharing them);
 //   BM_SitePFDRegister/threads: CalcListPFD over a register-wide extraction (327,000
@@ -10,9 +10,15 @@
 //     the site) on one and on all (0) threads; speedup is the one-thread time over this
 //     one, busy the processors kept busy on average (processor time over wall time);
 //   BM_SitePFDFile: the single-site PFD file written for the computed list (declination,
-//     rows, parameter lines, byte-order mark, CR LF).
+//     rows, parameter lines, byte-order mark, CR LF);
+//   BM_SitePFDRegisterFile and BM_SitePFDOrder: the file of a register-wide run, and the
+//     ordering of its list once read, on the extraction HALVORIX_BENCH_EXTRACTION names (or
+//     the generated one of 327,000 transmitters); the ordering also by the list's own sort,
+//     which the run used before.
 // Data are generated once, outside the timed loops; the tiles are read before timing.
+#include "BenchMemory.h"
 #include "BenchTerrainFolder.h"
+#include "BenchThreads.h"
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
@@ -20,14 +26,12 @@
 #include "pfd/SitePFDFile.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
-
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -44,63 +48,22 @@ AssignList Transmitters()
         const double lat = RxLat - 0.40 + 0.80 * scatter.Next();
         const double lon = RxLon - 0.40 + 0.80 * scatter.Next();
         for (int k = 0; k < 2; ++k) {
-            Assignment a;
-            a.access_id = 10 * s + k;
-            a.mode = "T";
-            a.latitude = lat;
-            a.longitude = lon;
-            a.location = "Bench Site " + std::to_string(s);
-            a.licensee = "Bench Licensee";
-            a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-            a.emission = "10M0G7W";
-            a.emission_bandwidth = 10e6;
-            a.ant_hgt = 10 + 40 * scatter.Next();
-            BenchTransmitters::SetAntenna(a, k == 1, scatter);
-            list.push_back(a);
+            list.push_back(BenchTransmitters::Transmitter(10 * s + k, lat, lon, k == 1, scatter));
+            list.back().location = "Bench Site " + std::to_string(s);
+            list.back().licensee = "Bench Licensee";
         }
     }
     list.sort(CompareByLocation);
     return list;
 }
 
-constexpr int RegisterTransmitters = 327000;
-
-// A register-wide extraction's count of transmitters over the two tiles, each at a site of
-// its own, sorted by location.
+// A register-wide extraction's transmitters over the two tiles, as read: not yet sorted.
 AssignList RegisterWide()
 {
-    BenchTransmitters::Scatter scatter(20261216ULL);
+    const std::vector<Assignment> records = BenchTransmitters::RegisterWide(20261216ULL);
     AssignList list;
-    for (int i = 0; i < RegisterTransmitters; ++i) {
-        Assignment a;
-        a.access_id = i + 1;
-        a.mode = "T";
-        a.latitude = -33.05 - 0.90 * scatter.Next();
-        a.longitude = 150.05 + 1.90 * scatter.Next();
-        a.location = "Bench Site";
-        a.freq_ass = (0.4 + 7.6 * scatter.Next()) * 1e9;
-        a.emission = "10M0G7W";
-        a.emission_bandwidth = 10e6;
-        a.ant_hgt = 10 + 40 * scatter.Next();
-        BenchTransmitters::SetAntenna(a, i % 3 == 1, scatter);
-        list.push_back(a);
-    }
-    list.sort(CompareByLocation);
+    list.assign(records.begin(), records.end());
     return list;
-}
-
-// The processor time the whole process has used so far, seconds; 0 where the system tells
-// none.
-double ProcessCpuSeconds()
-{
-#if defined(__linux__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-#else
-    return 0.0;
-#endif
 }
 
 const BenchTerrainFolder& Data()
@@ -120,12 +83,36 @@ PFDCalcs Calcs(PathProfile& profile)
     return calcs;
 }
 
+// The file's settings, as Calcs computes.
+SitePFDFile File()
+{
+    SitePFDFile file;
+    file.Ant = 10;
+    file.Percent = 1;
+    file.Model = DemKind::SRTM;
+    file.Type = PfdResultType::PowerSum;
+    return file;
+}
+
+const SitePFDFile::ReceiveSite Site{RxLat, RxLon, 0, "Bench Receive Site"};
+
 void Counters(benchmark::State& state)
 {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * TransmitterCount);
     // Seconds per transmitter, shown with SI prefixes (ms, us).
     state.counters["per_transmitter"] = benchmark::Counter(
         TransmitterCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The extraction HALVORIX_BENCH_EXTRACTION names, as read, or the generated one.
+AssignList RegisterWideAsRead()
+{
+    const wxString named = BenchTransmitters::NamedExtraction();
+    if (named.empty())
+        return RegisterWide();
+    AssignList list;
+    list.LoadFromFile(named);
+    return list;
 }
 
 } // namespace
@@ -157,7 +144,11 @@ static void BM_SitePFDRegister(benchmark::State& state)
     PathProfile profile;
     if (!data.ReadyProfile(state, profile))
         return;
-    static const AssignList registerWide = RegisterWide();
+    static const AssignList registerWide = [] {
+        AssignList list = RegisterWide();
+        list.SortByLocation();
+        return list;
+    }();
     PFDCalcs calcs = Calcs(profile);
     calcs.Threads = static_cast<int>(state.range(0));
     double totalSeconds = 0.0;
@@ -166,30 +157,23 @@ static void BM_SitePFDRegister(benchmark::State& state)
         state.PauseTiming();
         AssignList list = registerWide;
         state.ResumeTiming();
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(calcs.CalcListPFD(list, PfdResultType::PowerSum, 0, RxLat, RxLon));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ProcessCpuSeconds() - cpuStart;
+        cpuSeconds += BenchThreads::ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * RegisterTransmitters);
-    state.counters["per_transmitter"] = benchmark::Counter(
-        RegisterTransmitters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    // Registered in this order, the one-thread run comes first.
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BenchTransmitters::RegisterWideCount);
+    state.counters["per_transmitter"] =
+        benchmark::Counter(BenchTransmitters::RegisterWideCount,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     static double oneThreadSeconds = 0.0;
-    const double perRun = totalSeconds / static_cast<double>(state.iterations());
-    if (state.range(0) == 1)
-        oneThreadSeconds = perRun;
-    if (oneThreadSeconds > 0.0)
-        state.counters["speedup"] = oneThreadSeconds / perRun;
-    state.counters["busy"] = totalSeconds > 0.0 ? cpuSeconds / totalSeconds : 0.0;
+    BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
 }
 BENCHMARK(BM_SitePFDRegister)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->Apply(BenchThreads::OneAndAll)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseManualTime();
@@ -207,14 +191,9 @@ static void BM_SitePFDFile(benchmark::State& state)
         state.SkipWithError("no PFD computed");
         return;
     }
-    SitePFDFile file;
-    file.Ant = 10;
-    file.Percent = 1;
-    file.Model = DemKind::SRTM;
-    file.Type = PfdResultType::PowerSum;
-    const SitePFDFile::ReceiveSite site{RxLat, RxLon, 0, "Bench Receive Site"};
+    const SitePFDFile file = File();
     for (auto _ : state) {
-        if (!file.Write(site, combined, list, data.File("sites.extraction.csv"), data.File("site.pfd.csv"))) {
+        if (!file.Write(Site, combined, list, data.File("sites.extraction.csv"), data.File("site.pfd.csv"))) {
             state.SkipWithError("file not written");
             return;
         }
@@ -222,3 +201,107 @@ static void BM_SitePFDFile(benchmark::State& state)
     Counters(state);
 }
 BENCHMARK(BM_SitePFDFile)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The list of a register-wide single-site run as it is written (RegisterWideAsRead without
+// its receivers, in location order), with results of the right shape in every entry.
+const AssignList& RegisterResults()
+{
+    static const AssignList results = [] {
+        AssignList list = RegisterWideAsRead();
+        list.RemoveReceivers();
+        list.SortByLocation();
+        BenchTransmitters::Scatter scatter(20261217ULL);
+        for (Assignment& a : list) {
+            a.distance = 2000 * scatter.Next();
+            a.azimuth = 360 * scatter.Next();
+            a.altitude = 1000 * scatter.Next();
+            a.pfd = -200 + 100 * scatter.Next();
+        }
+        return list;
+    }();
+    return results;
+}
+
+} // namespace
+
+// The single-site PFD file of a register-wide run (232 MB for 1.34 million transmitters):
+// wall time, the file's size, how far the resident memory rose above its level before
+// the write (peak_growth_MB; Linux) and the longest time between two reports of the share
+// written, from the start to the end (longest_wait_ms: the dialog standing still).
+static void BM_SitePFDRegisterFile(benchmark::State& state)
+{
+    const BenchTerrainFolder& data = Data();
+    wxLogNull quiet;
+    const AssignList& list = RegisterResults();
+    const SitePFDFile file = File();
+    const wxString output = data.File("register.pfd.csv");
+    double peakGrowthMB = 0.0;
+    double longestWait = 0.0;
+    for (auto _ : state) {
+        BenchMemory::ReturnFreedMemory();
+        BenchMemory::ResetPeakMemory();
+        const double startKiB = BenchMemory::StatusKiB("VmRSS");
+        auto last = std::chrono::steady_clock::now();
+        const auto told = [&](uint64_t, uint64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longestWait = std::max(longestWait, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        if (!file.Write(Site, -100, list, data.File("register.extraction.csv"), output, told)) {
+            state.SkipWithError("file not written");
+            return;
+        }
+        told(0, 0);
+        peakGrowthMB = std::max(peakGrowthMB, (BenchMemory::StatusKiB("VmHWM") - startKiB) / 1024.0);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * list.size()));
+    state.counters["transmitters"] = static_cast<double>(list.size());
+    state.counters["file_MB"] = static_cast<double>(wxFileName::GetSize(output).GetValue()) / 1e6;
+    state.counters["peak_growth_MB"] = peakGrowthMB;
+    state.counters["longest_wait_ms"] = longestWait;
+    wxRemoveFile(output);
+}
+BENCHMARK(BM_SitePFDRegisterFile)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The single-site run's ordering of a register-wide extraction once read: its receivers
+// dropped (remove_s) and the rest sorted by location (sort_s), as between the reading and
+// the output chooser; list_sort_s the list's own sort of the same, which the run used
+// before.
+static void BM_SitePFDOrder(benchmark::State& state)
+{
+    double transmitters = 0;
+    double removeSeconds = 0;
+    double sortSeconds = 0;
+    double listSortSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AssignList list = RegisterWideAsRead();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        list.RemoveReceivers();
+        const auto removed = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        AssignList again = list;
+        state.ResumeTiming();
+        const auto sortStart = std::chrono::steady_clock::now();
+        list.SortByLocation();
+        const auto sorted = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const auto listSortStart = std::chrono::steady_clock::now();
+        again.sort(CompareByLocation);
+        listSortSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - listSortStart).count();
+        removeSeconds += std::chrono::duration<double>(removed - start).count();
+        sortSeconds += std::chrono::duration<double>(sorted - sortStart).count();
+        transmitters = static_cast<double>(list.size());
+        list.clear();
+        again.clear();
+        state.ResumeTiming();
+    }
+    state.counters["transmitters"] = transmitters;
+    state.counters["remove_s"] = benchmark::Counter(removeSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["sort_s"] = benchmark::Counter(sortSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["list_sort_s"] = benchmark::Counter(listSortSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SitePFDOrder)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "base/TextFileWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
@@ -60,6 +61,18 @@ const std::vector<std::string_view>& ExtractColumns()
         return names;
     }();
     return columns;
+}
+
+// CompareByLocation's order of two records' keys: north to south, then west to east, then
+// by frequency.
+bool LocationBefore(double latitudeA, double longitudeA, double freqHzA, double latitudeB, double longitudeB,
+                    double freqHzB)
+{
+    if (latitudeA != latitudeB)
+        return latitudeA > latitudeB;
+    if (longitudeA != longitudeB)
+        return longitudeA < longitudeB;
+    return freqHzA < freqHzB;
 }
 
 } // namespace
@@ -258,6 +271,45 @@ void AssignList::RemoveReceivers()
     remove_if([](const Assignment& a) { return a.IsReceiver(); });
 }
 
+bool AssignList::SortByLocation(const std::function<bool()>& cancelled, const ProgressReport& progress)
+{
+    struct Key {
+        double latitude;
+        double longitude;
+        double freqHz;
+        iterator row;
+    };
+    const uint64_t total = 3 * static_cast<uint64_t>(size());
+    uint64_t done = 0;
+    const auto tell = [&progress, &done, total] {
+        if (progress)
+            progress(done, total);
+    };
+    std::vector<Key> keys;
+    keys.reserve(size());
+    CancelCheck stop(cancelled, tell);
+    for (auto row = begin(); row != end(); ++row) {
+        if (stop())
+            return false;
+        keys.push_back({row->latitude, row->longitude, row->FrequencyHz(), row});
+        ++done;
+    }
+    // Stable, as the list's own sort.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return LocationBefore(a.latitude, a.longitude, a.freqHz, b.latitude, b.longitude, b.freqHz);
+    });
+    done = 2 * static_cast<uint64_t>(keys.size());
+    tell();
+    // Each record to the end in turn: the last one moved ends the list in the keys' order.
+    for (const Key& key : keys) {
+        splice(end(), *this, key.row);
+        if (++done % CancelCheck::Rows == 0)
+            tell();
+    }
+    tell();
+    return true;
+}
+
 void AssignList::ReleaseRows()
 {
     std::list<Assignment> rows;
@@ -268,11 +320,7 @@ void AssignList::ReleaseRows()
 
 bool CompareByLocation(const Assignment& a, const Assignment& b)
 {
-    if (a.latitude != b.latitude)
-        return a.latitude > b.latitude;
-    if (a.longitude != b.longitude)
-        return a.longitude < b.longitude;
-    return a.FrequencyHz() < b.FrequencyHz();
+    return LocationBefore(a.latitude, a.longitude, a.FrequencyHz(), b.latitude, b.longitude, b.FrequencyHz());
 }
 
 bool CompareByLink(const Assignment& a, const Assignment& b)

@@ -51,6 +51,15 @@ public:
     MapExtent WidenBox(const MapExtent& box) const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
     void RemoveReceivers();
+    // Sorts the list as sort(CompareByLocation) does, into the same order, through a copy
+    // of the keys of that order: the list's own sort of 1.3 million records, their nodes all
+    // over the memory, took seconds that could be neither followed nor stopped. cancelled,
+    // when given, is asked every CancelCheckRows records while the keys are taken (the
+    // rest takes a fraction of a second): false, the list as it was, when the user
+    // cancelled. progress, when given, is told the work done of three times the list's
+    // size (the keys taken, sorted, the records put in their order) at every question, once
+    // the keys are sorted, every CancelCheckRows records put in their order and at the end.
+    bool SortByLocation(const std::function<bool()>& cancelled = {}, const ProgressReport& progress = {});
     // Empties the list at once, its records freed on a thread of their own
     // (ReleaseThread): a cancelled job does not wait the second that a million records
     // take to free.

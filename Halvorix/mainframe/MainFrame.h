@@ -18,6 +18,7 @@
 // progress, cancel), held only to copy a value, and never across a toolkit or log call.
 #pragma once
 
+#include "assignments/CancelCheck.h"
 #include "base/AppIdentity.h"
 #include "mainframe/ChoiceControls.h"
 #include "mainframe/DataSourcesControls.h"
@@ -549,10 +550,12 @@ private:
     // assignments only when the file was written.
     void DoPFDSingleSite();
     // Writes the single-site PFD file for the list, whose entries hold their results, with
-    // the PFD settings of this window. True when written; otherwise the error has been
-    // raised, memory that ran out among them (the run then clears the status).
+    // the PFD settings of this window, telling progress how far it is (SitePFDFile::Write).
+    // True when written; otherwise the error has been raised, memory that ran out among
+    // them (the run then clears the status).
     bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
-                           const AssignList& list, const wxString& inputPath, const wxString& outputPath);
+                           const AssignList& list, const wxString& inputPath, const wxString& outputPath,
+                           const ProgressReport& progress);
 
     wxPanel* MainPanel = nullptr;
     wxNotebook* Notebook = nullptr;

@@ -6,6 +6,7 @@
 
 #include "assignments/AssignList.h"
 #include "base/ComLog.h"
+#include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/PartFile.h"
 #include "base/RunWarnings.h"
@@ -72,6 +73,12 @@ void MainFrame::DoPFDSingleSite()
     ComLog().LogMessage("PFD Single Site (" + SName + "), Input file: " + input);
 
     AssignList list;
+    // However the run ends, its records are freed on a thread of their own: a register-wide
+    // extraction's, in the order of their sites, took a second to free here.
+    struct RowsRelease {
+        AssignList& rows;
+        ~RowsRelease() { rows.ReleaseRows(); }
+    } rowsRelease{list};
     bool loaded = false;
     {
         wxBusyCursor busy(BusyCursor::Get());
@@ -79,9 +86,40 @@ void MainFrame::DoPFDSingleSite()
     }
     if (!loaded)
         return;
-    list.RemoveReceivers();
-    // The order of the result rows.
-    list.sort(CompareByLocation);
+    // Each warning once per run: the same antenna warning for thousands of transmitters
+    // buried the report under identical lines.
+    RunWarnings warnings;
+    PathProfile& profile = GetPathProfile();
+    PFDCalcs calcs;
+    calcs.Warnings = &warnings;
+    calcs.Ant = Ant;
+    calcs.Percent = Percent;
+    calcs.Extra = Extra;
+    // 0 makes each assignment use its own frequency.
+    calcs.Freq = UseExtract ? 0.0 : Freq;
+    calcs.ProfileDem = profile.GetDemKind();
+    calcs.Profile = &profile;
+    // The receivers go and the rest is put in the order of the result rows, on a thread of
+    // its own while the window shows how far it is: a second for a register-wide
+    // extraction. What the report counts of them is counted first, while the records lie
+    // in the order they were read, one after the other in memory: in the order of their
+    // sites each count took half a second more.
+    int withoutPosition = 0;
+    wxString lossRangeNote;
+    {
+        wxBusyCursor busy(BusyCursor::Get());
+        DelayedProgress ordering(this, ProgressTitle);
+        const wxString message = "Sorting the transmitters by location:\n" + input;
+        const auto share = ordering.ShareReport(message);
+        ordering.Run(
+            [&]() {
+                list.RemoveReceivers();
+                withoutPosition = PFDCalcs::CountWithoutPosition(list);
+                lossRangeNote = calcs.LossRangeNote(list);
+                list.SortByLocation({}, share);
+            },
+            message);
+    }
     if (list.empty()) {
         ComLog().LogError("Extraction file contains no transmitters:\n " + input);
         return;
@@ -99,51 +137,48 @@ void MainFrame::DoPFDSingleSite()
     bool warns = false;
     {
         wxBusyCursor busy(BusyCursor::Get());
-        // The tiles of the receive site and of every transmitter.
-        const MapExtent box = list.WidenBox({SLon, SLon, SLat, SLat});
-        const bool ready = DEMtype != static_cast<int>(DemKind::SRTM) ||
-                           ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) == wxID_OK;
-        PathProfile& profile = GetPathProfile();
+        const bool ready = DEMtype != static_cast<int>(DemKind::SRTM) || [&] {
+            // The tiles of the receive site and of every transmitter.
+            const MapExtent box = list.WidenBox({SLon, SLon, SLat, SLat});
+            return ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) == wxID_OK;
+        }();
         if (ready) {
-            // Each warning once per run: the same antenna warning for thousands of
-            // transmitters buried the report under identical lines.
-            RunWarnings warnings;
-            PFDCalcs calcs;
-            calcs.Warnings = &warnings;
-            calcs.Ant = Ant;
-            calcs.Percent = Percent;
-            calcs.Extra = Extra;
-            // 0 makes each assignment use its own frequency.
-            calcs.Freq = UseExtract ? 0.0 : Freq;
-            calcs.ProfileDem = profile.GetDemKind();
-            calcs.Profile = &profile;
             const PfdResultType type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
             double combined = NoPFD;
             std::vector<HeldMessages::Message> raised;
             {
-                // What the transmitters raise joins the run's report as its warnings.
-                HeldMessages held;
-                // Hundreds of thousands of transmitters take minutes: say how far the run is.
+                // Hundreds of thousands of transmitters take minutes, and their file seconds:
+                // say how far the run is in each.
                 DelayedProgress progress(this, ProgressTitle);
-                const wxString message = CFormat("Calculating the PFD of %i transmitters at the receive site.",
-                                                 static_cast<int>(list.size()));
-                combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
-                    progress.Update(done, total, message);
-                    return true;
-                });
-                raised = held.Stop();
+                {
+                    // What the transmitters raise joins the run's report as its warnings.
+                    HeldMessages held;
+                    const wxString message = CFormat("Calculating the PFD of %i transmitters at the receive site.",
+                                                     static_cast<int>(list.size()));
+                    combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
+                        progress.Update(done, total, message);
+                        return true;
+                    });
+                    raised = held.Stop();
+                }
+                const wxString writing = "Writing the PFD file:\n" + output + "\n";
+                written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output,
+                                            [&](uint64_t done, uint64_t total) {
+                                                progress.Update(done, total,
+                                                                writing + FormatThousands(static_cast<double>(done)) +
+                                                                    " of " + FormatThousands(static_cast<double>(total)) +
+                                                                    " transmitters");
+                                            });
             }
-            written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output);
-            const int withoutPosition = PFDCalcs::CountWithoutPosition(list);
             report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
                      PFDCalcs::NoPositionNote(withoutPosition);
             // Taken at the site itself, assignments without a position can swamp the
             // aggregate of those around it.
-            if (type == PfdResultType::PowerSum)
+            if (type == PfdResultType::PowerSum && withoutPosition > 0)
                 report += PFDCalcs::PositionedAggregateNote(static_cast<int>(list.size()) - withoutPosition,
                                                             withoutPosition, PFDCalcs::PositionedPFD(list, type),
                                                             combined);
-            report += calcs.LossRangeNote(list);
+            report += lossRangeNote;
             if (!(combined > NoPFD))
                 report += calcs.NoPFDNote(list, "at the receive site");
             const wxString warned = DistinctTexts(raised);
@@ -167,7 +202,7 @@ void MainFrame::DoPFDSingleSite()
 
 bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName,
                                   double combined, const AssignList& list, const wxString& inputPath,
-                                  const wxString& outputPath)
+                                  const wxString& outputPath, const ProgressReport& progress)
 {
     SitePFDFile file;
     file.Ant = Ant;
@@ -180,7 +215,7 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
     // Before the write: what a write that stops leaves is what stands there now.
     const wxString kept = PartFile::KeptLine(outputPath);
     try {
-        return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath);
+        return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
     } catch (const std::bad_alloc&) {
         // The file was discarded on the way out.
         ReportOutOfMemory(SingleSiteRun, outputPath, kept);

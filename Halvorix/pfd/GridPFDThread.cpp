@@ -26,6 +26,14 @@
 
 namespace {
 
+// The percentage a stage of the run shows for done of total: 1 to 99, as every stage of a
+// worker, since the dialog takes a falling share for a new stage; 1 while total is not
+// known.
+int StagePercent(uint64_t done, uint64_t total)
+{
+    return total == 0 ? 1 : static_cast<int>(std::clamp<uint64_t>(done * 100 / total, 1, 99));
+}
+
 // The messages the calculators kept with their pieces, in list order point by point, each
 // text once.
 std::vector<GridPointCalculator::PieceMessage>
@@ -135,17 +143,14 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
-    // Reading and checking hundreds of thousands of transmitters takes seconds: the
-    // dialog shows the share read, and a cancel meanwhile ends the run at once, without a
-    // file.
+    // Reading, sorting and checking a million transmitters takes seconds: the dialog shows
+    // how far each stage is, and a cancel meanwhile ends the run at once, without a file.
     bool& stopped = CancelledWhileReading;
     stopped = false;
     const std::function<bool()> stop = [this, &stopped] { return stopped = StopRequested(); };
     const wxString reading = "Reading the extraction file:\n" + InputFile + "\n";
     const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
-        // 1 to 99 as every stage: the dialog's estimate takes a falling share for a new stage.
-        const int percent = total == 0 ? 1 : static_cast<int>(std::clamp<uint64_t>(done * 100 / total, 1, 99));
-        Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", percent);
+        Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", StagePercent(done, total));
     };
     const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
     if (!stopped && !loaded) {
@@ -153,38 +158,16 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
-    if (!stopped) {
-        Assignments.RemoveReceivers();
-        // The entries of one site follow each other and share one profile per grid point.
-        Assignments.sort(CompareByLocation);
-        if (Assignments.empty()) {
-            ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
-            Failed = true;
-            return;
-        }
-        NumTransmitters = static_cast<int>(Assignments.size());
-        NumWithoutPosition = PFDCalcs::CountWithoutPosition(Assignments);
-        // Reported here, once each, rather than at the first of many grid points.
-        const PFDCalcs calcs = MakeCalcs();
-        CancelCheck check(stop);
-        for (const Assignment& a : Assignments) {
-            if (check())
-                break;
-            calcs.CheckAssignment(a);
-        }
-        if (!stopped) {
-            LossRangeNote = calcs.LossRangeNote(Assignments);
-            // Already checked, so computed without a message.
-            if (Type == PfdResultType::PowerSum)
-                NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(
-                    NumWithoutPosition, calcs.NoPositionPFD(Assignments, PfdResultType::PowerSum));
-        }
-    }
+    if (!stopped)
+        SortAndCheck(stop);
     if (stopped) {
         // Freed with the thread, after the end event.
+        Transmitters.clear();
         Released.splice(Released.end(), Assignments);
         return;
     }
+    if (Failed)
+        return;
 
     // In 64 bits and before any allocation: a tiny step over a wide box gives a count
     // beyond int that would otherwise wrap into a small, wrong grid.
@@ -198,9 +181,6 @@ void GridPFDThread::Prepare()
         return;
     }
     TotalPoints = static_cast<int>(cells);
-    Transmitters.reserve(Assignments.size());
-    for (Assignment& a : Assignments)
-        Transmitters.push_back(&a);
     Grid = std::make_unique<MapArray>(columns, rows);
     if (!Grid->HasData()) {
         ComLog().LogError("Error: Failed to reserve memory for " + FormatDecimals(TotalPoints, 3) +
@@ -214,6 +194,55 @@ void GridPFDThread::Prepare()
     Grid->LeftLon = LeftLon;
     Grid->RightLon = RightLon;
     Grid->LonStep = LonStep;
+}
+
+void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
+{
+    const wxString sorting = "Sorting the transmitters by location:\n" + InputFile + "\n";
+    Frame->SetThreadMessage(sorting, StagePercent(0, 0));
+    Assignments.RemoveReceivers();
+    if (Assignments.empty()) {
+        ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
+        Failed = true;
+        return;
+    }
+    NumTransmitters = static_cast<int>(Assignments.size());
+    const wxString count = FormatThousands(NumTransmitters) + " transmitters\n";
+    // A count, so taken while the records still lie in the order they were read, one
+    // after the other in memory: in the order of their sites they lie all over it.
+    const PFDCalcs calcs = MakeCalcs();
+    LossRangeNote = calcs.LossRangeNote(Assignments);
+    // The entries of one site follow each other and share one profile per grid point.
+    const bool sorted = Assignments.SortByLocation(stop, [&](uint64_t done, uint64_t total) {
+        Frame->SetThreadMessage(sorting + count, StagePercent(done, total));
+    });
+    if (!sorted)
+        return;
+
+    // Each checked once, in list order, so that what they raise is reported here, once
+    // each, rather than at the first of many grid points.
+    const wxString checking = "Checking the transmitters:\n" + InputFile + "\n";
+    Transmitters.reserve(Assignments.size());
+    const auto tell = [&] {
+        Frame->SetThreadMessage(checking + FormatThousands(static_cast<double>(Transmitters.size())) + " of " + count,
+                                StagePercent(Transmitters.size(), Assignments.size()));
+    };
+    tell();
+    CancelCheck check(stop, tell);
+    for (Assignment& a : Assignments) {
+        if (check())
+            return;
+        calcs.CheckAssignment(a);
+        if (!PFDCalcs::HasPosition(a))
+            ++NumWithoutPosition;
+        Transmitters.push_back(&a);
+    }
+    tell();
+    // Already checked, so computed without a message; a pass over them all only when
+    // some have no position.
+    if (Type == PfdResultType::PowerSum && NumWithoutPosition > 0)
+        NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(
+            NumWithoutPosition, calcs.NoPositionPFD(Assignments, PfdResultType::PowerSum));
 }
 
 bool GridPFDThread::StopRequested()

@@ -65,6 +65,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,10 @@ private:
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
     // sets Failed on any failure (reported), CancelledWhileReading on a cancel.
     void Prepare();
+    // Drops the receivers of the list read, sorts the transmitters by location and checks
+    // each once, telling how far each stage is and asking stop every CancelCheck::Rows
+    // transmitters; sets Failed when there are none (reported).
+    void SortAndCheck(const std::function<bool()>& stop);
     // Every grid point, handed out row by row from the north, until done or cancelled;
     // then WriteOutput, then the elapsed time.
     void DoCalculation();

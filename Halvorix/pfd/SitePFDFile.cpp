@@ -4,7 +4,9 @@
 #include "base/AppClock.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
+#include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/TextDecoding.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
 #include "geo/MagneticDeclination.h"
@@ -12,6 +14,8 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +28,10 @@ const char* const HeaderLine =
     "\"Category\",\"Frequency(MHz)\",\"Bandwidth(MHz)\",\"Distance(km)\",\"Azimuth(True)\",\"Azimuth(magnetic)\","
     "\"PFD at receive site from each transmitter (dBW/Hz/m2)).\"\n";
 
+// The transmitter rows are gathered into blocks of about this many bytes and written
+// whole: a write per row costs more than making it.
+constexpr size_t BlockBytes = 1 << 20;
+
 // A line break inside a field is written as a blank: the file is read back line by line,
 // where a location holding one made its transmitter two carriers of 0 MHz.
 wxString Quoted(const wxString& text)
@@ -35,24 +43,82 @@ wxString Quoted(const wxString& text)
     return voFileCommon::QuoteCSV(oneLine, false);
 }
 
-wxString PfdField(double pfd)
+// Appends the UTF-8 text as Quoted gives it, followed by a comma.
+void AppendQuotedUTF8(std::string& out, std::string_view utf8)
 {
-    return pfd <= NoPFD ? wxString("\"N/A\"") : CFormat("%5.3f", pfd);
+    out += '"';
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '"') {
+            out += "\"\"";
+        } else if (c == '\r' || c == '\n') {
+            out += ' ';
+            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    out += "\",";
+}
+
+// A record's text as the toolkit decodes it (CompactText::ToWx): bytes that are not UTF-8
+// are taken as Windows-1252.
+void AppendQuoted(std::string& out, const CompactText& text)
+{
+    const std::string_view bytes = text.View();
+    if (TextDecoding::IsValidUTF8(bytes.data(), bytes.size()))
+        AppendQuotedUTF8(out, bytes);
+    else
+        AppendQuotedUTF8(out, TextDecoding::ToUTF8(bytes.data(), bytes.size()));
+}
+
+// Appends value as printf's "%<width>.<decimals>f" in the C locale, followed by a comma.
+// No finite value is ever padded (each width is that of 0 in its decimals); "nan" and
+// "inf" are, to the right, as printf pads them.
+void AppendFixed(std::string& out, double value, size_t width, int decimals)
+{
+    const size_t start = out.size();
+    AppendFixedUTF8(out, value, decimals);
+    const size_t written = out.size() - start;
+    if (written < width)
+        out.insert(start, width - written, ' ');
+    out += ',';
 }
 
 } // namespace
 
 bool SitePFDFile::Write(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
-                        const wxString& outputPath) const
+                        const wxString& outputPath, const ProgressReport& progress) const
 {
     const int year = DeclinationYear(AppClock::Now());
-    const wxString text = Text(site, combined, list, inputPath, outputPath, DeclinationAt(site, year), year);
+    const double declinationDeg = DeclinationAt(site, year);
     TextFileWriter file;
     if (!file.Open(outputPath)) {
         ComLog().LogError("Error - Failed to open file: " + outputPath + file.ReportLines());
         return false;
     }
-    file.Write(text);
+    // A block of rows at a time: the whole text of 1.3 million transmitters, made first,
+    // took a gigabyte and seconds in which the window no longer painted.
+    bool writing = file.Write(HeaderLine + ReceiveSiteRow(site, combined));
+    const uint64_t total = list.size();
+    uint64_t done = 0;
+    std::string block;
+    block.reserve(BlockBytes + BlockBytes / 4);
+    for (auto a = list.begin(); writing && a != list.end(); ++a) {
+        AppendTransmitterRow(block, *a, declinationDeg);
+        ++done;
+        if (block.size() >= BlockBytes) {
+            writing = file.WriteUTF8(block);
+            block.clear();
+            if (progress)
+                progress(done, total);
+        }
+    }
+    if (writing)
+        writing = file.WriteUTF8(block) && file.Write("\n\n" + ParameterLines(inputPath, outputPath, declinationDeg, year));
+    if (writing && progress)
+        progress(done, total);
     // With buffered output a full disk shows only at the flush, so Close() decides.
     if (!file.Close()) {
         ComLog().LogError("Error Writing to File: " + outputPath + file.ReportLines());
@@ -65,14 +131,11 @@ wxString SitePFDFile::Text(const ReceiveSite& site, double combined, const Assig
                            const wxString& inputPath, const wxString& outputPath, double declinationDeg,
                            int year) const
 {
-    wxString text = HeaderLine;
-    text << ReceiveSiteRow(site, combined);
-    for (const Assignment& a : list) {
-        if (!a.IsReceiver())
-            text << TransmitterRow(a, declinationDeg);
-    }
-    text << "\n\n" << ParameterLines(inputPath, outputPath, declinationDeg, year);
-    return text;
+    std::string rows;
+    for (const Assignment& a : list)
+        AppendTransmitterRow(rows, a, declinationDeg);
+    return HeaderLine + ReceiveSiteRow(site, combined) + wxString::FromUTF8(rows) + "\n\n" +
+           ParameterLines(inputPath, outputPath, declinationDeg, year);
 }
 
 wxString SitePFDFile::ReceiveSiteRow(const ReceiveSite& site, double combined) const
@@ -88,14 +151,31 @@ wxString SitePFDFile::ReceiveSiteRow(const ReceiveSite& site, double combined) c
            ",\"RECEIVE SITE\",\"-\",\"-\"," + CFormat("%8.6f", FreqMHz) + ",\"-\",\"-\",\"-\",\"-\"," + result + "\n";
 }
 
-wxString SitePFDFile::TransmitterRow(const Assignment& a, double declinationDeg)
+void SitePFDFile::AppendTransmitterRow(std::string& out, const Assignment& a, double declinationDeg)
 {
-    return CFormat("%7.5f,%7.5f,%1.0f,%1.0f,", a.latitude, a.longitude, a.altitude, a.ant_hgt) +
-           Quoted(a.location.ToWx()) + "," + Quoted(a.licensee.ToWx()) + "," + Quoted(a.lic_type.ToWx()) + "," +
-           Quoted(a.lic_category.ToWx()) + "," +
-           CFormat("%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,", a.FrequencyHz() / 1e6, a.emission_bandwidth / 1e6, a.distance,
-                   a.azimuth, a.azimuth - declinationDeg) +
-           PfdField(a.pfd) + "\n";
+    if (a.IsReceiver())
+        return;
+    // "%7.5f,%7.5f,%1.0f,%1.0f,", the four texts quoted, "%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,"
+    // and the PFD, "%5.3f" or "N/A".
+    AppendFixed(out, a.latitude, 7, 5);
+    AppendFixed(out, a.longitude, 7, 5);
+    AppendFixed(out, a.altitude, 1, 0);
+    AppendFixed(out, a.ant_hgt, 1, 0);
+    AppendQuoted(out, a.location);
+    AppendQuoted(out, a.licensee);
+    AppendQuoted(out, a.lic_type);
+    AppendQuoted(out, a.lic_category);
+    AppendFixed(out, a.FrequencyHz() / 1e6, 8, 6);
+    AppendFixed(out, a.emission_bandwidth / 1e6, 8, 6);
+    AppendFixed(out, a.distance, 5, 3);
+    AppendFixed(out, a.azimuth, 3, 1);
+    AppendFixed(out, a.azimuth - declinationDeg, 3, 1);
+    if (a.pfd <= NoPFD) {
+        out += "\"N/A\"\n";
+    } else {
+        AppendFixed(out, a.pfd, 5, 3);
+        out.back() = '\n';
+    }
 }
 
 wxString SitePFDFile::ParameterLines(const wxString& inputPath, const wxString& outputPath, double declinationDeg,

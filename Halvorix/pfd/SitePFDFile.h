@@ -12,11 +12,14 @@
 // the static functions run on any thread (the magnetic model is guarded by its own lock).
 #pragma once
 
+#include "assignments/CancelCheck.h"
 #include "pfd/PFDCalcs.h"
 #include "propagation/PathProfile.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
+
+#include <string>
 
 class AssignList;
 struct Assignment;
@@ -42,13 +45,17 @@ public:
 
     // Writes the file at outputPath (replacing an earlier file only once whole) for the
     // list, whose entries hold their PFD results, and the combined result (-999 or less:
-    // none). The magnetic declination is evaluated at the receive site in the year
-    // DeclinationYear gives for AppClock::Now(). True when written. Otherwise false after
-    // "Error - Failed to open file: " or "Error Writing to File: " and the path went
-    // through ComLog::LogError, with lines after the path that give the cause and say what
-    // became of the earlier file (kept whenever it was there).
+    // none): Text's bytes after the byte-order mark, CR LF, written a block of rows at a
+    // time, so that the memory it takes does not grow with the list. The magnetic
+    // declination is evaluated at the receive site in the year DeclinationYear gives for
+    // AppClock::Now(). progress, when given, is told the list's entries written (receivers
+    // among them, which have no row) of the list's size after every block (some 5,000
+    // rows) and at the end. True when written. Otherwise false after "Error - Failed to
+    // open file: " or "Error Writing to File: " and the path went through ComLog::LogError,
+    // with lines after the path that give the cause and say what became of the earlier
+    // file (kept whenever it was there).
     bool Write(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
-               const wxString& outputPath) const;
+               const wxString& outputPath, const ProgressReport& progress = {}) const;
 
     // The file's text with "\n" line ends and no byte-order mark, for the declination
     // (degrees, east positive) and its year of evaluation. Receivers (mode exactly "R")
@@ -76,7 +83,8 @@ public:
 
 private:
     wxString ReceiveSiteRow(const ReceiveSite& site, double combined) const;
-    static wxString TransmitterRow(const Assignment& a, double declinationDeg);
+    // Appends a's row, with its "\n", as UTF-8; nothing for a receiver.
+    static void AppendTransmitterRow(std::string& out, const Assignment& a, double declinationDeg);
     wxString ParameterLines(const wxString& inputPath, const wxString& outputPath, double declinationDeg,
                             int year) const;
 };

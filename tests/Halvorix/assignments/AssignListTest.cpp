@@ -413,6 +413,88 @@ TEST(AssignList, SortOrdersAreStable)
     EXPECT_EQ(linkOrder, (std::vector<std::string>{"3 900 T/R", "7 100 R", "7 200 T", "7 200 R", "7 200 T/R"}));
 }
 
+// The access ids of the list, in its order.
+std::vector<int> AccessIds(const AssignList& list)
+{
+    std::vector<int> ids;
+    for (const Assignment& a : list)
+        ids.push_back(a.access_id);
+    return ids;
+}
+
+// A register-wide extraction's sort took seconds that showed nothing and could not be
+// stopped. Sorting through the keys gives the list's own sort, record for record, ties
+// kept in their order; it tells how far it is and stops, the list as it was, when asked.
+TEST(AssignList, SortByLocationGivesTheListsOwnSort)
+{
+    const auto record = [](double latitude, double longitude, double freqAssHz, double freqCarHz) {
+        Assignment a = At(latitude, longitude, freqAssHz);
+        a.freq_car = freqCarHz;
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::vector<Assignment> records;
+    } cases[] = {
+        {"empty", {}},
+        {"one", {record(-30, 150, 1e6, 0)}},
+        {"ties in every key keep their order",
+         {record(-30, 150, 1e6, 0), record(-31, 150, 1e6, 0), record(-30, 150, 1e6, 0), record(-30, 150, 1e6, 0)}},
+        {"north to south, west to east, then by frequency",
+         {record(-34, 151, 2e6, 0), record(-33, 152, 1e6, 0), record(-34, 150, 3e6, 0), record(-34, 151, 1e6, 0)}},
+        // -0 and 0 are one latitude: the two keep their order.
+        {"signed zeros", {record(-0.0, 150, 1e6, 0), record(0.0, 150, 1e6, 0), record(-0.0, 150, 1e6, 0)}},
+        {"carrier frequency when none is assigned",
+         {record(-30, 150, 0, 460e6), record(-30, 150, 455e6, 0), record(-30, 150, 0, 450e6)}},
+        {"without a position among them", {record(-30, 150, 1e6, 0), record(0, 0, 2e6, 0), record(0, 0, 1e6, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList sorted;
+        sorted.assign(c.records.begin(), c.records.end());
+        int id = 0;
+        for (Assignment& a : sorted)
+            a.access_id = ++id;
+        AssignList expected = sorted;
+        expected.sort(CompareByLocation);
+        EXPECT_TRUE(sorted.SortByLocation());
+        EXPECT_EQ(AccessIds(sorted), AccessIds(expected));
+    }
+
+    // More rows than a question's worth, with many ties, in a scrambled order.
+    AssignList many;
+    for (int i = 0; i < 3 * static_cast<int>(AssignList::CancelCheckRows); ++i) {
+        many.push_back(record(-30 - (i * 7919) % 13, 150 + (i * 104729) % 11, 1e6 * ((i * 31) % 5), 2e6));
+        many.back().access_id = i;
+    }
+    const AssignList scrambled = many;
+    AssignList expected = many;
+    expected.sort(CompareByLocation);
+    std::vector<std::pair<uint64_t, uint64_t>> told;
+    EXPECT_TRUE(many.SortByLocation([] { return false; }, [&](uint64_t done, uint64_t total) {
+        told.emplace_back(done, total);
+    }));
+    EXPECT_EQ(AccessIds(many), AccessIds(expected));
+    // Told at each question, once the keys are sorted, as the records are put in order
+    // and at the end, rising to the whole: three times the rows.
+    const uint64_t total = 3 * many.size();
+    ASSERT_GE(told.size(), 6u);
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, total);
+        if (i > 0) {
+            EXPECT_GE(told[i].first, told[i - 1].first);
+        }
+    }
+    EXPECT_EQ(told.back().first, total);
+
+    // Cancelled at its first question: false, the list as it was.
+    AssignList cancelled = scrambled;
+    int questions = 0;
+    EXPECT_FALSE(cancelled.SortByLocation([&] { return ++questions == 1; }));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(AccessIds(cancelled), AccessIds(scrambled));
+}
+
 // Both orders take an assignment without an assigned frequency at its carrier frequency,
 // as the search found it (all of them sorted first, at 0, before).
 TEST(AssignList, SortOrdersTakeTheCarrierFrequencyWhenNoneIsAssigned)

@@ -99,6 +99,17 @@ protected:
         EXPECT_EQ(m_host->Messages().back().percent, 100);
     }
 
+    // Runs a worker as RunGrid does, on a new host that cancels the run at its question
+    // cancelAtPoll (0: never), with the model the run before let go loaded again.
+    void RunAgain(int cancelAtPoll, const std::function<void(GridPFDThread&)>& change = {})
+    {
+        m_host = std::make_unique<FakeWorkerHost>();
+        if (cancelAtPoll > 0)
+            m_host->CancelAfterPolls(cancelAtPoll);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        RunGrid(change);
+    }
+
     // The cells as computed point by point on a second profile with the same model.
     std::string ExpectedRows(const PFDFixtures::GridBox& box, PfdResultType type = PfdResultType::Largest)
     {
@@ -110,15 +121,23 @@ protected:
     // How the worker said its run ended.
     RunEnd Ended() const { return m_host->EndEvents().at(0).end; }
 
-    // The messages handed over, those of the reading of the extraction file apart.
-    std::vector<FakeWorkerHost::Message> MessagesAfterReading() const
+    // The messages handed over by a stage that prepares the transmitters: the reading of
+    // the extraction file, the sorting and the checking.
+    static bool Preparing(const FakeWorkerHost::Message& message)
+    {
+        for (const char* stage : {"Reading the extraction file:\n", "Sorting the transmitters by location:\n",
+                                  "Checking the transmitters:\n"}) {
+            if (message.text.StartsWith(stage))
+                return true;
+        }
+        return false;
+    }
+
+    // The messages handed over, those of the stages that prepare the transmitters apart.
+    std::vector<FakeWorkerHost::Message> MessagesAfterPreparing() const
     {
         std::vector<FakeWorkerHost::Message> messages = m_host->Messages();
-        messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                      [](const FakeWorkerHost::Message& m) {
-                                          return m.text.StartsWith("Reading the extraction file:\n");
-                                      }),
-                       messages.end());
+        messages.erase(std::remove_if(messages.begin(), messages.end(), Preparing), messages.end());
         return messages;
     }
 
@@ -160,7 +179,7 @@ TEST_F(GridPFDThreadTest, WritesTheGridAndItsParameters)
     EXPECT_TRUE(ModelCleared());
 
     // Progress: the point being computed, from before the first, and the share done.
-    const auto messages = MessagesAfterReading();
+    const auto messages = MessagesAfterPreparing();
     ASSERT_EQ(messages.size(), 12u + 1u);
     EXPECT_EQ(messages[0].text, "Grid point 0 of 12\nLatitude: -33.4000\nLongitude: 151.4000\n");
     EXPECT_EQ(messages[0].percent, 1);
@@ -218,9 +237,7 @@ TEST_F(GridPFDThreadTest, ParameterLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        RunGrid([&](GridPFDThread& w) {
+        RunAgain(0, [&](GridPFDThread& w) {
             // One row of two points is enough for the parameter lines.
             w.BotLat = -33.42;
             w.RightLon = 151.45;
@@ -258,10 +275,7 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
-        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_EQ(TestSupport::ReadBytes(m_output),
                   PFDFixtures::FileBytes("-33.4,151.4\n-33.5,151.55\n0.05,0.05\n" + c.rows + "\n\n" +
                                          PFDFixtures::GridParameterLines + c.incomplete));
@@ -309,13 +323,11 @@ TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        RunGrid(c.set);
+        RunAgain(0, c.set);
         EXPECT_EQ(m_host->FinalReport(), "Errors during Grid PFD Calc\n\n" + c.detail);
         EXPECT_EQ(Ended(), RunEnd::Failed);
         EXPECT_FALSE(wxFileExists(m_output));
-        EXPECT_EQ(MessagesAfterReading().size(), 1u);
+        EXPECT_EQ(MessagesAfterPreparing().size(), 1u);
         // Let go also by a run that never calculated: the memory it held is given back
         // as it ends, the model's tiles with it. A worker lent no profile left it alone.
         EXPECT_EQ(ModelCleared(), std::string(c.name) != "no profile");
@@ -412,9 +424,7 @@ TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
     // In an aggregate they swamped every point (+73.1 dBW/m2.Hz over a whole extraction):
     // the report gives what they add. Each: 10 dBW + 21.45 dB at 1 GHz - 60 dB for 1 MHz
     // - 1.5 dB extra.
-    m_host = std::make_unique<FakeWorkerHost>();
-    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-    RunGrid([](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
+    RunAgain(0, [](GridPFDThread& w) { w.Type = PfdResultType::PowerSum; });
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation completed succesfully.\n \n"
               "Calculated PFD from 3 transmitters at 12 grid points.\n"
@@ -685,7 +695,7 @@ TEST_F(GridPFDThreadTest, FewPointsShareTheirTransmittersAndTheirProgressMoves)
             else
                 EXPECT_EQ(file, oneThreadFile) << "the same file on any number of threads";
 
-            const auto messages = MessagesAfterReading();
+            const auto messages = MessagesAfterPreparing();
             ASSERT_GE(messages.size(), 2u) << m_host->FinalReport();
             int lastPoint = 0;
             int lastPercent = 1;
@@ -789,10 +799,7 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
-        RunGrid([](GridPFDThread& w) { w.Threads = 1; });
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
         // The work stopped at the question that saw the cancel: had the piece gone on, it
         // would have asked once more for every 16 further transmitters.
         EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
@@ -816,10 +823,11 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
 
 TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFile)
 {
-    // Reading and checking 327,000 transmitters took seconds without a question to the
-    // host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of the
-    // file, then after 4,096 and 8,192 transmitters checked. A cancel then wrote a grid of
-    // -999 over any file of that name.
+    // Reading, sorting and checking 327,000 transmitters took seconds without a question to
+    // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
+    // the file, after 4,096 and 8,192 transmitters taken for the sort, then after 4,096 and
+    // 8,192 transmitters checked. A cancel then wrote a grid of -999 over any file of that
+    // name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
@@ -831,18 +839,17 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
     } cases[] = {
         {"at the first question of the reading", 1, false, "No file was written."},
         {"at the end of the file", 3, false, "No file was written."},
-        {"while the transmitters are checked", 4, false, "No file was written."},
+        // The sort of a register-wide extraction took seconds without a question.
+        {"while the transmitters are sorted", 4, false, "No file was written."},
+        {"while the transmitters are checked", 7, false, "No file was written."},
         // It said "No file was written." of a file it had left as it was.
         {"over an earlier file", 3, true, "The earlier file was left as it was."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_host = std::make_unique<FakeWorkerHost>();
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        m_host->CancelAfterPolls(c.cancelAtPoll);
         if (c.earlierFile)
             TestSupport::WriteBytes(m_output, "earlier grid");
-        RunGrid();
+        RunAgain(c.cancelAtPoll);
         // It stopped at the question that saw the cancel.
         EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
         EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
@@ -853,7 +860,7 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
                   "Grid PFD calculation cancelled while reading:\n" + m_input + "\n" + c.kept);
         // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
-        EXPECT_EQ(MessagesAfterReading().size(), 1u);
+        EXPECT_EQ(MessagesAfterPreparing().size(), 1u);
         EXPECT_TRUE(ModelCleared());
     }
 }
@@ -891,6 +898,72 @@ TEST_F(GridPFDThreadTest, TheReadingTellsTheShareOfTheFileRead)
     EXPECT_EQ(Ended(), RunEnd::Completed);
 }
 
+// Once read, a register-wide extraction was sorted and checked for 5 s under the reading's
+// words, a full bar and no time left. Each stage has its own words, the count of the
+// transmitters and a share rising within 1..99 as every stage of a worker; the checking
+// tells how many it has checked, in location order, in which what they raise is reported.
+TEST_F(GridPFDThreadTest, TheSortingAndTheCheckingTellTheirShare)
+{
+    // South first in the file, with a receiver and two transmitters without a frequency.
+    std::vector<Assignment> records(10000, PFDFixtures::Transmitter(-33.60, 151.60));
+    Assignment receiver = PFDFixtures::Transmitter(-33.45, 151.30);
+    receiver.mode = "R";
+    records.push_back(receiver);
+    Assignment southSilent = PFDFixtures::Transmitter(-33.60, 151.60);
+    southSilent.access_id = 4002;
+    southSilent.freq_ass = 0;
+    Assignment northSilent = southSilent;
+    northSilent.access_id = 4001;
+    northSilent.latitude = -33.45;
+    northSilent.longitude = 151.30;
+    records.insert(records.begin(), southSilent);
+    records.push_back(northSilent);
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), records);
+    RunGrid();
+    EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+              "Calculation completed succesfully.\n \n"
+              "Calculated PFD from 10002 transmitters at 12 grid points.\n"
+              "Total elapsed time: T seconds.\n\n\n"
+              "No PFD for assignment 4001/1 at Test Site: its frequency is 0 or less.\n"
+              "No PFD for assignment 4002/1 at Test Site: its frequency is 0 or less.");
+
+    const wxString stages[] = {"Reading the extraction file:\n" + m_input + "\n",
+                               "Sorting the transmitters by location:\n" + m_input + "\n",
+                               "Checking the transmitters:\n" + m_input + "\n", "Grid point "};
+    std::vector<FakeWorkerHost::Message> told[3];
+    size_t stage = 0;
+    for (const FakeWorkerHost::Message& message : m_host->Messages()) {
+        SCOPED_TRACE(message.text);
+        while (stage < 4 && !message.text.StartsWith(stages[stage]))
+            ++stage;
+        ASSERT_LT(stage, 4u) << "a stage out of order";
+        if (stage == 3)
+            break;
+        told[stage].push_back(message);
+    }
+    const auto rising = [](const std::vector<FakeWorkerHost::Message>& messages) {
+        ASSERT_GE(messages.size(), 4u);
+        EXPECT_EQ(messages.front().percent, 1);
+        for (size_t i = 1; i < messages.size(); ++i)
+            EXPECT_GE(messages[i].percent, messages[i - 1].percent) << messages[i].text;
+        EXPECT_EQ(messages.back().percent, 99);
+    };
+    {
+        SCOPED_TRACE("sorting");
+        rising(told[1]);
+        // Named at once, counted once the receivers are gone.
+        EXPECT_EQ(told[1].front().text, stages[1]);
+        for (size_t i = 1; i < told[1].size(); ++i)
+            EXPECT_EQ(told[1][i].text, stages[1] + "10,002 transmitters\n");
+    }
+    {
+        SCOPED_TRACE("checking");
+        rising(told[2]);
+        EXPECT_EQ(told[2].front().text, stages[2] + "0 of 10,002 transmitters\n");
+        EXPECT_EQ(told[2].back().text, stages[2] + "10,002 of 10,002 transmitters\n");
+    }
+}
+
 // The idle program held gigabytes after its runs: the memory a run freed stayed with the
 // allocator. The worker hands it back once, as it ends, after its data are freed.
 TEST_F(GridPFDThreadTest, TheMemoryOfARunGoesBackToTheSystemWhenItEnds)
@@ -923,9 +996,7 @@ TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
     unnamed.licensee = "Acme Radio";
     unnamed.emission_bandwidth = 0;
     m_input = PFDFixtures::WriteExtraction(m_dir.File("written.extraction.csv"), {written, unnamed});
-    m_host = std::make_unique<FakeWorkerHost>();
-    ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-    RunGrid();
+    RunAgain(0);
     EXPECT_EQ(GridCells(TestSupport::ReadBytes(m_output)), expected);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation completed succesfully.\n \n"

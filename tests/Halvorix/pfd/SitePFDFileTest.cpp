@@ -11,9 +11,14 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 using TestSupport::CapturingLog;
 using TestSupport::ReadBytes;
@@ -208,6 +213,130 @@ TEST_F(SitePFDFileTest, LineBreaksInsideFieldsAreWrittenAsBlanks)
         EXPECT_NE(utf8.find(quoted + "," + quoted + "," + quoted + "," + quoted + ","), std::string::npos);
         EXPECT_NE(utf8.find("\"out file.pfd.csv\"\n"), std::string::npos);
         EXPECT_NE(utf8.find("\"Input Extraction File:\",\"in put.extraction.csv\"\n"), std::string::npos);
+    }
+}
+
+// The rows, made a block at a time without the toolkit's formatting, keep printf's formats
+// to the byte: at rounding ties, for -0, tiny and huge values, and for values that are
+// not finite, which printf pads to the field's width.
+TEST_F(SitePFDFileTest, TransmitterRowsKeepPrintfsFormats)
+{
+    const double values[] = {0.0,   -0.0,     0.5,    1.5,        2.5,     -0.5,    1e-7,
+                             -1e-7, 0.000005, 0.0625, 12.3456785, 359.95,  -9999,   1e20,
+                             -1e300, std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
+    const double declination = 0.25;
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        Assignment a = Record("T", v, v, "Site");
+        a.altitude = v;
+        a.ant_hgt = v;
+        a.freq_ass = v * 1e6;
+        a.freq_car = v * 1e6;
+        a.emission_bandwidth = v * 1e6;
+        a.distance = v;
+        a.azimuth = v;
+        a.pfd = v;
+        AssignList list;
+        list.push_back(a);
+        const wxString text = Settings(PfdResultType::Largest, true)
+                                  .Text(Sydney(), -120, list, "/d/in.extraction.csv", "/d/out.pfd.csv", declination,
+                                        2025);
+        const wxString row = text.AfterFirst('\n').AfterFirst('\n').BeforeFirst('\n');
+        EXPECT_EQ(row, CFormat("%7.5f,%7.5f,%1.0f,%1.0f,", v, v, v, v) + "\"Site\",\"\",\"\",\"\"," +
+                           CFormat("%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,", a.FrequencyHz() / 1e6, a.emission_bandwidth / 1e6,
+                                   v, v, v - declination) +
+                           (v <= NoPFD ? wxString("\"N/A\"") : CFormat("%5.3f", v)));
+    }
+}
+
+// A text is quoted with its quotes doubled and each line break a blank, and bytes that are
+// not UTF-8 are taken as Windows-1252, as the toolkit's decoding of a record's text takes
+// them.
+TEST_F(SitePFDFileTest, TransmitterTextsAreQuotedAsTheToolkitDecodesThem)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"quotes and a comma", "Mt \"Top\", North", "\"Mt \"\"Top\"\", North\""},
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC", "\"Caf\xC3\xA9 \xE2\x82\xAC\""},
+        {"Windows-1252", "Caf\xE9 \x80", "\"Caf\xC3\xA9 \xE2\x82\xAC\""},
+        {"LF then CR", "a\n\rb", "\"a  b\""},
+        {"CR LF then a quote", "a\r\n\"", "\"a \"\"\""},
+        {"empty", "", "\"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = Record("T", -33.45, 151.3, c.text);
+        a.licensee = c.text;
+        a.lic_type = c.text;
+        a.lic_category = c.text;
+        AssignList list;
+        list.push_back(a);
+        const std::string utf8 = Settings(PfdResultType::Largest, true)
+                                     .Text(Sydney(), -120, list, "/d/in.extraction.csv", "/d/out.pfd.csv", 0, 2025)
+                                     .utf8_string();
+        const std::string written = c.written;
+        EXPECT_NE(utf8.find(",30," + written + "," + written + "," + written + "," + written + ","), std::string::npos)
+            << utf8;
+    }
+}
+
+// The whole text of a register-wide list was made before any of it was written: a
+// gigabyte more and seconds in which the window neither painted nor showed progress. The
+// rows are written a block at a time, the same bytes, and the share written is told after
+// each block and at the end; a full disk stops the writing at the first block.
+TEST_F(SitePFDFileTest, TheFileIsWrittenABlockAtATimeTellingHowFarItIs)
+{
+    const AppClock::FixedScope in2030(wxDateTime(15, wxDateTime::Jun, 2030, 12));
+    AssignList list;
+    for (int i = 0; i < 30000; ++i) {
+        Assignment a = Record(i % 10 == 3 ? "R" : "T", -33 - i * 1e-4, 151 + i * 1e-4, "A Site Of Some Length");
+        a.licensee = "A Licensee Of Some Length Pty Ltd";
+        a.pfd = -100 - i * 1e-3;
+        list.push_back(a);
+    }
+    const SitePFDFile file = Settings(PfdResultType::PowerSum, true);
+    const std::string expected = PFDFixtures::FileBytes(
+        file.Text(Sydney(), -90, list, "/d/in.extraction.csv", m_dir.File("out.pfd.csv"),
+                  SitePFDFile::DeclinationAt(Sydney(), 2025), 2025)
+            .utf8_string());
+    // Larger than three blocks.
+    ASSERT_GT(expected.size(), 3u << 20);
+    const struct {
+        const char* name;
+        wxString path;
+        bool written;
+    } cases[] = {
+        {"written", m_dir.File("out.pfd.csv"), true},
+        {"full device", "/dev/full", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.written && !wxFileName::Exists(c.path))
+            continue;
+        std::vector<std::pair<uint64_t, uint64_t>> told;
+        CapturingLog log;
+        EXPECT_EQ(file.Write(Sydney(), -90, list, "/d/in.extraction.csv", c.path,
+                             [&](uint64_t done, uint64_t total) { told.emplace_back(done, total); }),
+                  c.written);
+        if (c.written) {
+            EXPECT_EQ(ReadBytes(c.path), expected);
+            EXPECT_TRUE(log.Messages().empty());
+            ASSERT_GE(told.size(), 4u);
+            for (size_t i = 0; i < told.size(); ++i) {
+                EXPECT_EQ(told[i].second, list.size());
+                if (i > 0) {
+                    EXPECT_GT(told[i].first, told[i - 1].first);
+                }
+            }
+            EXPECT_EQ(told.back().first, list.size());
+        } else {
+            EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error Writing to File: /dev/full\nNo space left on device."});
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_LT(told[0].first, list.size() / 3);
+        }
     }
 }
 
