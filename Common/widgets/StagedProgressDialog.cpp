@@ -17,6 +17,11 @@ constexpr int CaptionFlags = wxALIGN_RIGHT | wxTOP | wxRIGHT;
 constexpr int ValueFlags = wxALIGN_LEFT | wxTOP;
 constexpr int RowMargin = 8;
 
+size_t LineCount(const wxString& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 } // namespace
 
 StagedProgressDialog::StagedProgressDialog(const wxString& title, const wxString& message, int maximum,
@@ -73,7 +78,30 @@ bool StagedProgressDialog::UpdateAt(double seconds, int value, const wxString& n
 {
     // Before the toolkit's update, which draws the dialog.
     ShowEstimates(seconds, m_maximum > 0 ? static_cast<int>(std::lround(100.0 * value / m_maximum)) : 0);
-    return wxGenericProgressDialog::Update(value, newmsg, skip);
+    const size_t lines = LineCount(GetMessage());
+    const bool going = wxGenericProgressDialog::Update(value, newmsg, skip);
+    FitLongerMessage(lines);
+    return going;
+}
+
+bool StagedProgressDialog::Pulse(const wxString& newmsg, bool* skip)
+{
+    const size_t lines = LineCount(GetMessage());
+    const bool going = wxGenericProgressDialog::Pulse(newmsg, skip);
+    FitLongerMessage(lines);
+    return going;
+}
+
+void StagedProgressDialog::FitLongerMessage(size_t linesBefore)
+{
+    if (LineCount(GetMessage()) <= linesBefore)
+        return;
+    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
+    const wxSize size = GetSize();
+    // Never narrower: the dialog keeps its place and width while the lines change.
+    SetSize(wxSize(std::max(size.x, needed.x), std::max(size.y, needed.y)));
+    Layout();
+    Refresh();
 }
 
 void StagedProgressDialog::ShowEstimates(double seconds, int percent)

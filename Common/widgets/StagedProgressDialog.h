@@ -13,6 +13,10 @@
 // and went by a second on its own, so that a screen reader told a total with the time
 // left of another moment.
 //
+// A message of more lines than the one before (a stage that adds its amount under its
+// path) grows the dialog: the toolkit grows it only for a wider one, and the lines it
+// gained were drawn over the bar.
+//
 // Thread safety: a window; main thread only.
 #pragma once
 
@@ -32,6 +36,7 @@ public:
     // As the toolkit's, with the estimates of the value's stage; time is taken now.
     bool Update(int value, const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
     using wxGenericProgressDialog::Update;
+    bool Pulse(const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
 
     // The texts shown beside "Estimated time:" and "Remaining time:"; empty without them.
     wxString GetEstimatedText() const;
@@ -46,6 +51,8 @@ private:
     // returning the value; none when the dialog has no such rows.
     wxStaticText* AddTimeRow(const wxString& caption);
     void ShowEstimates(double seconds, int value);
+    // Grows the dialog to what it needs when its message has more lines than before.
+    void FitLongerMessage(size_t linesBefore);
 
     std::chrono::steady_clock::time_point m_start;
     StageTimeEstimate m_estimate;

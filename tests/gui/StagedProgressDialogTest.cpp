@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -170,6 +171,47 @@ TEST(StagedProgressDialog, WithoutTheTimeFlagsItHasNoEstimates)
     EXPECT_EQ(dialog->GetEstimatedText(), "");
     EXPECT_EQ(dialog->GetRemainingText(), "");
     dialog->Destroy();
+    owner->Destroy();
+    TestSupport::PumpEvents();
+}
+
+// A single-site run's dialog went from its one line of calculation to the three of its
+// writing, a narrower text: the toolkit grows its dialog only for a wider message, and
+// the path and the amount stood over the bar. Either way of updating grows it.
+TEST(StagedProgressDialog, AMessageOfMoreLinesStaysAboveTheBar)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    const struct {
+        const char* name;
+        bool pulse;
+    } cases[] = {{"update", false}, {"pulse", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new ClockedDialog("Progress", "Calculating the PFD of 1343356 transmitters at the receive site.",
+                                         100, owner, Style);
+        TestSupport::PumpEvents();
+        const wxString longer = "Writing the PFD file:\n/tmp/site.pfd.csv\n1,283,853 of 1,343,356 transmitters";
+        if (c.pulse)
+            EXPECT_TRUE(dialog->Pulse(longer));
+        else
+            EXPECT_TRUE(dialog->Update(50, longer));
+        TestSupport::PumpEvents();
+        const wxWindow* message = nullptr;
+        const wxWindow* bar = nullptr;
+        for (const wxWindow* child : dialog->GetChildren()) {
+            if (wxDynamicCast(child, wxStaticText) && child->GetLabel() == longer)
+                message = child;
+            if (wxDynamicCast(child, wxGauge))
+                bar = child;
+        }
+        ASSERT_TRUE(message);
+        ASSERT_TRUE(bar);
+        EXPECT_GE(message->GetSize().y, message->GetBestSize().y);
+        EXPECT_LT(message->GetRect().GetBottom(), bar->GetRect().GetTop());
+        dialog->Destroy();
+        TestSupport::PumpEvents();
+    }
     owner->Destroy();
     TestSupport::PumpEvents();
 }
