@@ -474,7 +474,6 @@ TEST_F(MainFrameConversion, MemoryThatRunsOutWhileTheFileIsWrittenKeepsTheEarlie
         rows.push_back(ConversionFixtures::Row(i, 0, "T", 450e6 + i * 25e3, 0, 0, "Australia Wide", "Nation Net"));
     ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
     using Counted = FailingAllocations::Counted;
-    const size_t Large = 64 << 10;
     const struct {
         int choice;
         const char* name;
@@ -482,11 +481,11 @@ TEST_F(MainFrameConversion, MemoryThatRunsOutWhileTheFileIsWrittenKeepsTheEarlie
         Counted counted;
         size_t fromBytes;
     } cases[] = {
-        {0, "map.maplist", 0, Counted::ThisThread, Large},
-        {0, "map.kml", 4, Counted::ThisThread, Large},
-        {0, "map.geojson", 5, Counted::ThisThread, Large},
+        {0, "map.maplist", 0, Counted::ThisThread, FailingAllocations::LargeBlock},
+        {0, "map.kml", 4, Counted::ThisThread, FailingAllocations::LargeBlock},
+        {0, "map.geojson", 5, Counted::ThisThread, FailingAllocations::LargeBlock},
         {2, "list.carriers", 0, Counted::OtherThreads, 0},
-        {2, "list.carrierjson", 2, Counted::OtherThreads, Large},
+        {2, "list.carrierjson", 2, Counted::OtherThreads, FailingAllocations::LargeBlock},
     };
     const std::string earlier = "the user's earlier file";
     for (const auto& c : cases) {

@@ -695,7 +695,6 @@ TEST_F(MainFrameDataGrid, MemoryThatRunsOutWhileTheGridIsWrittenKeepsTheEarlierF
     // Rows long enough to be written in large blocks.
     SetGrid(7, -33, 150, -34, 159.999, 0.5, 0.001);
     const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
-    const size_t Large = 64 << 10;
     const std::string earlier = "the user's earlier file";
     // Over the earlier file, whose question is answered just before the grid is made;
     // allocations are refused from there as arm says.
@@ -704,12 +703,12 @@ TEST_F(MainFrameDataGrid, MemoryThatRunsOutWhileTheGridIsWrittenKeepsTheEarlierF
         m_log.Clear();
         wxTEST_DIALOG(Execute(), FileChoice(m_output), TestSupport::OverwriteThen(arm));
     };
-    const long allocations = FailingAllocations::CountIn(run, counted, Large);
+    const long allocations = FailingAllocations::CountIn(run, counted, FailingAllocations::LargeBlock);
     ASSERT_GE(allocations, 3);
     const std::string whole = TestSupport::ReadBytes(m_output);
     const wxString named = "Error - Out of memory: the data grid needed more memory than this computer had free "
                            "and was stopped.\n" + m_output + "\nThe earlier file was left as it was.";
-    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
+    FailingAllocations::RefuseInTurn(run, allocations, counted, FailingAllocations::LargeBlock, [&](long spared) {
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
         if (spared == 0) {

@@ -447,7 +447,6 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
     }
     const wxString input = PFDFixtures::WriteExtraction(m_dir.File("many.extraction.csv"), transmitters);
     const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
-    const size_t Large = 64 << 10;
     const std::string earlier = "the user's earlier file";
     // Over the earlier file, whose question is answered just before the run computes;
     // allocations are refused from there as arm says.
@@ -456,13 +455,13 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
         m_log.Clear();
         wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output), TestSupport::OverwriteThen(arm));
     };
-    const long allocations = FailingAllocations::CountIn(run, counted, Large);
+    const long allocations = FailingAllocations::CountIn(run, counted, FailingAllocations::LargeBlock);
     ASSERT_GE(allocations, 1);
     const std::string whole = TestSupport::ReadBytes(m_output);
     const wxString cause = "Error - Out of memory: the single site PFD calculation needed more memory than this "
                            "computer had free and was stopped.";
     const wxString named = cause + "\n" + m_output + "\nThe earlier file was left as it was.";
-    FailingAllocations::RefuseInTurn(run, allocations, counted, Large, [&](long spared) {
+    FailingAllocations::RefuseInTurn(run, allocations, counted, FailingAllocations::LargeBlock, [&](long spared) {
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
         if (spared == allocations - 1) {

@@ -615,7 +615,6 @@ TEST_F(PathDialogTest, MemoryThatRunsOutInAnExportKeepsTheEarlierFile)
     window.Profile = &longProfile;
     const wxString map = m_out.File("profile.maplist");
     const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
-    const size_t Large = 64 << 10;
     const std::string earlier = "the user's earlier file";
     // Exports the map over the earlier file, whose question is answered just before the
     // export; allocations are refused from there as arm says.
@@ -627,10 +626,10 @@ TEST_F(PathDialogTest, MemoryThatRunsOutInAnExportKeepsTheEarlierFile)
             return true;
         }});
     };
-    const long allocations = FailingAllocations::CountIn(exportMap, counted, Large);
+    const long allocations = FailingAllocations::CountIn(exportMap, counted, FailingAllocations::LargeBlock);
     ASSERT_GE(allocations, 1);
     const std::string whole = TestSupport::ReadBytes(map);
-    FailingAllocations::RefuseInTurn(exportMap, allocations, counted, Large, [&](long) {
+    FailingAllocations::RefuseInTurn(exportMap, allocations, counted, FailingAllocations::LargeBlock, [&](long) {
         EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the export needed more memory than "
                                                         "this computer had free and was stopped.\n" +
                                                         map + "\nThe earlier file was left as it was."});

@@ -71,6 +71,11 @@ public:
     // past any count and refused 0, it counts the allocations of a piece of work.
     long Allocations() const;
 
+    // The size from which a window's tests count the allocations of its main thread: the
+    // large blocks of a job, never the small ones of the toolkit's handlers that run
+    // while it yields.
+    static constexpr std::size_t LargeBlock = 64 << 10;
+
     // What a job calls where its counted part starts.
     using Arm = std::function<void()>;
     using Job = std::function<void(const Arm& arm)>;
