@@ -143,6 +143,18 @@ void GridPFDThread::Prepare()
         Failed = true;
         return;
     }
+    // In 64 bits and before any allocation: a tiny step over a wide box gives a count
+    // beyond int that would otherwise wrap into a small, wrong grid. Told before the
+    // extraction is read: a register-wide one took seconds to read and check first.
+    const int columns = MapArray::CountAlong(LeftLon, RightLon, LonStep);
+    const int rows = MapArray::CountAlong(TopLat, BotLat, LatStep);
+    const long long cells = static_cast<long long>(columns) * static_cast<long long>(rows);
+    if (columns < 1 || rows < 1 || cells > MapArray::MaxCells) {
+        ComLog().LogError("Error: the grid is too large: more than " + FormatThousands(MapArray::MaxCells) +
+                          " points.\n");
+        Failed = true;
+        return;
+    }
     // Reading, sorting and checking a million transmitters takes seconds: the dialog shows
     // how far each stage is, and a cancel meanwhile ends the run at once, without a file.
     bool& stopped = CancelledWhileReading;
@@ -169,17 +181,6 @@ void GridPFDThread::Prepare()
     if (Failed)
         return;
 
-    // In 64 bits and before any allocation: a tiny step over a wide box gives a count
-    // beyond int that would otherwise wrap into a small, wrong grid.
-    const int columns = MapArray::CountAlong(LeftLon, RightLon, LonStep);
-    const int rows = MapArray::CountAlong(TopLat, BotLat, LatStep);
-    const long long cells = static_cast<long long>(columns) * static_cast<long long>(rows);
-    if (columns < 1 || rows < 1 || cells > MapArray::MaxCells) {
-        ComLog().LogError("Error: the grid is too large: more than " + FormatThousands(MapArray::MaxCells) +
-                          " points.\n");
-        Failed = true;
-        return;
-    }
     TotalPoints = static_cast<int>(cells);
     Grid = std::make_unique<MapArray>(columns, rows);
     if (!Grid->HasData()) {

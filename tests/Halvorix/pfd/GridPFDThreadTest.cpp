@@ -317,6 +317,13 @@ TEST_F(GridPFDThreadTest, FailuresBeforeTheCalculation)
          "Error: the grid is too large: more than 100,000,000 points."},
         {"one edge alone beyond the limit", [](GridPFDThread& w) { w.LonStep = 1e-12; },
          "Error: the grid is too large: more than 100,000,000 points."},
+        // Told only once a register-wide extraction had been read, sorted and checked.
+        {"grid beyond the limit, before the extraction is read",
+         [&](GridPFDThread& w) {
+             w.LonStep = 1e-12;
+             w.InputFile = missing;
+         },
+         "Error: the grid is too large: more than 100,000,000 points."},
         {"elevation model not ready", [](GridPFDThread& w) { w.Profile->SetSRTMFolder("/no/such/tiles"); },
          "Error: the elevation model is not ready."},
         {"no profile", [](GridPFDThread& w) { w.Profile = nullptr; }, "Error: the elevation model is not ready."},
