@@ -163,11 +163,13 @@ void MainFrame::OnExecute(wxCommandEvent&)
         jobEnded = RunPage(page);
     } catch (const std::bad_alloc&) {
         // The job's data and any file it was writing went on the way out; what it had
-        // begun for a worker that never started goes too.
+        // begun for a worker that never started goes too, the elevation model with it, as
+        // at every other end of a run.
         jobEnded = GetWorkerMode() == WorkerMode::None;
         if (jobEnded) {
             CloseProgress();
             EndBusyCursor();
+            ReleaseModel();
         }
         ReportOutOfMemory(RunNameOf(page));
     }

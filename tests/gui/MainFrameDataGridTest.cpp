@@ -669,19 +669,32 @@ TEST_F(MainFrameDataGrid, CancellingTheChooserLeavesOnlyTheLogLine)
 }
 
 // Memory that runs out in a run before its grid is made (here as its file is chosen) ended
-// the program. The window now says so, naming the run, and goes on.
+// the program. The window now says so, naming the run, and goes on; the elevation model
+// an altitude grid had loaded goes with the run, as at every other end (it stayed, holding
+// its tiles, while memory was short).
 TEST_F(MainFrameDataGrid, MemoryThatRunsOutBeforeAnyFileIsToldAndTheProgramGoesOn)
 {
-    SetGrid(7, -33, 150, -35, 152, 1, 1);
-    wxTEST_DIALOG(Execute(), TestSupport::ChooserWithoutMemory());
-    EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the data grid needed more memory than "
-                                                    "this computer had free and was stopped."});
-    EXPECT_EQ(Status(), "");
-    EXPECT_FALSE(wxIsBusy());
-    m_log.Clear();
-    wxTEST_DIALOG(Execute(), FileChoice(m_output));
-    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
-    EXPECT_EQ(Status(), "Done.");
+    const struct {
+        const char* name;
+        int source;
+    } cases[] = {{"declination", 7}, {"altitude", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(m_output);
+        UseSRTM(s_tiles->Path());
+        SetGrid(c.source, -33.1, 151.1, -33.5, 151.5, 0.2, 0.2);
+        m_log.Clear();
+        wxTEST_DIALOG(Execute(), TestSupport::ChooserWithoutMemory());
+        EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Error - Out of memory: the data grid needed more memory "
+                                                        "than this computer had free and was stopped."});
+        EXPECT_EQ(Status(), "");
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(m_frame->GetPathProfile().GetSRTMFolder().empty());
+        m_log.Clear();
+        wxTEST_DIALOG(Execute(), FileChoice(m_output));
+        EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+        EXPECT_EQ(Status(), "Done.");
+    }
 }
 
 #ifdef HALVORIX_FAILING_ALLOCATIONS
