@@ -4,6 +4,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/ComLog.cpp
   Common/base/FieldNumberText.cpp
   Common/base/Maths.cpp
+  Common/base/OutOfMemoryText.cpp
   Common/base/NumberText.cpp
   Common/base/PaletteColours.cpp
   Common/base/PartFile.cpp

@@ -232,12 +232,10 @@ public:
     // naming them): clears the status, shows text as information and keeps it in the
     // activity log.
     void ReportCancelled(const wxString& text);
-    // Says that memory ran out in a run of this thread, named run ("conversion"), which
-    // stopped: clears the status and raises "Error - Out of memory: the <run> needed more
-    // memory than this computer had free and was stopped.", followed, when path is given,
-    // by a line with path and keptLine (what became of the file: PartFile::KeptLine).
-    void ReportOutOfMemory(const wxString& run, const wxString& path = wxString(),
-                           const wxString& keptLine = wxString());
+    // Says that memory ran out in a run of this thread started on page (a ...PageIndex),
+    // which stopped: clears the status and raises OutOfMemoryText with the run's name, path
+    // and keptLine.
+    void ReportOutOfMemory(int page, const wxString& path = wxString(), const wxString& keptLine = wxString());
     // Reads the extraction file input of a PFD run into list behind a progress dialog
     // titled title that shows the share read and offers Cancel. True when read; false when
     // the read failed (raised by the reader) or the user cancelled, which is reported here

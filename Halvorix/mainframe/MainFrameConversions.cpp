@@ -55,7 +55,6 @@ wxString WritingCancelledText(const wxString& output, const wxString& keptLine)
 }
 
 // A conversion's name in the report of memory that ran out in it.
-const char ConversionRun[] = "conversion";
 
 // True when the input was read; otherwise clears the status and reports why.
 bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wxString& input, bool fromExtraction)
@@ -79,7 +78,7 @@ bool ReportRead(MainFrame& frame, CarrierConversion::ReadStatus status, const wx
         frame.ReportCancelled(ReadingCancelledText(ConversionTitle, input));
         return false;
     case CarrierConversion::ReadStatus::OutOfMemory:
-        frame.ReportOutOfMemory(ConversionRun, input, "\nNo file was written.");
+        frame.ReportOutOfMemory(MainFrame::ConversionPageIndex, input, "\nNo file was written.");
         return false;
     }
     return false;
@@ -112,7 +111,7 @@ void SaveChosenFile(MainFrame& frame, wxString output, const wxString& filter, c
         written = write(output, kept);
     } catch (const std::bad_alloc&) {
         // The writer's memory is freed by now, and its file discarded on the way out.
-        frame.ReportOutOfMemory(ConversionRun, output, kept);
+        frame.ReportOutOfMemory(MainFrame::ConversionPageIndex, output, kept);
         return;
     }
     frame.SetStatus(written ? "Done." : "");
@@ -164,16 +163,6 @@ void MainFrame::ReportCancelled(const wxString& text)
     wxLogMessage("%s", text);
 }
 
-void MainFrame::ReportOutOfMemory(const wxString& run, const wxString& path, const wxString& keptLine)
-{
-    SetStatus(wxString());
-    wxString text = "Error - Out of memory: the " + run +
-                    " needed more memory than this computer had free and was stopped.";
-    if (!path.empty())
-        text += "\n" + path + keptLine;
-    ComLog().LogError(text);
-}
-
 void MainFrame::DoConversion()
 {
     switch (ConversionType) {
@@ -223,7 +212,7 @@ void MainFrame::DoMaplist(bool withLabels)
         return;
     }
     if (end == ExtractionMap::ReadEnd::OutOfMemory) {
-        ReportOutOfMemory(ConversionRun, input, "\nNo file was written.");
+        ReportOutOfMemory(MainFrame::ConversionPageIndex, input, "\nNo file was written.");
         return;
     }
     // Otherwise it has said why it failed.

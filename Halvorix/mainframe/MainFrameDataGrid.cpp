@@ -184,7 +184,7 @@ bool MainFrame::SaveGridFile(const MapArray& grid, const wxString& path, const w
         result = DataGridFile::Write(grid, path, title, demType, &lines);
     } catch (const std::bad_alloc&) {
         // The file was discarded on the way out.
-        ReportOutOfMemory("data grid", path, kept);
+        ReportOutOfMemory(DataMapGridPageIndex, path, kept);
         return false;
     }
     switch (result) {

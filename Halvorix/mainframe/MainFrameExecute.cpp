@@ -1,6 +1,8 @@
 // EXECUTE: when it is enabled on each notebook page, and what pressing it runs there.
 #include "mainframe/MainFrame.h"
 
+#include "base/ComLog.h"
+#include "base/OutOfMemoryText.h"
 #include "base/Platform.h"
 #include "mainframe/PageRules.h"
 #include "widgets/NumberFieldValidator.h"
@@ -171,12 +173,18 @@ void MainFrame::OnExecute(wxCommandEvent&)
             EndBusyCursor();
             ReleaseModel();
         }
-        ReportOutOfMemory(RunNameOf(page));
+        ReportOutOfMemory(page);
     }
     // The job's data are freed by now: the memory they held goes back to the system, not
     // to the idle program.
     if (jobEnded)
         Platform::ReturnFreedMemory();
+}
+
+void MainFrame::ReportOutOfMemory(int page, const wxString& path, const wxString& keptLine)
+{
+    SetStatus(wxString());
+    ComLog().LogError(OutOfMemoryText(RunNameOf(page), path, keptLine));
 }
 
 bool MainFrame::RunPage(int page)

@@ -33,8 +33,6 @@ const char* const PfdOutputTitle = "PFD Output File Name...";
 const char* const ProgressTitle = "PFD Single Site";
 // The run's name in what it says.
 const char* const SiteRunName = "Single site PFD calculation";
-// Its name in the report of memory that ran out in it.
-const char* const SingleSiteRun = "single site PFD calculation";
 // The first line of the error when the elevation model cannot be used.
 const char* const PFDSingleSiteRefusal = "DEM Error - PFD Single Site.";
 
@@ -170,6 +168,10 @@ void MainFrame::DoPFDSingleSite()
                                                                     " transmitters");
                                             });
             }
+            if (!written) {
+                SetStatus(wxString());
+                return;
+            }
             report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
                      PFDCalcs::NoPositionNote(withoutPosition);
             // Taken at the site itself, assignments without a position can swamp the
@@ -218,7 +220,7 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
         return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
     } catch (const std::bad_alloc&) {
         // The file was discarded on the way out.
-        ReportOutOfMemory(SingleSiteRun, outputPath, kept);
+        ReportOutOfMemory(PFDSingleSitePageIndex, outputPath, kept);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
+#include "base/OutOfMemoryText.h"
 #include "base/PaletteColours.h"
 #include "base/PartFile.h"
 #include "base/Platform.h"
@@ -77,14 +78,6 @@ constexpr int WindowHelp = 0;
 wxString SaveFailedText(int code)
 {
     return wxString::Format("Unable to save preferences. (E%d)", code);
-}
-
-// The report of an export into file that ran out of memory, keptLine telling what became
-// of the file (PartFile::KeptLine).
-wxString OutOfMemoryText(const wxString& file, const wxString& keptLine)
-{
-    return "Error - Out of memory: the export needed more memory than this computer had free and was stopped.\n" +
-           file + keptLine;
 }
 
 // A font from its stored description, when this toolkit can use it. GTK reads almost any
@@ -470,7 +463,7 @@ void PathDialog::Export(const wxString& file, const std::function<void()>& save)
         save();
     } catch (const std::bad_alloc&) {
         // The export's file was discarded on the way out.
-        ComLog().LogError(OutOfMemoryText(file, kept));
+        ComLog().LogError(OutOfMemoryText("export", file, kept));
     }
 }
 

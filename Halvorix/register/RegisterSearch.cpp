@@ -7,6 +7,7 @@
 #include "geo/Geodesy.h"
 #include "workers/MainFrameIds.h"
 #include "base/Maths.h"
+#include "base/OutOfMemoryText.h"
 #include "base/Platform.h"
 #include "register/ServiceTable.h"
 #include "register/StateCodes.h"
@@ -181,8 +182,9 @@ void RegisterSearch::NoteCutFile()
 
 void RegisterSearch::Run()
 {
-    // Made before the search: a report that cannot be built for want of memory still ends
-    // the run, or the window would wait for its end for ever.
+    // Made before the search: when the whole report cannot be built for want of memory,
+    // this short one, which needs only its copies on the way to the window, still ends the
+    // run, or the window would wait for its end for ever.
     const wxString shortReport = "Errors during Extraction\n\n" + OutOfMemoryText();
     bool reported = true;
     ThreadLogBuffer log;
@@ -261,8 +263,7 @@ void RegisterSearch::OpenFiles()
 
 wxString RegisterSearch::OutOfMemoryText()
 {
-    return "Error - Out of memory: the search needed more memory than this computer had free and was stopped. "
-           "A narrower search (a frequency range, a location, a licensee) needs less.";
+    return ::OutOfMemoryText("search") + " A narrower search (a frequency range, a location, a licensee) needs less.";
 }
 
 void RegisterSearch::EndOnError(const std::exception_ptr& error)

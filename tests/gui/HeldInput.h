@@ -13,7 +13,6 @@
 #include "assignments/AssignList.h"
 #include "assignments/CancelCheck.h"
 #include "base/ByteAmount.h"
-#include "base/ReleaseThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

@@ -5,7 +5,6 @@
 #include "assignments/AssignList.h"
 #include "assignments/CancelCheck.h"
 #include "base/ByteAmount.h"
-#include "base/ReleaseThread.h"
 #include "carriers/CarrierList.h"
 #include "ConversionFixtures.h"
 #include "conversions/ExtractionMap.h"

@@ -10,7 +10,6 @@
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
-#include "base/ReleaseThread.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>

@@ -1108,7 +1108,7 @@ const wxString OutOfMemory = "Error - Out of memory: the search needed more memo
 // now ends with a report that says what happened, once, under its summary (the summary's
 // first line said it again), and the end event; the next search runs as ever. So it does
 // when the memory runs out as a stage starts the threads that read its table. The earlier
-// file stays as it was, as the summary says (a file of the header alone took its place).
+// file stays as it was, as the summary says, where a file of the header alone took its place.
 TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
 {
     TempDir dir;

@@ -1,0 +1,11 @@
+// The report of a run that ran out of memory, in the words every run of the program uses.
+// Window-free; any thread.
+#pragma once
+
+#include <wx/string.h>
+
+// "Error - Out of memory: the <run> needed more memory than this computer had free and was
+// stopped.", followed, when file is given, by a line with file and keptLine (what became
+// of it: PartFile::KeptLine).
+wxString OutOfMemoryText(const wxString& run, const wxString& file = wxString(),
+                         const wxString& keptLine = wxString());
