@@ -170,11 +170,26 @@ size_t MatchingTailParts(const wxString& name, const wxString& extension)
     return matched;
 }
 
-// True when the name ends with "." and extension after a non-empty stem.
-bool EndsWithExtension(const wxString& name, const wxString& extension)
+// True when the name ends with "." and extension after a non-empty stem, in the same case
+// or, without matchCase, in any.
+bool EndsWithExtension(const wxString& name, const wxString& extension, bool matchCase = true)
 {
     const wxString ending = "." + extension;
-    return name.length() > ending.length() && name.EndsWith(ending);
+    return name.length() > ending.length() && name.Right(ending.length()).IsSameAs(ending, matchCase);
+}
+
+// The longest extension of any type of wildcard the name ends with (EndsWithExtension);
+// "" when it ends with none.
+wxString LongestExtensionOf(const wxString& name, const wxString& wildcard, bool matchCase)
+{
+    wxString longest;
+    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
+        for (const wxString& extension : extensions) {
+            if (extension.length() > longest.length() && EndsWithExtension(name, extension, matchCase))
+                longest = extension;
+        }
+    }
+    return longest;
 }
 
 int ColourChannel(int value)
@@ -360,18 +375,8 @@ wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& prop
     // GTK keeps the proposal as it stood when another type is chosen: the type decides.
     if (name == proposedName)
         return WithTypeExtension(path, wildcard, typeIndex);
-    if (!WildcardExtensionOf(name, wildcard).empty())
-        return path;
-    // The longest extension the name ends with in another case.
-    wxString offered;
-    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
-        for (const wxString& extension : extensions) {
-            const wxString ending = "." + extension;
-            if (extension.length() > offered.length() && name.length() > ending.length()
-                && name.Right(ending.length()).IsSameAs(ending, false))
-                offered = extension;
-        }
-    }
+    // One pass in any case: an exact ".txt" must not hide a longer ".MAPLIST.txt".
+    const wxString offered = LongestExtensionOf(name, wildcard, false);
     if (offered.empty())
         return WithTypeExtension(path, wildcard, typeIndex);
     // The writers know a format by the type's own spelling: "x.KML" would be written as
@@ -381,14 +386,7 @@ wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& prop
 
 wxString voFileCommon::WildcardExtensionOf(const wxString& name, const wxString& wildcard)
 {
-    wxString longest;
-    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
-        for (const wxString& extension : extensions) {
-            if (extension.length() > longest.length() && EndsWithExtension(name, extension))
-                longest = extension;
-        }
-    }
-    return longest;
+    return LongestExtensionOf(name, wildcard, true);
 }
 
 int voFileCommon::TypeIndexOf(const wxString& name, const wxString& wildcard)

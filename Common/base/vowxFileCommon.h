@@ -114,10 +114,11 @@ public:
     // chooser proposed, typeIndex the type chosen. The proposal, left as it stood, is named
     // by the chosen type (WithTypeExtension: "SiteList.maplist" with KML chosen gives
     // "SiteList.kml"). A name the user typed that ends with an extension of any type of
-    // the wildcard (after a non-empty stem, without regard to case) keeps it, spelt as the
-    // type spells it, and is saved in that type's format: "a-user.kml" with "MapList
-    // Files" chosen stays "a-user.kml", "x.KML" gives "x.kml". Any other typed name is
-    // named by the chosen type ("mymap" with KML chosen gives "mymap.kml").
+    // the wildcard (the longest it ends with, after a non-empty stem, without regard to
+    // case) keeps it, spelt as the type spells it, and is saved in that type's format:
+    // "a-user.kml" with "MapList Files" chosen stays "a-user.kml", "x.KML" gives "x.kml",
+    // "x.MAPLIST.txt" gives "x.maplist.txt". Any other typed name is named by the chosen
+    // type ("mymap" with KML chosen gives "mymap.kml").
     static wxString ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                    int typeIndex);
     // The longest extension of any type of wildcard with which the name ends exactly,

@@ -559,6 +559,17 @@ bool MapList::CanSave(const MapItems& items, const wxString& path, const char* e
     return !path.empty();
 }
 
+bool MapList::ProgressDue(size_t item, size_t& nextReport)
+{
+    // A test of the index alone for a multiple of ProgressItems let the bar stand still, and
+    // Cancel wait, for seconds: a circle passes its perimeter, a circle's line hundreds of
+    // items, at once.
+    if (item < nextReport)
+        return false;
+    nextReport = item + ProgressItems;
+    return true;
+}
+
 bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const wxString& header,
                             const MapWriteProgress& progress, AltitudeReference& reference)
 {
@@ -593,13 +604,9 @@ bool MapList::SaveItemsText(const MapItems& items, const wxString& path, const w
     MapPointKind kind = MapPointKind::Labelled;
     bool first = true;
     const size_t count = items.size();
-    // Told once ProgressItems more items are passed: a circle passes its perimeter at once,
-    // and a test of i alone for a multiple of ProgressItems let the bar stand still, and
-    // Cancel wait, for seconds.
     size_t nextReport = 0;
     for (size_t i = 0; i < count && file.IsOk(); ++i) {
-        if (progress && i >= nextReport) {
-            nextReport = i + ProgressItems;
+        if (progress && ProgressDue(i, nextReport)) {
             if (!progress(MapWriteStage::Writing, i, count)) {
                 file.Discard();
                 return false;

@@ -324,6 +324,9 @@ private:
     // becomes SeaLevel once the file is open, then each reference written).
     static bool SaveItems(const MapItems& items, const wxString& path, const wxString& header,
                           const MapWriteProgress& progress, AltitudeReference& reference);
+    // Whether a writer at item is to tell its progress: once ProgressItems more items are
+    // passed since it last told it at nextReport (0 before the first), which moves on.
+    static bool ProgressDue(size_t item, size_t& nextReport);
     // Whether items can be written to path: an empty map is reported with emptyMessage, an
     // empty path (the user cancelled) is not.
     static bool CanSave(const MapItems& items, const wxString& path, const char* emptyMessage);

@@ -719,13 +719,9 @@ bool MapList::SaveKML(const MapItems& items, const wxString& path, const wxStrin
                 out.Placemark(*lineStart, true, coordinates);
             lineStart = nullptr;
         };
-        // Told once ProgressItems more items are passed: a circle's line passes hundreds at
-        // once, and a test of i alone for a multiple of ProgressItems let the bar stand
-        // still, and Cancel wait, for seconds.
         size_t nextReport = 0;
         for (size_t i = 0; i < count && file.IsOk() && !stopped; ++i) {
-            if (progress && i >= nextReport) {
-                nextReport = i + ProgressItems;
+            if (progress && ProgressDue(i, nextReport)) {
                 if (!progress(MapWriteStage::Writing, count + i, 2 * count)) {
                     stopped = true;
                     break;

@@ -235,6 +235,7 @@ int EasyCurl::GetToString(const wxString& address, wxString& text)
 
 int EasyCurl::DownloadFile(const wxString& address, const wxString& fileName, const std::string& requiredStart)
 {
+    m_fileReport.clear();
     int code = ResultNoHandle;
     if (m_handle) {
         code = BeginRequest(address, true);
@@ -262,32 +263,29 @@ int EasyCurl::DownloadFile(const wxString& address, const wxString& fileName, co
 int EasyCurl::Transfer(const wxString& fileName, const std::string& requiredStart)
 {
     PartFile part;
-    if (!part.Open(fileName)) {
+    int code = ResultFileFailed;
+    if (part.Open(fileName)) {
+        {
+            // The stream writes through the part file's own handle, which stays the part file's.
+            wxFFile borrowed(part.File());
+            wxFFileOutputStream stream(borrowed);
+            code = curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, static_cast<wxOutputStream*>(&stream));
+            if (code == CURLE_OK)
+                code = Perform();
+            borrowed.Detach();
+        }
+        if (code == CURLE_OK) {
+            if (!part.Finish())
+                code = ResultFileFailed;
+            else if (!requiredStart.empty() && !StartsWith(part.Name(), requiredStart))
+                code = ResultWrongContent;
+            else if (!part.Commit())
+                code = ResultFileFailed;
+        }
+    }
+    if (code == ResultFileFailed)
         m_fileReport = part.ReportLines();
-        return ResultFileFailed;
-    }
-    int code;
-    {
-        // The stream writes through the part file's own handle, which stays the part file's.
-        wxFFile borrowed(part.File());
-        wxFFileOutputStream stream(borrowed);
-        code = curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, static_cast<wxOutputStream*>(&stream));
-        if (code == CURLE_OK)
-            code = Perform();
-        borrowed.Detach();
-    }
-    if (code != CURLE_OK)
-        return code;
-    if (!part.Finish()) {
-        m_fileReport = part.ReportLines();
-        return ResultFileFailed;
-    }
-    if (!requiredStart.empty() && !StartsWith(part.Name(), requiredStart))
-        return ResultWrongContent;
-    if (part.Commit())
-        return CURLE_OK;
-    m_fileReport = part.ReportLines();
-    return ResultFileFailed;
+    return code;
 }
 
 int EasyCurl::GetContentLength(const wxString& address, std::int64_t& length)

@@ -76,8 +76,9 @@ public:
     // The progress callback and its data for the next DownloadFile.
     void SetProgressCallback(ProgressFunction callback, void* data);
 
-    // The lines a report of the file of the last DownloadFile that ended in ResultFileFailed
-    // adds after its path (PartFile::ReportLines: the cause, and what became of the file).
+    // The lines a report of the file of the last DownloadFile, when it ended in
+    // ResultFileFailed, adds after its path (PartFile::ReportLines: the cause, and what
+    // became of the file); "" after any other result.
     wxString FileReportLines() const { return m_fileReport; }
     // The header lines received by the last DownloadFile or GetContentLength (every hop).
     wxString GetResponseHeaders() const;

@@ -9,10 +9,11 @@
 // is through SetShare, or not at all, and the dialog then pulses. While the share done is
 // known the dialog shows it with the time left, as the workers' dialog does
 // (StagedProgressDialog): a share that falls starts a new stage of the job, whose time
-// left is its own. A job of several stages names the one it is in through SetMessage; a
-// job that reads a file tells the bytes read, which the dialog shows under the message
-// ("412 MB of 1.11 GB").
-// Main thread only (Run's job, SetShare, SetMessage and Cancelled excepted).
+// left is its own. A job of several stages names the one it is in through ShareReport; a
+// job that reads a file tells the bytes read through ReadReport, which the dialog shows
+// under the message ("412 MB of 1.11 GB").
+// Main thread only (Run's job, SetShare, the functions of ShareReport and ReadReport, and
+// Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
@@ -59,10 +60,8 @@ public:
     // Tells, from Run's job, that it has done done out of total (bytes of a file, records);
     // total 0 (not known, as for a pipe) lets the dialog pulse. Safe on any thread.
     void SetShare(uint64_t done, uint64_t total);
-    // Tells, from Run's job, the message to show from now on in place of the one given to
-    // Run (the job has begun another stage). Safe on any thread.
-    void SetMessage(const wxString& message);
-    // SetShare and SetMessage(message) as one function to hand to a stage of the job.
+    // SetShare, with message shown from now on in place of the one given to Run (the job
+    // has begun another stage), as one function to hand to a stage of the job.
     std::function<void(uint64_t done, uint64_t total)> ShareReport(const wxString& message);
     // The same for a stage that reads a file, done and total being its bytes: message is
     // shown with a line of how much is read under it (ReadAmountText).
@@ -74,6 +73,9 @@ public:
     bool Shown() const { return m_dialog != nullptr; }
 
 private:
+    // Tells, from Run's job, the message to show from now on in place of the one given to
+    // Run. Safe on any thread.
+    void SetMessage(const wxString& message);
     // Shows the dialog with message once the delay has passed, with the time left when
     // withShare (the share done is known); false before. Then true at most every
     // RefreshMs, when it is due for redrawing.

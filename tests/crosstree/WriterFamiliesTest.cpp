@@ -28,9 +28,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,14 +255,19 @@ struct Place {
     wxString File(const wxString& name) const { return folder + "/" + name; }
 };
 
-// How many times a write of the family asks whether to stop, counted on a write never
-// stopped.
+// How many times a write of the family asks whether to stop, counted once per family on a
+// write never stopped.
 int QuestionsOf(const Family& f)
 {
+    static std::map<std::string, int> counted;
+    const auto known = counted.find(f.name);
+    if (known != counted.end())
+        return known->second;
     Place apart;
     int questions = 0;
     EXPECT_TRUE(f.write(apart.File(f.fileName), [&questions]() { return ++questions < 0; }));
     EXPECT_GT(questions, 1);
+    counted.emplace(f.name, questions);
     return questions;
 }
 
@@ -291,28 +297,6 @@ void ExpectReportLines(const CapturingLog& log, const std::vector<wxString>& lin
         oneLine += " " + lines[i];
     }
     EXPECT_TRUE(log.Contains(ownLines) || log.Contains(oneLine)) << log.AllText();
-}
-
-// A save of the family that runs out of nothing: the allocations it makes on this thread
-// and the file it writes.
-struct WholeSave {
-    long allocations = 0;
-    std::string bytes;
-};
-
-WholeSave WholeSaveOf(const Family& f)
-{
-    Place apart;
-    const wxString path = apart.File(f.fileName);
-    WholeSave save;
-    {
-        TestSupport::FailingAllocations counting(std::numeric_limits<int>::max(), 0,
-                                                 TestSupport::FailingAllocations::Counted::ThisThread);
-        EXPECT_TRUE(f.write(path, NeverStop));
-        save.allocations = counting.Allocations();
-    }
-    save.bytes = ReadBytes(path);
-    return save;
 }
 
 // Stops a write at the question given: the last one is well into the file.
@@ -435,44 +419,57 @@ TEST(WriterFamilies, AFileThatCannotBeMadeIsReportedWithTheCause)
 // maplist 39, carrier list 39 (which, cut at a line end, read back as a shorter list).
 TEST(WriterFamilies, MemoryThatRunsOutPartWayKeepsTheEarlierBytes)
 {
+    using TestSupport::FailingAllocations;
     const int Points = 40;
+    const FailingAllocations::Counted counted = FailingAllocations::Counted::ThisThread;
     // Written before any allocation is refused.
     SmallRegister();
     for (const Family& f : Families()) {
-        const WholeSave whole = WholeSaveOf(f);
-        const long allocations = whole.allocations;
-        ASSERT_GT(allocations, Points) << f.name;
-        for (int point = 0; point < Points; ++point) {
-            const long spared = allocations * point / Points;
-            SCOPED_TRACE(std::string(f.name) + ", allocation " + std::to_string(spared + 1) + " of " +
-                         std::to_string(allocations) + " refused");
-            Place place;
-            const wxString path = FileIn(place, f, true);
-            CapturingLog log;
-            bool saved = false;
-            int refused = 0;
-            {
-                TestSupport::FailingAllocations failing(static_cast<int>(spared), 1,
-                                                        TestSupport::FailingAllocations::Counted::ThisThread);
-                try {
-                    saved = f.write(path, NeverStop);
-                } catch (const std::bad_alloc&) {
-                    // Let through by the save: its caller reports it.
+        SCOPED_TRACE(f.name);
+        // Each save goes over an earlier file in a place of its own that outlives it: the
+        // place is removed before the next save is armed, never while its allocations count.
+        std::optional<Place> place;
+        std::optional<CapturingLog> log;
+        wxString path;
+        bool saved = false;
+        const auto save = [&](const FailingAllocations::Arm& arm) {
+            log.reset();
+            place.emplace();
+            path = FileIn(*place, f, true);
+            log.emplace();
+            saved = false;
+            arm();
+            try {
+                saved = f.write(path, NeverStop);
+            } catch (const std::bad_alloc&) {
+                // Let through by the save: its caller reports it.
+            }
+        };
+        const long allocations = FailingAllocations::CountIn(save, counted, 0);
+        EXPECT_TRUE(saved);
+        const std::string whole = ReadBytes(path);
+        ASSERT_GT(allocations, Points);
+        // All but the last fortieth: the carrier list frees its JSON document there, and the
+        // library's destructor, which cannot throw, allocates to do it; memory that runs out
+        // then ends the program.
+        const long spread = allocations - allocations / Points;
+        FailingAllocations::RefuseInTurn(
+            save, spread, counted, 0,
+            [&](long) {
+                // A whole save with a refused allocation would be one that needs no memory there.
+                EXPECT_FALSE(saved);
+                // Never a cut file.
+                const std::string bytes = ReadBytes(path);
+                if (!f.goesOnAfterItsFile || bytes != whole) {
+                    EXPECT_EQ(bytes, EarlierBytes);
                 }
-                refused = failing.Refused();
-            }
-            EXPECT_EQ(refused, 1);
-            // A whole save with a refused allocation would be one that needs no memory there.
-            EXPECT_FALSE(saved);
-            // Never a cut file.
-            const std::string bytes = ReadBytes(path);
-            if (!f.goesOnAfterItsFile || bytes != whole.bytes) {
-                EXPECT_EQ(bytes, EarlierBytes);
-            }
-            std::vector<wxString> left = FileNamesIn(place.folder);
-            left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
-            EXPECT_EQ(left, std::vector<wxString>{f.fileName});
-        }
+                std::vector<wxString> left = FileNamesIn(place->folder);
+                left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
+                EXPECT_EQ(left, std::vector<wxString>{f.fileName});
+            },
+            Points);
+        log.reset();
+        place.reset();
     }
 }
 

@@ -81,11 +81,13 @@ public:
     using Job = std::function<void(const Arm& arm)>;
     // The allocations job makes once armed (0 when it never armed).
     static long CountIn(const Job& job, Counted counted, std::size_t fromBytes);
-    // Runs job again for its first, a middle and its last of allocations, refusing that one
-    // alone, expects one refusal and calls check with the allocations let through before
-    // it, under a trace that names the one refused.
+    // Runs job again for points of its allocations spread evenly from the first to the
+    // last (at least 2; the 3 of a window's tests: the first, the middle and the last; a
+    // point named twice is run once), refusing that one alone, expects one refusal and
+    // calls check with the allocations let through before it, under a trace that names
+    // the one refused.
     static void RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
-                             const std::function<void(long spared)>& check);
+                             const std::function<void(long spared)>& check, int points = 3);
 };
 
 } // namespace TestSupport

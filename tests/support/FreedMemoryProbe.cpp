@@ -1,5 +1,7 @@
 #include "FreedMemoryProbe.h"
 
+#include "base/ReleaseThread.h"
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,8 +14,12 @@ constexpr size_t BlockBytes = 1000;
 
 } // namespace
 
-FreedMemoryProbe::FreedMemoryProbe(size_t bytes) : m_bytes(bytes), m_blocks(bytes / BlockBytes)
+FreedMemoryProbe::FreedMemoryProbe(size_t bytes) : m_bytes(bytes)
 {
+    // Nothing to see where nothing is measured.
+    if (!Measures())
+        return;
+    m_blocks.resize(bytes / BlockBytes);
     for (auto& block : m_blocks) {
         block.reset(new char[BlockBytes]);
         std::memset(block.get(), 1, BlockBytes);
@@ -45,6 +51,9 @@ long FreedMemoryProbe::ResidentKiB()
 
 void FreedMemoryProbe::Free()
 {
+    // What an earlier test handed to the release thread goes back to the system before the
+    // resident size is noted, never as this block's.
+    ReleaseThread::WaitUntilIdle();
     m_blocks.clear();
     m_blocks.shrink_to_fit();
     m_freedKiB = ResidentKiB();

@@ -27,7 +27,7 @@ namespace TestSupport {
 class FreedMemoryProbe {
 public:
     // A block of about bytes, in allocations of 1000 bytes, each written so that its pages
-    // are resident.
+    // are resident; nothing where Measures() is false.
     explicit FreedMemoryProbe(size_t bytes = 128u << 20);
     FreedMemoryProbe(const FreedMemoryProbe&) = delete;
     FreedMemoryProbe& operator=(const FreedMemoryProbe&) = delete;
@@ -37,7 +37,9 @@ public:
     // The process's resident size, KiB; 0 where it cannot be read.
     static long ResidentKiB();
 
-    // Frees the block (not the allocation after it) and notes the resident size then.
+    // Waits until the release thread has given back what it was handed (ReleaseThread::
+    // WaitUntilIdle), then frees the block (not the allocation after it) and notes the
+    // resident size.
     void Free();
     // Whether the resident size has fallen by at least three quarters of the block since
     // Free (the allocator keeps some pages for its own bookkeeping); the sizes when not.

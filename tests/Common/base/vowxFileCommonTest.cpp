@@ -609,6 +609,9 @@ TEST(voFileCommon, ATypedNameKeepsTheExtensionOfAnOfferedType)
         {"/d/a-user.KML", maps, 0, "/d/a-user.kml", 4},
         {"/d/a-user.Maplist.TXT", maps, 4, "/d/a-user.maplist.txt", 1},
         {"/d/x.Extraction.CSV", extraction, 1, "/d/x.extraction.csv", 0},
+        // Kept as "x.MAPLIST.txt" of Text Files: the ".txt" it ends with exactly won over
+        // the longer "maplist.txt" it ends with in another case.
+        {"/d/x.MAPLIST.txt", maps, 0, "/d/x.maplist.txt", 1},
         // Without one, the chosen type's extension, as the chooser shows it.
         {"/d/mymap", maps, 4, "/d/mymap.kml", 4},
         {"/d/mymap", maps, 0, "/d/mymap.maplist", 0},

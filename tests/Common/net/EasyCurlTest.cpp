@@ -139,12 +139,15 @@ TEST(EasyCurl, DownloadFileFailures)
     EasyCurl curl("Mozilla/5.0");
     EXPECT_EQ(curl.DownloadFile(server.Url("/get"), folder.File("missing/spectra_rrl.zip")), EasyCurl::ResultFileFailed);
     EXPECT_TRUE(TestSupport::FileNamesIn(folder.Path()).empty());
+    EXPECT_FALSE(curl.FileReportLines().empty());
 
     // A temporary file left by an interrupted run is neither used nor truncated.
     TestSupport::WriteBytes(folder.File("spectra_rrl.zip.part"), "someone else's");
     EXPECT_EQ(curl.DownloadFile(server.Url("/get"), folder.File("spectra_rrl.zip")), CURLE_OK);
     EXPECT_EQ(TestSupport::ReadBytes(folder.File("spectra_rrl.zip")), ZipBody(1000));
     EXPECT_EQ(TestSupport::ReadBytes(folder.File("spectra_rrl.zip.part")), "someone else's");
+    // The failed file's report outlived this success.
+    EXPECT_EQ(curl.FileReportLines(), "");
     EXPECT_EQ(TestSupport::FileNamesIn(folder.Path()), (std::vector<wxString>{"spectra_rrl.zip", "spectra_rrl.zip.part"}));
 
     const wxString refused = wxString::Format("http://127.0.0.1:%d/get", LocalHttpServer::UnusedPort());
