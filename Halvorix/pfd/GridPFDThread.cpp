@@ -229,21 +229,25 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
                                 StagePercent(Transmitters.size(), Assignments.size()));
     };
     tell();
+    // What the transmitters without a position add to an aggregate, the same at every point.
+    double noPositionPFD = NoPFD;
     CancelCheck check(stop, tell);
     for (Assignment& a : Assignments) {
         if (check())
             return;
         calcs.CheckAssignment(a);
-        if (!PFDCalcs::HasPosition(a))
+        if (!PFDCalcs::HasPosition(a)) {
             ++NumWithoutPosition;
+            // Checked just now, so computed without a message; without a position the
+            // receive point counts for nothing.
+            if (Type == PfdResultType::PowerSum)
+                noPositionPFD = PFDCalcs::Combined(noPositionPFD, calcs.PFDOf(a, 0.0, 0.0, HeightNoData),
+                                                   PfdResultType::PowerSum);
+        }
         Transmitters.push_back(&a);
     }
     tell();
-    // Already checked, so computed without a message; a pass over them all only when
-    // some have no position.
-    if (Type == PfdResultType::PowerSum && NumWithoutPosition > 0)
-        NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(
-            NumWithoutPosition, calcs.NoPositionPFD(Assignments, PfdResultType::PowerSum));
+    NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(NumWithoutPosition, noPositionPFD);
 }
 
 bool GridPFDThread::StopRequested()

@@ -327,17 +327,6 @@ double PFDCalcs::PositionedPFD(const AssignList& list, PfdResultType type)
     return result;
 }
 
-double PFDCalcs::NoPositionPFD(const AssignList& list, PfdResultType type) const
-{
-    double result = NoPFD;
-    for (const Assignment& a : list) {
-        // Without a position the receive point counts for nothing.
-        if (!HasPosition(a))
-            result = Combined(result, PFDOf(a, 0.0, 0.0, HeightNoData), type);
-    }
-    return result;
-}
-
 wxString PFDCalcs::PositionedAggregateNote(int withPosition, int withoutPosition, double positioned,
                                            double combined)
 {
