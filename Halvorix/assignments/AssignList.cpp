@@ -3,6 +3,7 @@
 #include "assignments/CSVFieldCursor.h"
 #include "assignments/CSVRowReader.h"
 #include "base/ComLog.h"
+#include "base/PartFile.h"
 #include "base/ReleaseThread.h"
 #include "base/TextFileWriter.h"
 
@@ -136,9 +137,10 @@ wxString NotExtractionFileText(const wxString& path)
     return "Not an extraction file (its first line is not an extraction file header):\n" + path;
 }
 
-wxString ReadingCancelledText(const wxString& run, const wxString& path)
+wxString ReadingCancelledText(const wxString& run, const wxString& path, const wxString& output)
 {
-    return run + " cancelled while reading:\n" + path + "\nNo file was written.";
+    return run + " cancelled while reading:\n" + path +
+           (output.empty() ? wxString("\nNo file was written.") : PartFile::KeptLine(output));
 }
 
 bool WriteExtractHeader(TextFileWriter& file)

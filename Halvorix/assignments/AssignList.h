@@ -94,8 +94,9 @@ bool IsExtractionHeader(std::string_view line);
 // not an extraction file header):\n" and the path.
 wxString NotExtractionFileText(const wxString& path);
 // What a run (named, e.g. "Conversion") says when the user stopped it while it read its
-// input path: "<run> cancelled while reading:\n<path>\nNo file was written.".
-wxString ReadingCancelledText(const wxString& run, const wxString& path);
+// input path: "<run> cancelled while reading:\n<path>", then what stands at output, when
+// given (PartFile::KeptLine), else "\nNo file was written.".
+wxString ReadingCancelledText(const wxString& run, const wxString& path, const wxString& output = wxString());
 
 // Writes the header line and its line end to an open file (no byte-order mark); false
 // when the write fails.

@@ -8,7 +8,6 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
-#include "base/PartFile.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
@@ -82,7 +81,7 @@ wxThread::ExitCode GridPFDThread::Entry()
         Prepare();
         if (CancelledWhileReading) {
             // The user's own doing, told as information: nothing was calculated or written.
-            Report = wxString(RunName) + " cancelled while reading:\n" + InputFile + PartFile::KeptLine(OutputFile);
+            Report = ReadingCancelledText(RunName, InputFile, OutputFile);
             end = RunEnd::Completed;
         } else if (!Failed) {
             ComLog().LogMessage("Do Calculation");

@@ -564,6 +564,30 @@ TEST(AssignList, SortByLinkGivesTheListsOwnSort)
     EXPECT_EQ(AccessIds(many), AccessIds(expected));
 }
 
+// A run stopped while it read says so, and what stands at its output: nothing written, or
+// the earlier file kept.
+TEST(AssignList, ReadingCancelledTextTellsWhatStandsAtTheOutput)
+{
+    TempDir dir;
+    const wxString earlier = dir.File("earlier.csv");
+    TestSupport::WriteBytes(earlier, "kept");
+    const struct {
+        const char* name;
+        wxString output;
+        wxString last;
+    } cases[] = {
+        {"no output", wxString(), "No file was written."},
+        {"none at the output", dir.File("missing.csv"), "No file was written."},
+        {"an earlier file at the output", earlier, "The earlier file was left as it was."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadingCancelledText("Conversion", "/in/sites.extraction.csv", c.output),
+                  "Conversion cancelled while reading:\n/in/sites.extraction.csv\n" + c.last);
+    }
+    EXPECT_EQ(TestSupport::ReadBytes(earlier), "kept");
+}
+
 // Both orders take an assignment without an assigned frequency at its carrier frequency,
 // as the search found it (all of them sorted first, at 0, before).
 TEST(AssignList, SortOrdersTakeTheCarrierFrequencyWhenNoneIsAssigned)
