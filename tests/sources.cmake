@@ -79,6 +79,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDesignatorsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/QuotedCSVTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/FoundDevicesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/KeySetTest.cpp
