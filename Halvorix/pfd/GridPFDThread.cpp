@@ -358,10 +358,7 @@ void GridPFDThread::ReportProgress(const GridPointQueue& queue)
     const int point = queue.FirstIncomplete();
     if (point >= TotalPoints)
         return;
-    int percent = 1;
-    const uint64_t done = queue.TransmittersDone();
-    if (done > 0 && queue.Work() > 0)
-        percent = static_cast<int>(std::clamp<uint64_t>(done * 100 / queue.Work(), 1, 99));
+    const int percent = StagePercent(queue.TransmittersDone(), queue.Work());
     const auto now = std::chrono::steady_clock::now();
     if (point == ReportedPoint && percent == ReportedPercent && now - ReportedAt < std::chrono::seconds(1))
         return;
