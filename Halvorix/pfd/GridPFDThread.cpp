@@ -431,8 +431,7 @@ void GridPFDThread::WriteOutput()
             Report = CFormat("Cancelled before the first grid point: no PFD was calculated from the %i "
                              "transmitters.\n",
                              NumTransmitters) +
-                     PFDCalcs::NoPositionNote(NumWithoutPosition) + LossRangeNote +
-                     "Every grid point holds -999 in the output file.\n";
+                     TransmitterNotes() + "Every grid point holds -999 in the output file.\n";
         else
             Report = Calculated() + "Grid points not calculated hold -999 in the output file.\n";
         Report = "Calculation cancelled before completion.\n \n" + Report;
@@ -445,5 +444,13 @@ void GridPFDThread::WriteOutput()
 wxString GridPFDThread::Calculated() const
 {
     return CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
-           PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPositionAggregate + LossRangeNote + NoPFDText;
+           TransmitterNotes();
+}
+
+wxString GridPFDThread::TransmitterNotes() const
+{
+    // What those without a position add is told of the points that were calculated, and
+    // NoPFDText is empty before the first.
+    return PFDCalcs::NoPositionNote(NumWithoutPosition) + (PointsDone > 0 ? NoPositionAggregate : wxString()) +
+           LossRangeNote + NoPFDText;
 }
