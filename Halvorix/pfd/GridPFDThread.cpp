@@ -12,6 +12,7 @@
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
 #include "base/TextFileWriter.h"
+#include "base/ThreadsOrProcessors.h"
 #include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerHost.h"
 #include "base/vowxFileCommon.h"
@@ -256,8 +257,7 @@ bool GridPFDThread::StopRequested()
 
 int GridPFDThread::ThreadCount(uint64_t pieces) const
 {
-    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
-    return static_cast<int>(std::min(static_cast<uint64_t>(wanted), pieces));
+    return static_cast<int>(std::min(static_cast<uint64_t>(ThreadsOrProcessors(Threads)), pieces));
 }
 
 void GridPFDThread::DoCalculation()

@@ -7,12 +7,12 @@
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/RunWarnings.h"
+#include "base/ThreadsOrProcessors.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
 
 #include <wx/log.h>
-#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +190,7 @@ double PFDCalcs::PFDOf(const Assignment& a, double rxLat, double rxLon, double r
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
                              double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const
 {
-    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
+    const int wanted = ThreadsOrProcessors(Threads);
     const int threads = static_cast<int>(std::min(static_cast<size_t>(wanted), GridPointQueue::PiecesOf(list.size())));
     if (threads > 1 && Profile)
         return CalcListOnThreads(list, threads, type, rxAltitude, rxLat, rxLon, progress);
