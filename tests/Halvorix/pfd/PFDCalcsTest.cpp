@@ -853,6 +853,9 @@ TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
         SCOPED_TRACE(c.name);
         AssignList list;
         list.assign(c.list.begin(), c.list.end());
+        std::vector<double> storedBefore;
+        for (const Assignment& a : list)
+            storedBefore.push_back(a.pfd);
         EXPECT_NEAR(PFDCalcs::PositionedPFD(list, PfdResultType::PowerSum), c.positioned, 1e-12);
         // Those without a position give one aggregate wherever the receive point is, which
         // the grid worker adds at every point.
@@ -866,8 +869,10 @@ TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
             EXPECT_NEAR(noPosition, c.noPosition, 1e-12);
         }
         // Nothing is stored.
+        std::vector<double> storedAfter;
         for (const Assignment& a : list)
-            EXPECT_NE(a.pfd, -21.55);
+            storedAfter.push_back(a.pfd);
+        EXPECT_EQ(storedAfter, storedBefore);
     }
 
     const struct {
