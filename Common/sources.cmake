@@ -16,6 +16,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/TextDecoding.cpp
   Common/base/TextFileReader.cpp
   Common/base/TextFileWriter.cpp
+  Common/base/ThreadsOrProcessors.cpp
   Common/base/vowxFileCommon.cpp
   Common/base/vowxJSON.cpp
   Common/net/CheckUpdatesCurl.cpp

@@ -15,6 +15,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/assignments/EmissionDecoding.cpp
   Halvorix/assignments/EmissionDesignators.cpp
   Halvorix/assignments/EmissionDialog.cpp
+  Halvorix/assignments/QuotedCSV.cpp
   Halvorix/assignments/RrlDetails.cpp
   Halvorix/register/DownloadThread.cpp
   Halvorix/register/ExtractThread.cpp

@@ -25,6 +25,7 @@
 
 #include "BenchMemory.h"
 #include "BenchTempFile.h"
+#include "BenchTransmitters.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -33,7 +34,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -241,8 +241,8 @@ static void BM_ConvertExtractionMap(benchmark::State& state)
         stages[3] += std::chrono::duration<double>(geojsonWritten - kmlWritten).count();
     }
     state.counters["peak_MB"] = PeakMemoryMB();
-    state.counters["kml_MB"] = static_cast<double>(wxFileName::GetSize(kml).GetValue()) / 1e6;
-    state.counters["geojson_MB"] = static_cast<double>(wxFileName::GetSize(geojson).GetValue()) / 1e6;
+    state.counters["kml_MB"] = BenchTempFile::SizeMB(kml);
+    state.counters["geojson_MB"] = BenchTempFile::SizeMB(geojson);
     wxRemoveFile(kml);
     wxRemoveFile(geojson);
     const char* const names[] = {"read_s", "build_s", "kml_s", "geojson_s"};
@@ -256,8 +256,8 @@ BENCHMARK(BM_ConvertExtractionMap)->Arg(Rows)->Arg(BandRows)->Unit(benchmark::kM
 static void BM_CancelledReading(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
-    const wxString path = named ? wxString::FromUTF8(named) : Extraction(BandRows).Path();
+    const wxString named = BenchTransmitters::NamedExtraction();
+    const wxString path = named.empty() ? Extraction(BandRows).Path() : named;
     const int reading = static_cast<int>(state.range(0));
     for (auto _ : state) {
         bool cancel = false;
@@ -300,15 +300,15 @@ static void BM_CancelledReading(benchmark::State& state)
     }
     const char* const names[] = {"PFD run's list", "map, reading", "map, building", "carriers"};
     state.SetLabel(names[std::min(reading, 3)]);
-    state.counters["extraction_MB"] = static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
+    state.counters["extraction_MB"] = BenchTempFile::SizeMB(path);
 }
 BENCHMARK(BM_CancelledReading)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The memory a conversion leaves with the process, as the window's idle program sees it.
 static void BM_MapConversionMemory(benchmark::State& state)
 {
-    const char* named = std::getenv("HALVORIX_BENCH_EXTRACTION");
-    const wxString path = named ? wxString::FromUTF8(named) : Extraction(BandRows).Path();
+    const wxString named = BenchTransmitters::NamedExtraction();
+    const wxString path = named.empty() ? Extraction(BandRows).Path() : named;
     const wxString maplist = TempPath("maplist");
     double before = 0;
     double peak = 0;
@@ -332,7 +332,7 @@ static void BM_MapConversionMemory(benchmark::State& state)
         returned = BenchMemory::StatusKiB("VmRSS") / 1024.0;
     }
     wxRemoveFile(maplist);
-    state.counters["extraction_MB"] = static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
+    state.counters["extraction_MB"] = BenchTempFile::SizeMB(path);
     state.counters["before_MB"] = before;
     state.counters["peak_MB"] = peak;
     state.counters["freed_MB"] = freed;

@@ -26,6 +26,7 @@
 // per site and point, the co-sited assignments sharing them. Data are generated once,
 // outside the timed loops; the tiles are read before timing.
 #include "BenchMemory.h"
+#include "BenchTempFile.h"
 #include "BenchTerrainFolder.h"
 #include "BenchThreads.h"
 #include "BenchToolkit.h"
@@ -41,7 +42,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/event.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -199,11 +199,6 @@ wxString RegisterWideExtraction()
 {
     const wxString named = BenchTransmitters::NamedExtraction();
     return named.empty() ? Data().LargeExtraction() : named;
-}
-
-double SizeMB(const wxString& path)
-{
-    return static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1e6;
 }
 
 using BenchMemory::ResetPeakMemory;
@@ -440,7 +435,7 @@ static void BM_GridPFDCancel(benchmark::State& state)
         if (phase == 1)
             preparing = TimesBeforeTheFirstPoint(host.Reports(), runStart);
     }
-    state.counters["extraction_MB"] = SizeMB(extraction);
+    state.counters["extraction_MB"] = BenchTempFile::SizeMB(extraction);
     state.counters["longest_s"] = longest;
     if (phase == 1) {
         state.counters["reading_s"] = preparing.reading;

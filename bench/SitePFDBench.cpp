@@ -154,9 +154,8 @@ static void BM_SitePFDRegister(benchmark::State& state)
     double totalSeconds = 0.0;
     double cpuSeconds = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // Outside the time measured, which starts below.
         AssignList list = registerWide;
-        state.ResumeTiming();
         const double cpuStart = BenchThreads::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(calcs.CalcListPFD(list, PfdResultType::PowerSum, 0, RxLat, RxLon));

@@ -30,6 +30,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/RunWarningsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/StageTimeEstimateTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/TextFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/ThreadsOrProcessorsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxFileCommonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/vowxJSONTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/net/CheckUpdatesCurlTest.cpp
@@ -79,6 +80,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/CSVRowReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/EmissionDesignatorsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/assignments/QuotedCSVTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/DownloadThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/FoundDevicesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/KeySetTest.cpp

@@ -3,6 +3,7 @@
 #include "assignments/CSVFieldCursor.h"
 #include "assignments/CSVRowReader.h"
 #include "base/ComLog.h"
+#include "base/PartFile.h"
 #include "base/ReleaseThread.h"
 #include "base/TextFileWriter.h"
 
@@ -63,16 +64,47 @@ const std::vector<std::string_view>& ExtractColumns()
     return columns;
 }
 
-// CompareByLocation's order of two records' keys: north to south, then west to east, then
-// by frequency.
-bool LocationBefore(double latitudeA, double longitudeA, double freqHzA, double latitudeB, double longitudeB,
-                    double freqHzB)
+// The keys of CompareByLocation's order: north to south, then west to east, then by
+// frequency.
+struct LocationKey {
+    double latitude;
+    double longitude;
+    double freqHz;
+};
+
+LocationKey LocationKeyOf(const Assignment& a)
 {
-    if (latitudeA != latitudeB)
-        return latitudeA > latitudeB;
-    if (longitudeA != longitudeB)
-        return longitudeA < longitudeB;
-    return freqHzA < freqHzB;
+    return {a.latitude, a.longitude, a.FrequencyHz()};
+}
+
+bool LocationBefore(const LocationKey& a, const LocationKey& b)
+{
+    if (a.latitude != b.latitude)
+        return a.latitude > b.latitude;
+    if (a.longitude != b.longitude)
+        return a.longitude < b.longitude;
+    return a.freqHz < b.freqHz;
+}
+
+// The keys of CompareByLink's order: by link, then by frequency, then the transmitter first.
+struct LinkKey {
+    int linkId;
+    double freqHz;
+    bool transmitter;
+};
+
+LinkKey LinkKeyOf(const Assignment& a)
+{
+    return {a.link_id, a.FrequencyHz(), a.mode == "T"};
+}
+
+bool LinkBefore(const LinkKey& a, const LinkKey& b)
+{
+    if (a.linkId != b.linkId)
+        return a.linkId < b.linkId;
+    if (a.freqHz != b.freqHz)
+        return a.freqHz < b.freqHz;
+    return a.transmitter && !b.transmitter;
 }
 
 } // namespace
@@ -105,9 +137,10 @@ wxString NotExtractionFileText(const wxString& path)
     return "Not an extraction file (its first line is not an extraction file header):\n" + path;
 }
 
-wxString ReadingCancelledText(const wxString& run, const wxString& path)
+wxString ReadingCancelledText(const wxString& run, const wxString& path, const wxString& output)
 {
-    return run + " cancelled while reading:\n" + path + "\nNo file was written.";
+    return run + " cancelled while reading:\n" + path +
+           (output.empty() ? wxString("\nNo file was written.") : PartFile::KeptLine(output));
 }
 
 bool WriteExtractHeader(TextFileWriter& file)
@@ -271,12 +304,11 @@ void AssignList::RemoveReceivers()
     remove_if([](const Assignment& a) { return a.IsReceiver(); });
 }
 
-bool AssignList::SortByLocation(const std::function<bool()>& cancelled, const ProgressReport& progress)
+template <class Key, Key (*keyOf)(const Assignment&), bool (*before)(const Key&, const Key&)>
+bool AssignList::SortByKeys(bool askOnceSorted, const std::function<bool()>& cancelled, const ProgressReport& progress)
 {
-    struct Key {
-        double latitude;
-        double longitude;
-        double freqHz;
+    struct Keyed {
+        Key key;
         iterator row;
     };
     const uint64_t total = 3 * static_cast<uint64_t>(size());
@@ -285,29 +317,39 @@ bool AssignList::SortByLocation(const std::function<bool()>& cancelled, const Pr
         if (progress)
             progress(done, total);
     };
-    std::vector<Key> keys;
+    std::vector<Keyed> keys;
     keys.reserve(size());
     CancelCheck stop(cancelled, tell);
     for (auto row = begin(); row != end(); ++row) {
         if (stop())
             return false;
-        keys.push_back({row->latitude, row->longitude, row->FrequencyHz(), row});
+        keys.push_back({keyOf(*row), row});
         ++done;
     }
     // Stable, as the list's own sort.
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return LocationBefore(a.latitude, a.longitude, a.freqHz, b.latitude, b.longitude, b.freqHz);
-    });
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return before(a.key, b.key); });
     done = 2 * static_cast<uint64_t>(keys.size());
     tell();
+    if (askOnceSorted && stop.AtTheEnd())
+        return false;
     // Each record to the end in turn: the last one moved ends the list in the keys' order.
-    for (const Key& key : keys) {
+    for (const Keyed& key : keys) {
         splice(end(), *this, key.row);
         if (++done % CancelCheck::Rows == 0)
             tell();
     }
     tell();
     return true;
+}
+
+bool AssignList::SortByLocation(const std::function<bool()>& cancelled, const ProgressReport& progress)
+{
+    return SortByKeys<LocationKey, LocationKeyOf, LocationBefore>(false, cancelled, progress);
+}
+
+bool AssignList::SortByLink(const std::function<bool()>& cancelled)
+{
+    return SortByKeys<LinkKey, LinkKeyOf, LinkBefore>(true, cancelled, {});
 }
 
 void AssignList::ReleaseRows()
@@ -320,16 +362,10 @@ void AssignList::ReleaseRows()
 
 bool CompareByLocation(const Assignment& a, const Assignment& b)
 {
-    return LocationBefore(a.latitude, a.longitude, a.FrequencyHz(), b.latitude, b.longitude, b.FrequencyHz());
+    return LocationBefore(LocationKeyOf(a), LocationKeyOf(b));
 }
 
 bool CompareByLink(const Assignment& a, const Assignment& b)
 {
-    if (a.link_id != b.link_id)
-        return a.link_id < b.link_id;
-    const double freqHzA = a.FrequencyHz();
-    const double freqHzB = b.FrequencyHz();
-    if (freqHzA != freqHzB)
-        return freqHzA < freqHzB;
-    return a.mode == "T" && b.mode != "T";
+    return LinkBefore(LinkKeyOf(a), LinkKeyOf(b));
 }

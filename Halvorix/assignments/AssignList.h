@@ -60,10 +60,24 @@ public:
     // size (the keys taken, sorted, the records put in their order) at every question, once
     // the keys are sorted, every CancelCheckRows records put in their order and at the end.
     bool SortByLocation(const std::function<bool()>& cancelled = {}, const ProgressReport& progress = {});
+    // Sorts the list as sort(CompareByLink) does, into the same order, through a copy of the
+    // keys of that order: the list's own sort took 5 s for a register-wide extraction and
+    // could not be stopped meanwhile. cancelled, when given, is asked as by SortByLocation
+    // and once more when the keys are sorted: false, the list as it was, when the user
+    // cancelled.
+    bool SortByLink(const std::function<bool()>& cancelled = {});
     // Empties the list at once, its records freed on a thread of their own
     // (ReleaseThread): a cancelled job does not wait the second that a million records
     // take to free.
     void ReleaseRows();
+
+private:
+    // The sort of SortByLocation and SortByLink: the keys keyOf takes of the records, in
+    // the order before gives them (stable), cancelled and progress as SortByLocation takes
+    // them; with askOnceSorted cancelled is asked once more when the keys are sorted. The
+    // key functions are template arguments, so that the sort's comparisons are inlined.
+    template <class Key, Key (*keyOf)(const Assignment&), bool (*before)(const Key&, const Key&)>
+    bool SortByKeys(bool askOnceSorted, const std::function<bool()>& cancelled, const ProgressReport& progress);
 };
 
 // The header line of an extraction file, without its line end.
@@ -80,8 +94,9 @@ bool IsExtractionHeader(std::string_view line);
 // not an extraction file header):\n" and the path.
 wxString NotExtractionFileText(const wxString& path);
 // What a run (named, e.g. "Conversion") says when the user stopped it while it read its
-// input path: "<run> cancelled while reading:\n<path>\nNo file was written.".
-wxString ReadingCancelledText(const wxString& run, const wxString& path);
+// input path: "<run> cancelled while reading:\n<path>", then what stands at output, when
+// given (PartFile::KeptLine), else "\nNo file was written.".
+wxString ReadingCancelledText(const wxString& run, const wxString& path, const wxString& output = wxString());
 
 // Writes the header line and its line end to an open file (no byte-order mark); false
 // when the write fails.

@@ -2,6 +2,7 @@
 
 #include "assignments/CSVFieldCursor.h"
 #include "assignments/EmissionDesignators.h"
+#include "assignments/QuotedCSV.h"
 #include "geo/Geodesy.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
@@ -17,13 +18,6 @@ namespace {
 // that adds up the room each column may take, one that writes them into that room. Laid
 // out straight into the row's buffer, a row costs a fraction of what appending each
 // field to a string does, whose every append tests for room and may move the text.
-
-// The room of a quoted text: each character may be a doubled quote, and the two quotes
-// around it.
-size_t QuotedRoom(std::string_view text)
-{
-    return 2 * text.size() + 2;
-}
 
 // The longest text of an int: "-2147483648".
 const int IntChars = 11;
@@ -44,8 +38,8 @@ public:
     void Int(int) { m_room += 1 + IntChars; }
     void Fixed(double value, int decimals) { m_room += 1 + FixedUTF8Room(value, decimals); }
     void Decimals(double, int decimals) { m_room += 1 + DecimalsUTF8Room(decimals); }
-    void Quoted(std::string_view text) { m_room += 1 + QuotedRoom(text); }
-    void Raw(std::string_view text) { m_room += 1 + QuotedRoom(text); }
+    void Quoted(std::string_view text) { m_room += 1 + QuotedCSVRoom(text); }
+    void Raw(std::string_view text) { m_room += 1 + QuotedCSVRoom(text); }
     void Empty() { ++m_room; }
 
     size_t Room() const { return m_room; }
@@ -73,29 +67,11 @@ public:
         Separate();
         m_next = WriteDecimalsUTF8(m_next, value, decimals);
     }
-    // The text in double quotes, each quote doubled, each line break (CR LF, CR or LF)
-    // written as one blank so that a row is always one line.
+    // The text as a quoted field on one line (WriteQuotedCSV).
     void Quoted(std::string_view text)
     {
         Separate();
-        char* next = m_next;
-        *next++ = '"';
-        const char* const end = text.data() + text.size();
-        for (const char* p = text.data(); p < end; ++p) {
-            const char c = *p;
-            if (c == '"') {
-                *next++ = '"';
-                *next++ = '"';
-            } else if (c == '\r' || c == '\n') {
-                *next++ = ' ';
-                if (c == '\r' && p + 1 < end && p[1] == '\n')
-                    ++p;
-            } else {
-                *next++ = c;
-            }
-        }
-        *next++ = '"';
-        m_next = next;
+        m_next = WriteQuotedCSV(m_next, text);
     }
     // A text written unquoted, as the file has always carried these columns, unless it
     // holds a character that would split or shift the row.

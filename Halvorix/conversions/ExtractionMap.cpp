@@ -6,7 +6,6 @@
 #include "base/vowxFileCommon.h"
 #include "maps/MapList.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,41 +50,6 @@ void AddCircle(CompactMap& map, const CompactMap::Block& circle, const wxString&
     map.AddShared(circle, lastPerimeter + 1, 1);
 }
 
-// Sorts list as list.sort(CompareByLink) does, through a copy of the keys of that order:
-// the list's own sort took 5 s for a register-wide extraction, with its millions of
-// records all over the memory, and could not be stopped meanwhile. False, the list as it
-// was, when the user cancelled.
-bool SortByLink(AssignList& list, const std::function<bool()>& cancelled)
-{
-    struct Key {
-        int linkId;
-        double freqHz;
-        bool transmitter;
-        AssignList::iterator row;
-    };
-    std::vector<Key> keys;
-    keys.reserve(list.size());
-    CancelCheck stop(cancelled);
-    for (auto row = list.begin(); row != list.end(); ++row) {
-        if (stop())
-            return false;
-        keys.push_back({row->link_id, row->FrequencyHz(), row->mode == "T", row});
-    }
-    // CompareByLink's comparisons, and stable as the list's sort.
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.linkId != b.linkId)
-            return a.linkId < b.linkId;
-        if (a.freqHz != b.freqHz)
-            return a.freqHz < b.freqHz;
-        return a.transmitter && !b.transmitter;
-    });
-    if (stop.AtTheEnd())
-        return false;
-    for (const Key& key : keys)
-        list.splice(list.end(), list, key.row);
-    return true;
-}
-
 } // namespace
 
 wxString ExtractionMap::Label(const Assignment& assignment, bool withLabels)
@@ -112,7 +76,7 @@ CompactMap ExtractionMap::Build(AssignList& list, bool withLabels, const std::fu
     };
     // Before the sort, which takes a while of its own.
     tell();
-    const bool sorted = SortByLink(list, cancelled);
+    const bool sorted = list.SortByLink(cancelled);
     // Colours of this call's own: toolkit colours share a reference count that is not
     // atomic, so none is shared with another thread's map.
     const wxColour red(255, 0, 0);

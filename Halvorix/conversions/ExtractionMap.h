@@ -29,9 +29,9 @@ public:
     static constexpr double TransmitterRadiusKm = 2100;
     static constexpr double ReceiverRadiusKm = 2200;
 
-    // Sorts list by link (CompareByLink) and builds the map described above, with the
-    // items a MapList built point by point and circle by circle would hold. A longitude of
-    // 5 or less means no position. Points carry ant_hgt above ground when it is above 0,
+    // Sorts list by link (AssignList::SortByLink) and builds the map described above, with
+    // the items a MapList built point by point and circle by circle would hold. A longitude
+    // of 5 or less means no position. Points carry ant_hgt above ground when it is above 0,
     // else no altitude. Without labels every label is empty. cancelled, when given, is
     // asked now and then whether the user cancelled: the map is then left unfinished (the
     // caller, having asked, throws it away). progress, when given, is told the assignments

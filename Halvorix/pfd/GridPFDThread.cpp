@@ -8,11 +8,11 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
-#include "base/PartFile.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
 #include "base/TextFileWriter.h"
+#include "base/ThreadsOrProcessors.h"
 #include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerHost.h"
 #include "base/vowxFileCommon.h"
@@ -82,7 +82,7 @@ wxThread::ExitCode GridPFDThread::Entry()
         Prepare();
         if (CancelledWhileReading) {
             // The user's own doing, told as information: nothing was calculated or written.
-            Report = wxString(RunName) + " cancelled while reading:\n" + InputFile + PartFile::KeptLine(OutputFile);
+            Report = ReadingCancelledText(RunName, InputFile, OutputFile);
             end = RunEnd::Completed;
         } else if (!Failed) {
             ComLog().LogMessage("Do Calculation");
@@ -229,21 +229,25 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
                                 StagePercent(Transmitters.size(), Assignments.size()));
     };
     tell();
+    // What the transmitters without a position add to an aggregate, the same at every point.
+    double noPositionPFD = NoPFD;
     CancelCheck check(stop, tell);
     for (Assignment& a : Assignments) {
         if (check())
             return;
         calcs.CheckAssignment(a);
-        if (!PFDCalcs::HasPosition(a))
+        if (!PFDCalcs::HasPosition(a)) {
             ++NumWithoutPosition;
+            // Checked just now, so computed without a message; without a position the
+            // receive point counts for nothing.
+            if (Type == PfdResultType::PowerSum)
+                noPositionPFD = PFDCalcs::Combined(noPositionPFD, calcs.PFDOf(a, 0.0, 0.0, HeightNoData),
+                                                   PfdResultType::PowerSum);
+        }
         Transmitters.push_back(&a);
     }
     tell();
-    // Already checked, so computed without a message; a pass over them all only when
-    // some have no position.
-    if (Type == PfdResultType::PowerSum && NumWithoutPosition > 0)
-        NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(
-            NumWithoutPosition, calcs.NoPositionPFD(Assignments, PfdResultType::PowerSum));
+    NoPositionAggregate = PFDCalcs::NoPositionAggregateNote(NumWithoutPosition, noPositionPFD);
 }
 
 bool GridPFDThread::StopRequested()
@@ -253,8 +257,7 @@ bool GridPFDThread::StopRequested()
 
 int GridPFDThread::ThreadCount(uint64_t pieces) const
 {
-    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
-    return static_cast<int>(std::min(static_cast<uint64_t>(wanted), pieces));
+    return static_cast<int>(std::min(static_cast<uint64_t>(ThreadsOrProcessors(Threads)), pieces));
 }
 
 void GridPFDThread::DoCalculation()
@@ -355,10 +358,7 @@ void GridPFDThread::ReportProgress(const GridPointQueue& queue)
     const int point = queue.FirstIncomplete();
     if (point >= TotalPoints)
         return;
-    int percent = 1;
-    const uint64_t done = queue.TransmittersDone();
-    if (done > 0 && queue.Work() > 0)
-        percent = static_cast<int>(std::clamp<uint64_t>(done * 100 / queue.Work(), 1, 99));
+    const int percent = StagePercent(queue.TransmittersDone(), queue.Work());
     const auto now = std::chrono::steady_clock::now();
     if (point == ReportedPoint && percent == ReportedPercent && now - ReportedAt < std::chrono::seconds(1))
         return;
@@ -431,8 +431,7 @@ void GridPFDThread::WriteOutput()
             Report = CFormat("Cancelled before the first grid point: no PFD was calculated from the %i "
                              "transmitters.\n",
                              NumTransmitters) +
-                     PFDCalcs::NoPositionNote(NumWithoutPosition) + LossRangeNote +
-                     "Every grid point holds -999 in the output file.\n";
+                     TransmitterNotes() + "Every grid point holds -999 in the output file.\n";
         else
             Report = Calculated() + "Grid points not calculated hold -999 in the output file.\n";
         Report = "Calculation cancelled before completion.\n \n" + Report;
@@ -445,5 +444,13 @@ void GridPFDThread::WriteOutput()
 wxString GridPFDThread::Calculated() const
 {
     return CFormat("Calculated PFD from %i transmitters at %i grid points.\n", NumTransmitters, PointsDone) +
-           PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPositionAggregate + LossRangeNote + NoPFDText;
+           TransmitterNotes();
+}
+
+wxString GridPFDThread::TransmitterNotes() const
+{
+    // What those without a position add is told of the points that were calculated, and
+    // NoPFDText is empty before the first.
+    return PFDCalcs::NoPositionNote(NumWithoutPosition) + (PointsDone > 0 ? NoPositionAggregate : wxString()) +
+           LossRangeNote + NoPFDText;
 }

@@ -149,6 +149,10 @@ private:
     // The report's line of the transmitters and points calculated, with the notes of the
     // transmitters.
     wxString Calculated() const;
+    // The report's notes of the transmitters (those without a position, what they add at
+    // each point once points were calculated, the frequencies outside the loss method's
+    // range, why no point got a PFD), each ending with a line feed; empty for none.
+    wxString TransmitterNotes() const;
     // The quoted parameter lines after the grid.
     wxString ParameterBlock() const;
     bool StopRequested();

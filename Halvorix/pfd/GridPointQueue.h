@@ -55,8 +55,7 @@ public:
 
     // How many pieces a point of transmitters is cut into: 1 for up to PieceTransmitters.
     static size_t PiecesOf(size_t transmitters);
-    // That of this run's points, and the pieces in all.
-    size_t PiecesPerPoint() const { return m_piecesPerPoint; }
+    // The pieces of this run's points in all.
     uint64_t Pieces() const { return m_pieces; }
     // Points x transmitters: the run's whole work.
     uint64_t Work() const { return m_work; }

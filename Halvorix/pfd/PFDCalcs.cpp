@@ -7,12 +7,12 @@
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/RunWarnings.h"
+#include "base/ThreadsOrProcessors.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
 
 #include <wx/log.h>
-#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +190,7 @@ double PFDCalcs::PFDOf(const Assignment& a, double rxLat, double rxLon, double r
 double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
                              double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const
 {
-    const int wanted = Threads > 0 ? Threads : std::max(1, wxThread::GetCPUCount());
+    const int wanted = ThreadsOrProcessors(Threads);
     const int threads = static_cast<int>(std::min(static_cast<size_t>(wanted), GridPointQueue::PiecesOf(list.size())));
     if (threads > 1 && Profile)
         return CalcListOnThreads(list, threads, type, rxAltitude, rxLat, rxLon, progress);
@@ -323,17 +323,6 @@ double PFDCalcs::PositionedPFD(const AssignList& list, PfdResultType type)
     for (const Assignment& a : list) {
         if (HasPosition(a))
             result = Combined(result, a.pfd, type);
-    }
-    return result;
-}
-
-double PFDCalcs::NoPositionPFD(const AssignList& list, PfdResultType type) const
-{
-    double result = NoPFD;
-    for (const Assignment& a : list) {
-        // Without a position the receive point counts for nothing.
-        if (!HasPosition(a))
-            result = Combined(result, PFDOf(a, 0.0, 0.0, HeightNoData), type);
     }
     return result;
 }

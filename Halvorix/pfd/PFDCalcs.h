@@ -103,10 +103,6 @@ public:
     // The entries' own PFDs (as CalcListPFD left them) of those with a position, combined
     // by type in list order; -999 when none holds one.
     static double PositionedPFD(const AssignList& list, PfdResultType type);
-    // The PFD of the entries without a position combined by type in list order, computed
-    // with nothing stored: the same at every receive point, where they are all taken. -999
-    // when none gives one.
-    double NoPositionPFD(const AssignList& list, PfdResultType type) const;
     // What a single-site report says of an aggregate (dBW/m2.Hz) that transmitters
     // without a position join: the aggregate of the withPosition transmitters that have one
     // (positioned, -999 for none), beside the file's (combined), which includes the

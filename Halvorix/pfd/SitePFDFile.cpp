@@ -1,6 +1,7 @@
 #include "pfd/SitePFDFile.h"
 
 #include "assignments/AssignList.h"
+#include "assignments/QuotedCSV.h"
 #include "base/AppClock.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
@@ -43,34 +44,16 @@ wxString Quoted(const wxString& text)
     return voFileCommon::QuoteCSV(oneLine, false);
 }
 
-// Appends the UTF-8 text as Quoted gives it, followed by a comma.
-void AppendQuotedUTF8(std::string& out, std::string_view utf8)
-{
-    out += '"';
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '"') {
-            out += "\"\"";
-        } else if (c == '\r' || c == '\n') {
-            out += ' ';
-            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    out += "\",";
-}
-
-// A record's text as the toolkit decodes it (CompactText::ToWx): bytes that are not UTF-8
-// are taken as Windows-1252.
+// A record's text as Quoted gives it, followed by a comma, decoded as the toolkit decodes
+// it (CompactText::ToWx): bytes that are not UTF-8 are taken as Windows-1252.
 void AppendQuoted(std::string& out, const CompactText& text)
 {
     const std::string_view bytes = text.View();
     if (TextDecoding::IsValidUTF8(bytes.data(), bytes.size()))
-        AppendQuotedUTF8(out, bytes);
+        AppendQuotedCSV(out, bytes);
     else
-        AppendQuotedUTF8(out, TextDecoding::ToUTF8(bytes.data(), bytes.size()));
+        AppendQuotedCSV(out, TextDecoding::ToUTF8(bytes.data(), bytes.size()));
+    out += ',';
 }
 
 // Appends value as printf's "%<width>.<decimals>f" in the C locale, followed by a comma.

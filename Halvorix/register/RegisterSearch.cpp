@@ -9,6 +9,7 @@
 #include "base/Maths.h"
 #include "base/OutOfMemoryText.h"
 #include "base/Platform.h"
+#include "base/ThreadsOrProcessors.h"
 #include "register/ServiceTable.h"
 #include "register/StateCodes.h"
 #include "workers/OrderedTasks.h"
@@ -138,7 +139,7 @@ std::string RegisterSearch::UpperUTF8(std::string_view text)
 
 int RegisterSearch::ThreadCount() const
 {
-    return Request.Threads > 0 ? Request.Threads : std::max(1, wxThread::GetCPUCount());
+    return ThreadsOrProcessors(Request.Threads);
 }
 
 bool RegisterSearch::IsStopped()

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <thread>
@@ -422,6 +423,23 @@ std::vector<int> AccessIds(const AssignList& list)
     return ids;
 }
 
+// Numbers records in their order, then sorts them through sortByKeys and through the
+// list's own sort by compare: the same order, record for record.
+void ExpectTheListsOwnSort(const std::vector<Assignment>& records,
+                           bool (*compare)(const Assignment&, const Assignment&),
+                           const std::function<bool(AssignList&)>& sortByKeys)
+{
+    AssignList sorted;
+    sorted.assign(records.begin(), records.end());
+    int id = 0;
+    for (Assignment& a : sorted)
+        a.access_id = ++id;
+    AssignList expected = sorted;
+    expected.sort(compare);
+    EXPECT_TRUE(sortByKeys(sorted));
+    EXPECT_EQ(AccessIds(sorted), AccessIds(expected));
+}
+
 // A register-wide extraction's sort took seconds that showed nothing and could not be
 // stopped. Sorting through the keys gives the list's own sort, record for record, ties
 // kept in their order; it tells how far it is and stops, the list as it was, when asked.
@@ -450,15 +468,7 @@ TEST(AssignList, SortByLocationGivesTheListsOwnSort)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AssignList sorted;
-        sorted.assign(c.records.begin(), c.records.end());
-        int id = 0;
-        for (Assignment& a : sorted)
-            a.access_id = ++id;
-        AssignList expected = sorted;
-        expected.sort(CompareByLocation);
-        EXPECT_TRUE(sorted.SortByLocation());
-        EXPECT_EQ(AccessIds(sorted), AccessIds(expected));
+        ExpectTheListsOwnSort(c.records, CompareByLocation, [](AssignList& list) { return list.SortByLocation(); });
     }
 
     // More rows than a question's worth, with many ties, in a scrambled order.
@@ -493,6 +503,89 @@ TEST(AssignList, SortByLocationGivesTheListsOwnSort)
     EXPECT_FALSE(cancelled.SortByLocation([&] { return ++questions == 1; }));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(AccessIds(cancelled), AccessIds(scrambled));
+}
+
+// The sort by link through the keys gives the list's own sort too, record for record, ties
+// kept in their order; a cancel while the keys are taken or once they are sorted leaves
+// the list as it was.
+TEST(AssignList, SortByLinkGivesTheListsOwnSort)
+{
+    const auto record = [](int link, const char* mode, double freqAssHz, double freqCarHz) {
+        Assignment a = At(-30, 150, freqAssHz, mode, link);
+        a.freq_car = freqCarHz;
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::vector<Assignment> records;
+    } cases[] = {
+        {"empty", {}},
+        {"one", {record(7, "T", 1e6, 0)}},
+        {"by link, then by frequency",
+         {record(7, "T", 2e6, 0), record(-3, "T", 9e6, 0), record(7, "T", 1e6, 0), record(0, "R", 5e6, 0)}},
+        {"the transmitter first, the other modes keeping their order",
+         {record(7, "R", 1e6, 0), record(7, "T/R", 1e6, 0), record(7, "T", 1e6, 0), record(7, "r", 1e6, 0),
+          record(7, "T", 1e6, 0)}},
+        {"carrier frequency when none is assigned",
+         {record(5, "R", 0, 460e6), record(5, "R", 455e6, 0), record(5, "T", 0, 460e6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectTheListsOwnSort(c.records, CompareByLink, [](AssignList& list) { return list.SortByLink(); });
+    }
+
+    // Two questions' worth of rows: asked after 4,096 and 8,192 keys taken, then once sorted.
+    AssignList many;
+    for (int i = 0; i < 2 * static_cast<int>(AssignList::CancelCheckRows); ++i) {
+        many.push_back(record((i * 7919) % 13, (i % 3) == 0 ? "T" : "R", 1e6 * ((i * 31) % 5), 0));
+        many.back().access_id = i;
+    }
+    const AssignList scrambled = many;
+    const struct {
+        const char* name;
+        int cancelledAt;
+    } cancels[] = {
+        {"while taking the keys", 1},
+        {"once sorted", 3},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.name);
+        AssignList cancelled = scrambled;
+        int questions = 0;
+        EXPECT_FALSE(cancelled.SortByLink([&] { return ++questions == c.cancelledAt; }));
+        EXPECT_EQ(questions, c.cancelledAt);
+        EXPECT_EQ(AccessIds(cancelled), AccessIds(scrambled));
+    }
+    AssignList expected = scrambled;
+    expected.sort(CompareByLink);
+    int questions = 0;
+    EXPECT_TRUE(many.SortByLink([&] { return ++questions == 0; }));
+    EXPECT_EQ(questions, 3);
+    EXPECT_EQ(AccessIds(many), AccessIds(expected));
+}
+
+// A run stopped while it read says so, and what stands at its output: nothing written, or
+// the earlier file kept.
+TEST(AssignList, ReadingCancelledTextTellsWhatStandsAtTheOutput)
+{
+    TempDir dir;
+    const wxString earlier = dir.File("earlier.csv");
+    TestSupport::WriteBytes(earlier, "kept");
+    const struct {
+        const char* name;
+        wxString output;
+        wxString last;
+    } cases[] = {
+        {"no output", wxString(), "No file was written."},
+        {"none at the output", dir.File("missing.csv"), "No file was written."},
+        {"an earlier file at the output", earlier, "The earlier file was left as it was."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadingCancelledText("Conversion", "/in/sites.extraction.csv", c.output),
+                  "Conversion cancelled while reading:\n/in/sites.extraction.csv\n" + c.last);
+    }
+    EXPECT_EQ(TestSupport::ReadBytes(earlier), "kept");
 }
 
 // Both orders take an assignment without an assigned frequency at its carrier frequency,

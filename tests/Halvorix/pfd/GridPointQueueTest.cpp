@@ -47,7 +47,7 @@ TEST(GridPointQueue, CutsEachPointIntoPiecesOfTheList)
         SCOPED_TRACE(c.name);
         GridPointQueue queue(c.points, c.transmitters);
         EXPECT_EQ(queue.Pieces(), c.pieces.size());
-        EXPECT_EQ(queue.PiecesPerPoint(), GridPointQueue::PiecesOf(c.transmitters));
+        EXPECT_EQ(queue.Pieces(), static_cast<uint64_t>(c.points) * GridPointQueue::PiecesOf(c.transmitters));
         EXPECT_EQ(queue.Work(), static_cast<uint64_t>(c.points) * c.transmitters);
         EXPECT_EQ(AllPieces(queue), c.pieces);
         EXPECT_FALSE(queue.PiecesLeft());
@@ -79,7 +79,7 @@ TEST(GridPointQueue, TheNextPieceStartsARowAtTheFirstPieceOfItsFirstPoint)
 TEST(GridPointQueue, APointIsDoneOnceAllItsPiecesAre)
 {
     GridPointQueue queue(3, 600);
-    ASSERT_EQ(queue.PiecesPerPoint(), 3u);
+    ASSERT_EQ(queue.Pieces(), 9u);
     std::vector<GridPointQueue::Piece> pieces(9);
     for (auto& piece : pieces)
         ASSERT_TRUE(queue.Take(piece));
@@ -109,11 +109,6 @@ TEST(GridPointQueue, APointIsDoneOnceAllItsPiecesAre)
     for (int i = 6; i < 9; ++i)
         queue.Done(pieces[i], 0.0);
     EXPECT_EQ(queue.FirstIncomplete(), 3);
-    // The share done counts transmitters, as the threads compute them.
-    EXPECT_EQ(queue.TransmittersDone(), 0u);
-    queue.TransmitterDone();
-    queue.TransmitterDone();
-    EXPECT_EQ(queue.TransmittersDone(), 2u);
 }
 
 TEST(GridPointQueue, SeveralThreadsShareThePiecesAndTheSupervisorWaitsForThem)
@@ -131,7 +126,7 @@ TEST(GridPointQueue, SeveralThreadsShareThePiecesAndTheSupervisorWaitsForThem)
         threads.emplace_back([&queue, &mine] {
             GridPointQueue::Piece piece;
             while (queue.Take(piece)) {
-                mine.push_back(piece.point * queue.PiecesPerPoint() + piece.index);
+                mine.push_back(piece.point * GridPointQueue::PiecesOf(Transmitters) + piece.index);
                 for (size_t i = piece.first; i < piece.end; ++i)
                     queue.TransmitterDone();
                 // Each piece's value tells its place.

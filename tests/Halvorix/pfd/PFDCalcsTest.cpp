@@ -853,11 +853,26 @@ TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
         SCOPED_TRACE(c.name);
         AssignList list;
         list.assign(c.list.begin(), c.list.end());
-        EXPECT_NEAR(PFDCalcs::PositionedPFD(list, PfdResultType::PowerSum), c.positioned, 1e-12);
-        EXPECT_NEAR(calcs.NoPositionPFD(list, PfdResultType::PowerSum), c.noPosition, 1e-12);
-        // Nothing is stored.
+        std::vector<double> storedBefore;
         for (const Assignment& a : list)
-            EXPECT_NE(a.pfd, -21.55);
+            storedBefore.push_back(a.pfd);
+        EXPECT_NEAR(PFDCalcs::PositionedPFD(list, PfdResultType::PowerSum), c.positioned, 1e-12);
+        // Those without a position give one aggregate wherever the receive point is, which
+        // the grid worker adds at every point.
+        for (const Point& rx : {Point{0.0, 0.0}, Point{-20.0, 140.0}}) {
+            double noPosition = NoPFD;
+            for (const Assignment& a : list) {
+                if (!PFDCalcs::HasPosition(a))
+                    noPosition = PFDCalcs::Combined(noPosition, calcs.PFDOf(a, rx.lat, rx.lon, HeightNoData),
+                                                    PfdResultType::PowerSum);
+            }
+            EXPECT_NEAR(noPosition, c.noPosition, 1e-12);
+        }
+        // Nothing is stored.
+        std::vector<double> storedAfter;
+        for (const Assignment& a : list)
+            storedAfter.push_back(a.pfd);
+        EXPECT_EQ(storedAfter, storedBefore);
     }
 
     const struct {
