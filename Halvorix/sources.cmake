@@ -30,6 +30,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/pfd/GridPointQueue.cpp
   Halvorix/pfd/GridPointThread.cpp
   Halvorix/pfd/PFDCalcs.cpp
+  Halvorix/pfd/PFDCalcsList.cpp
   Halvorix/pfd/SitePFDFile.cpp
   Halvorix/pathwindow/OptionsDlg.cpp
   Halvorix/pathwindow/PathDialog.cpp

@@ -7,25 +7,12 @@
 #include "base/Maths.h"
 #include "base/NumberText.h"
 #include "base/RunWarnings.h"
-#include "base/ThreadsOrProcessors.h"
-#include "pfd/GridPointCalculator.h"
-#include "pfd/GridPointQueue.h"
-#include "pfd/GridPointThread.h"
 
-#include <wx/log.h>
-
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <vector>
 
 namespace {
 
 constexpr double DefaultTxAntennaHeightM = 20.0;
-// The longest a list on several threads leaves its progress untold, ms.
-constexpr int ProgressMs = 100;
 
 void RaiseOnce(RunWarnings* warnings, const wxString& text)
 {
@@ -185,81 +172,6 @@ void PFDCalcs::PointResult::StoreIn(Assignment& a) const
 double PFDCalcs::PFDOf(const Assignment& a, double rxLat, double rxLon, double rxAltitude) const
 {
     return Compute(a, rxLat, rxLon, rxAltitude).pfd;
-}
-
-double PFDCalcs::CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat,
-                             double rxLon, const std::function<bool(size_t done, size_t total)>& progress) const
-{
-    const int wanted = ThreadsOrProcessors(Threads);
-    const int threads = static_cast<int>(std::min(static_cast<size_t>(wanted), GridPointQueue::PiecesOf(list.size())));
-    if (threads > 1 && Profile)
-        return CalcListOnThreads(list, threads, type, rxAltitude, rxLat, rxLon, progress);
-
-    double result = NoPFD;
-    const size_t total = list.size();
-    size_t done = 0;
-    for (Assignment& a : list) {
-        result = Combined(result, CalcPFD(a, rxLat, rxLon, rxAltitude), type);
-        if (progress && !progress(++done, total))
-            break;
-    }
-    return result;
-}
-
-double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType type, double rxAltitude,
-                                   double rxLat, double rxLon,
-                                   const std::function<bool(size_t done, size_t total)>& progress) const
-{
-    const size_t total = list.size();
-    std::vector<Assignment*> entries;
-    entries.reserve(total);
-    for (Assignment& a : list)
-        entries.push_back(&a);
-    // NaN marks an entry not computed: a PFD is never NaN.
-    std::vector<double> values(total, std::numeric_limits<double>::quiet_NaN());
-    GridPointQueue queue(1, total);
-    const GridPointCalculator::PlaceOf site = [&](int) { return GridPointCalculator::Place{rxLat, rxLon, rxAltitude}; };
-    std::vector<std::unique_ptr<GridPointCalculator>> calculators;
-    for (int t = 0; t < threads; ++t)
-        calculators.push_back(std::make_unique<GridPointCalculator>(*this, entries, type, site, queue, values.data()));
-    GridPointThread::Team helpers(calculators, queue);
-
-    // The calling thread computes too, and tells the progress between its entries and
-    // while it waits for the others.
-    size_t told = 0;
-    const auto tell = [&](size_t) {
-        if (progress && !queue.Stopped()) {
-            told = static_cast<size_t>(queue.TransmittersDone());
-            if (!progress(told, total))
-                queue.Stop();
-        }
-        return !queue.Stopped();
-    };
-    GridPointQueue::Piece piece;
-    while (queue.Take(piece)) {
-        calculators.front()->Compute(piece, tell);
-        tell(0);
-    }
-    while (queue.WaitWhileComputing(ProgressMs)) {
-        queue.TakeDone();
-        tell(0);
-    }
-    helpers.Join();
-    if (told < total)
-        tell(0);
-
-    for (const GridPointCalculator::PieceMessage& message : GridPointCalculator::InRunOrder(calculators)) {
-        // Each thread raised a text the first time it met it; the first in list order
-        // stands for all, as on one thread.
-        if (!Warnings || Warnings->FirstTime(message.text))
-            wxLogGeneric(message.level, "%s", message.text);
-    }
-    double result = NoPFD;
-    for (const double v : values) {
-        if (!std::isnan(v))
-            result = Combined(result, v, type);
-    }
-    return result;
 }
 
 double PFDCalcs::Combined(double result, double v, PfdResultType type)
