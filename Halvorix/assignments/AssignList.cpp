@@ -264,7 +264,9 @@ MapExtent AssignList::GetBoundingBox() const
     MapExtent box{1000, -1000, 90, -90};
     bool first = true;
     for (const Assignment& a : *this) {
-        if (!(a.latitude < 0 || a.longitude > 5))
+        // A row whose position is unreadable gets no path: a typo at a negative longitude
+        // asked a PFD run for some 360 elevation tiles.
+        if (!(a.latitude < 0 || a.longitude > 5) || a.position_unreadable)
             continue;
         double longitude = a.longitude;
         if (first) {

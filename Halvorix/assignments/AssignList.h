@@ -39,7 +39,8 @@ public:
     // opened or any write, the flush or the close fails.
     bool SaveToFile(const wxString& path) const;
     // The area the positioned assignments cover (those with a latitude below 0 or a
-    // longitude above 5; the rest, without a position among them, are passed over).
+    // longitude above 5; the rest, without a position among them, are passed over, as are
+    // those whose position is unreadable, Assignment::position_unreadable).
     // Longitudes more than 180 from the range found so far are moved by 360, so a set
     // across the antimeridian gives a range past 180 (179 and -179 give 179 to 181); a
     // range of 360 or more becomes -180 to 180. An empty list gives (0, 1, 0, 1); a list

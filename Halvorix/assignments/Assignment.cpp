@@ -14,6 +14,12 @@
 
 namespace {
 
+// Whether a field holds nothing but the blanks a number may have around it.
+bool IsBlankField(std::string_view field)
+{
+    return field.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // The writing of the extraction row in two passes over its columns (WriteColumns): one
 // that adds up the room each column may take, one that writes them into that room. Laid
 // out straight into the row's buffer, a row costs a fraction of what appending each
@@ -243,7 +249,7 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     area_id = field.Integer();
     site_id = field.Integer();
     field.Text(location);
-    ReadPosition(field, latitude, longitude);
+    position_unreadable = !ReadPosition(field, latitude, longitude);
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
     if (!full)
@@ -326,16 +332,27 @@ wxString Assignment::MessageName() const
     return name;
 }
 
-void Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude)
+bool Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude)
 {
-    const std::optional<double> readLatitude = field.WholeReal();
-    const std::optional<double> readLongitude = field.WholeReal();
+    // Each field is judged before the next is read: a view of a quoted field lasts until then.
+    std::string_view text = field.Text();
+    const bool blankLatitude = IsBlankField(text);
+    const std::optional<double> readLatitude = CSVFieldCursor::WholeRealOf(text);
+    text = field.Text();
+    const bool blankLongitude = IsBlankField(text);
+    const std::optional<double> readLongitude = CSVFieldCursor::WholeRealOf(text);
     // Half a position is none: a blank latitude read as 0 beside a good longitude put an
     // assignment on the equator, 3 000 km north of its site. A latitude of -950 was drawn
     // 950 degrees south and joined to its neighbours.
     const bool place = readLatitude && readLongitude && IsPlace(*readLatitude, *readLongitude);
     latitude = place ? *readLatitude : 0.0;
     longitude = place ? *readLongitude : 0.0;
+    if (place && IsPosition(latitude, longitude))
+        return true;
+    // Anything else taken as none made a typo in an edited row an Australia-wide
+    // assignment, at the receive point with no path loss.
+    const bool zeros = place && latitude == 0.0 && longitude == 0.0;
+    return zeros || (blankLatitude && blankLongitude);
 }
 
 void Assignment::FormatCSVLine(std::string& out) const

@@ -56,6 +56,11 @@ struct Assignment {
     CompactText location;          // site name; column 28
     double latitude = 0;           // degrees (WGS84); column 29
     double longitude = 0;          // degrees; 0 or less = no position; column 30
+    // The position fields held something that is neither a position nor the register's
+    // form for none (ReadPosition): no position, no PFD, and no Australia-wide assignment
+    // either; not written. Before zone, in room its alignment leaves, so that the record
+    // does not grow.
+    bool position_unreadable = false;
     int zone = 0;                  // map-grid zone of the older CD file; column 31
     double east = 0;               // map-grid easting of the older CD file; column 32
     double north = 0;              // map-grid northing of the older CD file; column 33
@@ -101,7 +106,8 @@ struct Assignment {
     // columns 1 to 30, and with full columns 31 to 66 (60 to 66 only while the row goes
     // on). Fields are read one by one: a number is read by its leading digits
     // ("455000000x" reads 455000000), a field that does not start with one reads 0, and
-    // missing fields leave members cleared. The position is read by ReadPosition. The
+    // missing fields leave members cleared. The position is read by ReadPosition, which
+    // sets position_unreadable when it holds neither a position nor none. The
     // bandwidth is the one the designator states (its bandwidth letter), else column 66 as
     // written; a negative bandwidth there is none (0). With datumShift the position is
     // taken as AGD66 and shifted to WGS84.
@@ -129,7 +135,11 @@ struct Assignment {
     // (CSVFieldCursor::WholeReal: blanks around it allowed) and the pair a place (IsPlace);
     // otherwise both are 0, no position. So a blank, unreadable or damaged coordinate
     // ("", "abc", "nan", "1e999", "-35.2x") beside a good one gives no position.
-    static void ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude);
+    // Returns whether the fields hold a position (IsPosition) or the register's form for
+    // none: two zeros (any number that reads 0: "0", "0.0", "-0") or two blanks. False
+    // for anything else: a blank or damaged coordinate beside any other, a pair off the
+    // Earth, a place that is no position (a longitude of 0 or less) other than two zeros.
+    static bool ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude);
     // Whether the pair is a position: a place with a longitude above 0 (the register has 0
     // for none, as for an Australia-wide assignment).
     static bool IsPosition(double latitude, double longitude);

@@ -139,7 +139,11 @@ double CSVFieldCursor::Real()
 
 std::optional<double> CSVFieldCursor::WholeReal()
 {
-    const std::string_view field = NextField();
+    return WholeRealOf(NextField());
+}
+
+std::optional<double> CSVFieldCursor::WholeRealOf(std::string_view field)
+{
     double value = 0.0;
     // A plain decimal is one number as a whole, as the row's longitudes are.
     if (ParsePlainDecimal(field, value))

@@ -43,9 +43,10 @@ public:
     // ("1e999").
     std::optional<double> WholeReal();
 
-    // What Integer() and Real() read from a field's text once unquoted.
+    // What Integer(), Real() and WholeReal() read from a field's text once unquoted.
     static int IntegerOf(std::string_view field);
     static double RealOf(std::string_view field);
+    static std::optional<double> WholeRealOf(std::string_view field);
 
     // Takes the leading integer off text as the program's integer popping does: white
     // space and a sign allowed, signed and clamped to int, then one more character (the

@@ -103,6 +103,8 @@ void MainFrame::DoPFDSingleSite()
     // in the order they were read, one after the other in memory: in the order of their
     // sites each count took half a second more.
     int withoutPosition = 0;
+    int unreadable = 0;
+    wxString unreadableNote;
     wxString lossRangeNote;
     {
         wxBusyCursor busy(BusyCursor::Get());
@@ -113,6 +115,8 @@ void MainFrame::DoPFDSingleSite()
             [&]() {
                 list.RemoveReceivers();
                 withoutPosition = PFDCalcs::CountWithoutPosition(list);
+                unreadable = PFDCalcs::CountPositionUnreadable(list);
+                unreadableNote = PFDCalcs::PositionUnreadableNote(list);
                 lossRangeNote = calcs.LossRangeNote(list);
                 list.SortByLocation({}, share);
             },
@@ -176,19 +180,21 @@ void MainFrame::DoPFDSingleSite()
                      PFDCalcs::NoPositionNote(withoutPosition);
             // Taken at the site itself, assignments without a position can swamp the
             // aggregate of those around it.
-            if (type == PfdResultType::PowerSum && withoutPosition > 0)
-                report += PFDCalcs::PositionedAggregateNote(static_cast<int>(list.size()) - withoutPosition,
-                                                            withoutPosition, PFDCalcs::PositionedPFD(list, type),
-                                                            combined);
-            report += lossRangeNote;
+            if (type == PfdResultType::PowerSum && withoutPosition > 0) {
+                const int withPosition = static_cast<int>(list.size()) - withoutPosition - unreadable;
+                report += PFDCalcs::PositionedAggregateNote(withPosition, withoutPosition,
+                                                            PFDCalcs::PositionedPFD(list, type), combined);
+            }
+            report += unreadableNote + lossRangeNote;
             if (!(combined > NoPFD))
                 report += calcs.NoPFDNote(list, "at the receive site");
             const wxString warned = DistinctTexts(raised);
             if (!warned.empty())
                 report += "\n" + warned;
-            // A run without any PFD warns also when nothing was raised. The run did its
-            // work: what the transmitters raised are warnings, not errors.
-            warns = !(combined > NoPFD) || !warned.empty();
+            // A run without any PFD warns also when nothing was raised, as does one that
+            // names transmitters it gave none for their position. The run did its work:
+            // what the transmitters raised are warnings, not errors.
+            warns = !(combined > NoPFD) || !warned.empty() || unreadable > 0;
         }
     }
     if (!written) {

@@ -132,6 +132,7 @@ void GridPFDThread::Prepare()
     PointsDone = 0;
     NumTransmitters = 0;
     NumWithoutPosition = 0;
+    PositionUnreadableNote.clear();
     LossRangeNote.clear();
     NoPositionAggregate.clear();
     Transmitters.clear();
@@ -213,6 +214,7 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
     // after the other in memory: in the order of their sites they lie all over it.
     const PFDCalcs calcs = MakeCalcs();
     LossRangeNote = calcs.LossRangeNote(Assignments);
+    PositionUnreadableNote = PFDCalcs::PositionUnreadableNote(Assignments);
     // The entries of one site follow each other and share one profile per grid point.
     const bool sorted = Assignments.SortByLocation(stop, [&](uint64_t done, uint64_t total) {
         Frame->SetThreadMessage(sorting + count, StagePercent(done, total));
@@ -236,7 +238,7 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
         if (check())
             return;
         calcs.CheckAssignment(a);
-        if (!PFDCalcs::HasPosition(a)) {
+        if (PFDCalcs::IsWithoutPosition(a)) {
             ++NumWithoutPosition;
             // Checked just now, so computed without a message; without a position the
             // receive point counts for nothing.
@@ -452,5 +454,5 @@ wxString GridPFDThread::TransmitterNotes() const
     // What those without a position add is told of the points that were calculated, and
     // NoPFDText is empty before the first.
     return PFDCalcs::NoPositionNote(NumWithoutPosition) + (PointsDone > 0 ? NoPositionAggregate : wxString()) +
-           LossRangeNote + NoPFDText;
+           PositionUnreadableNote + LossRangeNote + NoPFDText;
 }

@@ -32,8 +32,9 @@
 //   "Calculation completed succesfully.\n \nCalculated PFD from <n> transmitters at <m>
 //   grid points.\n", how many transmitters have no position and are taken at each grid
 //   point itself (PFDCalcs::NoPositionNote; none when all have one), for an aggregate what
-//   those add at every point (PFDCalcs::NoPositionAggregateNote), which path losses
-//   are computed outside the frequencies the loss method is published for
+//   those add at every point (PFDCalcs::NoPositionAggregateNote), the transmitters whose
+//   position is unreadable, which give no PFD (PFDCalcs::PositionUnreadableNote), which
+//   path losses are computed outside the frequencies the loss method is published for
 //   (PFDCalcs::LossRangeNote; none when all lie inside), when no point got a PFD why not
 //   (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n" (information: no empty
 //   line); after a cancel "Calculation cancelled before completion.\n \n" and the same
@@ -150,8 +151,9 @@ private:
     // transmitters.
     wxString Calculated() const;
     // The report's notes of the transmitters (those without a position, what they add at
-    // each point once points were calculated, the frequencies outside the loss method's
-    // range, why no point got a PFD), each ending with a line feed; empty for none.
+    // each point once points were calculated, those whose position is unreadable, the
+    // frequencies outside the loss method's range, why no point got a PFD), each ending
+    // with a line feed; empty for none.
     wxString TransmitterNotes() const;
     // The quoted parameter lines after the grid.
     wxString ParameterBlock() const;
@@ -159,8 +161,12 @@ private:
 
     WorkerHost* Frame;
     int NumTransmitters = 0;
-    // Transmitters without a position, each taken at every grid point itself.
+    // Transmitters without a position, each taken at every grid point itself; those whose
+    // position is unreadable are not among them.
     int NumWithoutPosition = 0;
+    // The transmitters whose position is unreadable, named in file order
+    // (PFDCalcs::PositionUnreadableNote); empty for none.
+    wxString PositionUnreadableNote;
     // What the report says of path losses computed outside the frequencies the loss
     // method is published for (PFDCalcs::LossRangeNote); empty for none.
     wxString LossRangeNote;

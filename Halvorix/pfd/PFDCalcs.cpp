@@ -48,7 +48,8 @@ bool PFDCalcs::HasFrequencyAndBandwidth(const Assignment& a, double freqGHz) con
 
 bool PFDCalcs::CheckAssignment(const Assignment& a) const
 {
-    if (!a.IsTransmitter())
+    // Computed, such a record raises nothing either: its report names it once.
+    if (!a.IsTransmitter() || a.position_unreadable)
         return false;
     const double f = FrequencyGHz(a);
     const bool tuned = HasFrequencyAndBandwidth(a, f);
@@ -59,6 +60,8 @@ NoPfdCause PFDCalcs::CauseOfNoPFD(const Assignment& a) const
 {
     if (!a.IsTransmitter())
         return NoPfdCause::NotTransmitting;
+    if (a.position_unreadable)
+        return NoPfdCause::PositionUnreadable;
     if (!(FrequencyGHz(a) > 0.0))
         return NoPfdCause::NoFrequency;
     if (!(a.emission_bandwidth > 0.0))
@@ -71,7 +74,7 @@ NoPfdCause PFDCalcs::CauseOfNoPFD(const Assignment& a) const
 
 wxString PFDCalcs::NoPFDNote(const AssignList& list, const wxString& where) const
 {
-    int counts[5] = {};
+    int counts[6] = {};
     for (const Assignment& a : list)
         ++counts[static_cast<int>(CauseOfNoPFD(a))];
     // Singular and plural of each cause, the plural with the count's place.
@@ -81,6 +84,7 @@ wxString PFDCalcs::NoPFDNote(const AssignList& list, const wxString& where) cons
         const char* many;
     } lines[] = {
         {NoPfdCause::NotTransmitting, "1 has a mode other than T and T/R.\n", "%i have a mode other than T and T/R.\n"},
+        {NoPfdCause::PositionUnreadable, "1 has its position unreadable.\n", "%i have their position unreadable.\n"},
         {NoPfdCause::NoFrequency, "1 has a frequency of 0 or less.\n", "%i have a frequency of 0 or less.\n"},
         {NoPfdCause::NoBandwidth, "1 has an emission bandwidth of 0 or less.\n",
          "%i have an emission bandwidth of 0 or less.\n"},
@@ -128,6 +132,13 @@ PFDCalcs::PointResult PFDCalcs::Compute(const Assignment& a, double rxLat, doubl
     const double f = FrequencyGHz(a);
     if (a.IsReceiver())
         return r;
+    // Taken as one without a position, a typo in an edited row gave its full EIRP at every
+    // receive point and raised an aggregate by tens of dB.
+    if (a.position_unreadable) {
+        r.distance = 0.0;
+        r.azimuth = 0.0;
+        return r;
+    }
 
     const bool positioned = HasPosition(a);
     bool haveProfile = true;
@@ -188,12 +199,44 @@ bool PFDCalcs::HasPosition(const Assignment& a)
     return a.HasPosition();
 }
 
+bool PFDCalcs::IsWithoutPosition(const Assignment& a)
+{
+    return !HasPosition(a) && !a.position_unreadable;
+}
+
 int PFDCalcs::CountWithoutPosition(const AssignList& list)
 {
     int count = 0;
     for (const Assignment& a : list)
-        count += HasPosition(a) ? 0 : 1;
+        count += IsWithoutPosition(a) ? 1 : 0;
     return count;
+}
+
+int PFDCalcs::CountPositionUnreadable(const AssignList& list)
+{
+    int count = 0;
+    for (const Assignment& a : list)
+        count += a.position_unreadable ? 1 : 0;
+    return count;
+}
+
+wxString PFDCalcs::PositionUnreadableNote(const AssignList& list)
+{
+    wxString note;
+    int count = 0;
+    for (const Assignment& a : list) {
+        if (!a.position_unreadable)
+            continue;
+        if (count < MaxNamedUnreadable)
+            note += NoPfdText(a, "position unreadable.") + "\n";
+        ++count;
+    }
+    const int more = count - MaxNamedUnreadable;
+    if (more == 1)
+        note += "No PFD for 1 more transmitter: position unreadable.\n";
+    else if (more > 1)
+        note += CFormat("No PFD for %i more transmitters: position unreadable.\n", more);
+    return note;
 }
 
 wxString PFDCalcs::NoPositionNote(int count)

@@ -31,11 +31,12 @@ enum class PfdResultType : int {
 
 // What in an assignment's record keeps it from giving a PFD, checked in this order.
 enum class NoPfdCause : int {
-    None = 0,            // nothing in the record: a PFD is missing only if its path gave no loss
-    NotTransmitting = 1, // a mode other than "T" and "T/R"
-    NoFrequency = 2,     // a frequency (Freq, else its own) of 0 or less
-    NoBandwidth = 3,     // an emission bandwidth of 0 or less
-    NoPower = 4,         // neither eirp nor tx_power above 0
+    None = 0,               // nothing in the record: a PFD is missing only if its path gave no loss
+    NotTransmitting = 1,    // a mode other than "T" and "T/R"
+    PositionUnreadable = 5, // position fields that hold no position (Assignment::position_unreadable)
+    NoFrequency = 2,        // a frequency (Freq, else its own) of 0 or less
+    NoBandwidth = 3,        // an emission bandwidth of 0 or less
+    NoPower = 4,            // neither eirp nor tx_power above 0
 };
 
 // The calculation settings; the user sets them all before calculating. Between calls the
@@ -62,11 +63,14 @@ public:
     // receive point toward it) by the WGS84 geodesic and altitude, its ground height on
     // the model; its path loss uses ant_hgt (20 m when 0 or less) and the receive gain K.
     // One without a position gets distance and azimuth 0, no path loss, the pattern toward
-    // bearing 0, and keeps its altitude. The result is -999 when the EIRP is -999, the
-    // profile could not be built (model not ready) or the frequency (Freq, else
-    // Assignment::FrequencyHz) or the emission bandwidth is 0 or less; those two
-    // raise "No PFD for assignment ..." through the activity log, once per run and
-    // assignment when Warnings is set. Never NaN or infinite.
+    // bearing 0, and keeps its altitude. One whose position is unreadable
+    // (Assignment::position_unreadable) gets -999, distance and azimuth 0 and keeps its
+    // altitude, without a message (the run's report names it: PositionUnreadableNote).
+    // Otherwise the result is -999 when the EIRP is -999, the profile could not be built
+    // (model not ready) or the frequency (Freq, else Assignment::FrequencyHz) or the
+    // emission bandwidth is 0 or less; those two raise "No PFD for assignment ..."
+    // through the activity log, once per run and assignment when Warnings is set. Never
+    // NaN or infinite.
     double CalcPFD(Assignment& a, double rxLat, double rxLon, double rxAltitude) const;
 
     // The PFD CalcPFD gives a, with nothing stored: a shared record stays as it is.
@@ -93,10 +97,23 @@ public:
 
     // Whether a has a position of its own (Assignment::HasPosition: a longitude above 0 on
     // the Earth). One without (an Australia-wide assignment) is taken at the receive point
-    // itself, with no path loss.
+    // itself, with no path loss, unless its position is unreadable.
     static bool HasPosition(const Assignment& a);
-    // How many entries of list have no position.
+    // Whether a is taken as an assignment without a position: none of its own, and its
+    // position fields held the register's form for none (not position_unreadable).
+    static bool IsWithoutPosition(const Assignment& a);
+    // How many entries of list are without a position (IsWithoutPosition).
     static int CountWithoutPosition(const AssignList& list);
+    // How many entries of list have a position unreadable (Assignment::position_unreadable).
+    static int CountPositionUnreadable(const AssignList& list);
+    // What a run's report says of the entries of list whose position is unreadable, in list
+    // order: "No PFD for <Assignment::MessageName>: position unreadable.\n" for each of the
+    // first MaxNamedUnreadable, then for the rest "No PFD for <n> more transmitters:
+    // position unreadable.\n" ("1 more transmitter"); empty for none.
+    static wxString PositionUnreadableNote(const AssignList& list);
+    // How many records PositionUnreadableNote names: a register-wide run's report stays
+    // readable.
+    static constexpr int MaxNamedUnreadable = 10;
     // What a run's report says of count transmitters without a position, ending with a
     // line feed; empty for none.
     static wxString NoPositionNote(int count);
@@ -133,8 +150,9 @@ public:
     // Raises what keeps a from giving a PFD (a frequency or emission bandwidth of 0 or
     // less, a transmitter without eirp or tx_power, an antenna the pattern does not cover)
     // through the run's warnings, and returns whether it can give one; false for a
-    // receiver or any mode other than "T" and "T/R", without a message. A long run checks
-    // its transmitters once before it starts, so the problems are reported first.
+    // receiver or any mode other than "T" and "T/R", and for a position unreadable (which
+    // the report names), without a message. A long run checks its transmitters once before
+    // it starts, so the problems are reported first.
     bool CheckAssignment(const Assignment& a) const;
 
 private:

@@ -575,6 +575,71 @@ TEST_F(MainFramePFDSingleSite, TransmittersWithoutAPositionAreToldInTheReport)
                                     ", which includes the 1 without one.\n"});
 }
 
+// A typo in the position of an edited extraction row ("abc", "1e999", a blank latitude
+// beside a good longitude) made the row a transmitter without a position, taken at the
+// site with no path loss: one raised the aggregate by tens of dB. Such a row has no PFD in
+// the file, the aggregate is that of the others, and the report names it apart from those
+// without a position.
+TEST_F(MainFramePFDSingleSite, TransmittersWhosePositionIsUnreadableGiveNoPFDAndAreNamed)
+{
+    const Assignment near = PFDFixtures::Transmitter(-33.45, 151.30);
+    std::string nearRow;
+    near.FormatCSVLine(nearRow);
+    std::vector<std::string> rows{nearRow};
+    wxString named;
+    int accessId = 4001;
+    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions()) {
+        Assignment damaged = near;
+        damaged.access_id = accessId++;
+        damaged.location = "Typo Hill";
+        rows.push_back(PFDFixtures::RowWithPosition(damaged, typed.latitude, typed.longitude));
+        named += CFormat("No PFD for assignment %i/1 at Typo Hill: position unreadable.\n", damaged.access_id);
+    }
+    const wxString input = PFDFixtures::WriteExtractionRows(m_dir.File("typo.extraction.csv"), rows);
+    m_frame->Type = 1;
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    // Named as a warning: the file's rows need mending.
+    EXPECT_EQ(m_log.Warnings(),
+              std::vector<wxString>{"Calculated PFD at single site for 6 Assignments.\n" + named});
+    EXPECT_TRUE(Shown(wxLOG_Message).empty());
+    EXPECT_EQ(Status(), "Done.");
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3)), '\n', 0);
+    ASSERT_GT(lines.size(), 8u);
+    // The receive site's row, then the transmitters in location order: those read at 0,0
+    // first, then the one at a negative longitude, then the good one, whose PFD alone is
+    // the aggregate.
+    const wxString combined = lines[1].BeforeLast(',').AfterLast(',');
+    ASSERT_TRUE(lines[7].StartsWith("-33.45000,151.30000,")) << lines[7];
+    EXPECT_EQ(lines[7].BeforeLast('\r').AfterLast(','), combined);
+    for (size_t i = 2; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        // No PFD, no distance, no azimuth, as a row without a PFD has.
+        EXPECT_TRUE(lines[i].Contains(",\"Typo Hill\",")) << lines[i];
+        EXPECT_TRUE(lines[i].EndsWith(",0.000,0.0," + lines[i].BeforeLast(',').AfterLast(',') + ",\"N/A\"\r"))
+            << lines[i];
+    }
+
+    // Beside an assignment without a position (two zeros) the aggregate of those with one
+    // counts the good transmitter alone.
+    m_log.Clear();
+    ASSERT_TRUE(wxRemoveFile(m_output));
+    Assignment everywhere = near;
+    everywhere.access_id = 3001;
+    rows.push_back(PFDFixtures::RowWithPosition(everywhere, "0", "0"));
+    PFDFixtures::WriteExtractionRows(input, rows);
+    wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));
+    const wxArrayString again = wxSplit(wxString::FromUTF8(TestSupport::ReadBytes(m_output).substr(3)), '\n', 0);
+    ASSERT_GT(again.size(), 9u);
+    EXPECT_EQ(m_log.Warnings(),
+              std::vector<wxString>{"Calculated PFD at single site for 7 Assignments.\n1 transmitter has no position "
+                                    "(Australia-wide assignments have none): it is taken at the receive point itself, "
+                                    "with no path loss.\nThe aggregate of the transmitter with a position alone is " +
+                                    combined + " dBW/m2.Hz, beside the file's " +
+                                    again[1].BeforeLast(',').AfterLast(',') + ", which includes the 1 without one.\n" +
+                                    named});
+}
+
 // 127,927 transmitters took 3 min 50 s on one processor of eight. A list of several
 // pieces is computed on every processor: each row as on one thread, in location order, and
 // each message raised once, in list order.

@@ -1,6 +1,7 @@
 // PFD test data shared by the PFD, grid worker and main-window suites: the ITU-R maps of a
-// flat sea, a transmitter record, and extraction files written from records. Header only;
-// a fixture that cannot be made throws std::runtime_error.
+// flat sea, a transmitter record, extraction rows with their position fields as typed, and
+// extraction files written from records or rows. Header only; a fixture that cannot be
+// made throws std::runtime_error.
 #pragma once
 
 #include "assignments/AssignList.h"
@@ -90,6 +91,63 @@ inline wxString WriteExtraction(const wxString& path, const std::vector<Assignme
     AssignList list;
     list.assign(records.begin(), records.end());
     if (!list.SaveToFile(path))
+        throw std::runtime_error("cannot write the extraction fixture");
+    return path;
+}
+
+// Position fields (columns 29 and 30) as typed in an edited extraction row.
+struct TypedPosition {
+    const char* name;
+    const char* latitude;
+    const char* longitude;
+};
+
+// Position fields that hold no position, nor the register's form for none (two zeros or
+// two blanks): a typo in each. Beside a longitude near the fixtures' sites.
+inline std::vector<TypedPosition> UnreadablePositions()
+{
+    return {
+        {"unreadable latitude", "abc", "151.300000"},
+        {"latitude beyond the double range", "1e999", "151.300000"},
+        {"blank latitude", "", "151.300000"},
+        {"damaged latitude", "-35.2x", "151.300000"},
+        {"negative longitude", "-33.450000", "-151.300000"},
+    };
+}
+
+// The extraction row of a, as written, with its position fields as typed. The row must
+// hold a's coordinates once (its texts no comma).
+inline std::string RowWithPosition(const Assignment& a, const std::string& latitude, const std::string& longitude)
+{
+    std::string row;
+    a.FormatCSVLine(row);
+    const std::string written = "," + CFormatUTF8("%.6f,%.6f", a.latitude, a.longitude) + ",";
+    const size_t at = row.find(written);
+    if (at == std::string::npos || row.find(written, at + 1) != std::string::npos)
+        throw std::runtime_error("the row does not hold its coordinates once");
+    row.replace(at, written.size(), "," + latitude + "," + longitude + ",");
+    return row;
+}
+
+// The record as a run reads its extraction row.
+inline Assignment ReadRow(const std::string& row)
+{
+    Assignment a;
+    a.ParseCSVLine(true, false, row);
+    return a;
+}
+
+// Writes the rows (without line ends) as an extraction file; returns its path.
+inline wxString WriteExtractionRows(const wxString& path, const std::vector<std::string>& rows)
+{
+    size_t next = 0;
+    const bool written = SaveExtractionRows(path, [&](std::string& block) {
+        if (next == rows.size())
+            return false;
+        block += rows[next++];
+        return true;
+    });
+    if (!written)
         throw std::runtime_error("cannot write the extraction fixture");
     return path;
 }

@@ -770,6 +770,19 @@ TEST(AssignList, WidenBoxTakesInThePositionedAssignmentsOnly)
         EXPECT_EQ(box.latMin, c.box.latMin);
         EXPECT_EQ(box.latMax, c.box.latMax);
     }
+
+    // A row whose position fields held a typo ("-151.3" for 151.3) gets no PFD, so no path:
+    // a single-site run asked for the 359 tiles between it and the site.
+    AssignList typo;
+    typo.push_back(At(-34, 151, 1));
+    Assignment west = At(-33.45, -151.3, 1);
+    west.position_unreadable = true;
+    typo.push_back(west);
+    const MapExtent box = typo.WidenBox(grid);
+    EXPECT_EQ(box.lonMin, grid.lonMin);
+    EXPECT_EQ(box.lonMax, grid.lonMax);
+    EXPECT_EQ(box.latMin, grid.latMin);
+    EXPECT_EQ(box.latMax, grid.latMax);
 }
 
 // Memory that runs out part-way through a read (a register-wide extraction on a machine

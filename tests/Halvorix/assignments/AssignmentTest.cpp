@@ -354,7 +354,8 @@ TEST(Assignment, BandwidthWithoutDesignatorRoundTrips)
 
 // A latitude of -950 was drawn 950 degrees south on maps and joined to the next site. A
 // pair that is not a place on the Earth is no position, both coordinates 0, whichever
-// reader takes it; a place keeps its coordinates, a longitude of 0 or less included.
+// reader takes it; a place keeps its coordinates, a longitude of 0 or less included. Any
+// pair but a position and two zeros holds no position: its record says so.
 TEST(Assignment, APositionOffTheEarthIsNone)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -365,22 +366,23 @@ TEST(Assignment, APositionOffTheEarthIsNone)
         double longitude;
         bool place;
         bool position;
+        bool unreadable;
     } cases[] = {
-        {"Sydney", -33.856784, 151.215297, true, true},
-        {"south pole", -90, 151, true, true},
-        {"north pole", 90, 0.5, true, true},
-        {"longitude 360", -33, 360, true, true},
-        {"longitude -360", -33, -360, true, false},
-        {"no position", 0, 0, true, false},
-        {"negative longitude", -33, -151, true, false},
-        {"latitude -950", -950, 151.2, false, false},
-        {"latitude just beyond 90", 90.000001, 151.2, false, false},
-        {"latitude just beyond -90", -90.000001, 151.2, false, false},
-        {"longitude beyond 360", -33, 360.000001, false, false},
-        {"longitude beyond -360", -33, -360.000001, false, false},
-        {"latitude -950 without longitude", -950, 0, false, false},
-        {"NaN latitude", nan, 151.2, false, false},
-        {"infinite longitude", -33, inf, false, false},
+        {"Sydney", -33.856784, 151.215297, true, true, false},
+        {"south pole", -90, 151, true, true, false},
+        {"north pole", 90, 0.5, true, true, false},
+        {"longitude 360", -33, 360, true, true, false},
+        {"longitude -360", -33, -360, true, false, true},
+        {"no position", 0, 0, true, false, false},
+        {"negative longitude", -33, -151, true, false, true},
+        {"latitude -950", -950, 151.2, false, false, true},
+        {"latitude just beyond 90", 90.000001, 151.2, false, false, true},
+        {"latitude just beyond -90", -90.000001, 151.2, false, false, true},
+        {"longitude beyond 360", -33, 360.000001, false, false, true},
+        {"longitude beyond -360", -33, -360.000001, false, false, true},
+        {"latitude -950 without longitude", -950, 0, false, false, true},
+        {"NaN latitude", nan, 151.2, false, false, true},
+        {"infinite longitude", -33, inf, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +403,7 @@ TEST(Assignment, APositionOffTheEarthIsNone)
             EXPECT_EQ(a->latitude, expectedLatitude);
             EXPECT_EQ(a->longitude, expectedLongitude);
             EXPECT_EQ(a->HasPosition(), c.position);
+            EXPECT_EQ(a->position_unreadable, c.unreadable);
             // The rest of the row is read as ever.
             EXPECT_EQ(a->site_id, 9001);
             EXPECT_EQ(a->site_state, "NSW");
@@ -454,7 +457,10 @@ TEST(Assignment, MessageNameTellsRecordsApart)
 
 // A position is two fields that are each one finite number as a whole, and a place, or
 // it is none: both 0. Every reader of a row takes it so (extraction and CD rows, register
-// sites, the search's site filter), and the fields after it are read as ever.
+// sites, the search's site filter), and the fields after it are read as ever. Fields that
+// hold neither a position nor the register's form for none (two zeros or two blanks) are
+// told: taken as none, a typo made an edited row an Australia-wide assignment, whose PFD
+// is taken at the receive point with no path loss.
 TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
 {
     const struct {
@@ -463,28 +469,39 @@ TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
         const char* longitude;
         double expectedLatitude;
         double expectedLongitude;
+        bool unreadable;
     } cases[] = {
-        {"whole numbers", "-35.2", "149.1", -35.2, 149.1},
-        {"signs, exponent, blanks and quotes", "\" -3.525e1 \"", " +149.5", -35.25, 149.5},
-        {"no position", "0", "0", 0, 0},
-        {"blank coordinates", " ", "", 0, 0},
+        {"whole numbers", "-35.2", "149.1", -35.2, 149.1, false},
+        {"signs, exponent, blanks and quotes", "\" -3.525e1 \"", " +149.5", -35.25, 149.5, false},
+        {"no position", "0", "0", 0, 0, false},
+        {"no position, zeros spelt otherwise", " 0.0", "-0", 0, 0, false},
+        {"no position, zeros with an exponent", "0e5", "\"0.000000\"", 0, 0, false},
+        {"blank coordinates", " ", "", 0, 0, false},
+        {"blank quoted coordinates", "\"\"", "\" \"", 0, 0, false},
         // Read as 0 beside a good longitude, a blank latitude put an edited extraction row
         // on the equator, 3 000 km north of its site, on maps and in PFD runs.
-        {"empty latitude", "", "149.1", 0, 0},
-        {"blank latitude", "  ", "149.1", 0, 0},
-        {"blank quoted longitude", "-35.2", "\" \"", 0, 0},
-        {"unreadable latitude", "abc", "149.1", 0, 0},
-        {"latitude not a number", "nan", "149.1", 0, 0},
-        {"infinite latitude", "inf", "149.1", 0, 0},
-        {"hexadecimal longitude", "-35.2", "0x95", 0, 0},
+        {"empty latitude", "", "149.1", 0, 0, true},
+        {"blank latitude", "  ", "149.1", 0, 0, true},
+        {"blank quoted longitude", "-35.2", "\" \"", 0, 0, true},
+        {"unreadable latitude", "abc", "149.1", 0, 0, true},
+        {"latitude not a number", "nan", "149.1", 0, 0, true},
+        {"infinite latitude", "inf", "149.1", 0, 0, true},
+        {"hexadecimal longitude", "-35.2", "0x95", 0, 0, true},
         // Read as 0 by the leading rule, a latitude beyond range put the row on the equator.
-        {"latitude beyond the double range", "1e999", "149.1", 0, 0},
-        {"longitude beyond the double range", "-35.2", "-1e999", 0, 0},
+        {"latitude beyond the double range", "1e999", "149.1", 0, 0, true},
+        {"longitude beyond the double range", "-35.2", "-1e999", 0, 0, true},
         // Read by its digits, a damaged coordinate put the row inside a search's range.
-        {"damaged latitude", "-35.2x", "149.1", 0, 0},
-        {"damaged longitude", "-35.2", "149.1E", 0, 0},
-        {"two numbers in one field", "-35.2 -35.3", "149.1", 0, 0},
-        {"latitude off the Earth", "-950", "149.1", 0, 0},
+        {"damaged latitude", "-35.2x", "149.1", 0, 0, true},
+        {"damaged longitude", "-35.2", "149.1E", 0, 0, true},
+        {"two numbers in one field", "-35.2 -35.3", "149.1", 0, 0, true},
+        {"latitude off the Earth", "-950", "149.1", 0, 0, true},
+        {"unreadable coordinates", "abc", "def", 0, 0, true},
+        {"a zero beside a blank", "0", "", 0, 0, true},
+        // A place, but no position.
+        {"negative longitude", "-35.2", "-149.1", -35.2, -149.1, true},
+        {"longitude 0 beside a latitude", "-35.2", "0", -35.2, 0, true},
+        {"negative longitude beside latitude 0", "0", "-149.1", 0, -149.1, true},
+        {"a place on the equator", "0", "149.1", 0, 149.1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,7 +510,7 @@ TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
         double longitude = -1;
         const std::string fields = pair + ",after";
         CSVFieldCursor cursor(fields);
-        Assignment::ReadPosition(cursor, latitude, longitude);
+        EXPECT_EQ(Assignment::ReadPosition(cursor, latitude, longitude), !c.unreadable);
         EXPECT_EQ(latitude, c.expectedLatitude);
         EXPECT_EQ(longitude, c.expectedLongitude);
         EXPECT_EQ(cursor.Text(), "after");
@@ -501,20 +518,30 @@ TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
         const std::string row =
             RowWith({{1, "7"}, {27, "9001"}, {29, c.latitude}, {30, c.longitude}, {34, "\"ACT\""}});
         Assignment full = AssignmentFixtures::Full();
+        full.position_unreadable = !c.unreadable;
         full.ParseCSVLine(true, false, row);
         Assignment part = AssignmentFixtures::Full();
         part.ParseCSVLine(false, false, row);
         Assignment site = AssignmentFixtures::Full();
+        // A site row sets what the record held before either way.
+        site.position_unreadable = !c.unreadable;
         site.ParseRRLSite("9001," + pair + ",\"Hill\",ACT,33,2600");
         for (const Assignment* a : {&full, &part, &site}) {
             EXPECT_EQ(a->latitude, c.expectedLatitude);
             EXPECT_EQ(a->longitude, c.expectedLongitude);
+            EXPECT_EQ(a->position_unreadable, c.unreadable);
             EXPECT_EQ(a->site_id, 9001);
         }
         EXPECT_EQ(full.access_id, 7);
         EXPECT_EQ(full.site_state, "ACT");
         EXPECT_EQ(site.site_state, "ACT");
         EXPECT_EQ(site.postcode, "2600");
+        // Written back, the row keeps the coordinates it holds, and says nothing more.
+        std::string written;
+        full.FormatCSVLine(written);
+        EXPECT_NE(written.find(CFormatUTF8(",%.6f,%.6f,", full.latitude, full.longitude)),
+                  std::string::npos)
+            << written;
     }
 }
 

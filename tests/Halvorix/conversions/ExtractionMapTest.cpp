@@ -317,7 +317,7 @@ TEST(ExtractionMap, KMLAndGeoJSONHoldTheSameLinks)
 // by its link's line to the receiver beside it, in KML and GeoJSON alike; an edited row
 // with a blank or unreadable latitude was drawn on the equator, 3 000 km north of its site.
 // Read from the file such a row has no position: a circle like every such assignment, and
-// no line.
+// no line. Its position unreadable, it gives no PFD, but the map draws it as ever.
 TEST(ExtractionMap, ARowOffTheEarthOrWithADamagedLatitudeIsDrawnAsNoPosition)
 {
     TestSupport::TempDir folder;
@@ -329,13 +329,28 @@ TEST(ExtractionMap, ARowOffTheEarthOrWithADamagedLatitudeIsDrawnAsNoPosition)
     rows.push_back(ConversionFixtures::Row(200, 8, "R", 7300e6, -33.9, 151.3, "Hill", "Link Co"));
     ASSERT_TRUE(ConversionFixtures::WriteExtraction(extraction, rows));
     const std::string written = TestSupport::ReadBytes(extraction);
-    const std::string damaged = "-950.000000";
+    const std::string damaged = "-950.000000,150.900000";
     ASSERT_NE(written.find(damaged), std::string::npos);
 
-    for (const char* latitude : {"-950.000000", "", " ", "abc", "nan", "1e999", "-33.8x"}) {
-        SCOPED_TRACE(latitude);
+    const struct {
+        const char* latitude;
+        const char* longitude;
+    } positions[] = {
+        {"-950.000000", "150.900000"},
+        {"", "150.900000"},
+        {" ", "150.900000"},
+        {"abc", "150.900000"},
+        {"nan", "150.900000"},
+        {"1e999", "150.900000"},
+        {"-33.8x", "150.900000"},
+        // A place, but no position: on the circle too.
+        {"-33.8", "-150.9"},
+        {"-33.8", "0"},
+    };
+    for (const auto& position : positions) {
+        SCOPED_TRACE(std::string(position.latitude) + "," + position.longitude);
         std::string bytes = written;
-        bytes.replace(bytes.find(damaged), damaged.size(), latitude);
+        bytes.replace(bytes.find(damaged), damaged.size(), std::string(position.latitude) + "," + position.longitude);
         TestSupport::WriteBytes(extraction, bytes);
         CompactMap map;
         ASSERT_EQ(ExtractionMap::Read(extraction, true, map), ExtractionMap::ReadEnd::Read);

@@ -443,6 +443,62 @@ TEST_F(GridPFDThreadTest, TransmittersWithoutAPositionAreToldInTheReport)
                   "Total elapsed time: T seconds.\n");
 }
 
+// A typo in the position of an edited extraction row ("abc", "1e999", a blank latitude
+// beside a good longitude) made the row a transmitter without a position, taken at every
+// grid point with no path loss: an aggregate rose by tens of dB at every point. Such a
+// row gives no PFD, so the grid is that of the others, and the report names it apart from
+// the one without a position (two zeros).
+TEST_F(GridPFDThreadTest, TransmittersWhosePositionIsUnreadableGiveNoPFDAndAreNamed)
+{
+    Assignment near = PFDFixtures::Transmitter(-33.45, 151.30);
+    Assignment everywhere = near;
+    everywhere.access_id = 3001;
+    std::string nearRow;
+    near.FormatCSVLine(nearRow);
+    const std::string everywhereRow = PFDFixtures::RowWithPosition(everywhere, "0", "0");
+    std::vector<std::string> rows{nearRow};
+    wxString named;
+    int accessId = 4001;
+    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions()) {
+        Assignment damaged = near;
+        damaged.access_id = accessId++;
+        damaged.location = "Typo Hill";
+        rows.push_back(PFDFixtures::RowWithPosition(damaged, typed.latitude, typed.longitude));
+        named += CFormat("No PFD for assignment %i/1 at Typo Hill: position unreadable.\n", damaged.access_id);
+    }
+    rows.push_back(everywhereRow);
+    const wxString clean =
+        PFDFixtures::WriteExtractionRows(m_dir.File("clean.extraction.csv"), {nearRow, everywhereRow});
+    const wxString typed = PFDFixtures::WriteExtractionRows(m_dir.File("typo.extraction.csv"), rows);
+    // The grid's rows, without the parameter lines, which name the input.
+    const auto gridOf = [this](const wxString& input, PfdResultType type) {
+        RunAgain(0, [&](GridPFDThread& w) {
+            w.InputFile = input;
+            w.Type = type;
+        });
+        const std::string bytes = TestSupport::ReadBytes(m_output);
+        return bytes.substr(0, bytes.find("\r\n\r\n"));
+    };
+    const wxString withoutPosition = "1 transmitter has no position (Australia-wide assignments have none): it is "
+                                     "taken at the receive point itself, with no path loss.\n";
+    for (const PfdResultType type : {PfdResultType::Largest, PfdResultType::PowerSum}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const std::string expected = gridOf(clean, type);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(gridOf(typed, type), expected);
+        // The one without a position: 10 dBW + 21.45 dB at 1 GHz - 60 dB for 1 MHz - 1.5 dB extra.
+        const wxString aggregate =
+            type == PfdResultType::PowerSum
+                ? CFormat("The transmitter without a position adds %5.3f dBW/m2.Hz at every grid point.\n", -30.05)
+                : wxString();
+        EXPECT_EQ(WithoutTime(m_host->FinalReport()),
+                  "Calculation completed succesfully.\n \n"
+                  "Calculated PFD from 7 transmitters at 12 grid points.\n" +
+                      withoutPosition + aggregate + named + "Total elapsed time: T seconds.\n");
+        EXPECT_EQ(Ended(), RunEnd::Completed);
+    }
+}
+
 TEST_F(GridPFDThreadTest, FrequenciesOutsideTheLossMethodsRangeAreComputedAndToldInTheReport)
 {
     // An FM transmitter at 88 MHz and one at 60 GHz, each with a PFD at every point.

@@ -324,6 +324,88 @@ TEST_F(PFDCalcsTest, ReceiversOtherModesAndUnpositionedAssignments)
     }
 }
 
+// A typo in an edited row's position ("abc", "1e999", a blank latitude beside a good
+// longitude) made it an assignment without a position, taken at the receive point with no
+// path loss: one raised an aggregate by tens of dB. It gives no PFD, raises nothing, and is
+// not without a position; two zeros or two blanks, the register's none, are as before.
+TEST_F(PFDCalcsTest, APositionUnreadableGivesNoPFDWithoutAMessage)
+{
+    const Point rx = FromTransmitter(0.0, 5.0);
+    // 100 W (20 dBW) at 1 GHz (K = 21.45 dB) over 1 MHz: -18.55 without a position.
+    Assignment base = PFDFixtures::Transmitter(TxLat, TxLon);
+    base.eirp = 100;
+    const double withoutPosition = -18.55;
+    struct Case {
+        std::string name;
+        std::string latitude;
+        std::string longitude;
+        bool unreadable;
+    };
+    std::vector<Case> cases;
+    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions())
+        cases.push_back({typed.name, typed.latitude, typed.longitude, true});
+    cases.push_back({"two zeros", "0", "0", false});
+    cases.push_back({"two blanks", "", " ", false});
+    CapturingLog log;
+    RunWarnings run;
+    m_calcs.Warnings = &run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assignment a = PFDFixtures::ReadRow(PFDFixtures::RowWithPosition(base, c.latitude, c.longitude));
+        ASSERT_EQ(a.position_unreadable, c.unreadable);
+        a.distance = 77;
+        a.azimuth = 66;
+        a.altitude = 123;
+        EXPECT_FALSE(PFDCalcs::HasPosition(a));
+        EXPECT_EQ(PFDCalcs::IsWithoutPosition(a), !c.unreadable);
+        EXPECT_EQ(m_calcs.CheckAssignment(a), !c.unreadable);
+        EXPECT_EQ(m_calcs.CauseOfNoPFD(a), c.unreadable ? NoPfdCause::PositionUnreadable : NoPfdCause::None);
+        const double pfdOf = m_calcs.PFDOf(a, rx.lat, rx.lon, HeightNoData);
+        const double pfd = m_calcs.CalcPFD(a, rx.lat, rx.lon, HeightNoData);
+        EXPECT_EQ(pfdOf, pfd);
+        if (c.unreadable)
+            EXPECT_EQ(pfd, NoPFD);
+        else
+            EXPECT_NEAR(pfd, withoutPosition, 1e-12);
+        EXPECT_EQ(a.pfd, pfd);
+        EXPECT_EQ(a.distance, 0);
+        EXPECT_EQ(a.azimuth, 0);
+        EXPECT_EQ(a.altitude, 123);
+    }
+    // Its other faults are not raised either: the report names it once.
+    Assignment silent = PFDFixtures::ReadRow(PFDFixtures::RowWithPosition(base, "-35.2x", "151.0"));
+    silent.freq_ass = 0;
+    silent.eirp = 0;
+    EXPECT_FALSE(m_calcs.CheckAssignment(silent));
+    EXPECT_EQ(m_calcs.CalcPFD(silent, rx.lat, rx.lon, HeightNoData), NoPFD);
+    EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+
+    // In a list, the aggregate is that of the others, whichever the type.
+    Assignment near = PFDFixtures::Transmitter(TxLat, TxLon);
+    Assignment nowhere = PFDFixtures::ReadRow(PFDFixtures::RowWithPosition(base, "0", "0"));
+    AssignList clean;
+    clean.assign({near, nowhere});
+    AssignList typed;
+    typed.push_back(near);
+    for (const PFDFixtures::TypedPosition& position : PFDFixtures::UnreadablePositions()) {
+        const std::string row = PFDFixtures::RowWithPosition(base, position.latitude, position.longitude);
+        typed.push_back(PFDFixtures::ReadRow(row));
+    }
+    typed.push_back(nowhere);
+    EXPECT_EQ(PFDCalcs::CountWithoutPosition(typed), 1);
+    EXPECT_EQ(PFDCalcs::CountPositionUnreadable(typed), 5);
+    EXPECT_EQ(PFDCalcs::CountPositionUnreadable(clean), 0);
+    for (const PfdResultType type : {PfdResultType::Largest, PfdResultType::PowerSum}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        AssignList expected = clean;
+        AssignList computed = typed;
+        EXPECT_EQ(m_calcs.CalcListPFD(computed, type, HeightNoData, rx.lat, rx.lon),
+                  m_calcs.CalcListPFD(expected, type, HeightNoData, rx.lat, rx.lon));
+    }
+    EXPECT_TRUE(log.Messages().empty()) << log.AllText();
+    m_calcs.Warnings = nullptr;
+}
+
 TEST_F(PFDCalcsTest, TransmitterWithoutPowerGivesNoPFD)
 {
     const struct {
@@ -483,6 +565,7 @@ TEST(PFDCalcsNoPosition, CountedAndTold)
     Assignment nowhere = PFDFixtures::Transmitter(0.0, 0.0);
     Assignment latitudeOnly = PFDFixtures::Transmitter(-33.5, 0.0);
     Assignment west = PFDFixtures::Transmitter(-33.5, -0.5);
+    Assignment unreadable = PFDFixtures::ReadRow(PFDFixtures::RowWithPosition(sited, "abc", "151.0"));
     const struct {
         const char* name;
         std::vector<Assignment> list;
@@ -490,6 +573,11 @@ TEST(PFDCalcsNoPosition, CountedAndTold)
         const char* note;
     } cases[] = {
         {"empty", {}, 0, ""},
+        // A typo in a position made a transmitter one without a position.
+        {"a position unreadable is not without one", {unreadable, sited, unreadable}, 0, ""},
+        {"one without beside a position unreadable", {nowhere, unreadable}, 1,
+         "1 transmitter has no position (Australia-wide assignments have none): it is taken at the receive point "
+         "itself, with no path loss.\n"},
         {"all with a position", {sited, sited}, 0, ""},
         {"one without", {sited, nowhere}, 1,
          "1 transmitter has no position (Australia-wide assignments have none): it is taken at the receive point "
@@ -504,6 +592,51 @@ TEST(PFDCalcsNoPosition, CountedAndTold)
         list.assign(c.list.begin(), c.list.end());
         EXPECT_EQ(PFDCalcs::CountWithoutPosition(list), c.count);
         EXPECT_EQ(PFDCalcs::NoPositionNote(c.count), c.note);
+    }
+}
+
+// Each record whose position is unreadable is named apart from those without a position,
+// in list order; a register-wide run names the first few and counts the rest.
+TEST(PFDCalcsNoPosition, PositionsUnreadableAreNamedUpToACap)
+{
+    const auto unreadable = [](int accessId) {
+        Assignment a = PFDFixtures::Transmitter(-33.5, 151.0);
+        a.access_id = accessId;
+        a.position_unreadable = true;
+        return a;
+    };
+    const auto named = [](int first, int count) {
+        wxString lines;
+        for (int id = first; id < first + count; ++id)
+            lines += CFormat("No PFD for assignment %i/1 at Test Site: position unreadable.\n", id);
+        return lines;
+    };
+    const Assignment sited = PFDFixtures::Transmitter(-33.5, 151.0);
+    const Assignment nowhere = PFDFixtures::Transmitter(0.0, 0.0);
+    const int cap = PFDCalcs::MaxNamedUnreadable;
+    const struct {
+        const char* name;
+        int unreadable;
+        wxString note;
+    } cases[] = {
+        {"none", 0, ""},
+        {"one", 1, named(5000, 1)},
+        {"as many as are named", cap, named(5000, cap)},
+        {"one more", cap + 1, named(5000, cap) + "No PFD for 1 more transmitter: position unreadable.\n"},
+        {"many more", cap + 2000,
+         named(5000, cap) + "No PFD for 2000 more transmitters: position unreadable.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList list;
+        list.push_back(sited);
+        for (int i = 0; i < c.unreadable; ++i) {
+            list.push_back(unreadable(5000 + i));
+            list.push_back(nowhere);
+        }
+        EXPECT_EQ(PFDCalcs::PositionUnreadableNote(list), c.note);
+        EXPECT_EQ(PFDCalcs::CountPositionUnreadable(list), c.unreadable);
+        EXPECT_EQ(PFDCalcs::CountWithoutPosition(list), c.unreadable);
     }
 }
 
@@ -528,6 +661,12 @@ TEST(PFDCalcsNoPFD, EachRecordsCauseIsCountedAndTold)
     directionalNoPower.ant_bw = 10;
     Assignment powerOnly = noPower;
     powerOnly.tx_power = 5;
+    Assignment unreadable = fine;
+    unreadable.position_unreadable = true;
+    Assignment unreadableNoFrequency = noFrequency;
+    unreadableNoFrequency.position_unreadable = true;
+    Assignment unreadableOther = other;
+    unreadableOther.position_unreadable = true;
     const struct {
         const char* name;
         Assignment record;
@@ -543,6 +682,10 @@ TEST(PFDCalcsNoPFD, EachRecordsCauseIsCountedAndTold)
         {"no power, omnidirectional", noPower, 0, NoPfdCause::NoPower},
         {"no power, directional", directionalNoPower, 0, NoPfdCause::NoPower},
         {"transmitter power alone", powerOnly, 0, NoPfdCause::None},
+        // A typo in a position is no failure of the path loss.
+        {"a position unreadable", unreadable, 0, NoPfdCause::PositionUnreadable},
+        {"a position unreadable and no frequency", unreadableNoFrequency, 0, NoPfdCause::PositionUnreadable},
+        {"a position unreadable and a mode other than T and T/R", unreadableOther, 0, NoPfdCause::NotTransmitting},
     };
     for (const auto& c : records) {
         SCOPED_TRACE(c.name);
@@ -566,6 +709,11 @@ TEST(PFDCalcsNoPFD, EachRecordsCauseIsCountedAndTold)
                                           "T/R.\n"},
         {"records that allow one", {fine, fine}, "None of the 2 transmitters gave a PFD at the site:\nThe path loss "
                                                  "of 2 could not be computed.\n"},
+        {"positions unreadable", {unreadable, fine, unreadableNoFrequency, other},
+         "None of the 4 transmitters gave a PFD at the site:\n1 has a mode other than T and T/R.\n2 have their "
+         "position unreadable.\nThe path loss of 1 could not be computed.\n"},
+        {"a single transmitter, its position unreadable", {unreadable},
+         "The transmitter gave no PFD at the site:\n1 has its position unreadable.\n"},
     };
     for (const auto& c : notes) {
         SCOPED_TRACE(c.name);

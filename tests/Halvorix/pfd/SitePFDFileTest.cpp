@@ -177,6 +177,30 @@ TEST_F(SitePFDFileTest, GoldenBytes)
     }
 }
 
+// A transmitter whose position fields hold no position (a typo in an edited row) was
+// computed as one without a position. Computed now, it has no PFD: its row holds the
+// position as read, distance and azimuth 0 and "N/A", as other rows without a PFD.
+TEST_F(SitePFDFileTest, ATransmitterWhosePositionIsUnreadableHasNoPFD)
+{
+    const Assignment sited = PFDFixtures::Transmitter(-33.45, 151.3);
+    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions()) {
+        SCOPED_TRACE(typed.name);
+        Assignment a = PFDFixtures::ReadRow(PFDFixtures::RowWithPosition(sited, typed.latitude, typed.longitude));
+        // Nothing of a path is needed: no profile.
+        EXPECT_EQ(PFDCalcs().CalcPFD(a, Sydney().Lat, Sydney().Lon, Sydney().AltM), NoPFD);
+        AssignList list;
+        list.push_back(a);
+        const wxString text = Settings(PfdResultType::PowerSum, true)
+                                  .Text(Sydney(), NoPFD, list, "/data/in.extraction.csv", "/data/out.pfd.csv", 12.844,
+                                        2025);
+        const std::string position = a.longitude < 0 ? "-33.45000,-151.30000" : "0.00000,0.00000";
+        EXPECT_EQ(text.utf8_string(),
+                  Header + SiteRowStart + "\"N/A\"\n" + position +
+                      ",-9999,30,\"Test Site\",\"\",\"\",\"\",1000.000000,1.000000,0.000,0.0,-12.8,\"N/A\"\n\n\n" +
+                      ParameterLines(UsingAssignments, PowerSumLine));
+    }
+}
+
 // A line break inside a field split its row: the conversion read a 450 MHz transmitter
 // back as two carriers of 0 MHz. Each is written as a blank.
 TEST_F(SitePFDFileTest, LineBreaksInsideFieldsAreWrittenAsBlanks)
