@@ -371,17 +371,36 @@ wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& w
 wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                       int typeIndex)
 {
-    const wxString name = NameOf(path);
+    if (!HasStem(path))
+        return wxString();
+    // The extension added came after the dot: "x." gave "x..kml". Windows drops a
+    // trailing dot from a name anyway.
+    wxString trimmed = path;
+    TrimRight(trimmed, ".");
+    const wxString name = NameOf(trimmed);
     // GTK keeps the proposal as it stood when another type is chosen: the type decides.
     if (name == proposedName)
-        return WithTypeExtension(path, wildcard, typeIndex);
+        return WithTypeExtension(trimmed, wildcard, typeIndex);
     // One pass in any case: an exact ".txt" must not hide a longer ".MAPLIST.txt".
     const wxString offered = LongestExtensionOf(name, wildcard, false);
     if (offered.empty())
-        return WithTypeExtension(path, wildcard, typeIndex);
+        return WithTypeExtension(trimmed, wildcard, typeIndex);
     // The writers know a format by the type's own spelling: "x.KML" would be written as
     // maplist text.
-    return path.substr(0, path.length() - offered.length()) + offered;
+    return trimmed.substr(0, trimmed.length() - offered.length()) + offered;
+}
+
+bool voFileCommon::HasStem(const wxString& path)
+{
+    wxString name = NameOf(path);
+    TrimRight(name, ".");
+    wxString stem = name.BeforeFirst('.');
+    return !stem.Trim(true).empty();
+}
+
+wxString voFileCommon::NoStemText(const wxString& path)
+{
+    return "Error - not a file name: \"" + NameOf(path) + "\"\nPlease type a name for the file before its extension.";
 }
 
 wxString voFileCommon::WildcardExtensionOf(const wxString& name, const wxString& wildcard)

@@ -56,14 +56,14 @@ public:
     // empty. The name shown follows the type chosen while the chooser is up
     // (WithTypeExtension); the name answered becomes the target as ChosenFileName has it:
     // a typed name keeps the extension of an offered type, any other name takes the chosen
-    // type's. A target that exists is
-    // offered for OVERWRITE, RENAME (the first free numbered name before the longest
-    // extension of the wildcard the name carries, see NumberedFileName) or Don't Save
-    // (the chooser opens again). The target must then pass CanWriteFile. On wxID_OK: file
-    // is the target's full path, extension its extension in lower case and folder the
-    // chosen folder. wxID_CANCEL when the chooser was cancelled (file and extension then
-    // keep their values), the rename found no free name (file emptied) or the write check
-    // failed.
+    // type's. A name without a stem (HasStem) is refused (NoStemText) and the chooser
+    // opens again. A target that exists is offered for OVERWRITE, RENAME (the first free
+    // numbered name before the longest extension of the wildcard the name carries, see
+    // NumberedFileName) or Don't Save (the chooser opens again). The target must then
+    // pass CanWriteFile. On wxID_OK: file is the target's full path, extension its
+    // extension in lower case and folder the chosen folder. wxID_CANCEL when the chooser
+    // was cancelled (file and extension then keep their values), the rename found no free
+    // name (file emptied) or the write check failed.
     static int ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
                              const wxString& wildcard, const wxString& title);
     // The folder chooser: starts in folder when it exists, else in the documents folder;
@@ -118,9 +118,18 @@ public:
     // case) keeps it, spelt as the type spells it, and is saved in that type's format:
     // "a-user.kml" with "MapList Files" chosen stays "a-user.kml", "x.KML" gives "x.kml",
     // "x.MAPLIST.txt" gives "x.maplist.txt". Any other typed name is named by the chosen
-    // type ("mymap" with KML chosen gives "mymap.kml").
+    // type ("mymap" with KML chosen gives "mymap.kml"). Trailing dots are dropped first
+    // ("x." gives "x.kml"); a name without a stem (HasStem) gives "".
     static wxString ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                    int typeIndex);
+    // Whether the name of path (the text after its last folder separator), its trailing
+    // dots dropped, has a stem: something other than blanks before its first dot. ".kml",
+    // ".maplist.txt", ".", ".." and a name of blanks have none.
+    static bool HasStem(const wxString& path);
+    // The message that refuses the name of path, as typed, for want of a stem:
+    // Error - not a file name: "<name>"
+    // Please type a name for the file before its extension.
+    static wxString NoStemText(const wxString& path);
     // The longest extension of any type of wildcard with which the name ends exactly,
     // after a dot and a non-empty stem; "" when none does.
     static wxString WildcardExtensionOf(const wxString& name, const wxString& wildcard);

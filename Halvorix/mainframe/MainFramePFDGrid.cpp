@@ -82,18 +82,25 @@ void MainFrame::DoPFDGrid()
         profile.ClearDEM();
         return;
     }
-    if (DEMtype == static_cast<int>(DemKind::SRTM)) {
+    const bool srtm = DEMtype == static_cast<int>(DemKind::SRTM);
+    MapExtent box;
+    if (srtm) {
         // Every transmitter's path crosses tiles between it and the grid, whose last row
         // and column can lie up to half a step beyond the box.
         const DataGridGeometry cells(TopLat, LeftLon, BotLat, RightLon, LatStep, LonStep);
-        const MapExtent box = assignments.WidenBox(
-            {LeftLon, cells.EasternmostLongitude(), cells.SouthernmostLatitude(), TopLat});
-        if (ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) != wxID_OK) {
-            profile.ClearDEM();
-            return;
-        }
+        box = assignments.WidenBox({LeftLon, cells.EasternmostLongitude(), cells.SouthernmostLatitude(), TopLat});
     }
-    assignments.clear();
+    // Freed here, the rows' memory stayed with the heap of the thread that read them, which
+    // the allocator gives back only when asked to, while the worker read its own: a series
+    // of register-wide runs peaked at about two copies. The release thread frees them and
+    // gives their memory back to the system while the questions below are answered,
+    // without the second that freeing takes here; the worker reads once it is done
+    // (GridPFDThread).
+    assignments.ReleaseRows();
+    if (srtm && ConfirmMissingTiles(box.latMin, box.latMax, box.lonMin, box.lonMax) != wxID_OK) {
+        profile.ClearDEM();
+        return;
+    }
 
     wxString outputFile = GridRunNames::PFDGridProposedName(inputFile, DEMtype);
     wxString outputExtension = MapArrayExt;

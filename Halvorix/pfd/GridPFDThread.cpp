@@ -8,6 +8,7 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/ReleaseThread.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
@@ -165,6 +166,10 @@ void GridPFDThread::Prepare()
     const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
         Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", StagePercent(done, total));
     };
+    // The window's copy of the list, read for its tile check, is still being freed on the
+    // release thread: its memory goes back to the system before this one is read, or the
+    // run would hold both.
+    ReleaseThread::WaitUntilIdle();
     const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
     if (!stopped && !loaded) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");

@@ -121,7 +121,8 @@ private:
     // The calculator of this run, on Profile and Warnings.
     PFDCalcs MakeCalcs();
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
-    // sets Failed on any failure (reported), CancelledWhileReading on a cancel.
+    // sets Failed on any failure (reported), CancelledWhileReading on a cancel. Loads once
+    // what was handed to the release thread is freed (ReleaseThread::WaitUntilIdle).
     void Prepare();
     // Drops the receivers of the list read, sorts the transmitters by location and checks
     // each once, telling how far each stage is and asking stop every CancelCheck::Rows

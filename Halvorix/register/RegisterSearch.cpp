@@ -164,7 +164,9 @@ void RegisterSearch::AbortOnFile(const wxString& message, const wxString& path)
 
 void RegisterSearch::AbortOnOutput(const wxString& message)
 {
-    Abort(message + Request.OutputFile + Output.ReportLines(), message + NameOf(Request.OutputFile));
+    WriteFailed = true;
+    WriteFailedLines = Output.ReportLines();
+    Abort(message + Request.OutputFile + WriteFailedLines, message + NameOf(Request.OutputFile));
 }
 
 wxString RegisterSearch::CutFileText(const wxString& path)
@@ -420,9 +422,14 @@ void RegisterSearch::ReportSummary()
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
         if (ReplacedEarlier)
             StatusText += "It replaced the earlier file.\n";
-    } else if (OutputKept && !Output.ReportLines().empty()) {
-        // The lines after the file's name in a report of a failed write.
-        StatusText += Output.ReportLines().Mid(1) + "\n";
+    } else if (OutputKept || WriteFailed) {
+        // "Extracted" counts the records found, not those kept. The lines after the file's
+        // name in a report of a failed write (the cause, what became of the earlier file)
+        // each stand on their own here: the raised message holds them on one line.
+        StatusText += "The extraction was not written.\n";
+        const wxString lines = OutputKept ? Output.ReportLines() : WriteFailedLines;
+        if (!lines.empty())
+            StatusText += lines.Mid(1) + "\n";
     }
 }
 
@@ -500,6 +507,7 @@ void RegisterSearch::ExtractRRL()
         // stages that did not run. The file is then the header written at the start.
         if (!Cancelled)
             rows = WriteDevices();
+        WriteFailed = WriteFailed || rows == WriteResult::Failed;
         if (rows == WriteResult::Failed && !Aborted) {
             Aborted = true;
             AbortReason = "The extraction file could not be written: " + NameOf(Request.OutputFile);
@@ -1010,7 +1018,8 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
     // never take the chosen name.
     TextFileWriter file;
     if (!file.Open(Request.OutputFile)) {
-        Raise("Error - Failed to open file: " + Request.OutputFile + file.ReportLines());
+        WriteFailedLines = file.ReportLines();
+        Raise("Error - Failed to open file: " + Request.OutputFile + WriteFailedLines);
         return WriteResult::Failed;
     }
     WriteExtractHeader(file);
@@ -1032,7 +1041,8 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
         return WriteResult::Stopped;
     }
     if (!file.Close()) {
-        Raise("Error Writing to File: " + Request.OutputFile + file.ReportLines());
+        WriteFailedLines = file.ReportLines();
+        Raise("Error Writing to File: " + Request.OutputFile + WriteFailedLines);
         return WriteResult::Failed;
     }
     return WriteResult::Written;

@@ -25,7 +25,10 @@
 // file order, so a stop leaves the matches found before it. An exception that reaches the
 // search, on its thread or on one it started (std::bad_alloc on a machine short of
 // memory), ends it as an abort whose cause is raised under the summary: what was written
-// is discarded, the earlier file is kept, and the summary says so.
+// is discarded, the earlier file is kept, and the summary says so. The summary of a search
+// whose file was not written, so ended or for a write that failed, says so after its
+// counts ("The extraction was not written."), followed by the cause of a failed write
+// and what became of the earlier file, each on a line of its own.
 //
 // The register files are read, the kept devices completed and the extraction file
 // written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
@@ -247,6 +250,10 @@ private:
     // An exception ended the search before its file took the chosen name: the file that
     // stood there, or none, was left.
     bool OutputKept = false;
+    // A write of the extraction file failed: the file that stood there, or none, was left.
+    bool WriteFailed = false;
+    // What the failed write's report adds after the path (TextFileWriter::ReportLines).
+    wxString WriteFailedLines;
     // The rows the device stage read, once it has run to its end (-1 before).
     int DevicesRead = -1;
     // Register files that end in the middle of a row, in the order they were read.

@@ -285,7 +285,8 @@ TEST_F(MainFrameExtract, MemoryThatRunsOutInTheSearchKeepsTheEarlierExtraction)
     ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
     const wxString cause = "Error - Out of memory: the search needed more memory than this computer had free and "
                            "was stopped.";
-    EXPECT_TRUE(errors[0].Contains("Search terminated before completion.\nThe earlier file was left as it was.\n\n" +
+    EXPECT_TRUE(errors[0].Contains("Search terminated before completion.\nThe extraction was not written.\n"
+                                   "The earlier file was left as it was.\n\n" +
                                    cause))
         << errors[0];
     EXPECT_EQ(errors[0].find(cause), errors[0].rfind(cause)) << errors[0];
@@ -298,6 +299,41 @@ TEST_F(MainFrameExtract, MemoryThatRunsOutInTheSearchKeepsTheEarlierExtraction)
     ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Message).empty(); }, 60000));
     EXPECT_TRUE(Shown(wxLOG_Message)[0].EndsWith("Search completed succesfully.\n")) << Shown(wxLOG_Message)[0];
     EXPECT_NE(TestSupport::ReadBytes(output), earlier);
+}
+
+// A search whose file could not be written (a full disk) reported the records it had
+// found as extracted, with the cause only on one line with the fate of the earlier file.
+// The report says the extraction was not written, the cause and that line each on a line
+// of its own, and the earlier file stays.
+TEST_F(MainFrameExtract, AFailedWriteSaysTheExtractionWasNotWritten)
+{
+    const wxString folder = m_dir.File("register");
+    RegisterFixtures::WriteRegister(folder, RegisterFixtures::Scaled(0.001));
+    m_frame->RRL_PATH = folder;
+    m_frame->Freqsearch = false;
+    const wxString output = m_dir.File("out.extraction.csv");
+    const std::string earlier = "an earlier extraction";
+    TestSupport::WriteBytes(output, earlier);
+    {
+        // Far below the extraction of the whole register, far above the activity log's lines.
+        TestSupport::ScopedFileSizeLimit limit(256 * 1024);
+        if (!limit.Active())
+            GTEST_SKIP() << "the file size limit cannot be set";
+        wxBeginBusyCursor();
+        m_frame->StartExtractThread(output);
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !Shown(wxLOG_Error).empty(); }, 60000));
+    }
+    TestSupport::PumpEvents(30);
+    const std::vector<wxString> errors = Shown(wxLOG_Error);
+    ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
+    EXPECT_TRUE(errors[0].StartsWith("The extraction file could not be written: out.extraction.csv\nSearched "))
+        << errors[0];
+    EXPECT_TRUE(errors[0].Contains(" records.\nSearch terminated before completion.\nThe extraction was not written.\n"
+                                   "File too large.\nThe earlier file was left as it was.\n\n"))
+        << errors[0];
+    EXPECT_EQ(TestSupport::ReadBytes(output), earlier);
+    EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"out.extraction.csv"});
+    EXPECT_FALSE(wxIsBusy());
 }
 
 // Memory that runs out as a search starts, before its worker runs (here as its file is

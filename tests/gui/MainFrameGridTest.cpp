@@ -10,6 +10,8 @@
 #include "MainFrameFixture.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "assignments/AssignList.h"
+#include "base/Platform.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,11 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using PFDFixtures::WithoutTime;
 using TestSupport::ExpectMessageBox;
@@ -34,11 +40,33 @@ using TestSupport::WaitFor;
 
 namespace {
 
+// The main window that notes its resident size as the grid worker begins to read the
+// extraction file (the worker's first report of the bytes read).
+class ReadWatchingFrame : public MainFrame {
+public:
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (text.StartsWith("Reading the extraction file:") && ResidentAtReadKiB == 0)
+            ResidentAtReadKiB = TestSupport::FreedMemoryProbe::ResidentKiB();
+        MainFrame::SetThreadMessage(std::move(text), percent);
+    }
+
+    std::atomic<long> ResidentAtReadKiB{0};
+};
+
 class MainFrameGrid : public MainFrameTileFixture {
 protected:
     void SetUp() override
     {
         MainFrameTileFixture::SetUp();
+        SetTheSuitesInputs();
+        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), PFDFixtures::SiteRecords());
+        m_output = m_dir.File("grid.warray");
+    }
+
+    // The suite's model and inputs, on the window.
+    void SetTheSuitesInputs()
+    {
         {
             // No AusDEM library beside this test program; its message is not wanted here.
             wxLogNull quiet;
@@ -57,8 +85,6 @@ protected:
         m_frame->RightLon = 151.55;
         m_frame->LatStep = 0.05;
         m_frame->LonStep = 0.05;
-        m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"), PFDFixtures::SiteRecords());
-        m_output = m_dir.File("grid.warray");
     }
 
     // The PFD Map Grid page's number fields in page order: the six of the box, then
@@ -291,6 +317,65 @@ TEST_F(MainFrameGrid, ExecuteRunsTheGridOnTheChosenFiles)
     TestSupport::ExpectInOrder(ActivityLog(), {"\"DEM: SRTM: " + s_tiles->Path() + "\"",
                                                "\"PFD Grid, Input file: " + input + "\"", "\"Saved preferences.\"",
                                                "\"PFD Grid Thread...\"", "\"Thread ends.\""});
+}
+
+// The window read the extraction for its tile check and freed its copy as the worker
+// began to read the file again: the memory stayed with the heap of the thread that had
+// read it, and a series of register-wide runs peaked at about two copies. The window's
+// copy is back with the system before the worker reads.
+TEST_F(MainFrameGrid, TheWindowsCopyOfTheExtractionIsGoneBeforeTheWorkerReads)
+{
+    if (!TestSupport::FreedMemoryProbe::Measures())
+        GTEST_SKIP() << "this build cannot see memory go back to the system";
+    m_frame->Destroy();
+    TestSupport::PumpEvents(20);
+    auto* frame = new ReadWatchingFrame;
+    m_frame = frame;
+    MainFrameTestAccess::SetProgressInterval(*m_frame, 5);
+    m_frame->Show();
+    SetTheSuitesInputs();
+    ConfigureTheRun();
+    // Rows with texts longer than a record keeps in place, as the register's: their small
+    // blocks, freed among the records', kept the freed records from going back to the
+    // system. Many more than the last 64 MB that a heap of a thread of its own keeps
+    // once its memory is given back (glibc), and than what the window's dialogs take.
+    const int rowCount = 320000;
+    Assignment row = PFDFixtures::Transmitter(-33.45, 151.30);
+    int written = 0;
+    const wxString input = m_dir.File("many.extraction.csv");
+    ASSERT_TRUE(SaveExtractionRows(input, [&](std::string& block) {
+        if (written == rowCount)
+            return false;
+        row.location = "Radio Site " + std::to_string(written);
+        row.licensee = "Licensee " + std::to_string(written % 997) + " Pty Ltd";
+        row.AppendCSVLine(block);
+        ++written;
+        return true;
+    }));
+    // What the rows take in memory, read as the window reads them: on a thread of their own.
+    long rowsKiB = 0;
+    std::thread([&] {
+        AssignList rows;
+        const long beforeKiB = TestSupport::FreedMemoryProbe::ResidentKiB();
+        ASSERT_TRUE(rows.LoadFromFile(input));
+        rowsKiB = TestSupport::FreedMemoryProbe::ResidentKiB() - beforeKiB;
+        rows.clear();
+        Platform::ReturnFreedMemory();
+    }).join();
+    ASSERT_GT(rowsKiB, 160 * 1024);
+
+    const long beforeKiB = TestSupport::FreedMemoryProbe::ResidentKiB();
+    wxTEST_DIALOG(ExecuteOnThePage(), FileChoice(input), FileChoice(m_output));
+    wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return frame->ResidentAtReadKiB != 0; }, 60000));
+    // Nothing more is needed of the run.
+    ASSERT_NO_FATAL_FAILURE(ClickCancel(*dialog));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(); }, 60000));
+    TestSupport::PumpEvents(30);
+    EXPECT_LT(frame->ResidentAtReadKiB - beforeKiB, rowsKiB / 2)
+        << "resident before the run " << beforeKiB << " KiB, as the worker began to read "
+        << frame->ResidentAtReadKiB << " KiB; the rows take " << rowsKiB << " KiB";
 }
 
 #ifndef __WINDOWS__

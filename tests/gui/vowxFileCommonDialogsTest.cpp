@@ -236,6 +236,64 @@ TEST(voFileCommonDialogs, TheChosenTypeDecidesTheExtension)
     }
 }
 
+// ".kml" typed was saved as ".kml.kml", "x." as "x..kml". A name without a stem is
+// refused, naming what was typed, and the chooser opens again for another; a trailing
+// dot is dropped.
+TEST(voFileCommonDialogs, ANameWithoutAStemIsAskedForAgain)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("dir"));
+    const wxString maps = MapListSaveFilter;
+    const int kml = voFileCommon::TypeIndexOf("x.kml", maps);
+    ASSERT_GE(kml, 0);
+    // A name of blanks is a row of ChosenFileName's own table: set from a test, GTK gives
+    // the folder back for it.
+    const struct {
+        const char* typed;
+        const char* refused; // the name the message gives; nullptr: taken at once
+        const char* written;
+    } cases[] = {
+        {".kml", ".kml", "again.kml"},
+        {"dir/.kml", ".kml", "again.kml"},
+        {"x.", nullptr, "x.kml"},
+        {"x..", nullptr, "x.kml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wxString folder = dir.Path();
+        wxString file = "SiteList-a.kml";
+        wxString extension;
+        int result = 0;
+        CapturingLog log;
+        if (c.refused) {
+            wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, maps, ""),
+                          FileChoice(dir.File(c.typed), nullptr, wxID_OK, kml),
+                          FileChoice(dir.File("again"), nullptr, wxID_OK, kml));
+            EXPECT_EQ(log.Errors(), std::vector<wxString>{wxString("Error - not a file name: \"") + c.refused +
+                                                          "\"\nPlease type a name for the file before its extension."});
+        } else {
+            wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, maps, ""),
+                          FileChoice(dir.File(c.typed), nullptr, wxID_OK, kml));
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(file, dir.File(c.written));
+        EXPECT_EQ(extension, "kml");
+    }
+
+    // Refused, then the chooser cancelled: no file.
+    wxString folder = dir.Path();
+    wxString file = "SiteList-a.kml";
+    wxString extension;
+    int result = 0;
+    CapturingLog log;
+    wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, maps, ""),
+                  FileChoice(dir.File(".kml"), nullptr, wxID_OK, kml), FileChoice("", nullptr, wxID_CANCEL));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST(voFileCommonDialogs, TheOverwriteQuestionIsAskedAboutTheNameWithItsExtension)
 {
     ScopedWorkingFolder cwd;

@@ -618,7 +618,6 @@ TEST(voFileCommon, ATypedNameKeepsTheExtensionOfAnOfferedType)
         {"/d/Perth 1.5 GHz", maps, 5, "/d/Perth 1.5 GHz.json", 5},
         {"/d/x.extraction", extraction, 0, "/d/x.extraction.csv", 0},
         {"/d/x.gpx", maps, 4, "/d/x.gpx.kml", 4},
-        {"/d/.kml", maps, 0, "/d/.kml.maplist", 0}, // no stem, no extension
         {"/d/v1.kml/site", maps, 5, "/d/v1.kml/site.json", 5},
         // No type chosen and no extension: as typed.
         {"/d/mymap", maps, -1, "/d/mymap", -1},
@@ -638,6 +637,48 @@ TEST(voFileCommon, ATypedNameKeepsTheExtensionOfAnOfferedType)
     }
     // Without a proposal every name is typed.
     EXPECT_EQ(voFileCommon::ChosenFileName("/d/a-user.kml", "", maps, 0), "/d/a-user.kml");
+}
+
+// A name that was only an extension took one more: ".kml" became ".kml.kml", and a
+// trailing dot stood before the extension added: "x." became "x..kml". A name without a
+// stem is refused; trailing dots are dropped.
+TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAreDropped)
+{
+    const char maps[] = "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|"
+                        "Keyhole Markup Format (*.kml)|*.kml";
+    const struct {
+        const char* path;
+        int chosen;
+        const char* expected; // "": refused
+        const char* typed;    // what the refusal names
+    } cases[] = {
+        {"/d/.kml", 2, "", ".kml"},
+        {"/d/.kml", 0, "", ".kml"}, // was ".kml.maplist"
+        {"/d/.KML", 2, "", ".KML"},
+        {"/d/.maplist.txt", 1, "", ".maplist.txt"},
+        {"/d/.", 2, "", "."},
+        {"/d/..", 2, "", ".."},
+        {"/d/dir/.kml", 2, "", ".kml"},
+        {"/d/   ", 2, "", "   "},
+        {"/d/  .kml", 2, "", "  .kml"},
+        {"/d/.hidden", 2, "", ".hidden"},
+        {"/d/x.", 2, "/d/x.kml", nullptr},
+        {"/d/x..", 2, "/d/x.kml", nullptr},
+        {"/d/x.kml.", 0, "/d/x.kml", nullptr},
+        {"/d/x.maplist.", 2, "/d/x.maplist", nullptr},
+        {"/d/ x", 2, "/d/ x.kml", nullptr},
+        {"/d/x..kml", 0, "/d/x..kml", nullptr}, // as typed: a stem and an extension
+        {"/d/v1.0/site.", 2, "/d/v1.0/site.kml", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.path + "\" / " + std::to_string(c.chosen));
+        EXPECT_EQ(voFileCommon::HasStem(c.path), *c.expected != '\0');
+        EXPECT_EQ(voFileCommon::ChosenFileName(c.path, "SiteList-a.maplist", maps, c.chosen), c.expected);
+        if (c.typed) {
+            EXPECT_EQ(voFileCommon::NoStemText(c.path), wxString("Error - not a file name: \"") + c.typed +
+                                                            "\"\nPlease type a name for the file before its extension.");
+        }
+    }
 }
 
 TEST(voFileCommon, TheTypeOfANameIsItsLongestExtension)

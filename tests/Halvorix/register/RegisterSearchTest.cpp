@@ -333,6 +333,8 @@ const wxString Terminated = "Search terminated before completion.\n";
 // and, when the file of the header alone took the place of an earlier file, says so.
 const wxString NoRows = "The extraction file holds no rows\nbecause the search was cancelled.\n";
 const wxString Replaced = "It replaced the earlier file.\n";
+// A search that failed says so after its counts, which are of the records found.
+const wxString NotWritten = "The extraction was not written.\n";
 // The bytes of a file that stood at the output before a search.
 const std::string EarlierExtraction = "an earlier extraction";
 
@@ -1191,7 +1193,7 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         } else {
             EXPECT_LT(searched, c.databaseType == 0 ? 250 : 1500);
         }
-        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated)
+        EXPECT_EQ(report, Summary(static_cast<int>(searched), 0, Terminated) + NotWritten
                               + (c.earlier ? "The earlier file was left as it was.\n" : "No file was written.\n")
                               + "\n\n" + c.raised);
         EXPECT_EQ(TestSupport::Exists(request.OutputFile), c.earlier);
@@ -1209,6 +1211,60 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
         const int rows = c.databaseType == 0 ? 250 : 1500;
         EXPECT_EQ(RunSearch(request), Summary(rows, rows, Completed));
         EXPECT_EQ(ReadExtraction(request.OutputFile).size(), static_cast<size_t>(rows));
+    }
+}
+
+// A register-wide search whose file could not be written said "Extracted 2150674 records."
+// and the cause only in the raised message, on one line with what became of the earlier
+// file. Its summary now says the extraction was not written, with the cause and that line
+// each on a line of its own.
+TEST(RegisterSearch, AFailedWriteSaysTheExtractionWasNotWritten)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 1500));
+    TempDir cd;
+    TestSupport::WriteBytes(cd.File("assign.csv"), CDRows(1000, 250));
+    const struct {
+        const char* name;
+        const TempDir& folder;
+        int databaseType;
+        bool earlier; // a file stands at the output before the search
+        const char* shortCause;
+        int rows;
+    } cases[] = {
+        {"the writing stage, over an earlier file", dir, 1, true, "The extraction file could not be written: out.csv",
+         1500},
+        {"the writing stage, no earlier file", dir, 1, false, "The extraction file could not be written: out.csv",
+         1500},
+        {"the older CD form's pass", cd, 0, true, "Error Writing to File: out.csv", 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An activity log of its own, which the file size limit leaves alone.
+        TestSupport::ScopedUserDataFolder data;
+        TempDir out;
+        const ExtractRequest request = BareRequest(c.folder.Path(), c.databaseType, out.File("out.csv"));
+        if (c.earlier)
+            TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+        FakeWorkerHost host;
+        {
+            TestSupport::ScopedFileSizeLimit limit(4096);
+            if (!limit.Active())
+                GTEST_SKIP() << "the file size limit cannot be set";
+            RunSearch(request, host);
+        }
+        const wxString kept = c.earlier ? "The earlier file was left as it was." : "No file was written.";
+        const wxString report = host.FinalReport();
+        EXPECT_EQ(report, c.shortCause + wxString("\n") + Summary(c.rows, c.rows, Terminated) + NotWritten
+                              + "File too large.\n" + kept + "\n\n\nError Writing to File: " + request.OutputFile
+                              + " File too large. " + kept)
+            << report;
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Failed);
+        EXPECT_EQ(TestSupport::Exists(request.OutputFile), c.earlier);
+        if (c.earlier) {
+            EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), EarlierExtraction);
+        }
     }
 }
 
