@@ -371,7 +371,7 @@ wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& w
 wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                       int typeIndex)
 {
-    if (!HasStem(path))
+    if (!HasStem(path, wildcard))
         return wxString();
     // The extension added came after the dot: "x." gave "x..kml". Windows drops a
     // trailing dot from a name anyway.
@@ -390,12 +390,23 @@ wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& prop
     return trimmed.substr(0, trimmed.length() - offered.length()) + offered;
 }
 
-bool voFileCommon::HasStem(const wxString& path)
+bool voFileCommon::HasStem(const wxString& path, const wxString& wildcard)
 {
     wxString name = NameOf(path);
     TrimRight(name, ".");
-    wxString stem = name.BeforeFirst('.');
-    return !stem.Trim(true).empty();
+    // The offered extension the name is made of, in any case: ".kml" is one; ".hidden"
+    // and ".x.kml" are names of their own.
+    wxString longest;
+    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
+        for (const wxString& extension : extensions) {
+            const wxString ending = "." + extension;
+            if (ending.length() > longest.length() && name.length() >= ending.length()
+                && name.Right(ending.length()).IsSameAs(ending, false))
+                longest = ending;
+        }
+    }
+    const wxString stem = name.Left(name.length() - longest.length());
+    return stem.find_first_not_of(" .") != wxString::npos;
 }
 
 wxString voFileCommon::NoStemText(const wxString& path)

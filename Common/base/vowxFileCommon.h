@@ -123,9 +123,11 @@ public:
     static wxString ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                    int typeIndex);
     // Whether the name of path (the text after its last folder separator), its trailing
-    // dots dropped, has a stem: something other than blanks before its first dot. ".kml",
-    // ".maplist.txt", ".", ".." and a name of blanks have none.
-    static bool HasStem(const wxString& path);
+    // dots dropped, has a stem: something other than blanks and dots before the extension
+    // of an offered type of wildcard it ends with (in any case), or in the whole name when
+    // it ends with none. ".kml", ".maplist.txt", ".", ".." and a name of blanks have none;
+    // ".hidden" and ".x.kml" have one.
+    static bool HasStem(const wxString& path, const wxString& wildcard);
     // The message that refuses the name of path, as typed, for want of a stem:
     // Error - not a file name: "<name>"
     // Please type a name for the file before its extension.

@@ -131,7 +131,7 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
             result = wxID_CANCEL;
             break;
         }
-        if (!HasStem(file)) {
+        if (!HasStem(file, wildcard)) {
             // ".kml" became ".kml.kml". Told before the chooser opens again for a name.
             wxLogError("%s", NoStemText(file));
             wxLog::FlushActive();

@@ -661,7 +661,9 @@ TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAreDropped)
         {"/d/dir/.kml", 2, "", ".kml"},
         {"/d/   ", 2, "", "   "},
         {"/d/  .kml", 2, "", "  .kml"},
-        {"/d/.hidden", 2, "", ".hidden"},
+        {"/d/.hidden", 2, "/d/.hidden.kml", nullptr}, // a name of its own, not an extension
+        {"/d/.x.kml", 2, "/d/.x.kml", nullptr},
+        {"/d/.MAPLIST.TXT", 0, "", ".MAPLIST.TXT"},
         {"/d/x.", 2, "/d/x.kml", nullptr},
         {"/d/x..", 2, "/d/x.kml", nullptr},
         {"/d/x.kml.", 0, "/d/x.kml", nullptr},
@@ -672,7 +674,7 @@ TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAreDropped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.path + "\" / " + std::to_string(c.chosen));
-        EXPECT_EQ(voFileCommon::HasStem(c.path), *c.expected != '\0');
+        EXPECT_EQ(voFileCommon::HasStem(c.path, maps), *c.expected != '\0');
         EXPECT_EQ(voFileCommon::ChosenFileName(c.path, "SiteList-a.maplist", maps, c.chosen), c.expected);
         if (c.typed) {
             EXPECT_EQ(voFileCommon::NoStemText(c.path), wxString("Error - not a file name: \"") + c.typed +
