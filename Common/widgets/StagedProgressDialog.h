@@ -1,9 +1,10 @@
 // The toolkit's generic progress dialog for a job that runs in stages, each reporting its
 // own percentage: the elapsed time is the toolkit's, the estimated and remaining times are
-// the current stage's (StageTimeEstimate), shown as "unknown" until that stage's rate is
-// known and steady. The toolkit would estimate them from the percentage as if it measured
-// the whole job, and showed minutes at the start of a stage that took a second; it is
-// never asked for them, so the dialog holds no label of an estimate but those shown.
+// the current stage's (StageTimeEstimate), shown as "unknown" until that stage's first
+// estimate, and then at every update until the stage ends. The toolkit would estimate them
+// from the percentage as if it measured the whole job, and showed minutes at the start of
+// a stage that took a second; it is never asked for them, so the dialog holds no label of
+// an estimate but those shown.
 //
 // Made with the toolkit's flags; the estimated and remaining times are shown, in rows
 // under the elapsed time, only when wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among
