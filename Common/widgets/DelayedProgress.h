@@ -83,7 +83,7 @@ private:
     // The message Run's job told last, or given while it has told none.
     wxString RunMessage(const wxString& given);
     // Redraws the dialog at the percentage done, or pulsing when that is below 0.
-    void Redraw(int percent, const wxString& message);
+    void Redraw(double percent, const wxString& message);
     // Takes note when the user has pressed the dialog's Cancel.
     void NoteCancel();
 
@@ -96,7 +96,7 @@ private:
     StagedProgressDialog* m_dialog = nullptr;
     std::atomic<bool> m_cancelled{false};
     // The percentage Run's job has told through SetShare; -1 while not known.
-    std::atomic<int> m_runPercent{-1};
+    std::atomic<double> m_runPercent{-1};
     // The message Run's job has told through SetMessage; empty while it has told none.
     std::mutex m_runMessageLock;
     wxString m_runMessage;
