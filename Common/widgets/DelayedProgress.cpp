@@ -1,6 +1,7 @@
 #include "widgets/DelayedProgress.h"
 
 #include "base/ByteAmount.h"
+#include "base/Maths.h"
 #include "widgets/AppResources.h"
 #include "widgets/StagedProgressDialog.h"
 
@@ -124,6 +125,16 @@ std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ReadReport(c
 {
     return [this, message](uint64_t done, uint64_t total) {
         SetMessage(message + "\n" + ReadAmountText(done, total));
+        SetShare(done, total);
+    };
+}
+
+std::function<void(uint64_t done, uint64_t total)> DelayedProgress::CountReport(const wxString& message,
+                                                                                const wxString& unit)
+{
+    return [this, message, unit](uint64_t done, uint64_t total) {
+        SetMessage(message + "\n" + FormatThousands(static_cast<double>(done)) + " of " +
+                   FormatThousands(static_cast<double>(total)) + " " + unit);
         SetShare(done, total);
     };
 }

@@ -11,9 +11,10 @@
 // (StagedProgressDialog): a share that falls starts a new stage of the job, whose time
 // left is its own. A job of several stages names the one it is in through ShareReport; a
 // job that reads a file tells the bytes read through ReadReport, which the dialog shows
-// under the message ("412 MB of 1.11 GB").
-// Main thread only (Run's job, SetShare, the functions of ShareReport and ReadReport, and
-// Cancelled excepted).
+// under the message ("412 MB of 1.11 GB"), and one that counts what it does (carriers
+// written) tells the count through CountReport ("4,096 of 12,000 carriers").
+// Main thread only (Run's job, SetShare, the functions of ShareReport, ReadReport and
+// CountReport, and Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
@@ -66,6 +67,9 @@ public:
     // The same for a stage that reads a file, done and total being its bytes: message is
     // shown with a line of how much is read under it (ReadAmountText).
     std::function<void(uint64_t done, uint64_t total)> ReadReport(const wxString& message);
+    // The same for a stage that counts done of total in unit ("carriers"): message is shown
+    // with a line "done of total unit" under it, the numbers in groups of thousands.
+    std::function<void(uint64_t done, uint64_t total)> CountReport(const wxString& message, const wxString& unit);
     // Whether the user has pressed Cancel. Safe on any thread.
     bool Cancelled() const { return m_cancelled; }
 
