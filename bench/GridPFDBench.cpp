@@ -32,6 +32,7 @@
 #include "BenchToolkit.h"
 #include "BenchTransmitters.h"
 #include "assignments/AssignList.h"
+#include "base/ThreadsOrProcessors.h"
 #include "mainframe/MainFrame.h"
 #include "pfd/GridPFDThread.h"
 #include "pfd/PFDCalcs.h"
@@ -345,7 +346,8 @@ static void BM_GridPFDFewPoints(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4 * BenchTransmitters::RegisterWideCount);
     static double oneThreadSeconds = 0.0;
     BenchThreads::ReportSpeed(state, totalSeconds, cpuSeconds, oneThreadSeconds);
-    state.counters["processors"] = wxThread::GetCPUCount();
+    // Those a run on all (0) computes on: the processors the program may run on.
+    state.counters["processors"] = ThreadsOrProcessors(0);
 }
 BENCHMARK(BM_GridPFDFewPoints)
     ->Apply(BenchThreads::OneAndAll)

@@ -7,8 +7,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -25,6 +27,7 @@
 #include <clocale>
 #include <fcntl.h>
 #include <locale.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -373,6 +376,41 @@ void CloseFolder(int folder)
         errno = error;
     }
 #endif
+}
+
+int UsableProcessors()
+{
+#if defined(_WIN32)
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    // Both masks are 0 for a process with threads in several processor groups.
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0 && process != 0) {
+        int count = 0;
+        for (; process != 0; process &= process - 1)
+            ++count;
+        return count;
+    }
+#elif defined(__linux__)
+    // A fixed set holds 1024 processors; the call refuses one smaller than the kernel's
+    // mask (EINVAL), so a larger machine is asked again with a larger set.
+    for (int size = CPU_SETSIZE; size <= 64 * CPU_SETSIZE; size *= 2) {
+        cpu_set_t* set = CPU_ALLOC(size);
+        if (!set)
+            break;
+        const size_t bytes = CPU_ALLOC_SIZE(size);
+        CPU_ZERO_S(bytes, set);
+        const bool read = sched_getaffinity(0, bytes, set) == 0;
+        const int count = read ? CPU_COUNT_S(bytes, set) : 0;
+        const bool tooSmall = !read && errno == EINVAL;
+        CPU_FREE(set);
+        if (count > 0)
+            return count;
+        if (!tooSmall)
+            break;
+    }
+#endif
+    // The system may not know its processors (-1).
+    return std::max(1, wxThread::GetCPUCount());
 }
 
 std::string VFormatC(const char* format, va_list args)

@@ -84,6 +84,12 @@ bool SyncFolder(int folder);
 // Closes a folder from OpenFolder; nothing for -1.
 void CloseFolder(int folder);
 
+// How many processors this program may run on: those of its affinity (a program started
+// with "taskset -c 0" may run on one), else the toolkit's count of the machine's; at least
+// 1. Linux: the calling thread's affinity, which threads inherit from the one that starts
+// them; Windows: the process's, within its processor group.
+int UsableProcessors();
+
 // printf-style formatting in the C locale, whatever the user's locale.
 std::string VFormatC(const char* format, va_list args);
 

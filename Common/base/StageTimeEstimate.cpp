@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<double> StageTimeEstimate::Add(double seconds, int percent)
+std::optional<double> StageTimeEstimate::Add(double seconds, double percent)
 {
-    percent = std::clamp(percent, 0, 100);
+    percent = std::clamp(percent, 0.0, 100.0);
     if (m_reached.empty() || percent < m_reached.back().percent) {
         ++m_stages;
         m_reached.clear();
@@ -28,49 +28,63 @@ std::optional<double> StageTimeEstimate::Add(double seconds, int percent)
 
 std::optional<double> StageTimeEstimate::Estimate(double now)
 {
-    // m_reached[0] is where the stage stood while it set itself up.
-    if (m_reached.size() < m_from + 2)
-        return std::nullopt;
-    const auto from = m_reached.begin() + static_cast<std::ptrdiff_t>(m_from);
-    const Reached& first = *from;
+    const Reached& first = m_reached.front();
     const Reached& last = m_reached.back();
-    if (last.percent - first.percent < MinPercent || last.seconds - first.seconds < MinSeconds)
+    if (last.percent >= 100)
+        return 0.0;
+    // m_reached[0] is where the stage stood while it set itself up.
+    const std::optional<Rate> measured = RateSince(m_from);
+    const bool established = measured && measured->established;
+    std::optional<Rate> rate;
+    if (established && (m_shown || measured->steady))
+        rate = measured;
+    else if (m_shown)
+        rate = m_kept;
+    else if (now - first.seconds >= DueSeconds && last.percent - first.percent >= DuePercent)
+        // A stage that has moved only once since it set itself up has only that to go by.
+        rate = measured ? measured : RateSince(0);
+    if (!rate)
         return std::nullopt;
+    m_kept = *rate;
 
-    // The last two quarters of the progress since the move measured from.
-    const int quarter = std::max(2, (last.percent - first.percent) / 4);
-    const auto reaching = [from, this](int percent) {
-        return std::find_if(from, m_reached.end(), [percent](const Reached& r) { return r.percent >= percent; });
+    const double sinceMove = now - last.seconds;
+    if (established && sinceMove > StallFactor * rate->dueSeconds)
+        m_stalled = true;
+    const double left = (100 - last.percent) / rate->percentPerSecond - std::min(sinceMove, rate->dueSeconds);
+    return std::max(left, LeastSecondsLeft);
+}
+
+std::optional<StageTimeEstimate::Rate> StageTimeEstimate::RateSince(size_t from) const
+{
+    if (from + 1 >= m_reached.size())
+        return std::nullopt;
+    const auto start = m_reached.begin() + static_cast<std::ptrdiff_t>(from);
+    const Reached& first = *start;
+    const Reached& last = m_reached.back();
+    // The last entry at or below a percentage, from start on.
+    const auto atOrBelow = [start, this](double percent) {
+        const auto above = std::upper_bound(start, m_reached.end(), percent,
+                                            [](double p, const Reached& r) { return p < r.percent; });
+        return above == start ? start : above - 1;
     };
-    const auto early = reaching(std::max(first.percent, last.percent - 2 * quarter));
-    const auto middle = reaching(last.percent - quarter);
-    if (middle->seconds <= early->seconds || last.seconds <= middle->seconds)
+    // The last two quarters of the progress since start.
+    const double quarter = std::max(2.0, (last.percent - first.percent) / 4);
+    const auto early = atOrBelow(std::max(first.percent, last.percent - 2 * quarter));
+    const auto middle = std::max(early, atOrBelow(last.percent - quarter));
+    if (last.seconds <= early->seconds)
         return std::nullopt;
-    if (!m_shown) {
-        const double earlyRate = (middle->percent - early->percent) / (middle->seconds - early->seconds);
-        const double lateRate = (last.percent - middle->percent) / (last.seconds - middle->seconds);
-        if (std::fabs(lateRate - earlyRate) > SteadyTolerance * earlyRate)
-            return std::nullopt;
-    }
-    const double rate = (last.percent - early->percent) / (last.seconds - early->seconds);
 
-    // Overdue beyond the usual: a stage whose moves come in bursts (one processor shared
-    // with the window) waits between them longer than its rate says.
+    Rate rate;
+    rate.percentPerSecond = (last.percent - early->percent) / (last.seconds - early->seconds);
     double longestWait = 0;
     for (auto r = early + 1; r != m_reached.end(); ++r)
         longestWait = std::max(longestWait, r->seconds - (r - 1)->seconds);
-    const double sinceMove = now - last.seconds;
-    if (sinceMove > StallFactor * std::max(1 / rate, longestWait)) {
-        m_stalled = true;
-        return std::nullopt;
+    rate.dueSeconds = std::max(1 / rate.percentPerSecond, longestWait);
+    rate.established = last.percent - first.percent >= MinPercent && last.seconds - first.seconds >= MinSeconds;
+    if (rate.established && middle->seconds > early->seconds && last.seconds > middle->seconds) {
+        const double earlyRate = (middle->percent - early->percent) / (middle->seconds - early->seconds);
+        const double lateRate = (last.percent - middle->percent) / (last.seconds - middle->seconds);
+        rate.steady = std::fabs(lateRate - earlyRate) <= SteadyTolerance * earlyRate;
     }
-    if (last.percent >= 100)
-        return 0.0;
-    // The time the rate gave has run out with work still to do: how long it will take is
-    // not known. A countdown at 0:00:00 for the last percent's worth of time read as done
-    // to the user, 14 s before the end.
-    const double left = (100 - last.percent) / rate - sinceMove;
-    if (left <= 0)
-        return std::nullopt;
-    return left;
+    return rate;
 }

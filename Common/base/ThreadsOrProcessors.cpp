@@ -1,11 +1,9 @@
 #include "base/ThreadsOrProcessors.h"
 
-#include <wx/thread.h>
-
-#include <algorithm>
+#include "base/Platform.h"
 
 int ThreadsOrProcessors(int threads)
 {
-    // The system may not know its processors (-1).
-    return threads > 0 ? threads : std::max(1, wxThread::GetCPUCount());
+    // Started on one processor (taskset -c 0), a grid ran eight computing threads on it.
+    return threads > 0 ? threads : Platform::UsableProcessors();
 }

@@ -2,5 +2,5 @@
 #pragma once
 
 // threads when it is above 0 (the user's or a test's choice), else one per processor the
-// system reports, at least 1.
+// program may run on (Platform::UsableProcessors), at least 1.
 int ThreadsOrProcessors(int threads);

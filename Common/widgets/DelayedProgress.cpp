@@ -1,6 +1,7 @@
 #include "widgets/DelayedProgress.h"
 
 #include "base/ByteAmount.h"
+#include "base/Maths.h"
 #include "widgets/AppResources.h"
 #include "widgets/StagedProgressDialog.h"
 
@@ -23,13 +24,14 @@ constexpr int MaxPercent = 99;
 // hardly longer than itself.
 constexpr int RunPollMs = 20;
 
-// The percentage of done out of total, short of the maximum; -1 when total is not known.
-int PercentOf(uint64_t done, uint64_t total)
+// The percentage of done out of total, short of the maximum, not rounded: the estimate of
+// the time left takes it finer than the bar's whole steps. -1 when total is not known.
+double PercentOf(uint64_t done, uint64_t total)
 {
     if (total == 0)
         return -1;
     const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
-    return std::min(static_cast<int>(share * PercentRange), MaxPercent);
+    return std::min(share * PercentRange, static_cast<double>(MaxPercent));
 }
 
 } // namespace
@@ -92,7 +94,7 @@ bool DelayedProgress::Due(const wxString& message, bool withShare)
 
 bool DelayedProgress::Update(size_t done, size_t total, const wxString& message)
 {
-    const int percent = PercentOf(done, total);
+    const double percent = PercentOf(done, total);
     if (Due(message, percent >= 0))
         Redraw(percent, message);
     // Asked at every report, not only at a redraw: the job stops at its next report.
@@ -127,18 +129,28 @@ std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ReadReport(c
     };
 }
 
+std::function<void(uint64_t done, uint64_t total)> DelayedProgress::CountReport(const wxString& message,
+                                                                                const wxString& unit)
+{
+    return [this, message, unit](uint64_t done, uint64_t total) {
+        SetMessage(message + "\n" + FormatThousands(static_cast<double>(done)) + " of " +
+                   FormatThousands(static_cast<double>(total)) + " " + unit);
+        SetShare(done, total);
+    };
+}
+
 wxString DelayedProgress::RunMessage(const wxString& given)
 {
     std::lock_guard<std::mutex> guard(m_runMessageLock);
     return m_runMessage.empty() ? given : m_runMessage;
 }
 
-void DelayedProgress::Redraw(int percent, const wxString& message)
+void DelayedProgress::Redraw(double percent, const wxString& message)
 {
     if (percent < 0)
         m_dialog->Pulse(message);
     else
-        m_dialog->Update(percent, message);
+        m_dialog->UpdateWithPercent(static_cast<int>(percent), percent, message);
 }
 
 void DelayedProgress::NoteCancel()
@@ -163,7 +175,7 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
     while (!ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
         // Also once cancelled: the windows stay painted until the job has stopped.
-        const int percent = m_runPercent;
+        const double percent = m_runPercent;
         const wxString shown = RunMessage(message);
         if (!ended && Due(shown, percent >= 0))
             Redraw(percent, shown);

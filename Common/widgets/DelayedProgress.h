@@ -11,9 +11,10 @@
 // (StagedProgressDialog): a share that falls starts a new stage of the job, whose time
 // left is its own. A job of several stages names the one it is in through ShareReport; a
 // job that reads a file tells the bytes read through ReadReport, which the dialog shows
-// under the message ("412 MB of 1.11 GB").
-// Main thread only (Run's job, SetShare, the functions of ShareReport and ReadReport, and
-// Cancelled excepted).
+// under the message ("412 MB of 1.11 GB"), and one that counts what it does (carriers
+// written) tells the count through CountReport ("4,096 of 12,000 carriers").
+// Main thread only (Run's job, SetShare, the functions of ShareReport, ReadReport and
+// CountReport, and Cancelled excepted).
 #pragma once
 
 #include <wx/string.h>
@@ -66,6 +67,9 @@ public:
     // The same for a stage that reads a file, done and total being its bytes: message is
     // shown with a line of how much is read under it (ReadAmountText).
     std::function<void(uint64_t done, uint64_t total)> ReadReport(const wxString& message);
+    // The same for a stage that counts done of total in unit ("carriers"): message is shown
+    // with a line "done of total unit" under it, the numbers in groups of thousands.
+    std::function<void(uint64_t done, uint64_t total)> CountReport(const wxString& message, const wxString& unit);
     // Whether the user has pressed Cancel. Safe on any thread.
     bool Cancelled() const { return m_cancelled; }
 
@@ -83,7 +87,7 @@ private:
     // The message Run's job told last, or given while it has told none.
     wxString RunMessage(const wxString& given);
     // Redraws the dialog at the percentage done, or pulsing when that is below 0.
-    void Redraw(int percent, const wxString& message);
+    void Redraw(double percent, const wxString& message);
     // Takes note when the user has pressed the dialog's Cancel.
     void NoteCancel();
 
@@ -96,7 +100,7 @@ private:
     StagedProgressDialog* m_dialog = nullptr;
     std::atomic<bool> m_cancelled{false};
     // The percentage Run's job has told through SetShare; -1 while not known.
-    std::atomic<int> m_runPercent{-1};
+    std::atomic<double> m_runPercent{-1};
     // The message Run's job has told through SetMessage; empty while it has told none.
     std::mutex m_runMessageLock;
     wxString m_runMessage;

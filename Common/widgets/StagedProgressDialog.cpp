@@ -74,10 +74,21 @@ bool StagedProgressDialog::Update(int value, const wxString& newmsg, bool* skip)
     return UpdateAt(elapsed.count(), value, newmsg, skip);
 }
 
+bool StagedProgressDialog::UpdateWithPercent(int value, double percent, const wxString& newmsg)
+{
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_start;
+    return UpdateAt(elapsed.count(), value, percent, newmsg, nullptr);
+}
+
 bool StagedProgressDialog::UpdateAt(double seconds, int value, const wxString& newmsg, bool* skip)
 {
+    return UpdateAt(seconds, value, m_maximum > 0 ? 100.0 * value / m_maximum : 0.0, newmsg, skip);
+}
+
+bool StagedProgressDialog::UpdateAt(double seconds, int value, double percent, const wxString& newmsg, bool* skip)
+{
     // Before the toolkit's update, which draws the dialog.
-    ShowEstimates(seconds, m_maximum > 0 ? static_cast<int>(std::lround(100.0 * value / m_maximum)) : 0);
+    ShowEstimates(seconds, percent);
     const size_t lines = LineCount(GetMessage());
     const bool going = wxGenericProgressDialog::Update(value, newmsg, skip);
     FitLongerMessage(lines);
@@ -104,7 +115,7 @@ void StagedProgressDialog::FitLongerMessage(size_t linesBefore)
     Refresh();
 }
 
-void StagedProgressDialog::ShowEstimates(double seconds, int percent)
+void StagedProgressDialog::ShowEstimates(double seconds, double percent)
 {
     const std::optional<double> left = m_estimate.Add(seconds, percent);
     // A stage with work left never reads as done: under half a second shows as one.

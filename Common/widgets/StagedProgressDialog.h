@@ -1,9 +1,11 @@
 // The toolkit's generic progress dialog for a job that runs in stages, each reporting its
 // own percentage: the elapsed time is the toolkit's, the estimated and remaining times are
-// the current stage's (StageTimeEstimate), shown as "unknown" until that stage's rate is
-// known and steady. The toolkit would estimate them from the percentage as if it measured
-// the whole job, and showed minutes at the start of a stage that took a second; it is
-// never asked for them, so the dialog holds no label of an estimate but those shown.
+// the current stage's (StageTimeEstimate), shown as "unknown" until that stage's first
+// estimate, and then at every update until the stage ends. The toolkit would estimate them
+// from the percentage as if it measured the whole job, and showed minutes at the start of
+// a stage that took a second; it is never asked for them, so the dialog holds no label of
+// an estimate but those shown. A caller that knows done of total gives the estimate the
+// percentage finer than the bar's steps (UpdateWithPercent).
 //
 // Made with the toolkit's flags; the estimated and remaining times are shown, in rows
 // under the elapsed time, only when wxPD_ESTIMATED_TIME and wxPD_REMAINING_TIME are among
@@ -36,6 +38,9 @@ public:
     // As the toolkit's, with the estimates of the value's stage; time is taken now.
     bool Update(int value, const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
     using wxGenericProgressDialog::Update;
+    // Update, the estimate taking percent (0..100) of the stage done in place of the
+    // bar's value.
+    bool UpdateWithPercent(int value, double percent, const wxString& newmsg = wxEmptyString);
     bool Pulse(const wxString& newmsg = wxEmptyString, bool* skip = nullptr) override;
 
     // The texts shown beside "Estimated time:" and "Remaining time:"; empty without them.
@@ -45,12 +50,14 @@ public:
 protected:
     // Update at a given number of seconds since the dialog was made.
     bool UpdateAt(double seconds, int value, const wxString& newmsg, bool* skip);
+    // UpdateWithPercent at a given number of seconds since the dialog was made.
+    bool UpdateAt(double seconds, int value, double percent, const wxString& newmsg, bool* skip);
 
 private:
     // Adds a row of the caption and a value of ours to the toolkit's rows of times,
     // returning the value; none when the dialog has no such rows.
     wxStaticText* AddTimeRow(const wxString& caption);
-    void ShowEstimates(double seconds, int value);
+    void ShowEstimates(double seconds, double percent);
     // Grows the dialog to what it needs when its message has more lines than before.
     void FitLongerMessage(size_t linesBefore);
 

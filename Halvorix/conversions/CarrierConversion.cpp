@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <new>
@@ -244,5 +245,26 @@ CarrierConversion::ReadStatus CarrierConversion::ReadPfd(const wxString& path, C
             list.AddCarrier(FromPfdRow(wxString::FromUTF8(line), *layout));
         }
         return stop.AtTheEnd() ? ReadStatus::Cancelled : ReadStatus::Read;
+    });
+}
+
+bool CarrierConversion::SaveCarrierFile(CCarrierList& list, const wxString& path, const wxString& header,
+                                        const wxString& generator, const std::function<bool()>& cancelled,
+                                        const ProgressReport& progress)
+{
+    if (!progress)
+        return list.SaveCarrierFile(path, header, generator, cancelled);
+    // The writers tell no progress of their own, but ask at a fixed count of carriers. A
+    // question past the last carrier (the JSON writer asks again as it writes the document
+    // it made) counts none.
+    const uint64_t total = list.size();
+    uint64_t passed = 0;
+    progress(passed, total);
+    // Told only while the writer works: memory that runs out in a report after the file
+    // took its name would tell of a file kept as it was.
+    return list.SaveCarrierFile(path, header, generator, [&]() {
+        passed = std::min<uint64_t>(total, passed + CCarrierList::CancelCheckEntries);
+        progress(passed, total);
+        return cancelled && cancelled();
     });
 }

@@ -94,4 +94,13 @@ public:
     // The message for a file refused as NotOfItsKind: "Not a single-site PFD file (its
     // first line is not a PFD file header):\n" and the path.
     static wxString NotPfdFileText(const wxString& path);
+
+    // Writes list as its SaveCarrierFile does, with header, generator and cancelled,
+    // telling progress, when given, the carriers passed of the list's: none at the start,
+    // then more each time the writer asks whether the user cancelled (after each
+    // CCarrierList::CancelCheckEntries carriers), never more than the list holds. Nothing
+    // is told once the writer has ended.
+    static bool SaveCarrierFile(CCarrierList& list, const wxString& path, const wxString& header,
+                                const wxString& generator, const std::function<bool()>& cancelled = {},
+                                const ProgressReport& progress = {});
 };

@@ -284,12 +284,15 @@ void MainFrame::SaveCarrList(CCarrierList& list, const wxString& proposedName, c
                    "Save to Carrier file: ", [&](const wxString& output, const wxString& kept) {
                        bool saved = false;
                        ConversionProgress progress(this);
+                       const wxString writing = "Writing the carrier file:\n" + output;
+                       const ProgressReport written = progress.CountReport(writing, "carriers");
                        progress.Run(
                            [&]() {
-                               saved = list.SaveCarrierFile(output, comment, AppIdentity::VersionLine,
-                                                            [&progress]() { return progress.Cancelled(); });
+                               saved = CarrierConversion::SaveCarrierFile(
+                                   list, output, comment, AppIdentity::VersionLine,
+                                   [&progress]() { return progress.Cancelled(); }, written);
                            },
-                           "Writing the carrier file:\n" + output);
+                           writing);
                        if (!saved && progress.Cancelled())
                            ReportCancelled(WritingCancelledText(output, kept));
                        return saved;

@@ -200,22 +200,27 @@ TEST(DelayedProgress, ARunJobThatTellsItsShareShowsItWithTheTimeLeft)
 // A job of stages names the one it is in, and a reading tells the bytes read of the file
 // under its message: the readings showed a bar and an estimate but no amount, and the map
 // conversion's two stages shared one message, its bar running full and then again from 0.
+// A writing that counts what it writes tells the count: the carrier file's told nothing.
 TEST(DelayedProgress, ARunJobNamesItsStageAndTheAmountItHasRead)
 {
     const wxString reading = "Reading the extraction file (stage 1 of 2):\n/tmp/big.extraction.csv";
     const wxString building = "Making the map of the extraction file (stage 2 of 2):\n/tmp/big.extraction.csv";
+    const wxString writing = "Writing the carrier file:\n/tmp/big.carriers";
+    // How the job tells its stage.
+    enum class Told { Share, Read, Count };
     const struct {
         const char* name;
-        bool read; // told through ReadReport, else ShareReport
+        Told told;
         const wxString& message;
         uint64_t done;
         uint64_t total;
         wxString shown;
         int value;
     } cases[] = {
-        {"a reading", true, reading, 412000000, 1110000000, reading + "\n412 MB of 1.11 GB", 37},
-        {"the stage after it", false, building, 300000, 1000000, building, 30},
-        {"a reading of a pipe", true, reading, 2500, 0, reading + "\n2.50 kB read", 0},
+        {"a reading", Told::Read, reading, 412000000, 1110000000, reading + "\n412 MB of 1.11 GB", 37},
+        {"the stage after it", Told::Share, building, 300000, 1000000, building, 30},
+        {"a reading of a pipe", Told::Read, reading, 2500, 0, reading + "\n2.50 kB read", 0},
+        {"a writing that counts", Told::Count, writing, 4096, 12388, writing + "\n4,096 of 12,388 carriers", 33},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +236,9 @@ TEST(DelayedProgress, ARunJobNamesItsStageAndTheAmountItHasRead)
             }
         });
         watcher.Start(20);
-        const auto report = c.read ? progress.ReadReport(c.message) : progress.ShareReport(c.message);
+        const auto report = c.told == Told::Read    ? progress.ReadReport(c.message)
+                            : c.told == Told::Count ? progress.CountReport(c.message, "carriers")
+                                                    : progress.ShareReport(c.message);
         progress.Run(
             [&]() {
                 report(c.done, c.total);

@@ -15,7 +15,9 @@
 #include "MainFrameFixture.h"
 #include "maps/MapList.h"
 #include "TestSupport.h"
+#include "base/Maths.h"
 #include "base/vowxFileCommon.h"
+#include "widgets/StagedProgressDialog.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -651,6 +654,66 @@ TEST_F(MainFrameConversionCancel, CancelWhileWritingStopsTheWriterAndSaysSo)
     ExpectToldOnly("Conversion cancelled while writing:\n" + output);
     ASSERT_TRUE(wxRemoveFile(output));
     EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()), std::vector<wxString>{"wide.extraction.csv"});
+}
+
+// The carrier file's write showed only its elapsed time: it shows the carriers written of
+// all under its path, with the time left, as the map writers show theirs. Its output is a
+// pipe drained slowly until the dialog has shown an amount, then at once.
+TEST_F(MainFrameConversionCancel, WritingACarrierFileShowsTheCarriersWritten)
+{
+    const wxString input = m_dir.File("many.extraction.csv");
+    const size_t count = 3 * CCarrierList::CancelCheckEntries + 100;
+    AssignList rows;
+    for (size_t i = 0; i < count; ++i)
+        rows.push_back(ConversionFixtures::Row(static_cast<int>(i), 0, "T", 450e6 + 25e3 * static_cast<double>(i), -33.8,
+                                               151.2, "Mt Tx", "Acme"));
+    ASSERT_TRUE(ConversionFixtures::WriteExtraction(input, rows));
+    const wxString output = m_dir.File("slow.carriers");
+    MakePipe(output);
+    ClickRadio(2);
+    const wxString writing = "Writing the carrier file:\n" + output + "\n";
+    // What the text writer tells after each of its questions.
+    std::vector<wxString> amounts;
+    for (size_t written = CCarrierList::CancelCheckEntries; written < count; written += CCarrierList::CancelCheckEntries)
+        amounts.push_back(FormatThousands(static_cast<double>(written)) + " of 12,388 carriers");
+    std::atomic<bool> seen{false};
+    wxString estimated;
+    wxTimer watcher;
+    watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, StagedProgressDialog);
+            if (seen || !dialog || !dialog->IsShown() || !dialog->GetMessage().StartsWith(writing))
+                continue;
+            const wxString amount = dialog->GetMessage().Mid(writing.length());
+            if (std::find(amounts.begin(), amounts.end(), amount) == amounts.end())
+                continue;
+            estimated = dialog->GetEstimatedText();
+            seen = true;
+        }
+    });
+    watcher.Start(20);
+    // 4 kB every 20 ms until then: the whole file takes seconds.
+    std::thread drainer([&]() {
+        const int fd = open(output.fn_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        std::vector<char> block(4096);
+        while (read(fd, block.data(), block.size()) > 0) {
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        close(fd);
+    });
+    wxTEST_DIALOG(PressExecute(), FileChoice(input), FileChoice(output));
+    watcher.Stop();
+    ReleaseWaitingEnd(output, O_WRONLY);
+    drainer.join();
+    EXPECT_TRUE(seen.load());
+    // The times of the stage are shown, though its rate may not be known yet.
+    EXPECT_NE(estimated, "");
+    EXPECT_TRUE(m_log.Errors().empty()) << m_log.AllText();
+    EXPECT_EQ(Status(), "Done.");
+    ASSERT_TRUE(wxRemoveFile(output));
 }
 
 #endif

@@ -1,5 +1,5 @@
 // The progress dialog of the workers: the toolkit's dialog whose estimated and remaining
-// times are the current stage's, "unknown" until that stage's rate is steady.
+// times are the current stage's, "unknown" until that stage's first estimate.
 #include "widgets/StagedProgressDialog.h"
 
 #include "AccessibleTree.h"
@@ -22,6 +22,10 @@ class ClockedDialog : public StagedProgressDialog {
 public:
     using StagedProgressDialog::StagedProgressDialog;
     bool UpdateAt(double seconds, int value) { return StagedProgressDialog::UpdateAt(seconds, value, "", nullptr); }
+    bool UpdateAt(double seconds, int value, double percent)
+    {
+        return StagedProgressDialog::UpdateAt(seconds, value, percent, "", nullptr);
+    }
 };
 
 // The text on screen beside a caption of the dialog: the window after it in its sizer,
@@ -124,7 +128,7 @@ TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
 // The estimated time, rounded afresh at every update, came and went by a second while the
 // time left stood, so a screen reader heard a total that went with no time left it had
 // told. The two change together: both "unknown", or both times, set at one update. A stage
-// whose rate wavers by a fifth, reported every 0.2 s, then stalls and ends.
+// whose rate wavers by a fifth, reported every 0.2 s, then stalls: its time left holds.
 TEST(StagedProgressDialog, TheEstimatedAndRemainingTimesChangeTogether)
 {
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
@@ -153,11 +157,43 @@ TEST(StagedProgressDialog, TheEstimatedAndRemainingTimesChangeTogether)
         estimated = nowEstimated;
         remaining = nowRemaining;
     }
-    // Shown, counted down, and gone at the stall.
+    // Shown, counted down, and kept through the stall, where it went back to "unknown".
     EXPECT_TRUE(known);
     EXPECT_GT(changes, 1);
-    EXPECT_EQ(remaining, "unknown");
+    EXPECT_NE(remaining, "unknown");
     dialog->Destroy();
+    owner->Destroy();
+    TestSupport::PumpEvents();
+}
+
+// A caller that knows done of total gives the estimate the percentage finer than the bar's
+// whole steps. A slow stage moving under five points in 30 s told in whole points moved
+// only from its second point on, so its rate was never known; told finely, it is.
+TEST(StagedProgressDialog, AFinerPercentageGivesTheEstimateItsRateSooner)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    const struct {
+        const char* name;
+        bool finer;
+        const char* remaining; // at 30 s
+    } cases[] = {
+        {"whole points", false, "unknown"},
+        {"finer", true, "0:09:36"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new ClockedDialog("Conversion", "Reading the input file:\n/tmp/big.csv", 100, owner, Style);
+        for (int tick = 0; tick <= 150; ++tick) {
+            // 1 % to 5.9 % over 30 s, 0.163 % a second.
+            const double percent = 1 + 4.9 * tick / 150;
+            const int value = static_cast<int>(percent);
+            EXPECT_TRUE(c.finer ? dialog->UpdateAt(tick * 0.2, value, percent) : dialog->UpdateAt(tick * 0.2, value));
+        }
+        EXPECT_EQ(dialog->GetRemainingText(), c.remaining);
+        dialog->Destroy();
+        TestSupport::PumpEvents();
+    }
     owner->Destroy();
     TestSupport::PumpEvents();
 }

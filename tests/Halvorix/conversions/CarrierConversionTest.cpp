@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using ConversionFixtures::PfdLayoutKind;
 
@@ -550,6 +551,63 @@ TEST(CarrierConversion, AReadTellsTheShareOfTheFileRead)
         }
         EXPECT_NEAR(static_cast<double>(told[1].first) / static_cast<double>(size), 4096.0 / 8292, 0.01);
         EXPECT_EQ(told.back().first, size);
+    }
+}
+
+// The carrier file's write told only its elapsed time. Through the conversion it tells the
+// carriers passed of the list's from none on, never back and never past the list, as the
+// map writers tell their items, and writes the bytes of the list's own save. The text
+// writer asks after each CancelCheckEntries carriers; the JSON writer's questions are its
+// own.
+TEST(CarrierConversion, ASaveTellsTheCarriersPassed)
+{
+    const uint64_t each = CCarrierList::CancelCheckEntries;
+    const struct {
+        const char* name;
+        uint64_t carriers;
+        bool cancelled;               // at the first question
+        std::vector<uint64_t> told;   // what the text writer tells
+    } cases[] = {
+        {"fewer than between two questions", 10, false, {0}},
+        {"as many as between two questions", each, false, {0, each}},
+        {"two questions and some", 2 * each + 100, false, {0, each, 2 * each}},
+        {"cancelled", 2 * each + 100, true, {0, each}},
+    };
+    TestSupport::TempDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCarrierList list;
+        for (uint64_t i = 0; i < c.carriers; ++i)
+            list.AddCarrier(CarrierConversion::BandwidthCarrier(400 + 0.025 * static_cast<double>(i), 0.025, -999, "Site"));
+        for (const wxString name : {"out.carriers", "out.carrierjson"}) {
+            SCOPED_TRACE(name);
+            const wxString path = folder.File(name);
+            std::vector<uint64_t> told;
+            const bool saved = CarrierConversion::SaveCarrierFile(
+                list, path, "header", "generator", [&c]() { return c.cancelled; },
+                [&told, &c](uint64_t done, uint64_t total) {
+                    EXPECT_EQ(total, c.carriers);
+                    told.push_back(done);
+                });
+            EXPECT_EQ(saved, !c.cancelled);
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.front(), 0u);
+            for (size_t i = 1; i < told.size(); ++i) {
+                EXPECT_GE(told[i], told[i - 1]);
+                EXPECT_LE(told[i], c.carriers);
+            }
+            if (name == "out.carriers") {
+                EXPECT_EQ(told, c.told);
+            }
+            if (c.cancelled) {
+                EXPECT_FALSE(TestSupport::Exists(path));
+                continue;
+            }
+            const wxString plain = folder.File("plain-" + name);
+            EXPECT_TRUE(list.SaveCarrierFile(plain, "header", "generator"));
+            EXPECT_EQ(TestSupport::ReadBytes(path), TestSupport::ReadBytes(plain));
+            wxRemoveFile(path);
+        }
     }
 }
 
