@@ -17,8 +17,6 @@
 #include "workers/WorkerHost.h"
 #include "base/vowxFileCommon.h"
 
-#include <wx/log.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -264,7 +262,7 @@ void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
     for (const GridPointCalculator::PieceMessage& message : ComputePoints())
-        wxLogGeneric(message.level, "%s", message.text);
+        GridPointCalculator::Raise(message);
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)

@@ -5,15 +5,19 @@
 #include "pfd/GridPointCalculator.h"
 
 #include "AusDemProgramFolder.h"
+#include "base/ComLog.h"
 #include "pfd/GridPointThread.h"
 #include "PFDFixtures.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <memory>
 #include <new>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -173,18 +177,33 @@ TEST_F(GridPointCalculatorTest, MessagesAreKeptWithTheirPieceAndComeInListOrder)
     const wxString noPower =
         "No off-axis calcs for this case yet!!\nOmni Transmitter with eirp and tx_power both zero!";
     const wxString noBandwidth = "No PFD for assignment 5250/1 at Test Site: its emission bandwidth is 0 or less.";
+    // Nor written to the activity log, where both texts go too: they wait for the thread
+    // that merges the messages (Raise).
+    EXPECT_FALSE(wxFileExists(ComLog().GetFullPath()));
     std::vector<std::pair<int, size_t>> keys;
     std::vector<wxString> texts;
     for (const auto& message : GridPointCalculator::InRunOrder(calculators)) {
         keys.emplace_back(message.point, message.first);
         texts.push_back(message.text);
         EXPECT_EQ(message.level, wxLOG_Error);
+        EXPECT_TRUE(message.toActivityLog) << message.text;
     }
     // Each calculator raised what its own warnings had not seen, the first at point 1, the
     // second at point 0: point 0's come first, and the bandwidth after the power, as the
     // transmitters raised them.
     EXPECT_EQ(keys, (std::vector<std::pair<int, size_t>>{{0, 200}, {0, 200}, {1, 200}, {1, 200}}));
     EXPECT_EQ(texts, (std::vector<wxString>{noPower, noBandwidth, noPower, noBandwidth}));
+
+    for (const auto& message : GridPointCalculator::InRunOrder(calculators))
+        GridPointCalculator::Raise(message);
+    EXPECT_EQ(log.Errors(), texts);
+    std::vector<wxString> logged;
+    std::istringstream lines(TestSupport::ReadBytes(ComLog().GetFullPath()));
+    for (std::string line; std::getline(lines, line);)
+        logged.push_back(wxString::FromUTF8(line));
+    ASSERT_EQ(logged.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_TRUE(logged[i].EndsWith("," + ComLog::QuoteMessage(texts[i]) + "\r")) << logged[i];
 }
 
 // Had the supervisor's own share thrown (memory run out), the other threads would have

@@ -4,6 +4,7 @@
 #include "pfd/PFDCalcs.h"
 
 #include "assignments/AssignList.h"
+#include "base/ComLog.h"
 #include "base/Maths.h"
 #include "pfd/GridPointQueue.h"
 #include "AusDemProgramFolder.h"
@@ -15,10 +16,12 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -813,6 +816,66 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
         for (const int threads : {3, 8}) {
             SCOPED_TRACE(threads);
             EXPECT_EQ(raised(threads, withRun), one);
+        }
+    }
+    m_calcs.Warnings = nullptr;
+}
+
+namespace {
+
+// The lines of the activity log, without their date and time; none when there is no log.
+std::vector<std::string> ActivityLogLines()
+{
+    const wxString path = ComLog().GetFullPath();
+    std::vector<std::string> lines;
+    if (!wxFileExists(path))
+        return lines;
+    std::istringstream log(TestSupport::ReadBytes(path));
+    for (std::string line; std::getline(log, line);) {
+        // "YYYY-MM-DD,HH:MM:SS," before the message, "\r" after it.
+        lines.push_back(line.substr(20, line.size() - 21));
+    }
+    return lines;
+}
+
+} // namespace
+
+// Each computing thread wrote a text to the activity log the first time it met it, from its
+// own copy of the run's warnings: two records of one key without a frequency, at the two
+// ends of a list on 4 threads, put "No PFD for assignment 77/7 ..." in the log twice. The
+// log takes the lines one thread writes: each text once in a run, in list order, or every
+// time without the run's warnings.
+TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
+{
+    const Point rx = FromTransmitter(45.0, 20.0);
+    AssignList list = ManyTransmitters(250);
+    ASSERT_GE(GridPointQueue::PiecesOf(list.size()), 4u);
+    for (Assignment* a : {&list.front(), &list.back()}) {
+        a->access_id = 77;
+        a->sys_dev_id = 7;
+        a->freq_ass = 0;
+        a->freq_car = 0;
+    }
+    const std::string line = ComLog::QuoteMessage(
+        "No PFD for assignment 77/7 at Test Site: its frequency is 0 or less.").ToStdString();
+    const auto logged = [&](int threads, bool withRun) {
+        if (wxFileExists(ComLog().GetFullPath()))
+            wxRemoveFile(ComLog().GetFullPath());
+        RunWarnings run;
+        m_calcs.Warnings = withRun ? &run : nullptr;
+        m_calcs.Threads = threads;
+        AssignList copy = list;
+        CapturingLog quiet;
+        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        return ActivityLogLines();
+    };
+    for (const bool withRun : {true, false}) {
+        SCOPED_TRACE(withRun ? "each once in the run" : "every time");
+        const std::vector<std::string> one = logged(1, withRun);
+        EXPECT_EQ(one, std::vector<std::string>(withRun ? 1 : 2, line));
+        for (const int threads : {4, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(logged(threads, withRun), one);
         }
     }
     m_calcs.Warnings = nullptr;
