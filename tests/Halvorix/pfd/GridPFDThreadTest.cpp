@@ -832,9 +832,10 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
 {
     // Reading, sorting and checking 327,000 transmitters took seconds without a question to
     // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
-    // the file, after 4,096 and 8,192 transmitters taken for the sort, then after 4,096 and
-    // 8,192 transmitters checked. A cancel then wrote a grid of -999 over any file of that
-    // name.
+    // the file, after 4,096 and 8,192 transmitters taken for the sort, before the second
+    // and third runs of keys sorted and before each of their two merges, after 4,096 and
+    // 8,192 transmitters put in their order, then after 4,096 and 8,192 transmitters
+    // checked. A cancel then wrote a grid of -999 over any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
@@ -848,7 +849,9 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
         {"at the end of the file", 3, false, "No file was written."},
         // The sort of a register-wide extraction took seconds without a question.
         {"while the transmitters are sorted", 4, false, "No file was written."},
-        {"while the transmitters are checked", 7, false, "No file was written."},
+        {"while their keys are merged", 8, false, "No file was written."},
+        {"while they are put in their order", 11, false, "No file was written."},
+        {"while the transmitters are checked", 12, false, "No file was written."},
         // It said "No file was written." of a file it had left as it was.
         {"over an earlier file", 3, true, "The earlier file was left as it was."},
     };
