@@ -8,6 +8,7 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/PartFile.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
@@ -78,9 +79,9 @@ wxThread::ExitCode GridPFDThread::Entry()
     } else {
         ComLog().LogMessage("Start Calculation");
         Prepare();
-        if (CancelledWhileReading) {
+        if (CancelledWhile != Preparation::None) {
             // The user's own doing, told as information: nothing was calculated or written.
-            Report = ReadingCancelledText(RunName, InputFile, OutputFile);
+            Report = PreparationCancelledText();
             end = RunEnd::Completed;
         } else if (!Failed) {
             ComLog().LogMessage("Do Calculation");
@@ -97,6 +98,15 @@ wxThread::ExitCode GridPFDThread::Entry()
     ComLog().LogMessage("GridPFDThread Ends: " + Report);
     Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD, end);
     return 0;
+}
+
+wxString GridPFDThread::PreparationCancelledText() const
+{
+    if (CancelledWhile == Preparation::Reading)
+        return ReadingCancelledText(RunName, InputFile, OutputFile);
+    const char* const stage = CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
+                                                                     : "checking the transmitters";
+    return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + PartFile::KeptLine(OutputFile);
 }
 
 bool GridPFDThread::GridParametersValid() const
@@ -155,28 +165,37 @@ void GridPFDThread::Prepare()
     }
     // Reading, sorting and checking a million transmitters takes seconds: the dialog shows
     // how far each stage is, and a cancel meanwhile ends the run at once, without a file.
-    bool& stopped = CancelledWhileReading;
-    stopped = false;
-    const std::function<bool()> stop = [this, &stopped] { return stopped = StopRequested(); };
+    CancelledWhile = Preparation::None;
+    Preparing = Preparation::Reading;
+    const std::function<bool()> stop = [this] {
+        if (StopRequested())
+            CancelledWhile = Preparing;
+        return CancelledWhile != Preparation::None;
+    };
     const wxString reading = "Reading the extraction file:\n" + InputFile + "\n";
     const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
         Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", StagePercent(done, total));
     };
     const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
-    if (!stopped && !loaded) {
+    // Ends the preparation when a cancel came; true then.
+    const auto endIfCancelled = [this] {
+        if (CancelledWhile == Preparation::None)
+            return false;
+        Grid.reset();
+        // Freed with the thread, after the end event.
+        Transmitters.clear();
+        Released.splice(Released.end(), Assignments);
+        return true;
+    };
+    if (endIfCancelled())
+        return;
+    if (!loaded) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
         Failed = true;
         return;
     }
-    if (!stopped)
-        SortAndCheck(stop);
-    if (stopped) {
-        // Freed with the thread, after the end event.
-        Transmitters.clear();
-        Released.splice(Released.end(), Assignments);
-        return;
-    }
-    if (Failed)
+    SortAndCheck(stop);
+    if (endIfCancelled() || Failed)
         return;
 
     TotalPoints = static_cast<int>(cells);
@@ -193,11 +212,17 @@ void GridPFDThread::Prepare()
     Grid->LeftLon = LeftLon;
     Grid->RightLon = RightLon;
     Grid->LonStep = LonStep;
+    // Asked once more while the checking's last count is what the dialog shows: a cancel
+    // clicked then ends the checking, without a file, rather than the points' run before
+    // its first point.
+    stop();
+    endIfCancelled();
 }
 
 void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
 {
     const wxString sorting = "Sorting the transmitters by location:\n" + InputFile + "\n";
+    Preparing = Preparation::Sorting;
     Frame->SetThreadMessage(sorting, StagePercent(0, 0));
     Assignments.RemoveReceivers();
     if (Assignments.empty()) {
@@ -221,16 +246,20 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
     // Each checked once, in list order, so that what they raise is reported here, once
     // each, rather than at the first of many grid points.
     const wxString checking = "Checking the transmitters:\n" + InputFile + "\n";
+    Preparing = Preparation::Checking;
     Transmitters.reserve(Assignments.size());
+    // The count told is that of the transmitter being checked when the host is asked.
+    size_t checked = 0;
     const auto tell = [&] {
-        Frame->SetThreadMessage(checking + FormatThousands(static_cast<double>(Transmitters.size())) + " of " + count,
-                                StagePercent(Transmitters.size(), Assignments.size()));
+        Frame->SetThreadMessage(checking + FormatThousands(static_cast<double>(checked)) + " of " + count,
+                                StagePercent(checked, Assignments.size()));
     };
     tell();
     // What the transmitters without a position add to an aggregate, the same at every point.
     double noPositionPFD = NoPFD;
     CancelCheck check(stop, tell);
     for (Assignment& a : Assignments) {
+        ++checked;
         if (check())
             return;
         calcs.CheckAssignment(a);

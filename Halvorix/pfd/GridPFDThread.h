@@ -22,10 +22,14 @@
 // file:" and the path); a cancel then ends the run within a few thousand rows, before any
 // point, without a file: "Grid PFD calculation cancelled while reading:\n<path>" and what
 // stands at the output path (PartFile::KeptLine: "The earlier file was left as it was."
-// or "No file was written."; information). Once the points are computed the run stops at
-// the next transmitter on every thread when the user cancels and still writes the file:
-// the first points in grid order hold their values, the others -999, and a last parameter
-// line says so ("Incomplete:", the points calculated of the grid's).
+// or "No file was written."; information). So does a cancel while it sorts the
+// transmitters or checks them, told in that stage's words ("... cancelled while sorting
+// the transmitters by location:", "... cancelled while checking the transmitters:"), up
+// to a last question once the checking's last count is told and the grid reserved. Once
+// the points are computed the run stops at the next transmitter on every thread when the
+// user cancels and still writes the file: the first points in grid order hold their
+// values, the others -999, and a last parameter line says so ("Incomplete:", the points
+// calculated of the grid's).
 // It clears the elevation model of the profile it was given once the file is written, or
 // when it ends without one.
 // Final reports:
@@ -45,7 +49,7 @@
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 // The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
-// read), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
+// prepared), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
 // transmitters' messages are warnings.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
@@ -116,15 +120,27 @@ protected:
     ExitCode Entry() override;
 
 private:
+    // The stages that prepare the transmitters, which a cancel ends without a file.
+    enum class Preparation : int {
+        None = 0,     // no stage: not cancelled while preparing
+        Reading = 1,  // the extraction file is read
+        Sorting = 2,  // the transmitters are sorted by location
+        Checking = 3, // each transmitter is checked, and the grid reserved
+    };
+
+    // What a run cancelled while it prepared says: the stage, the input and what stands at
+    // the output.
+    wxString PreparationCancelledText() const;
     bool GridParametersValid() const;
     // The calculator of this run, on Profile and Warnings.
     PFDCalcs MakeCalcs();
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
-    // sets Failed on any failure (reported), CancelledWhileReading on a cancel.
+    // sets Failed on any failure (reported), CancelledWhile on a cancel.
     void Prepare();
     // Drops the receivers of the list read, sorts the transmitters by location and checks
-    // each once, telling how far each stage is and asking stop every CancelCheck::Rows
-    // transmitters; sets Failed when there are none (reported).
+    // each once, telling how far each stage is and asking stop as the sort does
+    // (AssignList::SortByLocation) and every CancelCheck::Rows transmitters checked; sets
+    // Failed when there are none (reported).
     void SortAndCheck(const std::function<bool()>& stop);
     // Every grid point, handed out row by row from the north, until done or cancelled;
     // then WriteOutput, then the elapsed time.
@@ -174,9 +190,10 @@ private:
     // warning.
     bool NoPFDAnywhere = false;
     wxString NoPFDText;
-    // Cancelled while the transmitters were read or checked: no point is computed and no
-    // file written.
-    bool CancelledWhileReading = false;
+    // The stage of the preparation under way, and the one a cancel ended (None when none
+    // did): no point is then computed and no file written.
+    Preparation Preparing = Preparation::None;
+    Preparation CancelledWhile = Preparation::None;
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;

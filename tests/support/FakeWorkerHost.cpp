@@ -15,6 +15,8 @@ void FakeWorkerHost::SetThreadMessage(wxString text, int percent)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_messages.push_back({text, percent});
+    if (!m_cancelOnMessage.empty() && text == m_cancelOnMessage)
+        m_cancelled = true;
 }
 
 bool FakeWorkerHost::IsCancelled() const
@@ -41,6 +43,12 @@ void FakeWorkerHost::CancelAfterPolls(int polls)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_cancelAtPoll = m_polls + polls;
+}
+
+void FakeWorkerHost::CancelOnMessage(const wxString& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_cancelOnMessage = text;
 }
 
 int FakeWorkerHost::PollCount() const

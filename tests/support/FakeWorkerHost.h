@@ -57,6 +57,9 @@ public:
     // Sets the cancel flag once IsCancelled has been asked this many more times (the
     // answer to that last poll is already true).
     void CancelAfterPolls(int polls);
+    // Sets the cancel flag as a message of exactly this text is handed over: a user who
+    // cancels while the dialog shows it.
+    void CancelOnMessage(const wxString& text);
     int PollCount() const;
 
     std::vector<Message> Messages() const;
@@ -83,6 +86,7 @@ private:
     mutable bool m_cancelled = false;
     mutable int m_polls = 0;
     mutable int m_cancelAtPoll = -1;
+    wxString m_cancelOnMessage;
     Target m_target;
 };
 

@@ -258,15 +258,16 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
         const char* incomplete;
         wxString report;
     } cases[] = {
-        // One thread polls before row 0 and each of its 4 points, then before row 1.
-        {"after the first row", 7, ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05}) + uncomputedRow + uncomputedRow,
+        // Asked once the checking's last count is told, then, on one thread, before row 0
+        // and each of its 4 points, then before row 1.
+        {"after the first row", 8, ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05}) + uncomputedRow + uncomputedRow,
          "\"Incomplete:\",\"Calculation cancelled after 4 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
          "Calculated PFD from 3 transmitters at 4 grid points.\n"
          "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
         // It said "Calculated PFD from 3 transmitters at 0 grid points.".
-        {"before the first point", 2, uncomputedRow + uncomputedRow + uncomputedRow,
+        {"before the first point", 3, uncomputedRow + uncomputedRow + uncomputedRow,
          "\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
          "Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
@@ -366,9 +367,10 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         if (c.output == "/dev/full" && !std::filesystem::exists("/dev/full"))
             GTEST_SKIP() << "no /dev/full here";
         m_host = std::make_unique<FakeWorkerHost>();
-        // Asked once at the end of the reading, then before the first row.
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then before the first row.
         if (c.cancelAtOnce)
-            m_host->CancelAfterPolls(2);
+            m_host->CancelAfterPolls(3);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid([&](GridPFDThread& w) {
             w.OutputFile = c.output;
@@ -505,7 +507,7 @@ TEST_F(GridPFDThreadTest, NoPFDAtTheGridPointsOfACancelledRunIsTold)
     noPower.eirp = 0;
     m_input = PFDFixtures::WriteExtraction(m_dir.File("nopower.extraction.csv"), {noPower});
     // Cancelled after the first row, as in CancelWritesTheFileWithTheRestUncomputed.
-    m_host->CancelAfterPolls(7);
+    m_host->CancelAfterPolls(8);
     RunGrid([](GridPFDThread& w) { w.Threads = 1; });
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation cancelled before completion.\n \n"
@@ -742,7 +744,7 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
     // at their next transmitter, long before the end. A point given up part-way keeps no
     // value, nor does any later point, so how many are kept depends on which thread had
     // which point: none when a point before the worker's own was given up.
-    m_host->CancelAfterPolls(4);
+    m_host->CancelAfterPolls(5);
     const PFDFixtures::GridBox box{-33.40, 151.40, 100, 100, 0.001, 0.001};
     RunGrid([&](GridPFDThread& w) {
         w.Threads = 4;
@@ -790,8 +792,9 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
     // 2,000 transmitters at one site, 8 pieces of 250 a point: on one thread the host is
     // asked before row 0 (poll 1), before each piece (2, 18, ... 114 in point 0) and after
     // every 16 of its transmitters but the last (15 polls), so point 0 ends after poll 129;
-    // point 1 asks from poll 130 to 257. A cancel waited for the end of the point, 50 s
-    // with 327,000 transmitters.
+    // point 1 asks from poll 130 to 257, each one later for the question once the
+    // checking's last count is told. A cancel waited for the end of the point, 50 s with
+    // 327,000 transmitters.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(2000, PFDFixtures::Transmitter(-33.45, 151.30)));
@@ -800,9 +803,9 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         int cancelAtPoll;
         int pointsKept;
     } cases[] = {
-        {"at the first question within point 0", 3, 0},
-        {"within point 1", 135, 1},
-        {"at the last question within point 1", 257, 1},
+        {"at the first question within point 0", 4, 0},
+        {"within point 1", 136, 1},
+        {"at the last question within point 1", 258, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -834,42 +837,69 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
     // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
     // the file, after 4,096 and 8,192 transmitters taken for the sort, before the second
     // and third runs of keys sorted and before each of their two merges, after 4,096 and
-    // 8,192 transmitters put in their order, then after 4,096 and 8,192 transmitters
-    // checked. A cancel then wrote a grid of -999 over any file of that name.
+    // 8,192 transmitters put in their order, after 4,096 and 8,192 transmitters checked,
+    // and once the checking's last count is told. A cancel then wrote a grid of -999 over
+    // any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const wxString reading = "Grid PFD calculation cancelled while reading:\n";
+    const wxString sorting = "Grid PFD calculation cancelled while sorting the transmitters by location:\n";
+    const wxString checking = "Grid PFD calculation cancelled while checking the transmitters:\n";
+    const wxString checkingText = "Checking the transmitters:\n" + m_input + "\n";
     const struct {
         const char* name;
-        int cancelAtPoll;
+        int cancelAtPoll;        // 0: at the message below
+        wxString cancelAtMessage; // the message shown when the user cancels
         bool earlierFile;
+        wxString stage;
         const char* kept;
+        wxString shown; // the last message handed over; empty: not checked
     } cases[] = {
-        {"at the first question of the reading", 1, false, "No file was written."},
-        {"at the end of the file", 3, false, "No file was written."},
-        // The sort of a register-wide extraction took seconds without a question.
-        {"while the transmitters are sorted", 4, false, "No file was written."},
-        {"while their keys are merged", 8, false, "No file was written."},
-        {"while they are put in their order", 11, false, "No file was written."},
-        {"while the transmitters are checked", 12, false, "No file was written."},
+        {"at the first question of the reading", 1, "", false, reading, "No file was written.", ""},
+        {"at the end of the file", 3, "", false, reading, "No file was written.", ""},
+        // The sort of a register-wide extraction took seconds without a question, and its
+        // cancel was told as one while reading.
+        {"while the transmitters are sorted", 4, "", false, sorting, "No file was written.", ""},
+        {"while their keys are merged", 8, "", false, sorting, "No file was written.", ""},
+        {"while they are put in their order", 11, "", false, sorting, "No file was written.", ""},
+        // The count shown was 4,095, the transmitter before.
+        {"while the transmitters are checked", 12, "", false, checking, "No file was written.",
+         checkingText + "4,096 of 10,000 transmitters\n"},
+        // The run went on to the points and wrote a file of -999 while the dialog still
+        // showed the checking.
+        {"while the checking's last count is shown", 0, checkingText + "10,000 of 10,000 transmitters\n", false,
+         checking, "No file was written.", checkingText + "10,000 of 10,000 transmitters\n"},
         // It said "No file was written." of a file it had left as it was.
-        {"over an earlier file", 3, true, "The earlier file was left as it was."},
+        {"over an earlier file", 3, "", true, reading, "The earlier file was left as it was.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.earlierFile)
             TestSupport::WriteBytes(m_output, "earlier grid");
-        RunAgain(c.cancelAtPoll);
+        m_host = std::make_unique<FakeWorkerHost>();
+        if (c.cancelAtPoll > 0)
+            m_host->CancelAfterPolls(c.cancelAtPoll);
+        else
+            m_host->CancelOnMessage(c.cancelAtMessage);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        RunGrid();
         // It stopped at the question that saw the cancel.
-        EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        if (c.cancelAtPoll > 0) {
+            EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        }
         EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
         if (c.earlierFile) {
             EXPECT_EQ(TestSupport::ReadBytes(m_output), "earlier grid");
         }
-        EXPECT_EQ(m_host->FinalReport(),
-                  "Grid PFD calculation cancelled while reading:\n" + m_input + "\n" + c.kept);
+        EXPECT_EQ(m_host->FinalReport(), c.stage + m_input + "\n" + c.kept);
         // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
+        const std::vector<FakeWorkerHost::Message> messages = m_host->Messages();
+        ASSERT_GE(messages.size(), 2u);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(messages[messages.size() - 2].text, c.shown);
+        }
         EXPECT_EQ(MessagesAfterPreparing().size(), 1u);
         EXPECT_TRUE(ModelCleared());
     }
@@ -1030,9 +1060,10 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
     {
         SCOPED_TRACE("cancelled");
         TestSupport::WriteBytes(target, "earlier grid");
-        // Asked once at the end of the reading, then before the first row: on one thread,
-        // so that no point is computed before the cancel is seen.
-        m_host->CancelAfterPolls(2);
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then before the first row: on one thread, so that no point is computed before
+        // the cancel is seen.
+        m_host->CancelAfterPolls(3);
         RunGrid([](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_TRUE(linkKept());
         EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),
