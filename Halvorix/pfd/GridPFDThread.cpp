@@ -8,6 +8,7 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/OutOfMemoryText.h"
 #include "base/PartFile.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
@@ -21,9 +22,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
 #include <set>
 
 namespace {
+
+// The summary of a run that failed before its report had one.
+const char* const ErrorsTitle = "Errors during Grid PFD Calc";
+// The run's name in the report of memory that ran out, as the window names it.
+const char* const OutOfMemoryRunName = "grid PFD calculation";
+// What that report says of the output once the run's file has taken its name.
+const char* const WrittenLine = "\nThe file was written.";
 
 // The percentage a stage of the run shows for done of total: 1 to 99, as every stage of a
 // worker, since the dialog takes a falling share for a new stage; 1 while total is not
@@ -70,34 +79,103 @@ GridPFDThread::~GridPFDThread() = default;
 
 wxThread::ExitCode GridPFDThread::Entry()
 {
-    ThreadLogBuffer log;
-    RunEnd end = RunEnd::Failed;
+    // Made before the run: when the whole report cannot be built for want of memory, this
+    // short one, which needs only its copies on the way to the window, still ends the run,
+    // or the window would wait for its end for ever.
+    wxString shortReport;
+    try {
+        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+        ThreadLogBuffer log;
+        RunEnd end = RunEnd::Failed;
+        try {
+            end = Work();
+        } catch (...) {
+            // On this thread or on a computing thread (GridPointThread hands it over).
+            EndOnError(std::current_exception());
+        }
+        ReleaseModel();
+        ComLog().LogMessage("GridPFDThread Ends: " + Report);
+        Frame->FinishWork(log.FinalReport(Report, ErrorsTitle), ID_GRIDPFD_THREAD, end);
+        return 0;
+    } catch (const std::bad_alloc&) {
+    }
+    // The file being written went with the writer; the earlier one stays, unless the
+    // run's whole file had taken its place.
+    try {
+        ReleaseModel();
+    } catch (const std::bad_alloc&) {
+    }
+    if (OutputWritten)
+        shortReport = OutOfMemoryReport(WrittenLine);
+    else if (shortReport.empty())
+        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+    Frame->FinishWork(shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
+    return 0;
+}
+
+RunEnd GridPFDThread::Work()
+{
     if (!GridParametersValid()) {
         ComLog().LogError("Error: invalid grid parameters?\n");
-    } else if (InputFile.empty() || OutputFile.empty()) {
-        ComLog().LogError("Error: empty file name?\n");
-    } else {
-        ComLog().LogMessage("Start Calculation");
-        Prepare();
-        if (CancelledWhile != Preparation::None) {
-            // The user's own doing, told as information: nothing was calculated or written.
-            Report = PreparationCancelledText();
-            end = RunEnd::Completed;
-        } else if (!Failed) {
-            ComLog().LogMessage("Do Calculation");
-            DoCalculation();
-            // A written file is the run's result: what the transmitters raised are warnings.
-            if (!Failed)
-                end = NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
-        }
+        return RunEnd::Failed;
     }
+    if (InputFile.empty() || OutputFile.empty()) {
+        ComLog().LogError("Error: empty file name?\n");
+        return RunEnd::Failed;
+    }
+    ComLog().LogMessage("Start Calculation");
+    Prepare();
+    if (CancelledWhile != Preparation::None) {
+        // The user's own doing, told as information: nothing was calculated or written.
+        Report = PreparationCancelledText();
+        return RunEnd::Completed;
+    }
+    if (Failed)
+        return RunEnd::Failed;
+    ComLog().LogMessage("Do Calculation");
+    DoCalculation();
+    // A written file is the run's result: what the transmitters raised are warnings.
+    if (Failed)
+        return RunEnd::Failed;
+    return NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
+}
+
+void GridPFDThread::ReleaseModel()
+{
     // However the run ended, the model it was lent goes now, before the memory of the
     // run is given back (WorkerThread): its tiles are the largest part of it.
     if (Profile)
         Profile->ClearDEM();
-    ComLog().LogMessage("GridPFDThread Ends: " + Report);
-    Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD, end);
-    return 0;
+}
+
+void GridPFDThread::EndOnError(const std::exception_ptr& error)
+{
+    // What the run holds goes first: the report needs memory. The file being written was
+    // discarded on the way out; the transmitters are freed with the thread, as ever.
+    Grid.reset();
+    std::vector<Assignment*>().swap(Transmitters);
+    Released.splice(Released.end(), Assignments);
+    wxString cause;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile,
+                                OutputWritten ? wxString(WrittenLine) : PartFile::KeptLine(OutputFile));
+    } catch (const std::exception& failure) {
+        cause = "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
+    } catch (...) {
+        cause = "Error - The grid PFD calculation failed on an unknown error.";
+    }
+    // Said once, under the report's title, where it goes to the activity log too.
+    ComLog().LogError(cause);
+    Report.clear();
+}
+
+wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const
+{
+    return ThreadLogBuffer::ComposeReport(
+        wxString(), ErrorsTitle,
+        ThreadLogBuffer::FoldMessage(OutOfMemoryText(OutOfMemoryRunName, OutputFile, fileLine)));
 }
 
 wxString GridPFDThread::PreparationCancelledText() const
@@ -352,6 +430,7 @@ std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
         if (StopRequested())
             queue.Stop();
     }
+    // A computing thread's failure reaches this thread here, once every thread has stopped.
     helpers.Join();
     StoreComputed(queue);
     KeepFirstPoints(queue.FirstIncomplete());
@@ -437,7 +516,8 @@ void GridPFDThread::WriteOutput()
         Failed = true;
     } else {
         file.Write("\n\n" + ParameterBlock());
-        if (!file.Close()) {
+        OutputWritten = file.Close();
+        if (!OutputWritten) {
             ComLog().LogError("Error Writing to File: " + OutputFile + file.ReportLines());
             Failed = true;
         }

@@ -48,6 +48,13 @@
 //   "Calculation terminated before completion.\n\n..." after a failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
+// An exception that reaches the run, on its thread or on a computing thread (std::bad_alloc
+// on a machine short of memory), ends it so too, with the cause last among the messages:
+// OutOfMemoryText naming the output and what stands there (the earlier file, kept; no
+// file; or "The file was written." once the run's file had taken its name), or for any
+// other exception "Error - The grid PFD calculation failed: " and what it says. When memory
+// is too short even for that report, a short one made before the run, the cause alone,
+// still ends it.
 // The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
 // prepared), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
 // transmitters' messages are warnings.
@@ -62,6 +69,7 @@
 #include "pfd/PFDCalcs.h"
 #include "propagation/PathProfile.h"
 #include "base/RunWarnings.h"
+#include "workers/WorkerHost.h"
 #include "workers/WorkerThread.h"
 
 #include <wx/string.h>
@@ -69,13 +77,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class GridPointQueue;
 class MapArray;
-class WorkerHost;
 
 class GridPFDThread : public WorkerThread {
 public:
@@ -128,6 +136,17 @@ private:
         Checking = 3, // each transmitter is checked, and the grid reserved
     };
 
+    // The run itself, within Entry's log and report: the checks of the parameters, Prepare
+    // and DoCalculation; how it ended.
+    RunEnd Work();
+    // Ends the run on an exception that reached Entry (std::bad_alloc above all): what it
+    // holds is released and the cause raised (OutOfMemoryText with the output and what
+    // stands there), with no summary.
+    void EndOnError(const std::exception_ptr& error);
+    // The whole report of memory that ran out, fileLine saying what stands at the output.
+    wxString OutOfMemoryReport(const wxString& fileLine) const;
+    // Clears the elevation model of Profile, however the run ended.
+    void ReleaseModel();
     // What a run cancelled while it prepared says: the stage, the input and what stands at
     // the output.
     wxString PreparationCancelledText() const;
@@ -194,6 +213,8 @@ private:
     // did): no point is then computed and no file written.
     Preparation Preparing = Preparation::None;
     Preparation CancelledWhile = Preparation::None;
+    // The run's file has taken its name.
+    bool OutputWritten = false;
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;

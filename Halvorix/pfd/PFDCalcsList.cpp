@@ -82,6 +82,7 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
         queue.TakeDone();
         tell(0);
     }
+    // A thread's failure reaches the caller here, once every thread has stopped.
     helpers.Join();
     if (told < total)
         tell(0);

@@ -51,6 +51,12 @@ void FakeWorkerHost::CancelOnMessage(const wxString& text)
     m_cancelOnMessage = text;
 }
 
+void FakeWorkerHost::ReserveMessages(size_t count)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_messages.reserve(count);
+}
+
 int FakeWorkerHost::PollCount() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -19,6 +19,7 @@
 #include <wx/event.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     // Sets the cancel flag as a message of exactly this text is handed over: a user who
     // cancels while the dialog shows it.
     void CancelOnMessage(const wxString& text);
+    // Makes room for count messages now, so that recording them takes no large block on
+    // the worker's thread: a test that refuses those blocks would refuse the record.
+    void ReserveMessages(size_t count);
     int PollCount() const;
 
     std::vector<Message> Messages() const;

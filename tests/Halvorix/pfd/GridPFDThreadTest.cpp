@@ -9,22 +9,28 @@
 #include "base/ByteAmount.h"
 #include "base/ComLog.h"
 #include "base/Maths.h"
+#include "base/OutOfMemoryText.h"
+#include "ChildTrial.h"
+#include "FailingAllocations.h"
 #include "FakeWorkerHost.h"
 #include "FreedMemoryProbe.h"
 #include "workers/MainFrameIds.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1046,6 +1052,174 @@ TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
 }
 
 #ifndef _WIN32
+using GridPFDThreadDeathTest = GridPFDThreadTest;
+
+namespace {
+
+// A host that, on the worker's own thread, runs arm once as the worker begins to sort the
+// transmitters, and disarm as it queues its end event: between the two, memory runs out
+// for that thread or for the others. What the toolkit allocates as the thread ends, after
+// the end event, is out of the run's reach.
+class ArmingHost : public FakeWorkerHost {
+public:
+    ArmingHost(std::function<void()> arm, std::function<void()> disarm)
+        : m_arm(std::move(arm)), m_disarm(std::move(disarm)), m_target(*this)
+    {
+    }
+
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (m_arm && text.StartsWith("Sorting the transmitters by location:")) {
+            const std::function<void()> arm = std::move(m_arm);
+            m_arm = nullptr;
+            arm();
+        }
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+    }
+    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+
+private:
+    class Target : public wxEvtHandler {
+    public:
+        explicit Target(ArmingHost& host) : m_host(host) {}
+        void QueueEvent(wxEvent* event) override
+        {
+            m_host.m_disarm();
+            m_host.FakeWorkerHost::GetWorkerEventTarget()->QueueEvent(event);
+        }
+
+    private:
+        ArmingHost& m_host;
+    };
+
+    std::function<void()> m_arm;
+    std::function<void()> m_disarm;
+    Target m_target;
+};
+
+} // namespace
+
+// A std::bad_alloc in the worker (the sort by location copies every key of a register-wide
+// list in one block right after the largest read), in a computing thread or as the worker
+// started them, left the run without its end event in 10 of 20 trials, and the window
+// waited for ever. Each trial, in a child process of its own bounded in time, refuses one
+// allocation of the worker's thread or of the computing threads, or every one from a point
+// on (of the worker's, the blocks of 4 KB and more: the report's few small strings still
+// find room), from the sorting on, at points spread through the run: the run sends its one
+// end event, with the report of memory that ran out naming the output and the earlier file
+// kept as it was, byte for byte, and no part file; or, when no refusal reached it, or once
+// its file had taken the name, the whole file.
+TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsReport)
+{
+    using TestSupport::FailingAllocations;
+    // 300 transmitters make two pieces a point: 18 pieces of a 3 x 3 grid for 4 threads.
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"),
+                                           std::vector<Assignment>(300, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const auto threeByThree = [](GridPFDThread& w) {
+        w.Threads = 4;
+        w.RightLon = 151.50;
+    };
+    RunGrid(threeByThree);
+    ASSERT_EQ(Ended(), RunEnd::Completed);
+    const std::string whole = TestSupport::ReadBytes(m_output);
+    ASSERT_EQ(GridCells(whole).size(), 9u);
+    const std::string earlier = "the user's earlier grid";
+    const auto outOfMemory = [&](const wxString& fileLine) {
+        return "Errors during Grid PFD Calc\n\n"
+               + ThreadLogBuffer::FoldMessage(OutOfMemoryText("grid PFD calculation", m_output, fileLine));
+    };
+    const wxString kept = outOfMemory("\nThe earlier file was left as it was.");
+    const wxString written = outOfMemory("\nThe file was written.");
+    // Memory refused for the grid's cells, which the run reports in words of its own.
+    const wxString noGrid = "Errors during Grid PFD Calc\n\nError: Failed to reserve memory for 9 grid points.";
+    const std::vector<wxString> files = {"grid.warray", "sites.extraction.csv"};
+
+    // Made and destroyed on the worker's thread, from the sorting to the end event; the
+    // allocations it counted.
+    std::optional<FailingAllocations> failing;
+    long counted = 0;
+    // Starts a run over the earlier file whose host makes failing from the sorting on.
+    const auto start = [&](int spared, int refused, FailingAllocations::Counted whose, size_t fromBytes) {
+        TestSupport::WriteBytes(m_output, earlier);
+        auto* host = new ArmingHost(
+            [&failing, spared, refused, whose, fromBytes] { failing.emplace(spared, refused, whose, fromBytes); },
+            [&failing, &counted] {
+                if (failing) {
+                    counted = failing->Allocations();
+                    failing.reset();
+                }
+            });
+        host->ReserveMessages(4096);
+        m_host.reset(host);
+        auto* worker = new GridPFDThread(host);
+        Defaults(*worker);
+        threeByThree(*worker);
+        m_profile->SetSRTMFolder(s_tiles->Path());
+        return worker->Create() == wxTHREAD_NO_ERROR && worker->Run() == wxTHREAD_NO_ERROR;
+    };
+    constexpr int Trials = 12;
+    const struct {
+        const char* name;
+        FailingAllocations::Counted counted;
+        int refused;
+        size_t fromBytes;
+    } rows[] = {
+        {"an allocation of the worker's thread", FailingAllocations::Counted::ThisThread, 1, 0},
+        {"the worker's blocks of 4 KB and more from one on", FailingAllocations::Counted::ThisThread, INT_MAX, 4096},
+        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, 1, 0},
+        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, INT_MAX, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(start(INT_MAX, 0, row.counted, row.fromBytes));
+        ASSERT_TRUE(m_host->WaitForEnd(60000));
+        ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        ASSERT_FALSE(failing);
+        const long allocations = counted;
+        EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);
+        ASSERT_GE(allocations, 1);
+        std::set<long> points;
+        for (int trial = 0; trial < Trials; ++trial)
+            points.insert(allocations * trial / Trials);
+        for (const long spared : points) {
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
+            EXPECT_EXIT(TestSupport::EndWithTrial([&] {
+                            TestSupport::TrialChecks checks;
+                            if (!start(static_cast<int>(spared), row.refused, row.counted, row.fromBytes))
+                                return std::string("the worker did not start");
+                            // Memory comes back with the end event: until then this thread,
+                            // counted with the computing threads, allocates nothing.
+                            const bool ended = m_host->WaitForEnd(60000);
+                            checks.Expect(ended, "the end event");
+                            checks.Expect(WorkerThread::WaitForAllToExit(10000), "the worker's end");
+                            const std::vector<FakeWorkerHost::EndEvent> events = m_host->EndEvents();
+                            checks.Expect(events.size() == 1, "one end event");
+                            if (events.empty())
+                                return checks.Failures;
+                            checks.Expect(events[0].id == ID_GRIDPFD_THREAD && events[0].value == -1,
+                                          "the grid worker's end event");
+                            const std::string bytes = TestSupport::ReadBytes(m_output);
+                            const wxString report = m_host->FinalReport();
+                            if (events[0].end == RunEnd::Completed) {
+                                checks.Expect(bytes == whole, "the whole file of a run that completed");
+                                checks.Expect(report.StartsWith("Calculation completed succesfully."),
+                                              "the report of a run that completed: " + report.ToStdString());
+                            } else {
+                                checks.Expect(events[0].end == RunEnd::Failed, "a failed run");
+                                checks.Expect(((report == kept || report == noGrid) && bytes == earlier)
+                                                  || (report == written && bytes == whole),
+                                              "the report of memory that ran out and the file it names: "
+                                                  + report.ToStdString());
+                            }
+                            checks.Expect(TestSupport::FileNamesIn(m_dir.Path()) == files, "no part file");
+                            checks.Expect(ModelCleared(), "the model cleared");
+                            return checks.Failures;
+                        }),
+                        testing::ExitedWithCode(0), "");
+        }
+    }
+}
+
 // The grid file replaces the user's earlier file only whole. A cancelled run still leaves
 // its cells and the "Incomplete:" line under the chosen name (through a link, in the link's
 // target); a run whose disk fills part-way keeps the earlier file and says so.

@@ -8,6 +8,8 @@
 #include "base/Maths.h"
 #include "pfd/GridPointQueue.h"
 #include "AusDemProgramFolder.h"
+#include "ChildTrial.h"
+#include "FailingAllocations.h"
 #include "geo/Geodesy.h"
 #include "propagation/ITURPropagation.h"
 #include "PFDFixtures.h"
@@ -18,9 +20,11 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -880,6 +884,80 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
     }
     m_calcs.Warnings = nullptr;
 }
+
+#ifndef _WIN32
+using PFDCalcsDeathTest = PFDCalcsTest;
+
+// A std::bad_alloc on a computing thread ended that thread unseen, and the calling thread
+// waited for it for ever: 4 of 12 trials over 1,200 transmitters on 4 threads hung. One on
+// the calling thread as it started the threads left them computing with calculators it
+// freed. Each trial, in a child process of its own bounded in time, refuses one allocation,
+// or every one from a point on, of the computing threads or of the calling thread, at
+// points spread through the run: the list's PFD throws std::bad_alloc to its caller, or,
+// when no refusal reached the run, gives the value of one thread.
+TEST_F(PFDCalcsDeathTest, MemoryThatRunsOutOnAnyThreadReachesTheCaller)
+{
+    using TestSupport::FailingAllocations;
+    const Point rx = FromTransmitter(45.0, 20.0);
+    const AssignList list = ManyTransmitters(300);
+    const auto run = [&](int threads) {
+        PFDCalcs calcs = m_calcs;
+        RunWarnings warnings;
+        calcs.Warnings = &warnings;
+        calcs.Threads = threads;
+        AssignList entries = list;
+        CapturingLog quiet;
+        return calcs.CalcListPFD(entries, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon);
+    };
+    const double expected = run(1);
+    ASSERT_GT(expected, NoPFD);
+    constexpr int Threads = 4;
+    constexpr int Trials = 10;
+    const struct {
+        const char* name;
+        FailingAllocations::Counted counted;
+        bool fromThen; // every allocation from the one refused on
+    } rows[] = {
+        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, false},
+        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, true},
+        {"an allocation of the calling thread, which starts them", FailingAllocations::Counted::ThisThread, false},
+        {"the calling thread's allocations from one on", FailingAllocations::Counted::ThisThread, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        long allocations = 0;
+        {
+            FailingAllocations counting(INT_MAX, 0, row.counted);
+            EXPECT_EQ(run(Threads), expected);
+            allocations = counting.Allocations();
+        }
+        ASSERT_GE(allocations, Trials);
+        for (int trial = 0; trial < Trials; ++trial) {
+            const int spared = static_cast<int>(allocations * trial / Trials);
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
+            EXPECT_EXIT(TestSupport::EndWithTrial([&] {
+                            bool threw = false;
+                            double result = NoPFD;
+                            int refused = 0;
+                            {
+                                FailingAllocations failing(spared, row.fromThen ? INT_MAX : 1, row.counted);
+                                try {
+                                    result = run(Threads);
+                                } catch (const std::bad_alloc&) {
+                                    threw = true;
+                                }
+                                refused = failing.Refused();
+                            }
+                            TestSupport::TrialChecks checks;
+                            checks.Expect(!threw || refused > 0, "std::bad_alloc only once memory is refused");
+                            checks.Expect(threw || result == expected, "the value of one thread when not thrown");
+                            return checks.Failures;
+                        }),
+                        testing::ExitedWithCode(0), "");
+        }
+    }
+}
+#endif
 
 TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
 {
