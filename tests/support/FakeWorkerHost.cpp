@@ -103,11 +103,11 @@ void FakeWorkerHost::Target::QueueEvent(wxEvent* event)
         record.value = threadEvent->GetInt();
         record.end = static_cast<RunEnd>(threadEvent->GetExtraLong());
     }
-    {
-        std::lock_guard<std::mutex> guard(m_host.m_lock);
-        record.messagesBefore = m_host.m_messages.size();
-        m_host.m_events.push_back(record);
-    }
+    // Woken under the lock: a test that lets the host go once the event is there must not
+    // destroy it under the wake-up.
+    std::lock_guard<std::mutex> guard(m_host.m_lock);
+    record.messagesBefore = m_host.m_messages.size();
+    m_host.m_events.push_back(record);
     m_host.m_ended.notify_all();
 }
 
