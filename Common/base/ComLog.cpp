@@ -58,6 +58,12 @@ bool ParseStamp(std::string_view line, wxDateTime& stamp)
     return stamp.IsValid();
 }
 
+// Whether LogError defers the append on this thread (ComLog::Deferral).
+thread_local bool t_deferring = false;
+
+// The key of a deferred record's mark among its values.
+const char* const DeferredKey = "halvorix.comlog.deferred";
+
 // Errors are collected under the lock and raised after it is released, so no toolkit
 // call runs while the log file is locked.
 void RaiseAll(const std::vector<wxString>& errors)
@@ -120,8 +126,28 @@ bool ComLog::LogMessage(const wxString& message)
 
 bool ComLog::LogError(const wxString& message)
 {
+    if (t_deferring) {
+        wxMAKE_LOGGER(Error).Store(DeferredKey, static_cast<wxUIntPtr>(1)).Log("%s", message);
+        return true;
+    }
     wxLogError("%s", message);
     return LogMessage(message);
+}
+
+ComLog::Deferral::Deferral() : m_outer(t_deferring)
+{
+    t_deferring = true;
+}
+
+ComLog::Deferral::~Deferral()
+{
+    t_deferring = m_outer;
+}
+
+bool ComLog::IsDeferred(const wxLogRecordInfo& info)
+{
+    wxUIntPtr mark = 0;
+    return info.GetNumValue(DeferredKey, &mark) && mark != 0;
 }
 
 bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)

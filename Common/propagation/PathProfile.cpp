@@ -135,8 +135,10 @@ PathProfile::PathProfile(ShareModelOf source)
 
 PathProfile::~PathProfile()
 {
-    // Closed before the unload, so the library is never called once it is gone.
-    ClearDEM();
+    // Closed before the unload, so the library is never called once it is gone. The rest
+    // goes with the members: ClearDEM allocates, and a refusal there, as a run that ran
+    // out of memory let its profiles go, ended the program.
+    CloseAusDEM();
     UnlinkDEMDLL();
 }
 

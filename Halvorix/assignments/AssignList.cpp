@@ -8,6 +8,7 @@
 #include "base/TextFileWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -328,17 +329,36 @@ bool AssignList::SortByKeys(bool askOnceSorted, const std::function<bool()>& can
         keys.push_back({keyOf(*row), row});
         ++done;
     }
-    // Stable, as the list's own sort.
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return before(a.key, b.key); });
-    done = 2 * static_cast<uint64_t>(keys.size());
+    // Stable, as the list's own sort: runs sorted, then merged pair by pair, each in order,
+    // with a question between. Sorted in one call, a register-wide list's keys took most of
+    // a second that no cancel could end.
+    const auto order = [](const Keyed& a, const Keyed& b) { return before(a.key, b.key); };
+    const auto at = [&keys](size_t index) { return keys.begin() + static_cast<std::ptrdiff_t>(index); };
+    const size_t count = keys.size();
+    for (size_t first = 0; first < count; first += CancelCheck::Rows) {
+        if (first > 0 && stop.AtTheEnd())
+            return false;
+        std::stable_sort(at(first), at(std::min(first + CancelCheck::Rows, count)), order);
+    }
+    for (size_t width = CancelCheck::Rows; width < count; width *= 2) {
+        for (size_t first = 0; first + width < count; first += 2 * width) {
+            if (stop.AtTheEnd())
+                return false;
+            std::inplace_merge(at(first), at(first + width), at(std::min(first + 2 * width, count)), order);
+        }
+    }
+    done = 2 * static_cast<uint64_t>(count);
     tell();
     if (askOnceSorted && stop.AtTheEnd())
         return false;
     // Each record to the end in turn: the last one moved ends the list in the keys' order.
+    // Half a second of a register-wide list's records all over the memory, so asked too.
+    CancelCheck placing(cancelled, tell);
     for (const Keyed& key : keys) {
+        if (placing())
+            return false;
         splice(end(), *this, key.row);
-        if (++done % CancelCheck::Rows == 0)
-            tell();
+        ++done;
     }
     tell();
     return true;

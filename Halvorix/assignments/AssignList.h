@@ -55,17 +55,18 @@ public:
     // Sorts the list as sort(CompareByLocation) does, into the same order, through a copy
     // of the keys of that order: the list's own sort of 1.3 million records, their nodes all
     // over the memory, took seconds that could be neither followed nor stopped. cancelled,
-    // when given, is asked every CancelCheckRows records while the keys are taken (the
-    // rest takes a fraction of a second): false, the list as it was, when the user
-    // cancelled. progress, when given, is told the work done of three times the list's
-    // size (the keys taken, sorted, the records put in their order) at every question, once
-    // the keys are sorted, every CancelCheckRows records put in their order and at the end.
+    // when given, is asked every CancelCheckRows records while the keys are taken and put
+    // in their order, and between the sorted runs of CancelCheckRows keys and their merges:
+    // false when the user cancelled, the list as it was while the keys were taken or
+    // sorted, its records put in their order in part afterwards. progress, when given, is
+    // told the work done of three times the list's size (the keys taken, sorted, the
+    // records put in their order) at every question but the sort's, once the keys are
+    // sorted, and at the end.
     bool SortByLocation(const std::function<bool()>& cancelled = {}, const ProgressReport& progress = {});
     // Sorts the list as sort(CompareByLink) does, into the same order, through a copy of the
     // keys of that order: the list's own sort took 5 s for a register-wide extraction and
     // could not be stopped meanwhile. cancelled, when given, is asked as by SortByLocation
-    // and once more when the keys are sorted: false, the list as it was, when the user
-    // cancelled.
+    // and once more when the keys are sorted, with the same result.
     bool SortByLink(const std::function<bool()>& cancelled = {});
     // Empties the list at once, its records freed on a thread of their own
     // (ReleaseThread): a cancelled job does not wait the second that a million records

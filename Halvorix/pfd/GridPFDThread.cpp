@@ -8,6 +8,8 @@
 #include "geo/MapArray.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/OutOfMemoryText.h"
+#include "base/PartFile.h"
 #include "base/ReleaseThread.h"
 #include "pfd/GridPointCalculator.h"
 #include "pfd/GridPointQueue.h"
@@ -18,14 +20,20 @@
 #include "workers/WorkerHost.h"
 #include "base/vowxFileCommon.h"
 
-#include <wx/log.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
 #include <set>
 
 namespace {
+
+// The summary of a run that failed before its report had one.
+const char* const ErrorsTitle = "Errors during Grid PFD Calc";
+// The run's name in the report of memory that ran out, as the window names it.
+const char* const OutOfMemoryRunName = "grid PFD calculation";
+// What that report says of the output once the run's file has taken its name.
+const char* const WrittenLine = "\nThe file was written.";
 
 // The percentage a stage of the run shows for done of total: 1 to 99, as every stage of a
 // worker, since the dialog takes a falling share for a new stage; 1 while total is not
@@ -72,34 +80,112 @@ GridPFDThread::~GridPFDThread() = default;
 
 wxThread::ExitCode GridPFDThread::Entry()
 {
-    ThreadLogBuffer log;
-    RunEnd end = RunEnd::Failed;
+    // Made before the run: when the whole report cannot be built for want of memory, this
+    // short one, which needs only its copies on the way to the window, still ends the run,
+    // or the window would wait for its end for ever.
+    wxString shortReport;
+    try {
+        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+        ThreadLogBuffer log;
+        RunEnd end = RunEnd::Failed;
+        try {
+            end = Work();
+        } catch (...) {
+            // On this thread or on a computing thread (GridPointThread hands it over).
+            EndOnError(std::current_exception());
+        }
+        ReleaseModel();
+        ComLog().LogMessage("GridPFDThread Ends: " + Report);
+        Frame->FinishWork(log.FinalReport(Report, ErrorsTitle), ID_GRIDPFD_THREAD, end);
+        return 0;
+    } catch (const std::bad_alloc&) {
+    }
+    // The file being written went with the writer; the earlier one stays, unless the
+    // run's whole file had taken its place.
+    try {
+        ReleaseModel();
+    } catch (const std::bad_alloc&) {
+    }
+    if (OutputWritten)
+        shortReport = OutOfMemoryReport(WrittenLine);
+    else if (shortReport.empty())
+        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+    Frame->FinishWork(shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
+    return 0;
+}
+
+RunEnd GridPFDThread::Work()
+{
     if (!GridParametersValid()) {
         ComLog().LogError("Error: invalid grid parameters?\n");
-    } else if (InputFile.empty() || OutputFile.empty()) {
-        ComLog().LogError("Error: empty file name?\n");
-    } else {
-        ComLog().LogMessage("Start Calculation");
-        Prepare();
-        if (CancelledWhileReading) {
-            // The user's own doing, told as information: nothing was calculated or written.
-            Report = ReadingCancelledText(RunName, InputFile, OutputFile);
-            end = RunEnd::Completed;
-        } else if (!Failed) {
-            ComLog().LogMessage("Do Calculation");
-            DoCalculation();
-            // A written file is the run's result: what the transmitters raised are warnings.
-            if (!Failed)
-                end = NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
-        }
+        return RunEnd::Failed;
     }
+    if (InputFile.empty() || OutputFile.empty()) {
+        ComLog().LogError("Error: empty file name?\n");
+        return RunEnd::Failed;
+    }
+    ComLog().LogMessage("Start Calculation");
+    Prepare();
+    if (CancelledWhile != Preparation::None) {
+        // The user's own doing, told as information: nothing was calculated or written.
+        Report = PreparationCancelledText();
+        return RunEnd::Completed;
+    }
+    if (Failed)
+        return RunEnd::Failed;
+    ComLog().LogMessage("Do Calculation");
+    DoCalculation();
+    // A written file is the run's result: what the transmitters raised are warnings.
+    if (Failed)
+        return RunEnd::Failed;
+    return NoPFDAnywhere ? RunEnd::Warned : RunEnd::Completed;
+}
+
+void GridPFDThread::ReleaseModel()
+{
     // However the run ended, the model it was lent goes now, before the memory of the
     // run is given back (WorkerThread): its tiles are the largest part of it.
     if (Profile)
         Profile->ClearDEM();
-    ComLog().LogMessage("GridPFDThread Ends: " + Report);
-    Frame->FinishWork(log.FinalReport(Report, "Errors during Grid PFD Calc"), ID_GRIDPFD_THREAD, end);
-    return 0;
+}
+
+void GridPFDThread::EndOnError(const std::exception_ptr& error)
+{
+    // What the run holds goes first: the report needs memory. The file being written was
+    // discarded on the way out; the transmitters are freed with the thread, as ever.
+    Grid.reset();
+    std::vector<Assignment*>().swap(Transmitters);
+    Released.splice(Released.end(), Assignments);
+    wxString cause;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile,
+                                OutputWritten ? wxString(WrittenLine) : PartFile::KeptLine(OutputFile));
+    } catch (const std::exception& failure) {
+        cause = "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
+    } catch (...) {
+        cause = "Error - The grid PFD calculation failed on an unknown error.";
+    }
+    // Said once, under the report's title, where it goes to the activity log too.
+    ComLog().LogError(cause);
+    Report.clear();
+}
+
+wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const
+{
+    return ThreadLogBuffer::ComposeReport(
+        wxString(), ErrorsTitle,
+        ThreadLogBuffer::FoldMessage(OutOfMemoryText(OutOfMemoryRunName, OutputFile, fileLine)));
+}
+
+wxString GridPFDThread::PreparationCancelledText() const
+{
+    if (CancelledWhile == Preparation::Reading)
+        return ReadingCancelledText(RunName, InputFile, OutputFile);
+    const char* const stage = CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
+                                                                     : "checking the transmitters";
+    return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + PartFile::KeptLine(OutputFile);
 }
 
 bool GridPFDThread::GridParametersValid() const
@@ -159,9 +245,13 @@ void GridPFDThread::Prepare()
     }
     // Reading, sorting and checking a million transmitters takes seconds: the dialog shows
     // how far each stage is, and a cancel meanwhile ends the run at once, without a file.
-    bool& stopped = CancelledWhileReading;
-    stopped = false;
-    const std::function<bool()> stop = [this, &stopped] { return stopped = StopRequested(); };
+    CancelledWhile = Preparation::None;
+    Preparing = Preparation::Reading;
+    const std::function<bool()> stop = [this] {
+        if (StopRequested())
+            CancelledWhile = Preparing;
+        return CancelledWhile != Preparation::None;
+    };
     const wxString reading = "Reading the extraction file:\n" + InputFile + "\n";
     const ProgressReport progress = [this, &reading](uint64_t done, uint64_t total) {
         Frame->SetThreadMessage(reading + ReadAmountText(done, total) + "\n", StagePercent(done, total));
@@ -171,20 +261,25 @@ void GridPFDThread::Prepare()
     // run would hold both.
     ReleaseThread::WaitUntilIdle();
     const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
-    if (!stopped && !loaded) {
+    // Ends the preparation when a cancel came; true then.
+    const auto endIfCancelled = [this] {
+        if (CancelledWhile == Preparation::None)
+            return false;
+        Grid.reset();
+        // Freed with the thread, after the end event.
+        Transmitters.clear();
+        Released.splice(Released.end(), Assignments);
+        return true;
+    };
+    if (endIfCancelled())
+        return;
+    if (!loaded) {
         ComLog().LogError("Error: Failed loading Extraction file:\n" + InputFile + "\n");
         Failed = true;
         return;
     }
-    if (!stopped)
-        SortAndCheck(stop);
-    if (stopped) {
-        // Freed with the thread, after the end event.
-        Transmitters.clear();
-        Released.splice(Released.end(), Assignments);
-        return;
-    }
-    if (Failed)
+    SortAndCheck(stop);
+    if (endIfCancelled() || Failed)
         return;
 
     TotalPoints = static_cast<int>(cells);
@@ -201,11 +296,17 @@ void GridPFDThread::Prepare()
     Grid->LeftLon = LeftLon;
     Grid->RightLon = RightLon;
     Grid->LonStep = LonStep;
+    // Asked once more while the checking's last count is what the dialog shows: a cancel
+    // clicked then ends the checking, without a file, rather than the points' run before
+    // its first point.
+    stop();
+    endIfCancelled();
 }
 
 void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
 {
     const wxString sorting = "Sorting the transmitters by location:\n" + InputFile + "\n";
+    Preparing = Preparation::Sorting;
     Frame->SetThreadMessage(sorting, StagePercent(0, 0));
     Assignments.RemoveReceivers();
     if (Assignments.empty()) {
@@ -230,16 +331,20 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
     // Each checked once, in list order, so that what they raise is reported here, once
     // each, rather than at the first of many grid points.
     const wxString checking = "Checking the transmitters:\n" + InputFile + "\n";
+    Preparing = Preparation::Checking;
     Transmitters.reserve(Assignments.size());
+    // The count told is that of the transmitter being checked when the host is asked.
+    size_t checked = 0;
     const auto tell = [&] {
-        Frame->SetThreadMessage(checking + FormatThousands(static_cast<double>(Transmitters.size())) + " of " + count,
-                                StagePercent(Transmitters.size(), Assignments.size()));
+        Frame->SetThreadMessage(checking + FormatThousands(static_cast<double>(checked)) + " of " + count,
+                                StagePercent(checked, Assignments.size()));
     };
     tell();
     // What the transmitters without a position add to an aggregate, the same at every point.
     double noPositionPFD = NoPFD;
     CancelCheck check(stop, tell);
     for (Assignment& a : Assignments) {
+        ++checked;
         if (check())
             return;
         calcs.CheckAssignment(a);
@@ -271,7 +376,7 @@ void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
     for (const GridPointCalculator::PieceMessage& message : ComputePoints())
-        wxLogGeneric(message.level, "%s", message.text);
+        GridPointCalculator::Raise(message);
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)
@@ -332,6 +437,7 @@ std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
         if (StopRequested())
             queue.Stop();
     }
+    // A computing thread's failure reaches this thread here, once every thread has stopped.
     helpers.Join();
     StoreComputed(queue);
     KeepFirstPoints(queue.FirstIncomplete());
@@ -417,7 +523,8 @@ void GridPFDThread::WriteOutput()
         Failed = true;
     } else {
         file.Write("\n\n" + ParameterBlock());
-        if (!file.Close()) {
+        OutputWritten = file.Close();
+        if (!OutputWritten) {
             ComLog().LogError("Error Writing to File: " + OutputFile + file.ReportLines());
             Failed = true;
         }

@@ -22,10 +22,14 @@
 // file:" and the path); a cancel then ends the run within a few thousand rows, before any
 // point, without a file: "Grid PFD calculation cancelled while reading:\n<path>" and what
 // stands at the output path (PartFile::KeptLine: "The earlier file was left as it was."
-// or "No file was written."; information). Once the points are computed the run stops at
-// the next transmitter on every thread when the user cancels and still writes the file:
-// the first points in grid order hold their values, the others -999, and a last parameter
-// line says so ("Incomplete:", the points calculated of the grid's).
+// or "No file was written."; information). So does a cancel while it sorts the
+// transmitters or checks them, told in that stage's words ("... cancelled while sorting
+// the transmitters by location:", "... cancelled while checking the transmitters:"), up
+// to a last question once the checking's last count is told and the grid reserved. Once
+// the points are computed the run stops at the next transmitter on every thread when the
+// user cancels and still writes the file: the first points in grid order hold their
+// values, the others -999, and a last parameter line says so ("Incomplete:", the points
+// calculated of the grid's).
 // It clears the elevation model of the profile it was given once the file is written, or
 // when it ends without one.
 // Final reports:
@@ -45,8 +49,15 @@
 //   "Calculation terminated before completion.\n\n..." after a failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
+// An exception that reaches the run, on its thread or on a computing thread (std::bad_alloc
+// on a machine short of memory), ends it so too, with the cause last among the messages:
+// OutOfMemoryText naming the output and what stands there (the earlier file, kept; no
+// file; or "The file was written." once the run's file had taken its name), or for any
+// other exception "Error - The grid PFD calculation failed: " and what it says. When memory
+// is too short even for that report, a short one made before the run, the cause alone,
+// still ends it.
 // The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
-// read), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
+// prepared), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
 // transmitters' messages are warnings.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
@@ -59,6 +70,7 @@
 #include "pfd/PFDCalcs.h"
 #include "propagation/PathProfile.h"
 #include "base/RunWarnings.h"
+#include "workers/WorkerHost.h"
 #include "workers/WorkerThread.h"
 
 #include <wx/string.h>
@@ -66,13 +78,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class GridPointQueue;
 class MapArray;
-class WorkerHost;
 
 class GridPFDThread : public WorkerThread {
 public:
@@ -117,16 +129,39 @@ protected:
     ExitCode Entry() override;
 
 private:
+    // The stages that prepare the transmitters, which a cancel ends without a file.
+    enum class Preparation : int {
+        None = 0,     // no stage: not cancelled while preparing
+        Reading = 1,  // the extraction file is read
+        Sorting = 2,  // the transmitters are sorted by location
+        Checking = 3, // each transmitter is checked, and the grid reserved
+    };
+
+    // The run itself, within Entry's log and report: the checks of the parameters, Prepare
+    // and DoCalculation; how it ended.
+    RunEnd Work();
+    // Ends the run on an exception that reached Entry (std::bad_alloc above all): what it
+    // holds is released and the cause raised (OutOfMemoryText with the output and what
+    // stands there), with no summary.
+    void EndOnError(const std::exception_ptr& error);
+    // The whole report of memory that ran out, fileLine saying what stands at the output.
+    wxString OutOfMemoryReport(const wxString& fileLine) const;
+    // Clears the elevation model of Profile, however the run ended.
+    void ReleaseModel();
+    // What a run cancelled while it prepared says: the stage, the input and what stands at
+    // the output.
+    wxString PreparationCancelledText() const;
     bool GridParametersValid() const;
     // The calculator of this run, on Profile and Warnings.
     PFDCalcs MakeCalcs();
     // Loads and sorts the transmitters, checks each once, sizes and reserves the grid;
-    // sets Failed on any failure (reported), CancelledWhileReading on a cancel. Loads once
-    // what was handed to the release thread is freed (ReleaseThread::WaitUntilIdle).
+    // sets Failed on any failure (reported), CancelledWhile on a cancel. Loads once what
+    // was handed to the release thread is freed (ReleaseThread::WaitUntilIdle).
     void Prepare();
     // Drops the receivers of the list read, sorts the transmitters by location and checks
-    // each once, telling how far each stage is and asking stop every CancelCheck::Rows
-    // transmitters; sets Failed when there are none (reported).
+    // each once, telling how far each stage is and asking stop as the sort does
+    // (AssignList::SortByLocation) and every CancelCheck::Rows transmitters checked; sets
+    // Failed when there are none (reported).
     void SortAndCheck(const std::function<bool()>& stop);
     // Every grid point, handed out row by row from the north, until done or cancelled;
     // then WriteOutput, then the elapsed time.
@@ -181,9 +216,12 @@ private:
     // warning.
     bool NoPFDAnywhere = false;
     wxString NoPFDText;
-    // Cancelled while the transmitters were read or checked: no point is computed and no
-    // file written.
-    bool CancelledWhileReading = false;
+    // The stage of the preparation under way, and the one a cancel ended (None when none
+    // did): no point is then computed and no file written.
+    Preparation Preparing = Preparation::None;
+    Preparation CancelledWhile = Preparation::None;
+    // The run's file has taken its name.
+    bool OutputWritten = false;
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;

@@ -1,17 +1,24 @@
 #include "pfd/GridPointCalculator.h"
 
 #include "assignments/Assignment.h"
+#include "base/ComLog.h"
 
 #include <wx/thread.h>
 
 #include <algorithm>
 #include <utility>
 
-// The calling thread's log while a piece is computed: each message kept with its level and
-// its own text. Status lines and verbose information are no message of the run's.
+// The calling thread's log while a piece is computed: each message kept with its level,
+// its own text and whether its line of the activity log was deferred. Status lines and
+// verbose information are no message of the run's.
 class GridPointCalculator::Capture : public wxLog {
 public:
-    std::vector<std::pair<wxLogLevel, wxString>> Held;
+    struct Message {
+        wxLogLevel level;
+        wxString text;
+        bool toActivityLog;
+    };
+    std::vector<Message> Held;
 
     // Takes the log of the calling thread until Release.
     void Hold()
@@ -30,10 +37,10 @@ public:
     }
 
 protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
     {
         if (level != wxLOG_Status && level <= wxLOG_Info)
-            Held.emplace_back(level, msg);
+            Held.push_back({level, msg, ComLog::IsDeferred(info)});
     }
 
 private:
@@ -73,6 +80,9 @@ bool GridPointCalculator::Compute(const GridPointQueue::Piece& piece, const GoOn
             explicit Holding(Capture& c) : capture(c) { capture.Hold(); }
             ~Holding() { capture.Release(); }
         } holding(*m_capture);
+        // Each thread's copy of the run's warnings lets a text through once on that thread:
+        // its line of the activity log waits for the merge, which writes it once.
+        const ComLog::Deferral deferral;
         for (size_t i = piece.first; i < piece.end; ++i) {
             Assignment& a = *m_transmitters[i];
             double pfd = NoPFD;
@@ -91,7 +101,7 @@ bool GridPointCalculator::Compute(const GridPointQueue::Piece& piece, const GoOn
         }
     }
     for (auto& held : std::exchange(m_capture->Held, {}))
-        m_messages.push_back({piece.point, piece.first, held.first, std::move(held.second)});
+        m_messages.push_back({piece.point, piece.first, held.level, std::move(held.text), held.toActivityLog});
     if (stopped)
         return false;
     m_queue.Done(piece, combined);
@@ -117,4 +127,12 @@ GridPointCalculator::InRunOrder(const std::vector<std::unique_ptr<GridPointCalcu
         return a.point != b.point ? a.point < b.point : a.first < b.first;
     });
     return messages;
+}
+
+void GridPointCalculator::Raise(const PieceMessage& message)
+{
+    if (message.toActivityLog)
+        ComLog().LogError(message.text);
+    else
+        wxLogGeneric(message.level, "%s", message.text);
 }

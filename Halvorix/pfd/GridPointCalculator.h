@@ -8,7 +8,9 @@
 //
 // The messages raised while it computes a piece are kept with that piece, with their level
 // and their own text, so that the run can raise them in list order, as a run on one thread
-// raises them: the calculator takes the log of the thread that computes, for the piece.
+// raises them: the calculator takes the log of the thread that computes, for the piece,
+// and defers the activity log's lines of that thread (ComLog::Deferral) to the Raise of
+// the thread that merges them.
 // A piece of hundreds of transmitters takes a fraction of a second: a stop is looked for
 // after every transmitter, and a piece stopped part-way is given up.
 //
@@ -40,6 +42,7 @@ public:
         size_t first = 0; // the piece's first transmitter
         wxLogLevel level = wxLOG_Error;
         wxString text;
+        bool toActivityLog = false; // its line of the activity log is still to be appended
     };
     // A receive point: degrees, and its ground height in m (-9999: from the model).
     struct Place {
@@ -77,6 +80,9 @@ public:
     // The messages of several calculators of one run in list order, point by point: as one
     // thread raises them.
     static std::vector<PieceMessage> InRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators);
+    // Raises a message on the calling thread as the thread that computed its piece raised
+    // it outside a run: appended to the activity log too when it was meant for it.
+    static void Raise(const PieceMessage& message);
 
 private:
     class Capture;

@@ -89,7 +89,9 @@ public:
     // called on the calling thread with the entries done and the list's size, after each
     // entry the calling thread computes and every 100 ms at least, the last time with the
     // list's size; when it returns false no further entry is begun, and the result
-    // combines, in list order, the entries done (the others keep their results).
+    // combines, in list order, the entries done (the others keep their results). What a
+    // thread's entries throw (std::bad_alloc) is thrown on the calling thread once every
+    // thread has stopped.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
     // result combined with one entry's PFD v by type; v of -999 or less adds nothing.

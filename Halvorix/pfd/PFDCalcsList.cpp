@@ -12,8 +12,6 @@
 #include "pfd/GridPointQueue.h"
 #include "pfd/GridPointThread.h"
 
-#include <wx/log.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -84,6 +82,7 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
         queue.TakeDone();
         tell(0);
     }
+    // A thread's failure reaches the caller here, once every thread has stopped.
     helpers.Join();
     if (told < total)
         tell(0);
@@ -92,7 +91,7 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
         // Each thread raised a text the first time it met it; the first in list order
         // stands for all, as on one thread.
         if (!Warnings || Warnings->FirstTime(message.text))
-            wxLogGeneric(message.level, "%s", message.text);
+            GridPointCalculator::Raise(message);
     }
     double result = NoPFD;
     for (const double v : values) {

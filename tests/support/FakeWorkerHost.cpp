@@ -15,6 +15,8 @@ void FakeWorkerHost::SetThreadMessage(wxString text, int percent)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_messages.push_back({text, percent});
+    if (!m_cancelOnMessage.empty() && text == m_cancelOnMessage)
+        m_cancelled = true;
 }
 
 bool FakeWorkerHost::IsCancelled() const
@@ -41,6 +43,18 @@ void FakeWorkerHost::CancelAfterPolls(int polls)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_cancelAtPoll = m_polls + polls;
+}
+
+void FakeWorkerHost::CancelOnMessage(const wxString& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_cancelOnMessage = text;
+}
+
+void FakeWorkerHost::ReserveMessages(size_t count)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_messages.reserve(count);
 }
 
 int FakeWorkerHost::PollCount() const
@@ -89,11 +103,11 @@ void FakeWorkerHost::Target::QueueEvent(wxEvent* event)
         record.value = threadEvent->GetInt();
         record.end = static_cast<RunEnd>(threadEvent->GetExtraLong());
     }
-    {
-        std::lock_guard<std::mutex> guard(m_host.m_lock);
-        record.messagesBefore = m_host.m_messages.size();
-        m_host.m_events.push_back(record);
-    }
+    // Woken under the lock: a test that lets the host go once the event is there must not
+    // destroy it under the wake-up.
+    std::lock_guard<std::mutex> guard(m_host.m_lock);
+    record.messagesBefore = m_host.m_messages.size();
+    m_host.m_events.push_back(record);
     m_host.m_ended.notify_all();
 }
 

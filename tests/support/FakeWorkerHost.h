@@ -19,6 +19,7 @@
 #include <wx/event.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     // Sets the cancel flag once IsCancelled has been asked this many more times (the
     // answer to that last poll is already true).
     void CancelAfterPolls(int polls);
+    // Sets the cancel flag as a message of exactly this text is handed over: a user who
+    // cancels while the dialog shows it.
+    void CancelOnMessage(const wxString& text);
+    // Makes room for count messages now, so that recording them takes no large block on
+    // the worker's thread: a test that refuses those blocks would refuse the record.
+    void ReserveMessages(size_t count);
     int PollCount() const;
 
     std::vector<Message> Messages() const;
@@ -83,6 +90,7 @@ private:
     mutable bool m_cancelled = false;
     mutable int m_polls = 0;
     mutable int m_cancelAtPoll = -1;
+    wxString m_cancelOnMessage;
     Target m_target;
 };
 

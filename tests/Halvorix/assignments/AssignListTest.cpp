@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdint>
@@ -505,6 +506,56 @@ TEST(AssignList, SortByLocationGivesTheListsOwnSort)
     EXPECT_EQ(AccessIds(cancelled), AccessIds(scrambled));
 }
 
+// The sort of a register-wide list's keys and the placing of its records took a second
+// without a question: a cancel then ended a grid run 1.2 s after the click. Over three
+// questions' worth of rows the sort asks after 4,096, 8,192 and 12,288 keys taken, before
+// the second and third runs of keys it sorts, before each of its two merges, and after
+// 4,096, 8,192 and 12,288 records put in their order; a cancel at any of them ends it
+// there, false, with the list as it was until the records are placed, then with the same
+// records.
+TEST(AssignList, SortByLocationAsksWhileItSortsAndPlacesTheRecords)
+{
+    AssignList scrambled;
+    for (int i = 0; i < 3 * static_cast<int>(AssignList::CancelCheckRows); ++i) {
+        scrambled.push_back(At(-30 - (i * 7919) % 13, 150 + (i * 104729) % 11, 1e6 * ((i * 31) % 5)));
+        scrambled.back().access_id = i;
+    }
+    std::vector<int> ids = AccessIds(scrambled);
+    std::sort(ids.begin(), ids.end());
+    {
+        AssignList whole = scrambled;
+        int questions = 0;
+        EXPECT_TRUE(whole.SortByLocation([&] { return ++questions == 0; }));
+        EXPECT_EQ(questions, 10);
+    }
+    const struct {
+        const char* name;
+        int cancelledAt;
+        bool asItWas;
+    } cases[] = {
+        {"while taking the keys", 2, true},
+        {"before the second run of keys", 4, true},
+        {"before the last run of keys", 5, true},
+        {"before the first merge", 6, true},
+        {"before the last merge", 7, true},
+        {"while placing the records", 8, false},
+        {"as the last record is placed", 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssignList cancelled = scrambled;
+        int questions = 0;
+        EXPECT_FALSE(cancelled.SortByLocation([&] { return ++questions == c.cancelledAt; }));
+        EXPECT_EQ(questions, c.cancelledAt);
+        std::vector<int> kept = AccessIds(cancelled);
+        if (c.asItWas) {
+            EXPECT_EQ(kept, AccessIds(scrambled));
+        }
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, ids);
+    }
+}
+
 // The sort by link through the keys gives the list's own sort too, record for record, ties
 // kept in their order; a cancel while the keys are taken or once they are sorted leaves
 // the list as it was.
@@ -534,7 +585,9 @@ TEST(AssignList, SortByLinkGivesTheListsOwnSort)
         ExpectTheListsOwnSort(c.records, CompareByLink, [](AssignList& list) { return list.SortByLink(); });
     }
 
-    // Two questions' worth of rows: asked after 4,096 and 8,192 keys taken, then once sorted.
+    // Two questions' worth of rows: asked after 4,096 and 8,192 keys taken, before the second
+    // run of keys sorted and the merge, once sorted, then after 4,096 and 8,192 records
+    // placed.
     AssignList many;
     for (int i = 0; i < 2 * static_cast<int>(AssignList::CancelCheckRows); ++i) {
         many.push_back(record((i * 7919) % 13, (i % 3) == 0 ? "T" : "R", 1e6 * ((i * 31) % 5), 0));
@@ -546,7 +599,8 @@ TEST(AssignList, SortByLinkGivesTheListsOwnSort)
         int cancelledAt;
     } cancels[] = {
         {"while taking the keys", 1},
-        {"once sorted", 3},
+        {"while sorting the keys", 3},
+        {"once sorted", 5},
     };
     for (const auto& c : cancels) {
         SCOPED_TRACE(c.name);
@@ -560,7 +614,7 @@ TEST(AssignList, SortByLinkGivesTheListsOwnSort)
     expected.sort(CompareByLink);
     int questions = 0;
     EXPECT_TRUE(many.SortByLink([&] { return ++questions == 0; }));
-    EXPECT_EQ(questions, 3);
+    EXPECT_EQ(questions, 7);
     EXPECT_EQ(AccessIds(many), AccessIds(expected));
 }
 

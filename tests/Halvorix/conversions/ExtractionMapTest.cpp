@@ -502,9 +502,10 @@ TEST(ExtractionMap, ACancelledReadLeavesTheMapAndEndsAtOnce)
     AssignList rows;
     ASSERT_NO_FATAL_FAILURE(WriteRowsOverTwoChecks(extraction, rows));
     // The questions: after 4,096 and 8,192 rows read and at the reading's end, after
-    // 4,096 and 8,192 rows' keys taken for the sort and once sorted, after 4,096 and 8,192
-    // assignments mapped, and once the map is built. A cancel, once made, is the answer to
-    // every question after it.
+    // 4,096 and 8,192 rows' keys taken for the sort, before the second and third runs of
+    // keys sorted and before each of their two merges, once sorted, after 4,096 and 8,192
+    // rows put in their order, after 4,096 and 8,192 assignments mapped, and once the map
+    // is built. A cancel, once made, is the answer to every question after it.
     const struct {
         const char* name;
         int cancelledAt;
@@ -512,8 +513,10 @@ TEST(ExtractionMap, ACancelledReadLeavesTheMapAndEndsAtOnce)
     } cases[] = {
         {"while reading", 2, 2},
         {"while sorting", 4, 5},
-        {"while mapping", 7, 8},
-        {"once built", 9, 9},
+        {"while merging the sorted keys", 8, 9},
+        {"while putting the rows in their order", 11, 12},
+        {"while mapping", 13, 14},
+        {"once built", 15, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,22 +9,28 @@
 #include "base/ByteAmount.h"
 #include "base/ComLog.h"
 #include "base/Maths.h"
+#include "base/OutOfMemoryText.h"
+#include "ChildTrial.h"
+#include "FailingAllocations.h"
 #include "FakeWorkerHost.h"
 #include "FreedMemoryProbe.h"
 #include "workers/MainFrameIds.h"
 #include "PFDFixtures.h"
 #include "TestSupport.h"
+#include "workers/ThreadLogBuffer.h"
 #include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -258,15 +264,16 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
         const char* incomplete;
         wxString report;
     } cases[] = {
-        // One thread polls before row 0 and each of its 4 points, then before row 1.
-        {"after the first row", 7, ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05}) + uncomputedRow + uncomputedRow,
+        // Asked once the checking's last count is told, then, on one thread, before row 0
+        // and each of its 4 points, then before row 1.
+        {"after the first row", 8, ExpectedRows({-33.40, 151.40, 1, 4, 0.05, 0.05}) + uncomputedRow + uncomputedRow,
          "\"Incomplete:\",\"Calculation cancelled after 4 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
          "Calculated PFD from 3 transmitters at 4 grid points.\n"
          "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
         // It said "Calculated PFD from 3 transmitters at 0 grid points.".
-        {"before the first point", 2, uncomputedRow + uncomputedRow + uncomputedRow,
+        {"before the first point", 3, uncomputedRow + uncomputedRow + uncomputedRow,
          "\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
          "Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
@@ -366,9 +373,10 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
         if (c.output == "/dev/full" && !std::filesystem::exists("/dev/full"))
             GTEST_SKIP() << "no /dev/full here";
         m_host = std::make_unique<FakeWorkerHost>();
-        // Asked once at the end of the reading, then before the first row.
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then before the first row.
         if (c.cancelAtOnce)
-            m_host->CancelAfterPolls(2);
+            m_host->CancelAfterPolls(3);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid([&](GridPFDThread& w) {
             w.OutputFile = c.output;
@@ -561,7 +569,7 @@ TEST_F(GridPFDThreadTest, NoPFDAtTheGridPointsOfACancelledRunIsTold)
     noPower.eirp = 0;
     m_input = PFDFixtures::WriteExtraction(m_dir.File("nopower.extraction.csv"), {noPower});
     // Cancelled after the first row, as in CancelWritesTheFileWithTheRestUncomputed.
-    m_host->CancelAfterPolls(7);
+    m_host->CancelAfterPolls(8);
     RunGrid([](GridPFDThread& w) { w.Threads = 1; });
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
               "Calculation cancelled before completion.\n \n"
@@ -798,7 +806,7 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
     // at their next transmitter, long before the end. A point given up part-way keeps no
     // value, nor does any later point, so how many are kept depends on which thread had
     // which point: none when a point before the worker's own was given up.
-    m_host->CancelAfterPolls(4);
+    m_host->CancelAfterPolls(5);
     const PFDFixtures::GridBox box{-33.40, 151.40, 100, 100, 0.001, 0.001};
     RunGrid([&](GridPFDThread& w) {
         w.Threads = 4;
@@ -846,8 +854,9 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
     // 2,000 transmitters at one site, 8 pieces of 250 a point: on one thread the host is
     // asked before row 0 (poll 1), before each piece (2, 18, ... 114 in point 0) and after
     // every 16 of its transmitters but the last (15 polls), so point 0 ends after poll 129;
-    // point 1 asks from poll 130 to 257. A cancel waited for the end of the point, 50 s
-    // with 327,000 transmitters.
+    // point 1 asks from poll 130 to 257, each one later for the question once the
+    // checking's last count is told. A cancel waited for the end of the point, 50 s with
+    // 327,000 transmitters.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(2000, PFDFixtures::Transmitter(-33.45, 151.30)));
@@ -856,9 +865,9 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         int cancelAtPoll;
         int pointsKept;
     } cases[] = {
-        {"at the first question within point 0", 3, 0},
-        {"within point 1", 135, 1},
-        {"at the last question within point 1", 257, 1},
+        {"at the first question within point 0", 4, 0},
+        {"within point 1", 136, 1},
+        {"at the last question within point 1", 258, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -888,41 +897,71 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
 {
     // Reading, sorting and checking 327,000 transmitters took seconds without a question to
     // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
-    // the file, after 4,096 and 8,192 transmitters taken for the sort, then after 4,096 and
-    // 8,192 transmitters checked. A cancel then wrote a grid of -999 over any file of that
-    // name.
+    // the file, after 4,096 and 8,192 transmitters taken for the sort, before the second
+    // and third runs of keys sorted and before each of their two merges, after 4,096 and
+    // 8,192 transmitters put in their order, after 4,096 and 8,192 transmitters checked,
+    // and once the checking's last count is told. A cancel then wrote a grid of -999 over
+    // any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
         std::vector<Assignment>(10000, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const wxString reading = "Grid PFD calculation cancelled while reading:\n";
+    const wxString sorting = "Grid PFD calculation cancelled while sorting the transmitters by location:\n";
+    const wxString checking = "Grid PFD calculation cancelled while checking the transmitters:\n";
+    const wxString checkingText = "Checking the transmitters:\n" + m_input + "\n";
     const struct {
         const char* name;
-        int cancelAtPoll;
+        int cancelAtPoll;        // 0: at the message below
+        wxString cancelAtMessage; // the message shown when the user cancels
         bool earlierFile;
+        wxString stage;
         const char* kept;
+        wxString shown; // the last message handed over; empty: not checked
     } cases[] = {
-        {"at the first question of the reading", 1, false, "No file was written."},
-        {"at the end of the file", 3, false, "No file was written."},
-        // The sort of a register-wide extraction took seconds without a question.
-        {"while the transmitters are sorted", 4, false, "No file was written."},
-        {"while the transmitters are checked", 7, false, "No file was written."},
+        {"at the first question of the reading", 1, "", false, reading, "No file was written.", ""},
+        {"at the end of the file", 3, "", false, reading, "No file was written.", ""},
+        // The sort of a register-wide extraction took seconds without a question, and its
+        // cancel was told as one while reading.
+        {"while the transmitters are sorted", 4, "", false, sorting, "No file was written.", ""},
+        {"while their keys are merged", 8, "", false, sorting, "No file was written.", ""},
+        {"while they are put in their order", 11, "", false, sorting, "No file was written.", ""},
+        // The count shown was 4,095, the transmitter before.
+        {"while the transmitters are checked", 12, "", false, checking, "No file was written.",
+         checkingText + "4,096 of 10,000 transmitters\n"},
+        // The run went on to the points and wrote a file of -999 while the dialog still
+        // showed the checking.
+        {"while the checking's last count is shown", 0, checkingText + "10,000 of 10,000 transmitters\n", false,
+         checking, "No file was written.", checkingText + "10,000 of 10,000 transmitters\n"},
         // It said "No file was written." of a file it had left as it was.
-        {"over an earlier file", 3, true, "The earlier file was left as it was."},
+        {"over an earlier file", 3, "", true, reading, "The earlier file was left as it was.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.earlierFile)
             TestSupport::WriteBytes(m_output, "earlier grid");
-        RunAgain(c.cancelAtPoll);
+        m_host = std::make_unique<FakeWorkerHost>();
+        if (c.cancelAtPoll > 0)
+            m_host->CancelAfterPolls(c.cancelAtPoll);
+        else
+            m_host->CancelOnMessage(c.cancelAtMessage);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
+        RunGrid();
         // It stopped at the question that saw the cancel.
-        EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        if (c.cancelAtPoll > 0) {
+            EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        }
         EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
         if (c.earlierFile) {
             EXPECT_EQ(TestSupport::ReadBytes(m_output), "earlier grid");
         }
-        EXPECT_EQ(m_host->FinalReport(),
-                  "Grid PFD calculation cancelled while reading:\n" + m_input + "\n" + c.kept);
+        EXPECT_EQ(m_host->FinalReport(), c.stage + m_input + "\n" + c.kept);
         // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
+        const std::vector<FakeWorkerHost::Message> messages = m_host->Messages();
+        ASSERT_GE(messages.size(), 2u);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(messages[messages.size() - 2].text, c.shown);
+        }
         EXPECT_EQ(MessagesAfterPreparing().size(), 1u);
         EXPECT_TRUE(ModelCleared());
     }
@@ -1069,6 +1108,174 @@ TEST_F(GridPFDThreadTest, ATransmitterWithoutDesignatorTakesItsWrittenBandwidth)
 }
 
 #ifndef _WIN32
+using GridPFDThreadDeathTest = GridPFDThreadTest;
+
+namespace {
+
+// A host that, on the worker's own thread, runs arm once as the worker begins to sort the
+// transmitters, and disarm as it queues its end event: between the two, memory runs out
+// for that thread or for the others. What the toolkit allocates as the thread ends, after
+// the end event, is out of the run's reach.
+class ArmingHost : public FakeWorkerHost {
+public:
+    ArmingHost(std::function<void()> arm, std::function<void()> disarm)
+        : m_arm(std::move(arm)), m_disarm(std::move(disarm)), m_target(*this)
+    {
+    }
+
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (m_arm && text.StartsWith("Sorting the transmitters by location:")) {
+            const std::function<void()> arm = std::move(m_arm);
+            m_arm = nullptr;
+            arm();
+        }
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+    }
+    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+
+private:
+    class Target : public wxEvtHandler {
+    public:
+        explicit Target(ArmingHost& host) : m_host(host) {}
+        void QueueEvent(wxEvent* event) override
+        {
+            m_host.m_disarm();
+            m_host.FakeWorkerHost::GetWorkerEventTarget()->QueueEvent(event);
+        }
+
+    private:
+        ArmingHost& m_host;
+    };
+
+    std::function<void()> m_arm;
+    std::function<void()> m_disarm;
+    Target m_target;
+};
+
+} // namespace
+
+// A std::bad_alloc in the worker (the sort by location copies every key of a register-wide
+// list in one block right after the largest read), in a computing thread or as the worker
+// started them, left the run without its end event in 10 of 20 trials, and the window
+// waited for ever. Each trial, in a child process of its own bounded in time, refuses one
+// allocation of the worker's thread or of the computing threads, or every one from a point
+// on (of the worker's, the blocks of 4 KB and more: the report's few small strings still
+// find room), from the sorting on, at points spread through the run: the run sends its one
+// end event, with the report of memory that ran out naming the output and the earlier file
+// kept as it was, byte for byte, and no part file; or, when no refusal reached it, or once
+// its file had taken the name, the whole file.
+TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsReport)
+{
+    using TestSupport::FailingAllocations;
+    // 300 transmitters make two pieces a point: 18 pieces of a 3 x 3 grid for 4 threads.
+    m_input = PFDFixtures::WriteExtraction(m_dir.File("sites.extraction.csv"),
+                                           std::vector<Assignment>(300, PFDFixtures::Transmitter(-33.45, 151.30)));
+    const auto threeByThree = [](GridPFDThread& w) {
+        w.Threads = 4;
+        w.RightLon = 151.50;
+    };
+    RunGrid(threeByThree);
+    ASSERT_EQ(Ended(), RunEnd::Completed);
+    const std::string whole = TestSupport::ReadBytes(m_output);
+    ASSERT_EQ(GridCells(whole).size(), 9u);
+    const std::string earlier = "the user's earlier grid";
+    const auto outOfMemory = [&](const wxString& fileLine) {
+        return "Errors during Grid PFD Calc\n\n"
+               + ThreadLogBuffer::FoldMessage(OutOfMemoryText("grid PFD calculation", m_output, fileLine));
+    };
+    const wxString kept = outOfMemory("\nThe earlier file was left as it was.");
+    const wxString written = outOfMemory("\nThe file was written.");
+    // Memory refused for the grid's cells, which the run reports in words of its own.
+    const wxString noGrid = "Errors during Grid PFD Calc\n\nError: Failed to reserve memory for 9 grid points.";
+    const std::vector<wxString> files = {"grid.warray", "sites.extraction.csv"};
+
+    // Made and destroyed on the worker's thread, from the sorting to the end event; the
+    // allocations it counted.
+    std::optional<FailingAllocations> failing;
+    long counted = 0;
+    // Starts a run over the earlier file whose host makes failing from the sorting on.
+    const auto start = [&](int spared, int refused, FailingAllocations::Counted whose, size_t fromBytes) {
+        TestSupport::WriteBytes(m_output, earlier);
+        auto* host = new ArmingHost(
+            [&failing, spared, refused, whose, fromBytes] { failing.emplace(spared, refused, whose, fromBytes); },
+            [&failing, &counted] {
+                if (failing) {
+                    counted = failing->Allocations();
+                    failing.reset();
+                }
+            });
+        host->ReserveMessages(4096);
+        m_host.reset(host);
+        auto* worker = new GridPFDThread(host);
+        Defaults(*worker);
+        threeByThree(*worker);
+        m_profile->SetSRTMFolder(s_tiles->Path());
+        return worker->Create() == wxTHREAD_NO_ERROR && worker->Run() == wxTHREAD_NO_ERROR;
+    };
+    constexpr int Trials = 12;
+    const struct {
+        const char* name;
+        FailingAllocations::Counted counted;
+        int refused;
+        size_t fromBytes;
+    } rows[] = {
+        {"an allocation of the worker's thread", FailingAllocations::Counted::ThisThread, 1, 0},
+        {"the worker's blocks of 4 KB and more from one on", FailingAllocations::Counted::ThisThread, INT_MAX, 4096},
+        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, 1, 0},
+        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, INT_MAX, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(start(INT_MAX, 0, row.counted, row.fromBytes));
+        ASSERT_TRUE(m_host->WaitForEnd(60000));
+        ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        ASSERT_FALSE(failing);
+        const long allocations = counted;
+        EXPECT_EQ(TestSupport::ReadBytes(m_output), whole);
+        ASSERT_GE(allocations, 1);
+        std::set<long> points;
+        for (int trial = 0; trial < Trials; ++trial)
+            points.insert(allocations * trial / Trials);
+        for (const long spared : points) {
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
+            EXPECT_EXIT(TestSupport::EndWithTrial([&] {
+                            TestSupport::TrialChecks checks;
+                            if (!start(static_cast<int>(spared), row.refused, row.counted, row.fromBytes))
+                                return std::string("the worker did not start");
+                            // Memory comes back with the end event: until then this thread,
+                            // counted with the computing threads, allocates nothing.
+                            const bool ended = m_host->WaitForEnd(60000);
+                            checks.Expect(ended, "the end event");
+                            checks.Expect(WorkerThread::WaitForAllToExit(10000), "the worker's end");
+                            const std::vector<FakeWorkerHost::EndEvent> events = m_host->EndEvents();
+                            checks.Expect(events.size() == 1, "one end event");
+                            if (events.empty())
+                                return checks.Failures;
+                            checks.Expect(events[0].id == ID_GRIDPFD_THREAD && events[0].value == -1,
+                                          "the grid worker's end event");
+                            const std::string bytes = TestSupport::ReadBytes(m_output);
+                            const wxString report = m_host->FinalReport();
+                            if (events[0].end == RunEnd::Completed) {
+                                checks.Expect(bytes == whole, "the whole file of a run that completed");
+                                checks.Expect(report.StartsWith("Calculation completed succesfully."),
+                                              "the report of a run that completed: " + report.ToStdString());
+                            } else {
+                                checks.Expect(events[0].end == RunEnd::Failed, "a failed run");
+                                checks.Expect(((report == kept || report == noGrid) && bytes == earlier)
+                                                  || (report == written && bytes == whole),
+                                              "the report of memory that ran out and the file it names: "
+                                                  + report.ToStdString());
+                            }
+                            checks.Expect(TestSupport::FileNamesIn(m_dir.Path()) == files, "no part file");
+                            checks.Expect(ModelCleared(), "the model cleared");
+                            return checks.Failures;
+                        }),
+                        testing::ExitedWithCode(0), "");
+        }
+    }
+}
+
 // The grid file replaces the user's earlier file only whole. A cancelled run still leaves
 // its cells and the "Incomplete:" line under the chosen name (through a link, in the link's
 // target); a run whose disk fills part-way keeps the earlier file and says so.
@@ -1083,9 +1290,10 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
     {
         SCOPED_TRACE("cancelled");
         TestSupport::WriteBytes(target, "earlier grid");
-        // Asked once at the end of the reading, then before the first row: on one thread,
-        // so that no point is computed before the cancel is seen.
-        m_host->CancelAfterPolls(2);
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then before the first row: on one thread, so that no point is computed before
+        // the cancel is seen.
+        m_host->CancelAfterPolls(3);
         RunGrid([](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_TRUE(linkKept());
         EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),

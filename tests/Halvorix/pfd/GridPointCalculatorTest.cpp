@@ -5,15 +5,25 @@
 #include "pfd/GridPointCalculator.h"
 
 #include "AusDemProgramFolder.h"
+#include "base/ComLog.h"
+#include "ChildTrial.h"
+#include "FailingAllocations.h"
 #include "pfd/GridPointThread.h"
 #include "PFDFixtures.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
+#include <chrono>
+#include <climits>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -173,18 +183,33 @@ TEST_F(GridPointCalculatorTest, MessagesAreKeptWithTheirPieceAndComeInListOrder)
     const wxString noPower =
         "No off-axis calcs for this case yet!!\nOmni Transmitter with eirp and tx_power both zero!";
     const wxString noBandwidth = "No PFD for assignment 5250/1 at Test Site: its emission bandwidth is 0 or less.";
+    // Nor written to the activity log, where both texts go too: they wait for the thread
+    // that merges the messages (Raise).
+    EXPECT_FALSE(wxFileExists(ComLog().GetFullPath()));
     std::vector<std::pair<int, size_t>> keys;
     std::vector<wxString> texts;
     for (const auto& message : GridPointCalculator::InRunOrder(calculators)) {
         keys.emplace_back(message.point, message.first);
         texts.push_back(message.text);
         EXPECT_EQ(message.level, wxLOG_Error);
+        EXPECT_TRUE(message.toActivityLog) << message.text;
     }
     // Each calculator raised what its own warnings had not seen, the first at point 1, the
     // second at point 0: point 0's come first, and the bandwidth after the power, as the
     // transmitters raised them.
     EXPECT_EQ(keys, (std::vector<std::pair<int, size_t>>{{0, 200}, {0, 200}, {1, 200}, {1, 200}}));
     EXPECT_EQ(texts, (std::vector<wxString>{noPower, noBandwidth, noPower, noBandwidth}));
+
+    for (const auto& message : GridPointCalculator::InRunOrder(calculators))
+        GridPointCalculator::Raise(message);
+    EXPECT_EQ(log.Errors(), texts);
+    std::vector<wxString> logged;
+    std::istringstream lines(TestSupport::ReadBytes(ComLog().GetFullPath()));
+    for (std::string line; std::getline(lines, line);)
+        logged.push_back(wxString::FromUTF8(line));
+    ASSERT_EQ(logged.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_TRUE(logged[i].EndsWith("," + ComLog::QuoteMessage(texts[i]) + "\r")) << logged[i];
 }
 
 // Had the supervisor's own share thrown (memory run out), the other threads would have
@@ -212,3 +237,102 @@ TEST_F(GridPointCalculatorTest, ATeamLeftByAnExceptionStopsAndWaitsForItsThreads
     EXPECT_FALSE(queue.WaitWhileComputing(0));
     EXPECT_LT(queue.FirstIncomplete(), Points);
 }
+
+#ifndef _WIN32
+using GridPointCalculatorDeathTest = GridPointCalculatorTest;
+
+namespace {
+
+// The threads of this process.
+int ProcessThreads()
+{
+    int count = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        static_cast<void>(entry);
+        ++count;
+    }
+    return count;
+}
+
+// Whether the threads of this process are back to threads within a few seconds: a thread
+// joined may take a moment to leave the system's list.
+bool ThreadsBackTo(int threads)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessThreads() > threads) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+// Refusing each allocation of the thread that starts the computing threads of a team of 8
+// in turn gave segmentation faults, bus errors, "pure virtual method called" and hangs at
+// about 50 of 156 points: the threads already running were destroyed under them. Each
+// allocation is refused, alone and with every one after it, in a child process of its own
+// bounded in time: the team throws std::bad_alloc once the queue is stopped, the thread
+// being made counted out and those running joined; or, made whole, its threads compute
+// every point.
+TEST_F(GridPointCalculatorDeathTest, NoMemoryToStartTheThreadsReachesTheSupervisorOnceTheyAreJoined)
+{
+    using TestSupport::FailingAllocations;
+    constexpr int Points = 12;
+    constexpr int Threads = 8;
+    AssignList transmitters = Transmitters(300);
+    const std::vector<Assignment*> entries = Entries(transmitters);
+    const auto makeCalculators = [&](GridPointQueue& queue) {
+        std::vector<std::unique_ptr<GridPointCalculator>> calculators;
+        for (int t = 0; t < Threads; ++t)
+            calculators.push_back(
+                std::make_unique<GridPointCalculator>(m_calcs, entries, PfdResultType::Largest, At, queue));
+        return calculators;
+    };
+    long allocations = 0;
+    {
+        GridPointQueue queue(Points, transmitters.size());
+        const auto calculators = makeCalculators(queue);
+        FailingAllocations counting(INT_MAX, 0, FailingAllocations::Counted::ThisThread);
+        GridPointThread::Team team(calculators, queue);
+        allocations = counting.Allocations();
+        team.Join();
+    }
+    ASSERT_GE(allocations, Threads - 1);
+    for (const bool fromThen : {false, true}) {
+        for (long spared = 0; spared < allocations; ++spared) {
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations
+                                            << (fromThen ? " and every one after it" : " alone"));
+            EXPECT_EXIT(TestSupport::EndWithTrial([&] {
+                            GridPointQueue queue(Points, transmitters.size());
+                            const auto calculators = makeCalculators(queue);
+                            const int before = ProcessThreads();
+                            bool threw = false;
+                            int refused = 0;
+                            {
+                                FailingAllocations failing(static_cast<int>(spared), fromThen ? INT_MAX : 1,
+                                                           FailingAllocations::Counted::ThisThread);
+                                try {
+                                    GridPointThread::Team team(calculators, queue);
+                                    team.Join();
+                                } catch (const std::bad_alloc&) {
+                                    threw = true;
+                                }
+                                refused = failing.Refused();
+                            }
+                            TestSupport::TrialChecks checks;
+                            checks.Expect(threw == (refused > 0), "std::bad_alloc exactly when memory is refused");
+                            checks.Expect(!queue.WaitWhileComputing(0), "every thread counted out");
+                            checks.Expect(ThreadsBackTo(before), "no thread left running");
+                            if (threw)
+                                checks.Expect(queue.Stopped(), "the queue stopped");
+                            else
+                                checks.Expect(queue.FirstIncomplete() == Points, "every point computed");
+                            return checks.Failures;
+                        }),
+                        testing::ExitedWithCode(0), "");
+        }
+    }
+}
+#endif

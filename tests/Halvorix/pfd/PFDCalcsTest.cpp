@@ -4,9 +4,12 @@
 #include "pfd/PFDCalcs.h"
 
 #include "assignments/AssignList.h"
+#include "base/ComLog.h"
 #include "base/Maths.h"
 #include "pfd/GridPointQueue.h"
 #include "AusDemProgramFolder.h"
+#include "ChildTrial.h"
+#include "FailingAllocations.h"
 #include "geo/Geodesy.h"
 #include "propagation/ITURPropagation.h"
 #include "PFDFixtures.h"
@@ -15,10 +18,14 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -965,6 +972,140 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
     }
     m_calcs.Warnings = nullptr;
 }
+
+namespace {
+
+// The lines of the activity log, without their date and time; none when there is no log.
+std::vector<std::string> ActivityLogLines()
+{
+    const wxString path = ComLog().GetFullPath();
+    std::vector<std::string> lines;
+    if (!wxFileExists(path))
+        return lines;
+    std::istringstream log(TestSupport::ReadBytes(path));
+    for (std::string line; std::getline(log, line);) {
+        // "YYYY-MM-DD,HH:MM:SS," before the message, "\r" after it.
+        lines.push_back(line.substr(20, line.size() - 21));
+    }
+    return lines;
+}
+
+} // namespace
+
+// Each computing thread wrote a text to the activity log the first time it met it, from its
+// own copy of the run's warnings: two records of one key without a frequency, at the two
+// ends of a list on 4 threads, put "No PFD for assignment 77/7 ..." in the log twice. The
+// log takes the lines one thread writes: each text once in a run, in list order, or every
+// time without the run's warnings.
+TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
+{
+    const Point rx = FromTransmitter(45.0, 20.0);
+    AssignList list = ManyTransmitters(250);
+    ASSERT_GE(GridPointQueue::PiecesOf(list.size()), 4u);
+    for (Assignment* a : {&list.front(), &list.back()}) {
+        a->access_id = 77;
+        a->sys_dev_id = 7;
+        a->freq_ass = 0;
+        a->freq_car = 0;
+    }
+    const std::string line = ComLog::QuoteMessage(
+        "No PFD for assignment 77/7 at Test Site: its frequency is 0 or less.").ToStdString();
+    const auto logged = [&](int threads, bool withRun) {
+        if (wxFileExists(ComLog().GetFullPath()))
+            wxRemoveFile(ComLog().GetFullPath());
+        RunWarnings run;
+        m_calcs.Warnings = withRun ? &run : nullptr;
+        m_calcs.Threads = threads;
+        AssignList copy = list;
+        CapturingLog quiet;
+        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        return ActivityLogLines();
+    };
+    for (const bool withRun : {true, false}) {
+        SCOPED_TRACE(withRun ? "each once in the run" : "every time");
+        const std::vector<std::string> one = logged(1, withRun);
+        EXPECT_EQ(one, std::vector<std::string>(withRun ? 1 : 2, line));
+        for (const int threads : {4, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(logged(threads, withRun), one);
+        }
+    }
+    m_calcs.Warnings = nullptr;
+}
+
+#ifndef _WIN32
+using PFDCalcsDeathTest = PFDCalcsTest;
+
+// A std::bad_alloc on a computing thread ended that thread unseen, and the calling thread
+// waited for it for ever: 4 of 12 trials over 1,200 transmitters on 4 threads hung. One on
+// the calling thread as it started the threads left them computing with calculators it
+// freed. Each trial, in a child process of its own bounded in time, refuses one allocation,
+// or every one from a point on, of the computing threads or of the calling thread, at
+// points spread through the run: the list's PFD throws std::bad_alloc to its caller, or,
+// when no refusal reached the run, gives the value of one thread.
+TEST_F(PFDCalcsDeathTest, MemoryThatRunsOutOnAnyThreadReachesTheCaller)
+{
+    using TestSupport::FailingAllocations;
+    const Point rx = FromTransmitter(45.0, 20.0);
+    const AssignList list = ManyTransmitters(300);
+    const auto run = [&](int threads) {
+        PFDCalcs calcs = m_calcs;
+        RunWarnings warnings;
+        calcs.Warnings = &warnings;
+        calcs.Threads = threads;
+        AssignList entries = list;
+        CapturingLog quiet;
+        return calcs.CalcListPFD(entries, PfdResultType::PowerSum, HeightNoData, rx.lat, rx.lon);
+    };
+    const double expected = run(1);
+    ASSERT_GT(expected, NoPFD);
+    constexpr int Threads = 4;
+    constexpr int Trials = 10;
+    const struct {
+        const char* name;
+        FailingAllocations::Counted counted;
+        bool fromThen; // every allocation from the one refused on
+    } rows[] = {
+        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, false},
+        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, true},
+        {"an allocation of the calling thread, which starts them", FailingAllocations::Counted::ThisThread, false},
+        {"the calling thread's allocations from one on", FailingAllocations::Counted::ThisThread, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        long allocations = 0;
+        {
+            FailingAllocations counting(INT_MAX, 0, row.counted);
+            EXPECT_EQ(run(Threads), expected);
+            allocations = counting.Allocations();
+        }
+        ASSERT_GE(allocations, Trials);
+        for (int trial = 0; trial < Trials; ++trial) {
+            const int spared = static_cast<int>(allocations * trial / Trials);
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
+            EXPECT_EXIT(TestSupport::EndWithTrial([&] {
+                            bool threw = false;
+                            double result = NoPFD;
+                            int refused = 0;
+                            {
+                                FailingAllocations failing(spared, row.fromThen ? INT_MAX : 1, row.counted);
+                                try {
+                                    result = run(Threads);
+                                } catch (const std::bad_alloc&) {
+                                    threw = true;
+                                }
+                                refused = failing.Refused();
+                            }
+                            TestSupport::TrialChecks checks;
+                            checks.Expect(!threw || refused > 0, "std::bad_alloc only once memory is refused");
+                            checks.Expect(threw || result == expected, "the value of one thread when not thrown");
+                            return checks.Failures;
+                        }),
+                        testing::ExitedWithCode(0), "");
+        }
+    }
+}
+#endif
 
 TEST(PFDCalcsNoPosition, TheAggregatesWithAndWithoutAPositionAreToldApart)
 {
