@@ -1,3 +1,4 @@
+#include "FailingAllocations.h"
 #include "TestSupport.h"
 #include "base/TextFileReader.h"
 #include "base/TextFileWriter.h"
@@ -6,6 +7,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <new>
 #include <string>
@@ -136,6 +139,39 @@ TEST(TextFileWriter, AWriterLeftWithoutCloseKeepsTheEarlierFile)
         }
         EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()),
                   c.after.empty() ? std::vector<wxString>{} : std::vector<wxString>{"file.txt"});
+    }
+}
+
+// Let go without Close(), a writer discards its file without allocating: a save left by
+// std::bad_alloc lets go of it while memory may still be short, where an allocation ends
+// the program. The part file's removal converted its name on the heap.
+TEST(TextFileWriter, LettingGoAllocatesNothing)
+{
+    const std::string earlierBytes = "an earlier file";
+    const struct {
+        const char* name;
+        TextFileWriter::Mode mode;
+        std::string after;
+    } cases[] = {
+        {"created", TextFileWriter::Mode::Create, earlierBytes},
+        {"appended", TextFileWriter::Mode::Append, earlierBytes + " and more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir.File("file.txt");
+        WriteBytes(path, earlierBytes);
+        auto writer = std::make_unique<TextFileWriter>();
+        ASSERT_TRUE(writer->Open(path, c.mode, false));
+        writer->Write(" and more");
+        {
+            using TestSupport::FailingAllocations;
+            FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
+            writer.reset();
+            EXPECT_EQ(counting.Allocations(), 0);
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"file.txt"});
     }
 }
 
