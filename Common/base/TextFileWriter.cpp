@@ -36,7 +36,8 @@ TextFileWriter::~TextFileWriter()
 
 bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds ends)
 {
-    Close();
+    // A file still open was never closed by its writer: it is no finished file.
+    Discard();
     m_failed = false;
     m_closedOk = false;
     m_ends = ends;

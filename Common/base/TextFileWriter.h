@@ -37,7 +37,8 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Opens the file; writes the byte-order mark EF BB BF first when bom is set.
+    // Opens the file; writes the byte-order mark EF BB BF first when bom is set. A file
+    // still open is discarded first (Discard).
     bool Open(const wxString& path, Mode mode = Mode::Create, bool bom = true, LineEnds ends = LineEnds::CRLF);
     bool IsOpen() const { return m_file != nullptr; }
     // True while no step has failed.

@@ -175,6 +175,45 @@ TEST(TextFileWriter, LettingGoAllocatesNothing)
     }
 }
 
+// Opened again while its file is open, a writer discards that file, which its writer never
+// finished: the first target keeps its earlier bytes, or has no file (an appended file
+// keeps what was added). Open closed it and gave it the chosen name.
+TEST(TextFileWriter, OpenedAgainDiscardsTheFileStillOpen)
+{
+    const std::string earlierBytes = "an earlier file";
+    const struct {
+        const char* name;
+        TextFileWriter::Mode mode;
+        bool earlier;
+        std::string after; // the first file's bytes afterwards; empty: no file
+    } cases[] = {
+        {"created over an earlier file", TextFileWriter::Mode::Create, true, earlierBytes},
+        {"created where no file stood", TextFileWriter::Mode::Create, false, ""},
+        {"appended", TextFileWriter::Mode::Append, true, earlierBytes + " and more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString first = dir.File("first.txt");
+        if (c.earlier)
+            WriteBytes(first, earlierBytes);
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open(first, c.mode, false));
+        writer.Write(" and more");
+        ASSERT_TRUE(writer.Open(dir.File("second.txt"), TextFileWriter::Mode::Create, false));
+        writer.Write("second");
+        EXPECT_TRUE(writer.Close());
+        EXPECT_EQ(ReadBytes(dir.File("second.txt")), "second");
+        EXPECT_EQ(TestSupport::Exists(first), !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(ReadBytes(first), c.after);
+        }
+        const std::vector<wxString> left =
+            c.after.empty() ? std::vector<wxString>{"second.txt"} : std::vector<wxString>{"first.txt", "second.txt"};
+        EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), left);
+    }
+}
+
 // A failed write is never a success, and its report lines give the cause the system gave,
 // then what became of the earlier file (nothing for an appended file or a device).
 TEST(TextFileWriter, ReportsFailures)
