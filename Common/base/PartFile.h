@@ -11,12 +11,12 @@
 // A symbolic link stays a link: the file it leads to is the target. The temporary file has
 // the earlier file's permissions from its creation, so its content is never more readable
 // than the earlier file, not even in the leftover of a killed run; its owner and group are
-// kept where the system lets the writer give them (a group the writer cannot give gets none
-// of the earlier group's rights). A new file has those the system gives a new file. The
-// rename gives the target's name a new file: a hard link to the earlier file keeps the
-// earlier bytes. A target that exists and is no regular file (a pipe, a device such as
-// /dev/null) cannot be replaced by a rename: it is written in place, and nothing is removed
-// when the write is discarded.
+// kept where the system lets the writer give them (where the group cannot be given, the
+// writer's group gets only the rights the earlier file gives both its group and others). A
+// new file has those the system gives a new file. The rename gives the target's name a new
+// file: a hard link to the earlier file keeps the earlier bytes. A target that exists and
+// is no regular file (a pipe, a device such as /dev/null) cannot be replaced by a rename:
+// it is written in place, and nothing is removed when the write is discarded.
 //
 // One object belongs to one thread.
 #pragma once

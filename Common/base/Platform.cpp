@@ -309,10 +309,14 @@ std::FILE* CreateFileLike(const NativePath& path, const wxString& model)
     if (like) {
         mode_t mode = info.st_mode & 07777;
         // Root may give the owner and the group, a member of the model's group that group.
-        // Where the group stays the writer's own, it is given none of the model group's
-        // rights. Before the mode: a change of owner clears the set-user and set-group bits.
-        if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
-            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+        // Where the group stays the writer's own, its members are among the model's others:
+        // the group gets the rights both the model's group and its others have (0666 stays
+        // 0666, 0640 becomes 0600). Before the mode: a change of owner clears the set-user
+        // and set-group bits.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+            const mode_t othersAsGroup = (mode & S_IRWXO) << 3;
+            mode = (mode & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | (mode & othersAsGroup);
+        }
         // The umask may have taken bits the model has.
         ok = fchmod(fd, mode) == 0;
     }

@@ -71,9 +71,10 @@ using NativePath = std::string;
 NativePath NativePathOf(const wxString& path);
 // Creates the file path, which must not exist yet, for writing in binary mode, with the
 // permissions of the regular file model (Linux: its mode bits from the start, and its owner
-// and group where the system lets this process give them; Windows: its hidden, system and
-// archive attributes), or those the system gives a new file when model is no regular file.
-// Null, with errno set, when it cannot be created: EEXIST when path exists.
+// and group where the system lets this process give them; where the group cannot be given,
+// the group has no more rights than the model gives others; Windows: its hidden, system
+// and archive attributes), or those the system gives a new file when model is no regular
+// file. Null, with errno set, when it cannot be created: EEXIST when path exists.
 std::FILE* CreateFileLike(const NativePath& path, const wxString& model);
 // Removes the file; false, with errno set, when the system refuses. Allocates nothing and
 // reports nothing.

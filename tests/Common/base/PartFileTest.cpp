@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -509,6 +510,45 @@ TEST(PartFile, KeepsTheOwnerAndGroupWhereTheSystemLets)
         ASSERT_TRUE(part.Commit());
         EXPECT_EQ(ReadBytes(target), "new");
         expectKept(target);
+    }
+}
+
+// Where the earlier file's group cannot be given (a writer outside that group), the
+// writer's own group gets the rights the earlier file gives both its group and others. The
+// group's bits were cleared and others' kept: 0666 became 0606.
+TEST(PartFileDeathTest, AGroupThatCannotBeGivenGetsNoMoreThanOthers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes a file of a group its writer is not in";
+    const struct {
+        int earlier;
+        int expected;
+    } cases[] = {
+        {0666, 0666}, {0662, 0622}, {0646, 0646}, {0672, 0622}, {0602, 0602}, {02666, 0666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.earlier);
+        TempDir dir;
+        ASSERT_EQ(chmod(dir.Path().fn_str(), 0777), 0);
+        const wxString target = dir.File("shared.csv");
+        WriteBytes(target, "earlier");
+        ASSERT_EQ(chmod(target.fn_str(), static_cast<mode_t>(c.earlier)), 0);
+        // The part file is checked from its creation, by the writer that made it.
+        EXPECT_EXIT(
+            {
+                if (!TestSupport::BecomeUnprivileged())
+                    std::_Exit(2);
+                PartFile part;
+                if (!part.Open(target))
+                    std::_Exit(3);
+                const int bits = TestSupport::PermissionBits(part.Name());
+                if (bits != c.expected)
+                    std::fprintf(stderr, "the part file has %o\n", static_cast<unsigned>(bits));
+                std::_Exit(WriteAll(part, "new") && part.Commit() && bits == c.expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(TestSupport::PermissionBits(target), c.expected);
     }
 }
 
