@@ -340,6 +340,19 @@ bool RemoveFile(const NativePath& path) noexcept
 #endif
 }
 
+int WriteAccessError(const wxString& path)
+{
+    errno = 0;
+#ifdef _WIN32
+    if (_waccess(path.wc_str(), 2) == 0)
+        return 0;
+#else
+    if (access(path.fn_str(), W_OK) == 0)
+        return 0;
+#endif
+    return errno != 0 ? errno : EACCES;
+}
+
 size_t MaxPathLength()
 {
 #ifdef _WIN32

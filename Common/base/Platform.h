@@ -79,6 +79,9 @@ std::FILE* CreateFileLike(const NativePath& path, const wxString& model);
 // Removes the file; false, with errno set, when the system refuses. Allocates nothing and
 // reports nothing.
 bool RemoveFile(const NativePath& path) noexcept;
+// The system's cause why the file or folder may not be written (EACCES, EROFS); 0 when it
+// may be.
+int WriteAccessError(const wxString& path);
 // The most characters a full path may have, where a shorter name keeps a path within the
 // system's limit: 259 on Windows (MAX_PATH less the terminator; a path in the "\\?\" form
 // has no such limit); 0 elsewhere, where a name too long is told by ENAMETOOLONG.
