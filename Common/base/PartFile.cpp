@@ -3,22 +3,15 @@
 #include "base/Platform.h"
 
 #include <wx/crt.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
 namespace {
-
-// Causes of a failure to add, rename or remove an entry of a folder that lie in the folder
-// itself rather than in the file.
-bool LiesInFolder(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
-}
 
 // A folder opened for its sync, closed however the commit ends.
 struct FolderForSync {
@@ -42,7 +35,9 @@ wxString FolderOf(const wxString& file)
 
 PartFile::~PartFile()
 {
-    Discard();
+    CloseUnfinished();
+    if (!m_nativeName.empty())
+        Platform::RemoveFile(m_nativeName);
 }
 
 bool PartFile::Open(const wxString& target)
@@ -56,6 +51,7 @@ bool PartFile::Open(const wxString& target)
     m_target = Platform::ResolveLinks(target);
     const int linkError = errno;
     m_keptLine = KeptLineFor(m_target);
+    m_replacing = !m_target.empty() && wxFileName::FileExists(m_target);
     if (m_target.empty()) {
         Failed(linkError, false);
         return false;
@@ -85,6 +81,9 @@ bool PartFile::CreatePart()
     const wxString fullName = wxFileName(m_target).GetFullName();
     const wxString folderPart = m_target.Left(m_target.length() - fullName.length());
     const wxString extension = wxFileName(m_target).GetExt();
+    wxFileName absolute(m_target);
+    absolute.MakeAbsolute();
+    const wxString fullTarget = absolute.GetFullPath();
     // Characters taken off the end of the name, for a part name the system finds too long:
     // never fewer for a longer suffix.
     size_t cut = 0;
@@ -94,15 +93,24 @@ bool PartFile::CreatePart()
         // "x.part" saved over would have a part file of its own extension.
         if (suffix.IsSameAs(extension, false))
             continue;
+        // Where the system limits the whole path (Windows), a long path gives no
+        // ENAMETOOLONG to wait for: the name is cut to the limit beforehand, keeping a
+        // character of it whatever the folder's length.
+        const size_t over = CharactersOverLimit(fullTarget + "." + suffix, Platform::MaxPathLength());
+        if (over > cut && !fullName.empty())
+            cut = std::min(over, fullName.length() - 1);
         int error = 0;
         for (;;) {
-            wxString name = folderPart + fullName.Left(fullName.length() - cut) + "." + suffix;
+            const size_t kept = WholeCharacters(fullName, fullName.length() - cut);
+            wxString name = folderPart + fullName.Left(kept) + "." + suffix;
+            Platform::NativePath nativeName = Platform::NativePathOf(name);
             errno = 0;
-            m_file = Platform::CreateFileLike(name, m_target);
+            m_file = Platform::CreateFileLike(nativeName, m_target);
             if (m_file) {
                 // Taken without a copy: memory that ran out here would leave a file nobody
                 // removes.
                 m_name.swap(name);
+                m_nativeName.swap(nativeName);
                 return true;
             }
             error = errno;
@@ -113,7 +121,7 @@ bool PartFile::CreatePart()
             ++cut;
         }
         if (error != EEXIST) {
-            Failed(error, LiesInFolder(error));
+            Failed(error, CauseLiesInFolder(error, false, Platform::FileCanRefuseRename()));
             return false;
         }
     }
@@ -164,23 +172,40 @@ bool PartFile::Commit()
     if (ok) {
         errno = 0;
         ok = Platform::RenameReplacing(m_name, m_target);
-        if (!ok)
-            Failed(errno, LiesInFolder(errno));
+        if (!ok) {
+            const int error = errno;
+            Failed(error, CauseLiesInFolder(error, m_replacing, Platform::FileCanRefuseRename()));
+        }
     }
     if (!ok) {
-        wxLogNull quiet; // the caller reports the failed write, naming the target
-        wxRemoveFile(m_name);
+        // The caller reports the failed write, naming the target.
+        Platform::RemoveFile(m_nativeName);
     } else if (!Platform::SyncFolder(folder.handle)) {
         Failed(errno, false);
         // The new file has the name: no earlier file was kept, and none is missing.
         m_keptLine.clear();
         ok = false;
     }
-    m_name.clear();
+    ForgetName();
     return ok;
 }
 
 bool PartFile::Discard()
+{
+    CloseUnfinished();
+    if (m_nativeName.empty())
+        return true;
+    errno = 0;
+    const bool removed = Platform::RemoveFile(m_nativeName) || errno == ENOENT;
+    // Reported before the name is let go: memory that runs out for the report leaves the
+    // removal to the destructor.
+    if (!removed)
+        wxLogSysError(errno, "File '%s' couldn't be removed", m_name);
+    ForgetName();
+    return removed;
+}
+
+void PartFile::CloseUnfinished()
 {
     if (m_file) {
         std::fclose(m_file);
@@ -188,13 +213,12 @@ bool PartFile::Discard()
     }
     m_finished = true;
     m_finishedOk = false;
-    if (m_name.empty())
-        return true;
-    // The name is let go only once the file is gone: memory that runs out on the way
-    // leaves it to a later call (the destructor's) to remove.
-    const bool removed = !wxFileExists(m_name) || wxRemoveFile(m_name);
+}
+
+void PartFile::ForgetName()
+{
     m_name.clear();
-    return removed;
+    m_nativeName.clear();
 }
 
 wxString PartFile::ReportLines() const
@@ -215,6 +239,32 @@ wxString PartFile::KeptLineFor(const wxString& file)
     if (!file.empty() && wxFileName::Exists(file))
         return wxString();
     return "\nNo file was written.";
+}
+
+bool PartFile::CauseLiesInFolder(int error, bool replacing, bool fileCanRefuse)
+{
+    // The part file was made in that folder before any rename: a refusal over a file that
+    // may refuse is that file's.
+    if (error == EACCES && replacing && fileCanRefuse)
+        return false;
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
+
+size_t PartFile::WholeCharacters(const wxString& text, size_t length)
+{
+    if (length == 0 || length >= text.length())
+        return std::min(length, text.length());
+    const wxUniChar::value_type before = text[length - 1].GetValue();
+    const wxUniChar::value_type after = text[length].GetValue();
+    const bool parted = before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF;
+    return parted ? length - 1 : length;
+}
+
+size_t PartFile::CharactersOverLimit(const wxString& fullPath, size_t maxLength)
+{
+    if (maxLength == 0 || fullPath.StartsWith("\\\\?\\"))
+        return 0;
+    return fullPath.length() > maxLength ? fullPath.length() - maxLength : 0;
 }
 
 wxString PartFile::CauseLine(int error, const wxString& folder)

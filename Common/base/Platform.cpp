@@ -81,6 +81,8 @@ int ErrnoOf(DWORD error)
     case ERROR_PATH_NOT_FOUND:
         return ENOENT;
     default:
+        // ERROR_ACCESS_DENIED, and ERROR_SHARING_VIOLATION or ERROR_LOCK_VIOLATION of a
+        // target another program holds open: the caller tells the file from the folder.
         return EACCES;
     }
 }
@@ -268,43 +270,56 @@ wxString ResolveLinks(const wxString& path)
 #endif
 }
 
-std::FILE* CreateFileLike(const wxString& path, const wxString& model)
+NativePath NativePathOf(const wxString& path)
 {
 #ifdef _WIN32
-    std::FILE* file = _wfopen(path.wc_str(), L"wbx");
+    return NativePath(path.wc_str());
+#else
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return NativePath(bytes.data(), bytes.length());
+#endif
+}
+
+std::FILE* CreateFileLike(const NativePath& path, const wxString& model)
+{
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.c_str(), L"wbx");
     if (!file)
         return nullptr;
     const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
     const DWORD source = model.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(model.wc_str());
     if (source == INVALID_FILE_ATTRIBUTES || (source & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return file;
-    const DWORD own = GetFileAttributesW(path.wc_str());
+    const DWORD own = GetFileAttributesW(path.c_str());
     const DWORD wanted = (own & ~kept) | (source & kept);
     if (own != INVALID_FILE_ATTRIBUTES &&
-        (wanted == own || SetFileAttributesW(path.wc_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL) != 0))
+        (wanted == own || SetFileAttributesW(path.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL) != 0))
         return file;
     const int error = ErrnoOf(GetLastError());
     std::fclose(file);
-    _wremove(path.wc_str());
+    _wremove(path.c_str());
     errno = error;
     return nullptr;
 #else
     struct stat info;
     const bool like = !model.empty() && stat(model.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
-    const std::string name(path.fn_str());
     // The model's bits from the start, so its content is never more readable than the model
     // while it is written, nor in the leftover of a killed run.
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? info.st_mode & 0777 : 0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? info.st_mode & 0777 : 0666);
     if (fd < 0)
         return nullptr;
     bool ok = true;
     if (like) {
         mode_t mode = info.st_mode & 07777;
         // Root may give the owner and the group, a member of the model's group that group.
-        // Where the group stays the writer's own, it is given none of the model group's
-        // rights. Before the mode: a change of owner clears the set-user and set-group bits.
-        if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
-            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+        // Where the group stays the writer's own, its members are among the model's others:
+        // the group gets the rights both the model's group and its others have (0666 stays
+        // 0666, 0640 becomes 0600). Before the mode: a change of owner clears the set-user
+        // and set-group bits.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+            const mode_t othersAsGroup = (mode & S_IRWXO) << 3;
+            mode = (mode & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | (mode & othersAsGroup);
+        }
         // The umask may have taken bits the model has.
         ok = fchmod(fd, mode) == 0;
     }
@@ -313,9 +328,49 @@ std::FILE* CreateFileLike(const wxString& path, const wxString& model)
         return file;
     const int error = errno;
     close(fd);
-    unlink(name.c_str());
+    unlink(path.c_str());
     errno = error;
     return nullptr;
+#endif
+}
+
+bool RemoveFile(const NativePath& path) noexcept
+{
+#ifdef _WIN32
+    return _wremove(path.c_str()) == 0;
+#else
+    return unlink(path.c_str()) == 0;
+#endif
+}
+
+int WriteAccessError(const wxString& path)
+{
+    errno = 0;
+#ifdef _WIN32
+    if (_waccess(path.wc_str(), 2) == 0)
+        return 0;
+#else
+    if (access(path.fn_str(), W_OK) == 0)
+        return 0;
+#endif
+    return errno != 0 ? errno : EACCES;
+}
+
+size_t MaxPathLength()
+{
+#ifdef _WIN32
+    return MAX_PATH - 1;
+#else
+    return 0;
+#endif
+}
+
+bool FileCanRefuseRename()
+{
+#ifdef _WIN32
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -60,12 +60,35 @@ bool SeekFile(std::FILE* file, uint64_t offset);
 // link to a missing file gives the missing file's path; a loop, or a link that cannot be
 // read, gives "" with errno set. Windows: the path itself.
 wxString ResolveLinks(const wxString& path);
+// A path in the system's own form (Linux: bytes, Windows: UTF-16), for the calls that
+// must not allocate: a file is removed by a destructor through it.
+#ifdef _WIN32
+using NativePath = std::wstring;
+#else
+using NativePath = std::string;
+#endif
+// The path in the system's own form; empty when it cannot be converted.
+NativePath NativePathOf(const wxString& path);
 // Creates the file path, which must not exist yet, for writing in binary mode, with the
 // permissions of the regular file model (Linux: its mode bits from the start, and its owner
-// and group where the system lets this process give them; Windows: its hidden, system and
-// archive attributes), or those the system gives a new file when model is no regular file.
-// Null, with errno set, when it cannot be created: EEXIST when path exists.
-std::FILE* CreateFileLike(const wxString& path, const wxString& model);
+// and group where the system lets this process give them; where the group cannot be given,
+// the group has no more rights than the model gives others; Windows: its hidden, system
+// and archive attributes), or those the system gives a new file when model is no regular
+// file. Null, with errno set, when it cannot be created: EEXIST when path exists.
+std::FILE* CreateFileLike(const NativePath& path, const wxString& model);
+// Removes the file; false, with errno set, when the system refuses. Allocates nothing and
+// reports nothing.
+bool RemoveFile(const NativePath& path) noexcept;
+// The system's cause why the file or folder may not be written (EACCES, EROFS); 0 when it
+// may be.
+int WriteAccessError(const wxString& path);
+// The most characters a full path may have, where a shorter name keeps a path within the
+// system's limit: 259 on Windows (MAX_PATH less the terminator; a path in the "\\?\" form
+// has no such limit); 0 elsewhere, where a name too long is told by ENAMETOOLONG.
+size_t MaxPathLength();
+// Whether a file can refuse to be replaced by a rename: on Windows a read-only file, or
+// one another program holds open, refuses it (EACCES); elsewhere only the folder decides.
+bool FileCanRefuseRename();
 // Writes the file's buffered data and has the system put it on the disk; false, with errno
 // set, when either step fails.
 bool SyncFile(std::FILE* file);

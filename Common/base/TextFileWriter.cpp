@@ -29,12 +29,15 @@ void AppendTranslated(std::string& out, std::string_view utf8, TextFileWriter::L
 
 TextFileWriter::~TextFileWriter()
 {
-    Discard();
+    // A created file is removed by the part file's own destructor, which reports nothing.
+    if (m_append && m_file)
+        std::fclose(m_file);
 }
 
 bool TextFileWriter::Open(const wxString& path, Mode mode, bool bom, LineEnds ends)
 {
-    Close();
+    // A file still open was never closed by its writer: it is no finished file.
+    Discard();
     m_failed = false;
     m_closedOk = false;
     m_ends = ends;

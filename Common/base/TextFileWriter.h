@@ -30,13 +30,15 @@ public:
     };
 
     TextFileWriter() = default;
-    // Discards a file not closed: what a save left part-way (std::bad_alloc thrown
-    // through it) never takes the chosen name.
+    // Discards a file not closed, quietly and without allocating: what a save left
+    // part-way (std::bad_alloc thrown through it, memory perhaps still short) never takes
+    // the chosen name.
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Opens the file; writes the byte-order mark EF BB BF first when bom is set.
+    // Opens the file; writes the byte-order mark EF BB BF first when bom is set. A file
+    // still open is discarded first (Discard).
     bool Open(const wxString& path, Mode mode = Mode::Create, bool bom = true, LineEnds ends = LineEnds::CRLF);
     bool IsOpen() const { return m_file != nullptr; }
     // True while no step has failed.
@@ -57,7 +59,8 @@ public:
     bool Close();
     // Closes the file without putting it in place: a file whose writing was stopped
     // part-way is removed and the earlier file kept (an appended file stays as written).
-    // False when it could not be removed (the toolkit reports it with the file's name).
+    // False when it could not be removed (reported through the toolkit's error log with
+    // the file's name).
     bool Discard();
     // The lines a report of a failed or discarded write adds after the path
     // (PartFile::ReportLines): the cause the system gave for the failure, then what became

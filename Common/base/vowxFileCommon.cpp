@@ -2,6 +2,8 @@
 
 #include "base/AppIdentity.h"
 #include "base/NumberText.h"
+#include "base/PartFile.h"
+#include "base/Platform.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -274,7 +276,12 @@ bool voFileCommon::CanWriteFile(const wxFileName& file)
         return false;
     }
     if (!wxFileName::IsDirWritable(folder)) {
-        RaiseError("Error - no write permission on this folder:\n%s\n", path);
+        // With the cause and what became of the file, as every other failed save tells.
+        wxFileName absolute(folder, wxString());
+        absolute.MakeAbsolute();
+        const int error = Platform::WriteAccessError(folder);
+        const wxString cause = PartFile::CauseLine(error, absolute.GetPath(wxPATH_GET_VOLUME));
+        RaiseError("Error - no write permission on this folder:\n%s\n", path + cause + PartFile::KeptLine(path));
         return false;
     }
     if (file.FileExists() && !file.IsFileWritable()) {

@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
+#include <cmath>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -135,6 +137,17 @@ wxString voJSON::ValueAsString(const wxString& key, const Json& value)
         return wxString::FromUTF8(member->get_ref<const std::string&>());
     // Replacing bad bytes keeps a value built in memory from throwing here.
     return wxString::FromUTF8(member->dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void voJSON::AppendNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 std::string voJSON::ToUTF8(const wxString& text)

@@ -52,6 +52,10 @@ public:
     // any other member's compact JSON text ("3", "null", "[1,2]"); "" when value is not an
     // object or has no such member.
     static wxString ValueAsString(const wxString& key, const nlohmann::ordered_json& value);
+    // Appends a number as the library writes a double, for JSON written piece by piece
+    // that must read as a document the library wrote: the shortest text that reads back
+    // the same, ".0" after a whole number, null for a value that is not finite.
+    static void AppendNumber(std::string& out, double value);
     // The UTF-8 bytes of text, for keys and string values.
     static std::string ToUTF8(const wxString& text);
 };

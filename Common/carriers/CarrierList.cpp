@@ -6,17 +6,15 @@
 #include "base/vowxFileCommon.h"
 #include "base/vowxJSON.h"
 
-#include <nlohmann/json.hpp>
 #include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The colour written for an entry that is coloured without a valid colour.
 wxColour DefaultColour()
@@ -54,27 +52,76 @@ wxString CommentLines(const wxString& header)
     return result + "\n";
 }
 
-Json EntryObject(const CCarrier& carrier)
+// The columns of the carrier JSON file's levels, as the JSON library indents by 3: the
+// document's members, the carriers, the members of a carrier.
+constexpr size_t MemberColumn = 3;
+constexpr size_t CarrierColumn = 6;
+constexpr size_t CarrierMemberColumn = 9;
+
+// The text of the carrier JSON file is written in blocks of about this size.
+constexpr size_t WriteBlockBytes = 1 << 16;
+
+// Starts a member of an object at column: after a line end, with a comma before it for
+// every member but the first.
+void AppendMember(std::string& out, bool& first, size_t column, const char* name)
 {
-    Json entry = Json::object();
-    entry["type"] = "B";
-    entry["Rolloff"] = carrier.Rolloff;
-    entry["FrequencyMHz"] = carrier.FrequencyMHz;
-    entry["BandwidthkHz"] = carrier.BandwidthMHz * 1000;
-    entry["ThresholdType"] = carrier.ThresholdType;
-    if (carrier.ThresholdBER > 0)
-        entry["ThresholdBERExponent"] = std::log10(carrier.ThresholdBER);
-    entry["ThresholddB"] = carrier.Threshold1dB;
-    if (carrier.ActualEIRP > -999)
-        entry["ActualEIRP"] = carrier.ActualEIRP;
+    out += first ? "\n" : ",\n";
+    first = false;
+    out.append(column, ' ');
+    out += '"';
+    out += name;
+    out += "\": ";
+}
+
+// A text as a quoted, escaped JSON string. The texts are checked before the file is
+// opened (voJSON::QuoteString), so here a failure cannot occur.
+void AppendString(std::string& out, const wxString& text)
+{
+    std::string quoted;
+    voJSON::QuoteString(voJSON::ToUTF8(text), quoted);
+    out += quoted;
+}
+
+// One carrier as an object of the document the JSON library wrote, members in its order;
+// the braces where a carrier stands.
+void AppendCarrier(std::string& out, const CCarrier& carrier)
+{
+    bool first = true;
+    const auto member = [&](const char* name) { AppendMember(out, first, CarrierMemberColumn, name); };
+    out += '{';
+    member("type");
+    out += "\"B\"";
+    member("Rolloff");
+    voJSON::AppendNumber(out, carrier.Rolloff);
+    member("FrequencyMHz");
+    voJSON::AppendNumber(out, carrier.FrequencyMHz);
+    member("BandwidthkHz");
+    voJSON::AppendNumber(out, carrier.BandwidthMHz * 1000);
+    member("ThresholdType");
+    out += std::to_string(carrier.ThresholdType);
+    if (carrier.ThresholdBER > 0) {
+        member("ThresholdBERExponent");
+        voJSON::AppendNumber(out, std::log10(carrier.ThresholdBER));
+    }
+    member("ThresholddB");
+    voJSON::AppendNumber(out, carrier.Threshold1dB);
+    if (carrier.ActualEIRP > -999) {
+        member("ActualEIRP");
+        voJSON::AppendNumber(out, carrier.ActualEIRP);
+    }
     const wxString label = WithTabs(carrier.Label);
-    if (!label.empty())
-        entry["Label"] = voJSON::ToUTF8(label);
+    if (!label.empty()) {
+        member("Label");
+        AppendString(out, label);
+    }
     if (carrier.ColourSet) {
         const wxColour colour = carrier.GetColour(DefaultColour());
-        entry["Colour"] = CFormatUTF8("#%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue());
+        member("Colour");
+        out += '"' + CFormatUTF8("#%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue()) + '"';
     }
-    return entry;
+    out += '\n';
+    out.append(CarrierColumn, ' ');
+    out += '}';
 }
 
 } // namespace
@@ -235,33 +282,69 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
     }
     if (path.empty())
         return false;
-    Json root = Json::object();
-    root["type"] = "CarrierList";
-    if (!Title.empty())
-        root["Title"] = voJSON::ToUTF8(Title);
-    if (!header.empty()) {
-        wxString comment = header;
-        comment.Replace("//", "");
-        root["//"] = voJSON::ToUTF8(comment);
+    wxString comment = header;
+    comment.Replace("//", "");
+    // The document is written as it is made, as the library writes it whole: a document
+    // held whole would be freed after the save, and the library's destructor allocates,
+    // which ends the program when memory is short. Its texts are checked before the file is
+    // opened, in the order the file holds them: the first that is not UTF-8 is reported,
+    // and nothing is written.
+    std::string quoted;
+    bool textsOk = true;
+    const wxString* const texts[] = {&Title, &comment, &generator};
+    for (const wxString* text : texts) {
+        if (textsOk && !text->empty())
+            textsOk = voJSON::QuoteString(voJSON::ToUTF8(*text), quoted);
     }
-    if (!generator.empty())
-        root["Generator"] = voJSON::ToUTF8(generator);
-    Json carriers = Json::array();
-    size_t made = 0;
+    size_t checked = 0;
     for (const CCarrier& carrier : *this) {
-        // Nothing is written before the whole document is made.
-        if (cancelled && ++made % CancelCheckEntries == 0 && cancelled())
+        if (cancelled && ++checked % CancelCheckEntries == 0 && cancelled())
             return false;
-        carriers.push_back(EntryObject(carrier));
+        if (textsOk && !carrier.Label.empty())
+            textsOk = voJSON::QuoteString(voJSON::ToUTF8(WithTabs(carrier.Label)), quoted);
     }
-    root["Carriers"] = std::move(carriers);
-    // Made and written in one step that cannot stop: a cancel during it is heard before the
-    // file replaces the earlier one.
+    // Written in one step that cannot stop: a cancel during it is heard before the file
+    // replaces the earlier one.
     bool stopped = false;
-    if (!voJSON::SaveJSONToFile(root, 3, wxFileName(path), [&]() { return stopped = cancelled && cancelled(); })) {
-        if (!stopped)
-            wxLogError("%s", "Failed to save JSON output file.");
-        return false;
-    }
-    return true;
+    const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), true, [&](TextFileWriter& file) {
+        std::string text = "{";
+        bool first = true;
+        AppendMember(text, first, MemberColumn, "type");
+        text += "\"CarrierList\"";
+        if (!Title.empty()) {
+            AppendMember(text, first, MemberColumn, "Title");
+            AppendString(text, Title);
+        }
+        if (!header.empty()) {
+            AppendMember(text, first, MemberColumn, "//");
+            AppendString(text, comment);
+        }
+        if (!generator.empty()) {
+            AppendMember(text, first, MemberColumn, "Generator");
+            AppendString(text, generator);
+        }
+        AppendMember(text, first, MemberColumn, "Carriers");
+        text += '[';
+        bool firstCarrier = true;
+        for (const CCarrier& carrier : *this) {
+            text += firstCarrier ? "\n" : ",\n";
+            firstCarrier = false;
+            text.append(CarrierColumn, ' ');
+            AppendCarrier(text, carrier);
+            if (text.size() >= WriteBlockBytes) {
+                // A failed write is found, and reported, when the file is closed.
+                file.WriteUTF8(text);
+                text.clear();
+            }
+        }
+        text += '\n';
+        text.append(MemberColumn, ' ');
+        text += "]\n}";
+        file.WriteUTF8(text);
+        stopped = cancelled && cancelled();
+        return !stopped;
+    });
+    if (!saved && !stopped)
+        wxLogError("%s", "Failed to save JSON output file.");
+    return saved;
 }

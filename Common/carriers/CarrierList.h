@@ -65,9 +65,10 @@ public:
     bool SaveCarrierFile(const wxString& path, const wxString& header, const wxString& generator,
                          const std::function<bool()>& cancelled = {});
     // Writes the carrier JSON file (3-blank indent, members in a fixed order, optional ones
-    // left out). An empty list raises "Found no data to save!" and writes nothing; an empty
-    // path writes and reports nothing. On a failed save "Failed to save JSON output file."
-    // follows the JSON writer's own message. cancelled as for SaveCarrierFile.
+    // left out), byte for byte as the JSON library writes such a document. An empty list
+    // raises "Found no data to save!" and writes nothing; an empty path writes and reports
+    // nothing. On a failed save "Failed to save JSON output file." follows the JSON
+    // writer's own message. cancelled as for SaveCarrierFile.
     bool SaveJSONFile(const wxString& path, const wxString& header, const wxString& generator,
                       const std::function<bool()>& cancelled = {}) const;
 

@@ -63,9 +63,7 @@ private:
     std::map<int, std::unique_ptr<wxHGTFile>> m_tiles;
 };
 
-HGTList::HGTList() : m_store(std::make_shared<TileStore>())
-{
-}
+HGTList::HGTList() = default;
 
 HGTList::~HGTList() = default;
 
@@ -109,14 +107,27 @@ HGTList HGTList::Share() const
 
 void HGTList::SetFolder(const wxString& folder)
 {
-    Clear();
+    std::shared_ptr<TileStore> store = NewStore(folder);
     m_folder = folder;
+    UseStore(std::move(store));
 }
 
 void HGTList::Clear()
 {
+    UseStore(NewStore(m_folder));
+}
+
+std::shared_ptr<HGTList::TileStore> HGTList::NewStore(const wxString& folder)
+{
+    // No folder, no tiles: a set without a folder makes nothing, so an elevation model
+    // cleared by a destructor (memory perhaps short) allocates nothing.
+    return folder.empty() ? nullptr : std::make_shared<TileStore>();
+}
+
+void HGTList::UseStore(std::shared_ptr<TileStore> store)
+{
     // A store of its own: sets sharing the old one keep their tiles.
-    m_store = std::make_shared<TileStore>();
+    m_store = std::move(store);
     m_tiles.clear();
     m_invalidFolder = false;
     m_folderState = FolderState::Unchecked;

@@ -80,8 +80,13 @@ private:
     static constexpr int NoTile = -1;
     class TileStore;
 
+    // A store for the tiles of folder; none for no folder, whose sets look no tile up.
+    static std::shared_ptr<TileStore> NewStore(const wxString& folder);
+    // Takes store for the tiles, forgetting every lookup made in the one before.
+    void UseStore(std::shared_ptr<TileStore> store);
+
     wxString m_folder;
-    // The loaded tiles, shared with the sets made by Share.
+    // The loaded tiles, shared with the sets made by Share; null while the folder is empty.
     std::shared_ptr<TileStore> m_store;
     // The tiles this set has looked up, keyed by TileKey, pointing into the store; a null
     // entry records an absent or unreadable tile.

@@ -154,20 +154,6 @@ int SegmentSteps(const MapPoint& start, const MapPoint& end)
 
 namespace {
 
-// Appends a number as the JSON library writes a double (with its own formatting, so the
-// file reads as a document it wrote): the shortest text that reads back the same, ".0"
-// after a whole number, null for a value that is not finite.
-void AppendJSONNumber(std::string& out, double value)
-{
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[64];
-    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<size_t>(end - buffer));
-}
-
 // A text as a quoted, escaped JSON string. Texts that may not be UTF-8 are checked before
 // the file is opened (voJSON::QuoteString), so here a failure cannot occur.
 std::string JSONString(const std::string& utf8)
@@ -184,14 +170,14 @@ void AppendPosition(std::string& out, double longitude, double latitude, bool wi
 {
     out += "[\n";
     out.append(indent + 3, ' ');
-    AppendJSONNumber(out, longitude);
+    voJSON::AppendNumber(out, longitude);
     out += ",\n";
     out.append(indent + 3, ' ');
-    AppendJSONNumber(out, latitude);
+    voJSON::AppendNumber(out, latitude);
     if (withAltitude) {
         out += ",\n";
         out.append(indent + 3, ' ');
-        AppendJSONNumber(out, altitude);
+        voJSON::AppendNumber(out, altitude);
     }
     out += '\n';
     out.append(indent, ' ');

@@ -102,6 +102,14 @@ wxColour PaletteColour(int index)
 // profiles sharing its data on several threads call it one at a time.
 std::mutex AusDEMCalls;
 
+// The contour map of every profile without one, made by the first profile: a model cleared
+// by a destructor makes nothing new, since memory may be short there.
+const std::shared_ptr<const MapList>& NoContours()
+{
+    static const std::shared_ptr<const MapList> empty = std::make_shared<MapList>();
+    return empty;
+}
+
 } // namespace
 
 bool ComparePathPointDistance(const PathPoint& a, const PathPoint& b)
@@ -109,7 +117,7 @@ bool ComparePathPointDistance(const PathPoint& a, const PathPoint& b)
     return a.distance < b.distance;
 }
 
-PathProfile::PathProfile() : m_programFolder(Platform::GetProgramFolder())
+PathProfile::PathProfile() : m_programFolder(Platform::GetProgramFolder()), m_contours(NoContours())
 {
     LinkDEMDLL();
     if (!GlobalITURTopo.IsLoaded())
@@ -187,7 +195,7 @@ void PathProfile::ClearDEM()
     clear();
     m_tiles.SetFolder(wxString());
     m_srtmFolderExists = false;
-    m_contours = std::make_shared<MapList>();
+    m_contours = NoContours();
     m_contourExtent = MapExtent();
     CloseAusDEM();
     m_demKind = DemKind::ITUR;

@@ -176,7 +176,7 @@ public:
     // its owner must not change it, while the new profile works; it is made on the
     // model's thread and may then be handed to another.
     explicit PathProfile(ShareModelOf source);
-    // Closes the AusDEM data when it is open, then unloads the library.
+    // Closes the AusDEM data when it is open, then unloads the library; allocates nothing.
     virtual ~PathProfile();
     PathProfile(const PathProfile&) = delete;
     PathProfile& operator=(const PathProfile&) = delete;
@@ -184,7 +184,8 @@ public:
     // Elevation-model front end.
 
     // Empties the profile, the tile cache and tile folder and the contour map, closes the
-    // AusDEM data (when open) and selects the ITU-R model. Harmless to repeat.
+    // AusDEM data (when open) and selects the ITU-R model. Harmless to repeat. Allocates
+    // nothing, so the destructor may call it while memory is short.
     void ClearDEM();
     // Opens "AUSDEM.BIN" of folder (name matched without regard to case) through the
     // library when the library is linked, its data not open yet and the folder not empty;
@@ -406,7 +407,7 @@ private:
     // The tile folder is set and existed when it was set.
     bool m_srtmFolderExists = false;
     // Never null; replaced whole by a load, so a profile sharing the old map keeps it.
-    std::shared_ptr<const MapList> m_contours = std::make_shared<MapList>();
+    std::shared_ptr<const MapList> m_contours;
     // The contour map's extent, taken when it is loaded.
     MapExtent m_contourExtent;
 

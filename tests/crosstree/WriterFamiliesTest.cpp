@@ -27,7 +27,10 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -449,12 +452,11 @@ TEST(WriterFamilies, MemoryThatRunsOutPartWayKeepsTheEarlierBytes)
         EXPECT_TRUE(saved);
         const std::string whole = ReadBytes(path);
         ASSERT_GT(allocations, Points);
-        // All but the last fortieth: the carrier list frees its JSON document there, and the
-        // library's destructor, which cannot throw, allocates to do it; memory that runs out
-        // then ends the program.
-        const long spread = allocations - allocations / Points;
+        // To the last allocation: the carrier list freed its JSON document in the last
+        // fortieth, and the library's destructor, which cannot throw, allocated to do it;
+        // memory that ran out there ended the program.
         FailingAllocations::RefuseInTurn(
-            save, spread, counted, 0,
+            save, allocations, counted, 0,
             [&](long) {
                 // A whole save with a refused allocation would be one that needs no memory there.
                 EXPECT_FALSE(saved);
@@ -470,6 +472,81 @@ TEST(WriterFamilies, MemoryThatRunsOutPartWayKeepsTheEarlierBytes)
             Points);
         log.reset();
         place.reset();
+    }
+}
+
+namespace {
+
+// In a child process: runs the family's save over path with every allocation of this
+// thread refused from the one after spared on, as when memory runs out and stays short,
+// and ends the process. Exit code 0 when the save failed and it was reported once: by the
+// save itself, or by its caller, which gets the std::bad_alloc the save let through; 1,
+// after a line on stderr saying what happened, otherwise. A save that ends the program
+// (std::terminate) aborts instead, and one that never ends is stopped by an alarm.
+[[noreturn]] void SaveShortOfMemoryFrom(const Family& f, const wxString& path, long spared)
+{
+    alarm(120);
+    bool saved = false;
+    bool thrown = false;
+    CapturingLog log;
+    {
+        TestSupport::FailingAllocations failing(static_cast<int>(spared), std::numeric_limits<int>::max(),
+                                                TestSupport::FailingAllocations::Counted::ThisThread);
+        try {
+            saved = f.write(path, NeverStop);
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+    }
+    const size_t reports = log.Errors().size() + (thrown ? 1 : 0);
+    const bool once = !saved && reports == 1;
+    if (!once)
+        std::fprintf(stderr, "saved %d, thrown %d, reports %zu\n", saved, thrown, reports);
+    std::fflush(stderr);
+    std::_Exit(once ? 0 : 1);
+}
+
+} // namespace
+
+// Memory that runs out at a point of a save and stays short (every allocation refused from
+// there on, one trial per child process): the program goes on, the save is reported once,
+// the earlier bytes stay and no part file is left. The writer and the carrier JSON's
+// document allocated in their destructors, which ended the program and left the part file:
+// KML 23 trials of 24, GeoJSON 15, maplist 23, carrier text 23.
+TEST(WriterFamiliesDeathTest, MemoryThatStaysShortKeepsTheEarlierBytes)
+{
+    using TestSupport::FailingAllocations;
+    const int Points = 24;
+    const std::vector<std::string> tried = {"maplist", "KML", "GeoJSON", "carrier text", "carrier JSON"};
+    for (const Family& f : Families()) {
+        if (std::find(tried.begin(), tried.end(), f.name) == tried.end())
+            continue;
+        SCOPED_TRACE(f.name);
+        // Counted as the save runs in a child: the place and its log outlive the count.
+        std::optional<Place> counting;
+        std::optional<CapturingLog> countingLog;
+        const auto save = [&](const FailingAllocations::Arm& arm) {
+            counting.emplace();
+            const wxString path = FileIn(*counting, f, true);
+            countingLog.emplace();
+            arm();
+            EXPECT_TRUE(f.write(path, NeverStop));
+        };
+        const long allocations = FailingAllocations::CountIn(save, FailingAllocations::Counted::ThisThread, 0);
+        countingLog.reset();
+        counting.reset();
+        ASSERT_GT(allocations, Points);
+        for (const long spared : FailingAllocations::Spread(allocations, Points)) {
+            SCOPED_TRACE("refused from allocation " + std::to_string(spared + 1) + " of " +
+                         std::to_string(allocations));
+            Place place;
+            const wxString path = FileIn(place, f, true);
+            EXPECT_EXIT(SaveShortOfMemoryFrom(f, path, spared), testing::ExitedWithCode(0), "");
+            EXPECT_EQ(ReadBytes(path), EarlierBytes);
+            std::vector<wxString> left = FileNamesIn(place.folder);
+            left.erase(std::remove(left.begin(), left.end(), "Halvorix.log"), left.end());
+            EXPECT_EQ(left, std::vector<wxString>{f.fileName});
+        }
     }
 }
 

@@ -124,15 +124,20 @@ long FailingAllocations::CountIn(const Job& job, Counted counted, std::size_t fr
     return counting ? counting->Allocations() : 0;
 }
 
-void FailingAllocations::RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
-                                      const std::function<void(long spared)>& check, int points)
+std::vector<long> FailingAllocations::Spread(long allocations, int points)
 {
     // Rounded to the nearest, halves up: of 3 points the middle one is allocations / 2.
     std::set<long> spread;
     const long steps = points - 1;
     for (long point = 0; point < points; ++point)
         spread.insert((2 * point * (allocations - 1) + steps) / (2 * steps));
-    for (const long spared : spread) {
+    return std::vector<long>(spread.begin(), spread.end());
+}
+
+void FailingAllocations::RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,
+                                      const std::function<void(long spared)>& check, int points)
+{
+    for (const long spared : Spread(allocations, points)) {
         SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " of " + std::to_string(allocations));
         int refused = 0;
         {

@@ -44,6 +44,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace TestSupport {
 
@@ -81,9 +82,11 @@ public:
     using Job = std::function<void(const Arm& arm)>;
     // The allocations job makes once armed (0 when it never armed).
     static long CountIn(const Job& job, Counted counted, std::size_t fromBytes);
-    // Runs job again for points of its allocations spread evenly from the first to the
-    // last (at least 2; the 3 of a window's tests: the first, the middle and the last; a
-    // point named twice is run once), refusing that one alone, expects one refusal and
+    // points (at least 2) of allocations spread evenly from the first to the last, each
+    // as the allocations let through before it, in order; a point named twice is given once.
+    static std::vector<long> Spread(long allocations, int points);
+    // Runs job again for the Spread points of its allocations (the 3 of a window's tests:
+    // the first, the middle and the last), refusing that one alone, expects one refusal and
     // calls check with the allocations let through before it, under a trace that names
     // the one refused.
     static void RefuseInTurn(const Job& job, long allocations, Counted counted, std::size_t fromBytes,

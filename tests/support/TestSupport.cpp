@@ -23,6 +23,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,6 +296,15 @@ int PermissionBits(const wxString& path)
 {
     struct stat info;
     return stat(path.fn_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+bool BecomeUnprivileged()
+{
+    if (geteuid() != 0)
+        return true;
+    // The number of the system's "nobody", who owns no file of the test.
+    const uid_t nobody = 65534;
+    return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
 }
 #endif
 

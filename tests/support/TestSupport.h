@@ -148,6 +148,10 @@ private:
 bool ReadLink(const wxString& path, wxString& target);
 // The permission bits of the file (links followed); -1 when it cannot be read.
 int PermissionBits(const wxString& path);
+// For a child process of a test: gives up root's rights for those of an unprivileged user
+// (user and group 65534, no other groups), so that permissions bind it. True at once for a
+// process without them; false when the system refuses.
+bool BecomeUnprivileged();
 #endif
 
 // GUI suite: runs the event loop (pending events, idle handlers) until the condition

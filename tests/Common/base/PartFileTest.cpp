@@ -1,4 +1,5 @@
 #include "base/PartFile.h"
+#include "FailingAllocations.h"
 #include "TestSupport.h"
 #include "base/Platform.h"
 
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,7 +190,152 @@ TEST(PartFile, ANameTooLongForThePartSuffixIsShortened)
     }
 }
 
+// A cause in the folder names the folder; one in the file follows the file's path. Where a
+// file may refuse a rename (Windows), a refusal over an earlier file is that file's: a
+// target another program held open was reported as "Folder ...: Permission denied.".
+TEST(PartFile, TellsACauseInTheFolderFromOneInTheFile)
+{
+    const struct {
+        const char* name;
+        int error;
+        bool replacing;
+        bool fileCanRefuse;
+        bool inFolder;
+    } cases[] = {
+        {"no permission to add a file", EACCES, false, false, true},
+        {"no permission, over a file that cannot refuse", EACCES, true, false, true},
+        {"no permission, a new file where files can refuse", EACCES, false, true, true},
+        {"refused by the file it was to replace", EACCES, true, true, false},
+        {"not permitted", EPERM, true, true, true},
+        {"a read-only file system", EROFS, true, true, true},
+        {"a folder missing on the way", ENOENT, false, false, true},
+        {"a file where a folder should be", ENOTDIR, false, false, true},
+        {"the disk full", ENOSPC, false, false, false},
+        {"a name too long", ENAMETOOLONG, false, true, false},
+        {"a device busy", EBUSY, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PartFile::CauseLiesInFolder(c.error, c.replacing, c.fileCanRefuse), c.inFolder);
+    }
+}
+
+// A name is cut between whole characters: never between the two halves of a surrogate
+// pair, as a wxString holds a character beyond the basic plane on Windows (UTF-16).
+TEST(PartFile, CutsANameBetweenWholeCharacters)
+{
+    // A high and a low surrogate, as UTF-16 holds U+1F600; elsewhere code units alone.
+    const wxString pair = wxString(wxUniChar(0xD83D)) + wxUniChar(0xDE00);
+    const struct {
+        const char* name;
+        wxString text;
+        size_t length;
+        size_t whole;
+    } cases[] = {
+        {"plain text", "abcdef", 4, 4},
+        {"nothing", "abc", 0, 0},
+        {"all of it", "abc", 3, 3},
+        {"more than it has", "abc", 7, 3},
+        {"before a pair", "ab" + pair, 2, 2},
+        {"after a pair", "ab" + pair + "c", 4, 4},
+        // Cut in two, the name held half a character: a name no system takes.
+        {"inside a pair", "ab" + pair + "c", 3, 2},
+        {"inside a pair at the start", pair + "c", 1, 0},
+        {"a low surrogate alone", wxString("a") + wxUniChar(0xDE00) + "b", 1, 1},
+        {"two high surrogates", wxString("a") + wxUniChar(0xD83D) + wxUniChar(0xD83D), 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PartFile::WholeCharacters(c.text, c.length), c.whole);
+    }
+}
+
+// Where the system limits the whole path (Windows: 259 characters), a part path over the
+// limit loses the characters it has too many; a path in the "\\?\" form has no limit, and
+// neither has a system that tells a name too long itself. Windows gave no ENAMETOOLONG
+// for a long path, and the part file could not be made.
+TEST(PartFile, CountsTheCharactersOverThePathLimit)
+{
+    const wxString folder = "C:\\Users\\eng\\" + wxString('f', 200) + "\\";
+    const struct {
+        const char* name;
+        wxString path;
+        size_t limit;
+        size_t over;
+    } cases[] = {
+        {"within the limit", folder + wxString('n', 30) + ".kml.part", 259, 0},
+        {"at the limit", folder + wxString('n', 36) + ".kml.part", 259, 0},
+        {"one over", folder + wxString('n', 37) + ".kml.part", 259, 1},
+        {"five over", folder + wxString('n', 41) + ".kml.part", 259, 5},
+        {"the long form", "\\\\?\\" + folder + wxString('n', 200) + ".kml.part", 259, 0},
+        {"no limit", folder + wxString('n', 200) + ".kml.part", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PartFile::CharactersOverLimit(c.path, c.limit), c.over);
+    }
+}
+
 #ifndef _WIN32
+
+// A part file let go without a commit is removed by the destructor, which allocates
+// nothing and reports nothing, since memory may be short there; Discard reports a part
+// file it could not remove. The destructor converted the name on the heap: a save left by
+// std::bad_alloc while memory stayed short ended the program and left its part file.
+TEST(PartFile, LettingGoRemovesThePartFileWithoutAllocating)
+{
+    enum class Part {
+        File,   // as made
+        Gone,   // removed by someone else
+        Folder, // a folder in its place, which no file removal takes
+    };
+    const struct {
+        const char* name;
+        Part part;
+        bool discard; // else let go
+        bool removed;
+    } cases[] = {
+        {"let go", Part::File, false, true},
+        {"discarded", Part::File, true, true},
+        {"let go, the part file gone", Part::Gone, false, true},
+        {"discarded, the part file gone", Part::Gone, true, true},
+        {"let go, a folder in its place", Part::Folder, false, false},
+        {"discarded, a folder in its place", Part::Folder, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString target = dir.File("sites.kml");
+        WriteBytes(target, "earlier");
+        auto part = std::make_unique<PartFile>();
+        ASSERT_TRUE(part->Open(target));
+        const wxString name = part->Name();
+        WriteAll(*part, "new sites");
+        if (c.part != Part::File) {
+            ASSERT_EQ(unlink(name.fn_str()), 0);
+        }
+        if (c.part == Part::Folder) {
+            ASSERT_TRUE(wxFileName::Mkdir(name));
+        }
+        TestSupport::CapturingLog log;
+        if (c.discard) {
+            EXPECT_EQ(part->Discard(), c.removed);
+        } else {
+            using TestSupport::FailingAllocations;
+            FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
+            part.reset();
+            EXPECT_EQ(counting.Allocations(), 0);
+        }
+        EXPECT_EQ(ReadBytes(target), "earlier");
+        EXPECT_EQ(wxFileName::Exists(name), !c.removed);
+        if (c.discard && !c.removed) {
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_TRUE(log.Errors()[0].Contains("File '" + name + "' couldn't be removed")) << log.AllText();
+        } else {
+            EXPECT_TRUE(log.Errors().empty()) << log.AllText();
+        }
+    }
+}
 
 // A link stays a link: the file it leads to, through every link of a chain and from a
 // relative link's own folder, receives the new file; the part file lies beside that file.
@@ -361,6 +510,45 @@ TEST(PartFile, KeepsTheOwnerAndGroupWhereTheSystemLets)
         ASSERT_TRUE(part.Commit());
         EXPECT_EQ(ReadBytes(target), "new");
         expectKept(target);
+    }
+}
+
+// Where the earlier file's group cannot be given (a writer outside that group), the
+// writer's own group gets the rights the earlier file gives both its group and others. The
+// group's bits were cleared and others' kept: 0666 became 0606.
+TEST(PartFileDeathTest, AGroupThatCannotBeGivenGetsNoMoreThanOthers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root makes a file of a group its writer is not in";
+    const struct {
+        int earlier;
+        int expected;
+    } cases[] = {
+        {0666, 0666}, {0662, 0622}, {0646, 0646}, {0672, 0622}, {0602, 0602}, {02666, 0666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.earlier);
+        TempDir dir;
+        ASSERT_EQ(chmod(dir.Path().fn_str(), 0777), 0);
+        const wxString target = dir.File("shared.csv");
+        WriteBytes(target, "earlier");
+        ASSERT_EQ(chmod(target.fn_str(), static_cast<mode_t>(c.earlier)), 0);
+        // The part file is checked from its creation, by the writer that made it.
+        EXPECT_EXIT(
+            {
+                if (!TestSupport::BecomeUnprivileged())
+                    std::_Exit(2);
+                PartFile part;
+                if (!part.Open(target))
+                    std::_Exit(3);
+                const int bits = TestSupport::PermissionBits(part.Name());
+                if (bits != c.expected)
+                    std::fprintf(stderr, "the part file has %o\n", static_cast<unsigned>(bits));
+                std::_Exit(WriteAll(part, "new") && part.Commit() && bits == c.expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(TestSupport::PermissionBits(target), c.expected);
     }
 }
 
@@ -543,13 +731,13 @@ TEST(Platform, CreatesOnlyNewFilesAndSyncsFolders)
     TempDir dir;
     WriteBytes(dir.File("taken"), "someone's");
     errno = 0;
-    EXPECT_EQ(Platform::CreateFileLike(dir.File("taken"), wxString()), nullptr);
+    EXPECT_EQ(Platform::CreateFileLike(Platform::NativePathOf(dir.File("taken")), wxString()), nullptr);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadBytes(dir.File("taken")), "someone's");
     errno = 0;
-    EXPECT_EQ(Platform::CreateFileLike(dir.File("none/new"), wxString()), nullptr);
+    EXPECT_EQ(Platform::CreateFileLike(Platform::NativePathOf(dir.File("none/new")), wxString()), nullptr);
     EXPECT_EQ(errno, ENOENT);
-    std::FILE* file = Platform::CreateFileLike(dir.File("new"), dir.File("taken"));
+    std::FILE* file = Platform::CreateFileLike(Platform::NativePathOf(dir.File("new")), dir.File("taken"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fclose(file), 0);
     EXPECT_EQ(ReadBytes(dir.File("new")), "");

@@ -1,3 +1,4 @@
+#include "FailingAllocations.h"
 #include "TestSupport.h"
 #include "base/TextFileReader.h"
 #include "base/TextFileWriter.h"
@@ -6,6 +7,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <new>
 #include <string>
@@ -136,6 +139,78 @@ TEST(TextFileWriter, AWriterLeftWithoutCloseKeepsTheEarlierFile)
         }
         EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()),
                   c.after.empty() ? std::vector<wxString>{} : std::vector<wxString>{"file.txt"});
+    }
+}
+
+// Let go without Close(), a writer discards its file without allocating: a save left by
+// std::bad_alloc lets go of it while memory may still be short, where an allocation ends
+// the program. The part file's removal converted its name on the heap.
+TEST(TextFileWriter, LettingGoAllocatesNothing)
+{
+    const std::string earlierBytes = "an earlier file";
+    const struct {
+        const char* name;
+        TextFileWriter::Mode mode;
+        std::string after;
+    } cases[] = {
+        {"created", TextFileWriter::Mode::Create, earlierBytes},
+        {"appended", TextFileWriter::Mode::Append, earlierBytes + " and more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir.File("file.txt");
+        WriteBytes(path, earlierBytes);
+        auto writer = std::make_unique<TextFileWriter>();
+        ASSERT_TRUE(writer->Open(path, c.mode, false));
+        writer->Write(" and more");
+        {
+            using TestSupport::FailingAllocations;
+            FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
+            writer.reset();
+            EXPECT_EQ(counting.Allocations(), 0);
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"file.txt"});
+    }
+}
+
+// Opened again while its file is open, a writer discards that file, which its writer never
+// finished: the first target keeps its earlier bytes, or has no file (an appended file
+// keeps what was added). Open closed it and gave it the chosen name.
+TEST(TextFileWriter, OpenedAgainDiscardsTheFileStillOpen)
+{
+    const std::string earlierBytes = "an earlier file";
+    const struct {
+        const char* name;
+        TextFileWriter::Mode mode;
+        bool earlier;
+        std::string after; // the first file's bytes afterwards; empty: no file
+    } cases[] = {
+        {"created over an earlier file", TextFileWriter::Mode::Create, true, earlierBytes},
+        {"created where no file stood", TextFileWriter::Mode::Create, false, ""},
+        {"appended", TextFileWriter::Mode::Append, true, earlierBytes + " and more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString first = dir.File("first.txt");
+        if (c.earlier)
+            WriteBytes(first, earlierBytes);
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open(first, c.mode, false));
+        writer.Write(" and more");
+        ASSERT_TRUE(writer.Open(dir.File("second.txt"), TextFileWriter::Mode::Create, false));
+        writer.Write("second");
+        EXPECT_TRUE(writer.Close());
+        EXPECT_EQ(ReadBytes(dir.File("second.txt")), "second");
+        EXPECT_EQ(TestSupport::Exists(first), !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(ReadBytes(first), c.after);
+        }
+        const std::vector<wxString> left =
+            c.after.empty() ? std::vector<wxString>{"second.txt"} : std::vector<wxString>{"first.txt", "second.txt"};
+        EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), left);
     }
 }
 

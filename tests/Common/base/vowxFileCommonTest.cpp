@@ -9,8 +9,11 @@
 
 #include <climits>
 #ifdef __UNIX__
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -751,12 +754,14 @@ TEST(voFileCommon, CanWriteFileNamesTheReason)
         wxFileName file;
         const char* error;  // "" when the file can be written
         bool needsPermissions;
+        wxString lines = wxString(); // after the path
     } cases[] = {
         {wxFileName(dir.File("new.csv")), "", false},
         {wxFileName(dir.File("exists.csv")), "", false},
         {wxFileName(), "Error - invalid filename:\n\n", false},
         {wxFileName(dir.File("missing/new.csv")), "Error - folder does not exist:\n%s\n", false},
-        {wxFileName(dir.File("locked/new.csv")), "Error - no write permission on this folder:\n%s\n", true},
+        {wxFileName(dir.File("locked/new.csv")), "Error - no write permission on this folder:\n%s\n", true,
+         "\nFolder " + dir.File("locked") + ": Permission denied.\nNo file was written."},
         {wxFileName(dir.File("readonly.csv")), "Error - File is in use, or you do not have write permission:\n%s\n", true},
     };
     wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE);
@@ -772,8 +777,48 @@ TEST(voFileCommon, CanWriteFileNamesTheReason)
         }
         else {
             ASSERT_EQ(log.Errors().size(), 1u);
-            EXPECT_EQ(log.Errors()[0], wxString::Format(c.error, c.file.GetFullPath()));
+            EXPECT_EQ(log.Errors()[0], wxString::Format(c.error, c.file.GetFullPath() + c.lines));
         }
     }
     wxFileName(dir.File("locked")).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
 }
+
+#ifdef __UNIX__
+// A folder that may not be written is reported as every failed save is: with the cause the
+// system gave, naming the folder, and what became of the file, each on a line of its own.
+// Checked by a writer that permissions bind (root gives up its rights in a child process).
+TEST(voFileCommonDeathTest, AFolderThatMayNotBeWrittenTellsTheCauseAndTheFile)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("locked")));
+    TestSupport::WriteBytes(dir.File("locked/earlier.csv"), "earlier");
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.File("locked").fn_str(), 0555), 0);
+    const wxString cause = "\nFolder " + dir.File("locked") + ": Permission denied.";
+    const struct {
+        const char* name;
+        wxString path;
+        wxString lines;
+    } cases[] = {
+        {"a new file", dir.File("locked/new.csv"), cause + "\nNo file was written."},
+        {"over an earlier file", dir.File("locked/earlier.csv"), cause + "\nThe earlier file was left as it was."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString expected = "Error - no write permission on this folder:\n" + c.path + c.lines + "\n";
+        EXPECT_EXIT(
+            {
+                if (!TestSupport::BecomeUnprivileged())
+                    std::_Exit(2);
+                CapturingLog log;
+                const bool writable = voFileCommon::CanWriteFile(wxFileName(c.path));
+                const bool told = log.Errors() == std::vector<wxString>{expected};
+                if (!told)
+                    std::fprintf(stderr, "%s\n", static_cast<const char*>(log.AllText().utf8_str()));
+                std::_Exit(!writable && told ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    ASSERT_EQ(chmod(dir.File("locked").fn_str(), 0755), 0);
+}
+#endif

@@ -4,9 +4,13 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <wx/filename.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -310,6 +314,126 @@ TEST(CCarrierList, JSONFileExactBytes)
                                      "      }\r\n"
                                      "   ]\r\n"
                                      "}");
+}
+
+namespace {
+
+// The carrier JSON file as the JSON library wrote it from the whole document, which the
+// writer once made: the reference for the file written as it is made.
+std::string DocumentBytes(const CCarrierList& list, const wxString& header, const wxString& generator)
+{
+    using Json = nlohmann::ordered_json;
+    const auto utf8 = [](const wxString& text) { return std::string(text.utf8_str()); };
+    const auto withTabs = [](wxString text) {
+        text.Replace("\r\n", "\t");
+        text.Replace("\n", "\t");
+        text.Replace("\r", "\t");
+        return text;
+    };
+    Json root = Json::object();
+    root["type"] = "CarrierList";
+    if (!list.Title.empty())
+        root["Title"] = utf8(list.Title);
+    if (!header.empty()) {
+        wxString comment = header;
+        comment.Replace("//", "");
+        root["//"] = utf8(comment);
+    }
+    if (!generator.empty())
+        root["Generator"] = utf8(generator);
+    Json carriers = Json::array();
+    for (const CCarrier& carrier : list) {
+        Json entry = Json::object();
+        entry["type"] = "B";
+        entry["Rolloff"] = carrier.Rolloff;
+        entry["FrequencyMHz"] = carrier.FrequencyMHz;
+        entry["BandwidthkHz"] = carrier.BandwidthMHz * 1000;
+        entry["ThresholdType"] = carrier.ThresholdType;
+        if (carrier.ThresholdBER > 0)
+            entry["ThresholdBERExponent"] = std::log10(carrier.ThresholdBER);
+        entry["ThresholddB"] = carrier.Threshold1dB;
+        if (carrier.ActualEIRP > -999)
+            entry["ActualEIRP"] = carrier.ActualEIRP;
+        const wxString label = withTabs(carrier.Label);
+        if (!label.empty())
+            entry["Label"] = utf8(label);
+        if (carrier.ColourSet) {
+            const wxColour colour = carrier.GetColour(wxColour(255, 0, 0));
+            char text[8];
+            std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue());
+            entry["Colour"] = text;
+        }
+        carriers.push_back(std::move(entry));
+    }
+    root["Carriers"] = std::move(carriers);
+    std::string bytes = Bom;
+    for (const char c : root.dump(3, ' ', false, Json::error_handler_t::strict)) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The carrier JSON file is written as it is made, byte for byte as the JSON library wrote
+// the whole document: the members in its order, numbers in its own form (".0" after a
+// whole number, null for one not finite, -0.0), texts escaped as it escapes them, over
+// blocks of any length.
+TEST(CCarrierList, JSONFileIsTheDocumentTheLibraryWrites)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    CCarrierList odd;
+    odd.Title = wxString::FromUTF8("Tx \"north\"\\ \xE2\x80\x94 \x01\x1F/\x7F\r\nnext");
+    CCarrier c = Bandwidth(100.5, 0.0125, 1.0, 30.5, wxString::FromUTF8("K\xC3\xA4re\r\n\x08\x0C\"\\\xF0\x9F\x93\xA1"));
+    odd.AddCarrier(c);
+    c = Bandwidth(1e300, 5e-324, -0.0, infinity, "tiny");
+    c.ThresholdBER = 1;
+    c.Threshold1dB = -0.0;
+    c.ThresholdType = -2;
+    odd.AddCarrier(Coloured(c, wxColour(1, 2, 3, 4)));
+    c = Bandwidth(notANumber, 0.1, 1.35, -998.999, "\r");
+    c.ThresholdBER = 1e-300;
+    c.Threshold1dB = notANumber;
+    odd.AddCarrier(c);
+    c = Bandwidth(0.1 + 0.2, 1.0 / 3, 1.25, -999);
+    c.ThresholdBER = 0;
+    c.ActualEIRP = -infinity;
+    odd.AddCarrier(Coloured(c, wxColour()));
+
+    CCarrierList plain;
+    plain.AddCarrier(Bandwidth(7.5, 0.003, 1.0, -999));
+
+    // Blocks of the file end in many places among the carriers.
+    CCarrierList large;
+    for (int i = 0; i < 3000; ++i)
+        large.AddCarrier(Coloured(Bandwidth(400 + 0.0125 * i, 0.0125, 1.0, i % 3 ? 10.0 + i : -999,
+                                            wxString::Format("Site %d\n%s", i, wxString('x', i % 17))),
+                                  wxColour(static_cast<unsigned char>(i), 0, 255)));
+    large.Title = "Large";
+
+    const struct {
+        const char* name;
+        const CCarrierList* list;
+        wxString header;
+        wxString generator;
+    } cases[] = {
+        {"odd values and texts", &odd, "//Created from\n//a file", wxString::FromUTF8("Halvorix \xC3\xA9")},
+        {"a header of nothing but its marks", &odd, "//", ""},
+        {"no title, header or generator", &plain, "", ""},
+        {"many carriers", &large, "//header", "generator"},
+    };
+    TempDir dir;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const wxString path = dir.File("out.carrierjson");
+        CapturingLog log;
+        ASSERT_TRUE(row.list->SaveJSONFile(path, row.header, row.generator));
+        EXPECT_TRUE(log.Errors().empty()) << log.AllText();
+        EXPECT_EQ(ReadBytes(path), DocumentBytes(*row.list, row.header, row.generator));
+    }
 }
 
 TEST(CCarrierList, SaveCarrierFileChoosesTheFormatByExactExtension)

@@ -5,12 +5,16 @@
 
 #include "AusDemFixtures.h"
 #include "AusDemProgramFolder.h"
+#include "FailingAllocations.h"
 #include "TerrainFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -172,6 +176,36 @@ TEST_F(PathProfileSharedModel, SeveralThreadsAtOnce)
             const Built own = Build(model, kind, Paths[k]);
             for (size_t t = 0; t < results.size(); ++t)
                 ExpectSame(results[t][(k + std::size(Paths) - t) % std::size(Paths)], own);
+        }
+    }
+}
+
+// Clearing the model and letting a profile go allocate nothing, on a model of every kind,
+// loaded and used: a computing thread's profile is let go while memory may be short, where
+// an allocation ends the program. ClearDEM made a new contour map and tile store: the last
+// allocations of a single-site run's calling thread ended it.
+TEST_F(PathProfileSharedModel, ClearingAndLettingGoAllocateNothing)
+{
+    using TestSupport::FailingAllocations;
+    const auto allocationsIn = [](const std::function<void()>& work) {
+        FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
+        work();
+        return counting.Allocations();
+    };
+    for (const DemKind kind : Kinds) {
+        for (const bool shared : {false, true}) {
+            for (const bool letGo : {false, true}) {
+                SCOPED_TRACE(std::string(DemKindCodes[static_cast<int>(kind)]) + (shared ? ", shared" : ", own") +
+                             (letGo ? ", let go" : ", cleared"));
+                auto model = std::make_unique<PathProfile>();
+                ASSERT_TRUE(Load(*model, kind));
+                std::unique_ptr<PathProfile> sharing;
+                if (shared)
+                    sharing = std::make_unique<PathProfile>(PathProfile::ShareModelOf{*model});
+                std::unique_ptr<PathProfile>& profile = shared ? sharing : model;
+                Build(*profile, kind, Paths[0]);
+                EXPECT_EQ(allocationsIn([&] { letGo ? profile.reset() : profile->ClearDEM(); }), 0);
+            }
         }
     }
 }
