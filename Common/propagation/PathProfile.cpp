@@ -144,8 +144,8 @@ PathProfile::PathProfile(ShareModelOf source)
 PathProfile::~PathProfile()
 {
     // Closed before the unload, so the library is never called once it is gone. The rest
-    // goes with the members: ClearDEM allocates, and a refusal there, as a run that ran
-    // out of memory let its profiles go, ended the program.
+    // goes with the members, which free and never allocate: a run that ran out of memory
+    // lets its profiles go while memory is still short.
     CloseAusDEM();
     UnlinkDEMDLL();
 }

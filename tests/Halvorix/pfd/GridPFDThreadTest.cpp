@@ -840,12 +840,16 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
                   CFormat("\"Incomplete:\",\"Calculation cancelled after %i of 10000 grid points;", computed)
                       .ToStdString()),
               std::string::npos);
+    // On a loaded machine the thread with point 0 may not finish it before the cancel:
+    // then no point is kept, and the report says so in its own words.
+    const wxString kept = computed == 0
+        ? wxString("Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
+                   "Every grid point holds -999 in the output file.\n")
+        : CFormat("Calculated PFD from 3 transmitters at %i grid points.\n"
+                  "Grid points not calculated hold -999 in the output file.\n",
+                  computed);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
-              CFormat("Calculation cancelled before completion.\n \n"
-                      "Calculated PFD from 3 transmitters at %i grid points.\n"
-                      "Grid points not calculated hold -999 in the output file.\n"
-                      "Total elapsed time: T seconds.\n",
-                      computed));
+              "Calculation cancelled before completion.\n \n" + kept + "Total elapsed time: T seconds.\n");
     EXPECT_TRUE(ModelCleared());
 }
 
