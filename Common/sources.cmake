@@ -10,6 +10,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/PartFile.cpp
   Common/base/PreferencesFile.cpp
   Common/base/Platform.cpp
+  Common/base/RaiseMessage.cpp
   Common/base/ReleaseThread.cpp
   Common/base/RunWarnings.cpp
   Common/base/StageTimeEstimate.cpp

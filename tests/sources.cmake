@@ -23,6 +23,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/FieldNumberTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/MathsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/NumberTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Common/base/RaiseMessageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PartFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/base/PreferencesFileTest.cpp

@@ -2,6 +2,7 @@
 
 #include "base/AppIdentity.h"
 #include "base/Platform.h"
+#include "base/RaiseMessage.h"
 #include "base/TextFileReader.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
@@ -69,7 +70,7 @@ const char* const DeferredKey = "halvorix.comlog.deferred";
 void RaiseAll(const std::vector<wxString>& errors)
 {
     for (const wxString& error : errors)
-        wxLogError("%s", error);
+        RaiseMessage(wxLOG_Error, error);
 }
 
 } // namespace
@@ -109,16 +110,16 @@ bool ComLog::LogMessage(const wxString& message)
         const wxString line = now.Format("%Y-%m-%d") + "," + now.Format("%H:%M:%S") + "," + QuoteMessage(message) + "\n";
         TextFileWriter writer;
         if (!writer.Open(m_fullPath, TextFileWriter::Mode::Append, false)) {
-            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath + writer.ReportLines()));
+            errors.push_back(wxString("Error - Failed to open file:\n") + m_fullPath + writer.ReportLines());
             ok = false;
         } else {
             writer.Write(line);
             ok = writer.Close();
             if (!ok)
-                errors.push_back(wxString::Format("Error Writing to File:\n%s", m_fullPath + writer.ReportLines()));
+                errors.push_back(wxString("Error Writing to File:\n") + m_fullPath + writer.ReportLines());
         }
         if (!ok)
-            errors.push_back(wxString::Format("Error saving to log file:\n%s", m_fullPath));
+            errors.push_back(wxString("Error saving to log file:\n") + m_fullPath);
     }
     RaiseAll(errors);
     return ok;
@@ -127,10 +128,10 @@ bool ComLog::LogMessage(const wxString& message)
 bool ComLog::LogError(const wxString& message)
 {
     if (t_deferring) {
-        wxMAKE_LOGGER(Error).Store(DeferredKey, static_cast<wxUIntPtr>(1)).Log("%s", message);
+        RaiseMessage(wxLOG_Error, message, DeferredKey);
         return true;
     }
-    wxLogError("%s", message);
+    RaiseMessage(wxLOG_Error, message);
     return LogMessage(message);
 }
 
@@ -162,7 +163,7 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
 
         TextFileReader reader;
         if (!reader.Open(m_fullPath)) {
-            errors.push_back(wxString::Format("Error - Failed to open file:\n%s", m_fullPath));
+            errors.push_back(wxString("Error - Failed to open file:\n") + m_fullPath);
             ok = false;
         } else {
             wxDateTime last(1, wxDateTime::Jan, 2000, 0, 0, 0);
@@ -180,7 +181,7 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
                 ++skipped;
             }
             if (reader.Failed()) {
-                errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
+                errors.push_back(wxString("Error Reading from File:\n") + m_fullPath);
                 ok = false;
             } else if (skipped > 0) {
                 // Through the part file: a log that is a link stays one, and its target keeps
@@ -188,7 +189,7 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
                 TextFileWriter writer;
                 if (!writer.Open(m_fullPath, TextFileWriter::Mode::Create, true)) {
                     errors.push_back(
-                        wxString::Format("Error - Failed to open file:\n%s", m_fullPath + writer.ReportLines()));
+                        wxString("Error - Failed to open file:\n") + m_fullPath + writer.ReportLines());
                     ok = false;
                 } else {
                     if (haveLine && !line.empty()) {
@@ -210,16 +211,16 @@ bool ComLog::DeleteOlderThan(const wxDateTime& cutOff)
                     else
                         writer.Discard();
                     if (!readOk)
-                        errors.push_back(wxString::Format("Error Reading from File:\n%s", m_fullPath));
+                        errors.push_back(wxString("Error Reading from File:\n") + m_fullPath);
                     else if (!writeOk)
                         errors.push_back(
-                            wxString::Format("Error Writing to File:\n%s", m_fullPath + writer.ReportLines()));
+                            wxString("Error Writing to File:\n") + m_fullPath + writer.ReportLines());
                     ok = readOk && writeOk;
                 }
             }
         }
         if (!ok)
-            errors.push_back(wxString::Format("Error pruning log file:\n%s", m_fullPath));
+            errors.push_back(wxString("Error pruning log file:\n") + m_fullPath);
     }
     RaiseAll(errors);
     return ok;

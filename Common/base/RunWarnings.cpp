@@ -1,5 +1,7 @@
 #include "base/RunWarnings.h"
 
+#include "base/RaiseMessage.h"
+
 #include <wx/log.h>
 
 bool RunWarnings::FirstTime(const wxString& text)
@@ -15,5 +17,5 @@ bool RunWarnings::Contains(const wxString& text) const
 void RunWarnings::LogError(RunWarnings* run, const wxString& text)
 {
     if (run == nullptr || run->FirstTime(text))
-        wxLogError("%s", text);
+        RaiseMessage(wxLOG_Error, text);
 }

@@ -3,6 +3,7 @@
 #include "base/TextDecoding.h"
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
+#include "base/RaiseMessage.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
@@ -17,12 +18,12 @@ using Json = nlohmann::ordered_json;
 
 void RaiseSaveError(const wxString& path)
 {
-    wxLogError("%s", "Error saving to JSON file:\n" + path);
+    RaiseMessage(wxLOG_Error, "Error saving to JSON file:\n" + path);
 }
 
 void RaiseOutputError(const Json::exception& e)
 {
-    wxLogError("%s", "JSON output error:\n" + TextDecoding::Decode(e.what()));
+    RaiseMessage(wxLOG_Error, "JSON output error:\n" + TextDecoding::Decode(e.what()));
 }
 
 // The library's message without its bracketed id ("[json.exception.parse_error.101]")
@@ -61,7 +62,7 @@ bool voJSON::LoadJSONFromFile(wxInputStream& stream, Json& value)
         return true;
     }
     catch (const Json::exception& e) {
-        wxLogError("%s", "JSON: " + ParseErrorText(e.what()));
+        RaiseMessage(wxLOG_Error, "JSON: " + ParseErrorText(e.what()));
         return false;
     }
 }

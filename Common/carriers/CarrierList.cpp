@@ -5,6 +5,7 @@
 #include "base/TextFileWriter.h"
 #include "base/vowxFileCommon.h"
 #include "base/vowxJSON.h"
+#include "base/RaiseMessage.h"
 
 #include <wx/arrstr.h>
 #include <wx/filename.h>
@@ -199,7 +200,7 @@ bool CCarrierList::SaveCarrierFile(const wxString& path, const wxString& header,
                                    const std::function<bool()>& cancelled)
 {
     if (empty()) {
-        wxLogError("%s", "Found no data to save!  ");
+        RaiseMessage(wxLOG_Error, "Found no data to save!  ");
         return false;
     }
     if (path.empty())
@@ -277,7 +278,7 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
                                 const std::function<bool()>& cancelled) const
 {
     if (empty()) {
-        wxLogError("%s", "Found no data to save!");
+        RaiseMessage(wxLOG_Error, "Found no data to save!");
         return false;
     }
     if (path.empty())
@@ -345,6 +346,6 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
         return !stopped;
     });
     if (!saved && !stopped)
-        wxLogError("%s", "Failed to save JSON output file.");
+        RaiseMessage(wxLOG_Error, "Failed to save JSON output file.");
     return saved;
 }

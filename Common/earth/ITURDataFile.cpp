@@ -3,6 +3,7 @@
 #include "base/Maths.h"
 #include "base/Platform.h"
 #include "base/vowxFileCommon.h"
+#include "base/RaiseMessage.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -104,7 +105,7 @@ std::unique_ptr<unsigned char[]> Load(const wxString& name, std::size_t size)
     // Not value-initialised: every byte is overwritten by the read or the block is dropped.
     std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
     if (std::fread(block.get(), 1, size, file.get()) != size) {
-        wxLogError("%s", "Error: incompatible file size\n" + path + "\n");
+        RaiseMessage(wxLOG_Error, "Error: incompatible file size\n" + path + "\n");
         return nullptr;
     }
     return block;

@@ -3,6 +3,7 @@
 #include "geo/GridCoordinates.h"
 #include "base/Maths.h"
 #include "base/vowxFileCommon.h"
+#include "base/RaiseMessage.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -101,7 +102,7 @@ bool wxHGTFile::LoadFromFile(const wxString& fileName, bool quietWhenMissing)
 std::int16_t wxHGTFile::GetAltitude(double lat, double lon) const
 {
     if (!m_samples) {
-        wxLogError("%s", "Error: HGT data not intialised");
+        RaiseMessage(wxLOG_Error, "Error: HGT data not intialised");
         return NoValue;
     }
     const double dlat = lat - m_cornerLat;

@@ -5,6 +5,7 @@
 
 #include "assignments/CSVFieldCursor.h"
 #include "base/ComLog.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -13,8 +14,10 @@ void CheckUnit(std::string_view unit, const char* what, int deviceId)
 {
     if (unit.empty() || unit == "W")
         return;
-    ComLog().LogError(wxString::Format("Unknown %s Unit: %s\nSDD_ID: %i", what,
-                                       wxString::FromUTF8(unit.data(), unit.size()), deviceId));
+    // Made while the search may be short of memory: the toolkit's formatter allocates in a
+    // destructor, where a refusal ends the program.
+    ComLog().LogError(wxString("Unknown ") + what + " Unit: " + wxString::FromUTF8(unit.data(), unit.size())
+                      + CFormat("\nSDD_ID: %i", deviceId));
 }
 
 // text + " (" + addition + suffix + ")" when the addition is not empty; without the blank

@@ -2,6 +2,7 @@
 
 #include "assignments/Assignment.h"
 #include "base/ComLog.h"
+#include "base/RaiseMessage.h"
 
 #include <wx/thread.h>
 
@@ -134,5 +135,5 @@ void GridPointCalculator::Raise(const PieceMessage& message)
     if (message.toActivityLog)
         ComLog().LogError(message.text);
     else
-        wxLogGeneric(message.level, "%s", message.text);
+        RaiseMessage(message.level, message.text);
 }

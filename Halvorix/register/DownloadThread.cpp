@@ -47,9 +47,8 @@ void DownloadThread::DoDownload()
     curl.SetProgressCallback(&DownloadThread::ProgressCallback, this);
     const int result = curl.DownloadFile(Url, TargetFile, ZipSignature);
     if (result == 0) {
-        Report = wxString::Format("ACMA file successfully downloaded to:\n%s\n \nPlease unzip the file, then browse "
-                                  "Halvorix\nto the folder containing Spectra RRL LICENCE.CSV file.",
-                                  TargetFile);
+        Report = "ACMA file successfully downloaded to:\n" + TargetFile
+                 + "\n \nPlease unzip the file, then browse Halvorix\nto the folder containing Spectra RRL LICENCE.CSV file.";
         return;
     }
     if (Host->IsCancelled() || TestDestroy()) {

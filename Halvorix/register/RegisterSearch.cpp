@@ -7,6 +7,7 @@
 #include "geo/Geodesy.h"
 #include "workers/MainFrameIds.h"
 #include "base/Maths.h"
+#include "base/NumberText.h"
 #include "base/OutOfMemoryText.h"
 #include "base/Platform.h"
 #include "base/ThreadsOrProcessors.h"
@@ -401,8 +402,9 @@ void RegisterSearch::ReportProgress(int64_t value)
 void RegisterSearch::ReportWriting(size_t written, size_t total)
 {
     const int percent = total == 0 ? 1 : static_cast<int>(std::clamp<size_t>(written * 100 / total, 1, 99));
-    Host.SetThreadMessage(wxString::Format("Writing the extraction file.\n\nRows Written: %zu of %zu\n", written, total),
-                          percent);
+    // Told while memory may be short: the toolkit's formatter allocates in a destructor,
+    // where a refusal ends the program.
+    Host.SetThreadMessage(CFormat("Writing the extraction file.\n\nRows Written: %zu of %zu\n", written, total), percent);
 }
 
 void RegisterSearch::ReportSummary()
@@ -413,7 +415,7 @@ void RegisterSearch::ReportSummary()
     StatusText.clear();
     if (Aborted && !AbortReason.empty())
         StatusText += AbortReason + "\n";
-    StatusText += wxString::Format("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
+    StatusText += CFormat("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
     if (Aborted || Cancelled)
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
@@ -903,8 +905,7 @@ void RegisterSearch::ExtractDetails(KeySet& keys, DetailKind kind)
         keys.Clear();
         return;
     }
-    StatusText = wxString::Format("Stage %i/11: Extracting %s details.\n", Stage,
-                                  RrlDetailNames[static_cast<size_t>(kind)]);
+    StatusText = CFormat("Stage %i/11: Extracting %s details.\n", Stage, RrlDetailNames[static_cast<size_t>(kind)]);
     ReportProgress(0);
     const size_t count = Devices.Size();
     const size_t taskCount = (count + DetailTaskDevices - 1) / DetailTaskDevices;

@@ -1,5 +1,7 @@
 #include "base/NumberText.h"
 
+#include "FailingAllocations.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 TEST(NumberText, ParseDecimalAcceptsOnlyPlainDecimals)
@@ -159,4 +162,26 @@ TEST(NumberText, LongFormattedText)
     const std::string text = CFormatUTF8("%300.1f", 1.0);
     EXPECT_EQ(text.size(), 300u);
     EXPECT_EQ(text.substr(297), "1.0");
+}
+
+// A worker's progress and report texts are made while memory may be short. The toolkit's
+// own formatter assigns its text in a destructor, so a refusal there ended the program
+// (std::terminate); a text made here throws std::bad_alloc to its caller, which can report.
+TEST(NumberText, FormattingShortOfMemoryThrowsToTheCaller)
+{
+    using TestSupport::FailingAllocations;
+    const wxString place = "a place name long enough that no string keeps it in its own room";
+    const auto format = [&](const FailingAllocations::Arm& arm) {
+        arm();
+        const wxString text = CFormat("Stage %i/11: Extracting %s details.\nRows Written: %zu of %zu\n", 3,
+                                      place.utf8_str().data(), static_cast<size_t>(12345), static_cast<size_t>(67890));
+        EXPECT_FALSE(text.empty());
+    };
+    const long allocations = FailingAllocations::CountIn(format, FailingAllocations::Counted::ThisThread, 0);
+    ASSERT_GT(allocations, 0);
+    for (long spared = 0; spared < allocations; ++spared) {
+        SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " refused");
+        TestSupport::FailingAllocations failing(static_cast<int>(spared), 1, FailingAllocations::Counted::ThisThread);
+        EXPECT_THROW(format([] {}), std::bad_alloc);
+    }
 }
