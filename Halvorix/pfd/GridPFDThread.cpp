@@ -85,7 +85,8 @@ wxThread::ExitCode GridPFDThread::Entry()
     // or the window would wait for its end for ever.
     wxString shortReport;
     try {
-        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+        KeptLine = PartFile::KeptLine(OutputFile);
+        shortReport = OutOfMemoryReport(KeptLine);
         ThreadLogBuffer log;
         RunEnd end = RunEnd::Failed;
         try {
@@ -109,7 +110,7 @@ wxThread::ExitCode GridPFDThread::Entry()
     if (OutputWritten)
         shortReport = OutOfMemoryReport(WrittenLine);
     else if (shortReport.empty())
-        shortReport = OutOfMemoryReport(PartFile::KeptLine(OutputFile));
+        shortReport = OutOfMemoryReport(KeptLine);
     Frame->FinishWork(shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
     return 0;
 }
@@ -161,7 +162,7 @@ void GridPFDThread::EndOnError(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
         cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile,
-                                OutputWritten ? wxString(WrittenLine) : PartFile::KeptLine(OutputFile));
+                                OutputWritten ? wxString(WrittenLine) : KeptLine);
     } catch (const std::exception& failure) {
         cause = "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
     } catch (...) {
@@ -185,7 +186,7 @@ wxString GridPFDThread::PreparationCancelledText() const
         return ReadingCancelledText(RunName, InputFile, OutputFile);
     const char* const stage = CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
                                                                      : "checking the transmitters";
-    return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + PartFile::KeptLine(OutputFile);
+    return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + KeptLine;
 }
 
 bool GridPFDThread::GridParametersValid() const

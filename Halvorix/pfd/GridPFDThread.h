@@ -222,6 +222,10 @@ private:
     Preparation CancelledWhile = Preparation::None;
     // The run's file has taken its name.
     bool OutputWritten = false;
+    // What stood at the output path before the run (PartFile::KeptLine), told when the
+    // run fails without writing: found before the run, as finding it then needs memory
+    // and the toolkit's name conversion does not survive an allocation it is refused.
+    wxString KeptLine;
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;

@@ -2,6 +2,10 @@
 
 #include <wx/event.h>
 
+#include <chrono>
+#include <new>
+#include <thread>
+
 void WorkerHost::QueueEndEvent(int threadId, RunEnd end)
 {
     wxThreadEvent event(wxEVT_THREAD, threadId);
@@ -11,8 +15,21 @@ void WorkerHost::QueueEndEvent(int threadId, RunEnd end)
     wxQueueEvent(GetWorkerEventTarget(), event.Clone());
 }
 
-void WorkerHost::FinishWork(const wxString& report, int threadId, RunEnd end)
+void WorkerHost::FinishWork(const wxString& report, int threadId, RunEnd end) noexcept
 {
-    SetThreadMessage(report, 100);
-    QueueEndEvent(threadId, end);
+    // The window waits for the end event whatever happened: memory refused on the way,
+    // when a run that ran out of it has just ended, is waited for rather than lost.
+    bool told = false;
+    for (;;) {
+        try {
+            if (!told) {
+                SetThreadMessage(report, 100);
+                told = true;
+            }
+            QueueEndEvent(threadId, end);
+            return;
+        } catch (const std::bad_alloc&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
 }

@@ -68,5 +68,6 @@ public:
     // long end.
     void QueueEndEvent(int threadId, RunEnd end);
     // SetThreadMessage(report, 100), then QueueEndEvent(threadId, end): a worker's last act.
-    void FinishWork(const wxString& report, int threadId, RunEnd end);
+    // Never throws: a step refused memory is tried again until it succeeds.
+    void FinishWork(const wxString& report, int threadId, RunEnd end) noexcept;
 };

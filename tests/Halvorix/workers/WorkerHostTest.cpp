@@ -13,6 +13,8 @@
 #include <wx/thread.h>
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 using TestSupport::FakeWorkerHost;
 
@@ -105,6 +107,30 @@ TEST(WorkerHost, CancelStopsTheWorkerAtItsNextPoll)
     EXPECT_EQ(host.PollCount(), 3);
     EXPECT_EQ(host.Messages().size(), 3u); // two rows, then the report
     EXPECT_EQ(host.FinalReport(), "Terminated by user\n\nError - File not found: /reg/antenna.csv");
+}
+
+// A run that ran out of memory ends while memory is still short: the report refused
+// memory twice on its way to the window still arrives, with one end event after it.
+TEST(WorkerHost, TheEndIsToldWhenMemoryRefusedOnTheWayComesBack)
+{
+    class ShortOfMemoryHost : public FakeWorkerHost {
+    public:
+        void SetThreadMessage(wxString text, int percent) override
+        {
+            if (percent == 100 && refusals-- > 0)
+                throw std::bad_alloc();
+            FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+        }
+        int refusals = 2;
+    };
+    ShortOfMemoryHost host;
+    host.FinishWork("Errors during Grid PFD Calc", ID_GRIDPFD_THREAD, RunEnd::Failed);
+    EXPECT_EQ(host.refusals, -1);
+    EXPECT_EQ(host.FinalReport(), "Errors during Grid PFD Calc");
+    const auto events = host.EndEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].end, RunEnd::Failed);
+    EXPECT_EQ(events[0].messagesBefore, 1u);
 }
 
 TEST(MainFrameIds, AllocatedConsecutivelyInTableOrder)
