@@ -572,6 +572,11 @@ private:
     std::map<const double*, wxTextCtrl*> NumberFields;
     // The reason last written by ShowExecuteReason; empty when none.
     wxString ShownExecuteReason;
+    // The output a run of this thread has chosen, and what stood there then
+    // (PartFile::KeptLine): memory that runs out before the file is written is reported
+    // with both, once the run's data are freed. Empty outside such a run.
+    wxString RunOutput;
+    wxString RunOutputKept;
     wxStdDialogButtonSizer* ButtonSizer = nullptr;
     wxButton* ExecuteButton = nullptr;
     wxButton* QuitButton = nullptr;

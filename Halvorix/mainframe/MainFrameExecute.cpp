@@ -161,6 +161,8 @@ void MainFrame::OnExecute(wxCommandEvent&)
     TransferDataFromWindow();
     bool jobEnded = false;
     const int page = Notebook->GetSelection();
+    RunOutput.clear();
+    RunOutputKept.clear();
     try {
         jobEnded = RunPage(page);
     } catch (const std::bad_alloc&) {
@@ -173,8 +175,10 @@ void MainFrame::OnExecute(wxCommandEvent&)
             EndBusyCursor();
             ReleaseModel();
         }
-        ReportOutOfMemory(page);
+        ReportOutOfMemory(page, RunOutput, RunOutputKept);
     }
+    RunOutput.clear();
+    RunOutputKept.clear();
     // The job's data are freed by now: the memory they held goes back to the system, not
     // to the idle program.
     if (jobEnded)

@@ -131,6 +131,8 @@ void MainFrame::DoPFDSingleSite()
     wxString output = SitePFDFile::ProposedName(siteName, static_cast<DemKind>(DEMtype), input);
     if (voFileCommon::ChooseOutFile(this, LAST_PATH, output, extension, PfdFileFilter, PfdOutputTitle) != wxID_OK)
         return;
+    RunOutputKept = PartFile::KeptLine(output);
+    RunOutput = output;
 
     SetStatus("Calculating...");
     SavePreferences();

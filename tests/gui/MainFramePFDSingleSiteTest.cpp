@@ -430,7 +430,7 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutBeforeAnyFileIsToldAndTheProgram
 
 #ifdef HALVORIX_FAILING_ALLOCATIONS
 // Memory that ran out while the run computed or wrote its file ended the program. The run
-// now says so, naming the file once it is being written, which keeps its earlier bytes;
+// now says so, naming the file it was to write, which keeps its earlier bytes;
 // the model goes, and the next run writes the whole file. The allocation refused is one
 // of the large ones of this thread (the small ones of the windows redrawn meanwhile would
 // fail in the toolkit's handlers) from the output's choice on: first, middle or last, the
@@ -461,14 +461,11 @@ TEST_F(MainFramePFDSingleSite, MemoryThatRunsOutInTheRunKeepsTheEarlierFile)
     const wxString cause = "Error - Out of memory: the single site PFD calculation needed more memory than this "
                            "computer had free and was stopped.";
     const wxString named = cause + "\n" + m_output + "\nThe earlier file was left as it was.";
-    FailingAllocations::RefuseInTurn(run, allocations, counted, FailingAllocations::LargeBlock, [&](long spared) {
+    FailingAllocations::RefuseInTurn(run, allocations, counted, FailingAllocations::LargeBlock, [&](long) {
         const std::vector<wxString> errors = m_log.Errors();
         ASSERT_EQ(errors.size(), 1u) << m_log.AllText();
-        if (spared == allocations - 1) {
-            EXPECT_EQ(errors[0], named);
-        } else {
-            EXPECT_TRUE(errors[0] == cause || errors[0] == named) << errors[0];
-        }
+        // Chosen before the run computes, the file is named wherever the run stopped.
+        EXPECT_EQ(errors[0], named);
         EXPECT_TRUE(Shown(wxLOG_Message).empty()) << m_log.AllText();
         EXPECT_EQ(TestSupport::ReadBytes(m_output), earlier);
         EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
