@@ -121,9 +121,13 @@ void StagedProgressDialog::ShowEstimates(double seconds, double percent)
     // A stage with work left never reads as done: under half a second shows as one.
     const std::optional<long> wholeLeft =
         left ? std::optional<long>(*left > 0 ? std::max(1L, std::lround(*left)) : 0L) : std::nullopt;
-    if (wholeLeft == m_shownLeft)
+    // A stall holds the time left: the total then moves on once the elapsed time reaches
+    // it, rather than fall behind it.
+    const bool totalBehind = wholeLeft && m_shownTotal && seconds >= *m_shownTotal;
+    if (wholeLeft == m_shownLeft && !totalBehind)
         return;
     m_shownLeft = wholeLeft;
+    m_shownTotal = left ? std::optional<long>(std::lround(seconds + *left)) : std::nullopt;
     const wxString unknown = _("unknown");
     bool changed = false;
     const auto show = [&changed](wxStaticText* label, const wxString& text) {
@@ -133,7 +137,7 @@ void StagedProgressDialog::ShowEstimates(double seconds, double percent)
         }
     };
     if (wholeLeft) {
-        show(m_estimated, GetFormattedTime(static_cast<unsigned long>(std::lround(seconds + *left))));
+        show(m_estimated, GetFormattedTime(static_cast<unsigned long>(*m_shownTotal)));
         show(m_remaining, GetFormattedTime(static_cast<unsigned long>(*wholeLeft)));
     } else {
         show(m_estimated, unknown);

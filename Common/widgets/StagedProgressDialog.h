@@ -13,7 +13,9 @@
 // the time left of a stage with work left is never 0:00:00. The two change together, when
 // the time left shown changes: the estimated time, rounded afresh at every update, came
 // and went by a second on its own, so that a screen reader told a total with the time
-// left of another moment.
+// left of another moment. While the stage stands still its time left holds, and the
+// estimated time alone moves on once the elapsed time reaches it: held too, it fell behind
+// it (an estimated 0:00:04 beside an elapsed 0:00:08 while a map file closed).
 //
 // A message of more lines than the one before (a stage that adds its amount under its
 // path) grows the dialog: the toolkit grows it only for a wider one, and the lines it
@@ -63,8 +65,9 @@ private:
 
     std::chrono::steady_clock::time_point m_start;
     StageTimeEstimate m_estimate;
-    // The whole seconds left on show; none while "unknown" shows.
+    // The whole seconds left and the estimated total on show; none while "unknown" shows.
     std::optional<long> m_shownLeft;
+    std::optional<long> m_shownTotal;
     wxStaticText* m_estimated = nullptr;
     wxStaticText* m_remaining = nullptr;
 };

@@ -21,6 +21,7 @@ namespace {
 class ClockedDialog : public StagedProgressDialog {
 public:
     using StagedProgressDialog::StagedProgressDialog;
+    using StagedProgressDialog::GetFormattedTime;
     bool UpdateAt(double seconds, int value) { return StagedProgressDialog::UpdateAt(seconds, value, "", nullptr); }
     bool UpdateAt(double seconds, int value, double percent)
     {
@@ -128,7 +129,8 @@ TEST(StagedProgressDialog, ShowsTheStagesEstimateOnlyOnceItIsSteady)
 // The estimated time, rounded afresh at every update, came and went by a second while the
 // time left stood, so a screen reader heard a total that went with no time left it had
 // told. The two change together: both "unknown", or both times, set at one update. A stage
-// whose rate wavers by a fifth, reported every 0.2 s, then stalls: its time left holds.
+// whose rate wavers by a fifth, reported every 0.2 s, then stalls: its time left holds,
+// and the estimated time grows with the elapsed time, as it fell behind it when held.
 TEST(StagedProgressDialog, TheEstimatedAndRemainingTimesChangeTogether)
 {
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
@@ -149,9 +151,14 @@ TEST(StagedProgressDialog, TheEstimatedAndRemainingTimesChangeTogether)
         const wxString nowEstimated = dialog->GetEstimatedText();
         const wxString nowRemaining = dialog->GetRemainingText();
         EXPECT_EQ(nowEstimated == "unknown", nowRemaining == "unknown");
-        if (nowEstimated != estimated) {
+        if (seconds < 40 && nowEstimated != estimated) {
             EXPECT_NE(nowRemaining, remaining);
             ++changes;
+        }
+        if (seconds > 42 && nowRemaining != "unknown") {
+            EXPECT_EQ(nowRemaining, remaining) << "the time left of a stage standing still";
+            // Whole seconds: never behind the elapsed time by more than its rounding.
+            EXPECT_GE(nowEstimated, dialog->GetFormattedTime(static_cast<unsigned long>(seconds)));
         }
         known = known || nowRemaining != "unknown";
         estimated = nowEstimated;
