@@ -584,14 +584,8 @@ TEST_F(MainFramePFDSingleSite, TransmittersWhosePositionIsUnreadableGiveNoPFDAnd
     near.FormatCSVLine(nearRow);
     std::vector<std::string> rows{nearRow};
     wxString named;
-    int accessId = 4001;
-    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions()) {
-        Assignment damaged = near;
-        damaged.access_id = accessId++;
-        damaged.location = "Typo Hill";
-        rows.push_back(PFDFixtures::RowWithPosition(damaged, typed.latitude, typed.longitude));
-        named += CFormat("No PFD for assignment %i/1 at Typo Hill: position unreadable.\n", damaged.access_id);
-    }
+    for (const std::string& row : PFDFixtures::UnreadablePositionRows(near, 4001, named))
+        rows.push_back(row);
     const wxString input = PFDFixtures::WriteExtractionRows(m_dir.File("typo.extraction.csv"), rows);
     m_frame->Type = 1;
     wxTEST_DIALOG(Execute(), FileChoice(input), FileChoice(m_output));

@@ -129,6 +129,20 @@ inline std::string RowWithPosition(const Assignment& a, const std::string& latit
     return row;
 }
 
+// Rows of copies of near at "Typo Hill", one with each of UnreadablePositions(), with access
+// ids from firstId on; the line a run's report gives each is added to named.
+inline std::vector<std::string> UnreadablePositionRows(Assignment near, int firstId, wxString& named)
+{
+    near.location = "Typo Hill";
+    std::vector<std::string> rows;
+    for (const TypedPosition& typed : UnreadablePositions()) {
+        near.access_id = firstId++;
+        rows.push_back(RowWithPosition(near, typed.latitude, typed.longitude));
+        named += CFormat("No PFD for assignment %i/1 at Typo Hill: position unreadable.\n", near.access_id);
+    }
+    return rows;
+}
+
 // The record as a run reads its extraction row.
 inline Assignment ReadRow(const std::string& row)
 {

@@ -154,6 +154,12 @@ int PermissionBits(const wxString& path);
 bool BecomeUnprivileged();
 #endif
 
+// The threads of this process (Linux); -1 where the system does not list them.
+int ProcessThreads();
+// Whether the process is back to at most threads threads within a few seconds: a thread
+// joined leaves the system's list a moment after the join returns.
+bool ThreadsBackTo(int threads);
+
 // GUI suite: runs the event loop (pending events, idle handlers) until the condition
 // holds or the time runs out; returns the condition's last value.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -466,14 +466,8 @@ TEST_F(GridPFDThreadTest, TransmittersWhosePositionIsUnreadableGiveNoPFDAndAreNa
     const std::string everywhereRow = PFDFixtures::RowWithPosition(everywhere, "0", "0");
     std::vector<std::string> rows{nearRow};
     wxString named;
-    int accessId = 4001;
-    for (const PFDFixtures::TypedPosition& typed : PFDFixtures::UnreadablePositions()) {
-        Assignment damaged = near;
-        damaged.access_id = accessId++;
-        damaged.location = "Typo Hill";
-        rows.push_back(PFDFixtures::RowWithPosition(damaged, typed.latitude, typed.longitude));
-        named += CFormat("No PFD for assignment %i/1 at Typo Hill: position unreadable.\n", damaged.access_id);
-    }
+    for (const std::string& row : PFDFixtures::UnreadablePositionRows(near, 4001, named))
+        rows.push_back(row);
     rows.push_back(everywhereRow);
     const wxString clean =
         PFDFixtures::WriteExtractionRows(m_dir.File("clean.extraction.csv"), {nearRow, everywhereRow});

@@ -16,14 +16,11 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include <chrono>
 #include <climits>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -241,34 +238,6 @@ TEST_F(GridPointCalculatorTest, ATeamLeftByAnExceptionStopsAndWaitsForItsThreads
 #ifndef _WIN32
 using GridPointCalculatorDeathTest = GridPointCalculatorTest;
 
-namespace {
-
-// The threads of this process.
-int ProcessThreads()
-{
-    int count = 0;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        static_cast<void>(entry);
-        ++count;
-    }
-    return count;
-}
-
-// Whether the threads of this process are back to threads within a few seconds: a thread
-// joined may take a moment to leave the system's list.
-bool ThreadsBackTo(int threads)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ProcessThreads() > threads) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-} // namespace
-
 // Refusing each allocation of the thread that starts the computing threads of a team of 8
 // in turn gave segmentation faults, bus errors, "pure virtual method called" and hangs at
 // about 50 of 156 points: the threads already running were destroyed under them. Each
@@ -307,7 +276,7 @@ TEST_F(GridPointCalculatorDeathTest, NoMemoryToStartTheThreadsReachesTheSupervis
             EXPECT_EXIT(TestSupport::EndWithTrial([&] {
                             GridPointQueue queue(Points, transmitters.size());
                             const auto calculators = makeCalculators(queue);
-                            const int before = ProcessThreads();
+                            const int before = TestSupport::ProcessThreads();
                             bool threw = false;
                             int refused = 0;
                             {
@@ -324,7 +293,7 @@ TEST_F(GridPointCalculatorDeathTest, NoMemoryToStartTheThreadsReachesTheSupervis
                             TestSupport::TrialChecks checks;
                             checks.Expect(threw == (refused > 0), "std::bad_alloc exactly when memory is refused");
                             checks.Expect(!queue.WaitWhileComputing(0), "every thread counted out");
-                            checks.Expect(ThreadsBackTo(before), "no thread left running");
+                            checks.Expect(TestSupport::ThreadsBackTo(before), "no thread left running");
                             if (threw)
                                 checks.Expect(queue.Stopped(), "the queue stopped");
                             else

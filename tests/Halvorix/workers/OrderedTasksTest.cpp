@@ -6,52 +6,18 @@
 #include "workers/OrderedTasks.h"
 
 #include "FailingAllocations.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <climits>
-#include <filesystem>
 #include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
-
-namespace {
-
-// The threads of this process (Linux); -1 where the system does not list them.
-int ProcessThreads()
-{
-#if defined(__linux__)
-    int count = 0;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        static_cast<void>(entry);
-        ++count;
-    }
-    return count;
-#else
-    return -1;
-#endif
-}
-
-// Whether the process is back to at most threads threads within a few seconds: a thread
-// joined leaves the system's list a moment after the join returns.
-bool ThreadsBackTo(int threads)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ProcessThreads() > threads) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-} // namespace
 
 TEST(OrderedTasks, HandsEveryTaskBackOnceInOrder)
 {
@@ -224,7 +190,7 @@ TEST(OrderedTasks, NoMemoryForTheThreadsReachesTheWaitingThreadOnceTheyAreJoined
                     runs[task].fetch_add(1);
                     --running;
                 };
-                const int before = ProcessThreads();
+                const int before = TestSupport::ProcessThreads();
                 std::optional<OrderedTasks> tasks;
                 bool threw = false;
                 int refused = 0;
@@ -241,7 +207,7 @@ TEST(OrderedTasks, NoMemoryForTheThreadsReachesTheWaitingThreadOnceTheyAreJoined
                 if (threw) {
                     EXPECT_GT(refused, 0);
                     EXPECT_EQ(running.load(), 0);
-                    EXPECT_TRUE(ThreadsBackTo(before)) << ProcessThreads() << " threads, " << before << " before";
+                    EXPECT_TRUE(TestSupport::ThreadsBackTo(before)) << TestSupport::ProcessThreads() << " threads, " << before << " before";
                     continue;
                 }
                 // Every allocation it makes succeeded: the run goes as ever.
