@@ -549,8 +549,8 @@ private:
     void DoPFDSingleSite();
     // Writes the single-site PFD file for the list, whose entries hold their results, with
     // the PFD settings of this window, telling progress how far it is (SitePFDFile::Write).
-    // True when written; otherwise the error has been raised, memory that ran out among
-    // them (the run then clears the status).
+    // True when written; otherwise the error has been raised. Memory that runs out is
+    // thrown to OnExecute, which names the file (RunOutput) once the list is freed.
     bool OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, const wxString& siteName, double combined,
                            const AssignList& list, const wxString& inputPath, const wxString& outputPath,
                            const ProgressReport& progress);

@@ -222,13 +222,5 @@ bool MainFrame::OutputSitePFDFile(double rxLat, double rxLon, double rxAlt, cons
     file.UseExtract = UseExtract;
     file.Type = Type == 1 ? PfdResultType::PowerSum : PfdResultType::Largest;
     file.Model = static_cast<DemKind>(DEMtype);
-    // Before the write: what a write that stops leaves is what stands there now.
-    const wxString kept = PartFile::KeptLine(outputPath);
-    try {
-        return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
-    } catch (const std::bad_alloc&) {
-        // The file was discarded on the way out.
-        ReportOutOfMemory(PFDSingleSitePageIndex, outputPath, kept);
-        return false;
-    }
+    return file.Write({rxLat, rxLon, rxAlt, siteName}, combined, list, inputPath, outputPath, progress);
 }
