@@ -9,3 +9,7 @@
 // of it: PartFile::KeptLine).
 wxString OutOfMemoryText(const wxString& run, const wxString& file = wxString(),
                          const wxString& keptLine = wxString());
+
+// The line on the output once a run's whole file has taken its name, for the keptLine of a
+// run whose memory ran out after its save.
+inline const char* const WrittenFileLine = "\nThe file was written.";

@@ -8,6 +8,7 @@
 #include "base/ComLog.h"
 #include "base/Maths.h"
 #include "base/NumberText.h"
+#include "base/OutOfMemoryText.h"
 #include "base/PartFile.h"
 #include "base/RunWarnings.h"
 #include "base/vowxFileCommon.h"
@@ -178,6 +179,8 @@ void MainFrame::DoPFDSingleSite()
                 SetStatus(wxString());
                 return;
             }
+            // Memory that runs out from here on finds the run's file in place.
+            RunOutputKept = WrittenFileLine;
             report = CFormat("Calculated PFD at single site for %i Assignments.\n", static_cast<int>(list.size())) +
                      PFDCalcs::NoPositionNote(withoutPosition);
             // Taken at the site itself, assignments without a position can swamp the

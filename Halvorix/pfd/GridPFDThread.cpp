@@ -32,8 +32,6 @@ namespace {
 const char* const ErrorsTitle = "Errors during Grid PFD Calc";
 // The run's name in the report of memory that ran out, as the window names it.
 const char* const OutOfMemoryRunName = "grid PFD calculation";
-// What that report says of the output once the run's file has taken its name.
-const char* const WrittenLine = "\nThe file was written.";
 
 // The percentage a stage of the run shows for done of total: 1 to 99, as every stage of a
 // worker, since the dialog takes a falling share for a new stage; 1 while total is not
@@ -84,9 +82,12 @@ wxThread::ExitCode GridPFDThread::Entry()
     // short one, which needs only its copies on the way to the window, still ends the run,
     // or the window would wait for its end for ever.
     wxString shortReport;
+    wxString writtenReport;
     try {
         KeptLine = PartFile::KeptLine(OutputFile);
+        WrittenLine = WrittenFileLine;
         shortReport = OutOfMemoryReport(KeptLine);
+        writtenReport = OutOfMemoryReport(WrittenLine);
         ThreadLogBuffer log;
         RunEnd end = RunEnd::Failed;
         try {
@@ -107,11 +108,7 @@ wxThread::ExitCode GridPFDThread::Entry()
         ReleaseModel();
     } catch (const std::bad_alloc&) {
     }
-    if (OutputWritten)
-        shortReport = OutOfMemoryReport(WrittenLine);
-    else if (shortReport.empty())
-        shortReport = OutOfMemoryReport(KeptLine);
-    Frame->FinishWork(shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
+    Frame->FinishWork(OutputWritten ? writtenReport : shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
     return 0;
 }
 
@@ -150,19 +147,28 @@ void GridPFDThread::ReleaseModel()
         Profile->ClearDEM();
 }
 
-void GridPFDThread::EndOnError(const std::exception_ptr& error)
+void GridPFDThread::ReleaseRun()
 {
-    // What the run holds goes first: the report needs memory. The file being written was
-    // discarded on the way out; the transmitters are freed with the thread, as ever.
     Grid.reset();
     std::vector<Assignment*>().swap(Transmitters);
     Released.splice(Released.end(), Assignments);
+}
+
+const wxString& GridPFDThread::FileLine() const
+{
+    return OutputWritten ? WrittenLine : KeptLine;
+}
+
+void GridPFDThread::EndOnError(const std::exception_ptr& error)
+{
+    // What the run holds goes first: the report needs memory. The file being written was
+    // discarded on the way out.
+    ReleaseRun();
     wxString cause;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile,
-                                OutputWritten ? wxString(WrittenLine) : KeptLine);
+        cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile, FileLine());
     } catch (const std::exception& failure) {
         cause = "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
     } catch (...) {
@@ -182,10 +188,9 @@ wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const
 
 wxString GridPFDThread::PreparationCancelledText() const
 {
-    if (CancelledWhile == Preparation::Reading)
-        return ReadingCancelledText(RunName, InputFile, OutputFile);
-    const char* const stage = CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
-                                                                     : "checking the transmitters";
+    const char* const stage = CancelledWhile == Preparation::Reading   ? "reading"
+                              : CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
+                                                                       : "checking the transmitters";
     return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + KeptLine;
 }
 
@@ -266,10 +271,7 @@ void GridPFDThread::Prepare()
     const auto endIfCancelled = [this] {
         if (CancelledWhile == Preparation::None)
             return false;
-        Grid.reset();
-        // Freed with the thread, after the end event.
-        Transmitters.clear();
-        Released.splice(Released.end(), Assignments);
+        ReleaseRun();
         return true;
     };
     if (endIfCancelled())
@@ -531,10 +533,7 @@ void GridPFDThread::WriteOutput()
         }
     }
 
-    Grid.reset();
-    // Freed with the thread, after the end event: freeing 327,000 records here kept a
-    // cancelled run from ending for most of a second.
-    Released.splice(Released.end(), Assignments);
+    ReleaseRun();
     Profile->ClearDEM();
 
     if (Failed) {

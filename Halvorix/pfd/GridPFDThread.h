@@ -148,6 +148,13 @@ private:
     wxString OutOfMemoryReport(const wxString& fileLine) const;
     // Clears the elevation model of Profile, however the run ended.
     void ReleaseModel();
+    // Lets go of the grid and the transmitters' order, and hands the transmitters to
+    // Released, freed with the thread after the end event: freeing a register-wide list
+    // here kept a run from ending for seconds.
+    void ReleaseRun();
+    // What stands at the output now: "The file was written." once the run's file took its
+    // name, KeptLine before.
+    const wxString& FileLine() const;
     // What a run cancelled while it prepared says: the stage, the input and what stands at
     // the output.
     wxString PreparationCancelledText() const;
@@ -226,6 +233,8 @@ private:
     // run fails without writing: found before the run, as finding it then needs memory
     // and the toolkit's name conversion does not survive an allocation it is refused.
     wxString KeptLine;
+    // WrittenFileLine, made with KeptLine.
+    wxString WrittenLine;
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;
