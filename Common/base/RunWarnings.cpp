@@ -2,7 +2,6 @@
 
 #include "base/RaiseMessage.h"
 
-#include <wx/log.h>
 
 bool RunWarnings::FirstTime(const wxString& text)
 {

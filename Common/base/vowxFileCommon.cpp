@@ -3,11 +3,11 @@
 #include "base/AppIdentity.h"
 #include "base/NumberText.h"
 #include "base/PartFile.h"
+#include "base/RaiseMessage.h"
 #include "base/Platform.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 #include <algorithm>
@@ -30,9 +30,13 @@ bool Normalised(const wxString& path, wxFileName& file)
                           wxPATH_NORM_SHORTCUT);
 }
 
+// format holds one "%s", where fileName goes. Joined and raised without the toolkit's
+// formatter (RaiseMessage): tiles load on computing threads while memory may be short.
 void RaiseError(const char* format, const wxString& fileName)
 {
-    wxLogError("%s", wxString::Format(format, fileName));
+    const wxString text(format);
+    const int at = text.Find("%s");
+    RaiseMessage(wxLOG_Error, text.Left(static_cast<size_t>(at)) + fileName + text.Mid(static_cast<size_t>(at) + 2));
 }
 
 bool IsIntegerSpace(wchar_t c)

@@ -9,7 +9,6 @@
 
 #include <wx/arrstr.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>

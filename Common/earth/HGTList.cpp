@@ -3,9 +3,9 @@
 #include "geo/GridCoordinates.h"
 #include "base/NumberText.h"
 #include "base/Platform.h"
+#include "base/RaiseMessage.h"
 
 #include <wx/filefn.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +156,7 @@ std::int16_t HGTList::GetAltitude(double lat, double lon)
     if (m_folderState == FolderState::Unchecked)
         m_folderState = !m_folder.empty() && wxDirExists(m_folder) ? FolderState::Usable : FolderState::Invalid;
     if (m_folderState == FolderState::Invalid) {
-        wxLogError("Error: Invalid Path to SRTM HGT Files: %s", m_folder);
+        RaiseMessage(wxLOG_Error, "Error: Invalid Path to SRTM HGT Files: " + m_folder);
         m_invalidFolder = true;
         return NoValue;
     }

@@ -7,7 +7,6 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +58,12 @@ bool wxHGTFile::LoadFromFile(const wxString& fileName, bool quietWhenMissing)
     const wxFileName name(fileName);
     const wxString baseName = name.GetName();
     if (!IsTileBaseName(baseName)) {
-        wxLogError("Error: Unsupported HGT file name: %s", fileName);
+        RaiseMessage(wxLOG_Error, "Error: Unsupported HGT file name: " + fileName);
         return false;
     }
     const wxULongLong size = wxFileName::GetSize(fileName);
     if (size != CoarseFileBytes && size != FineFileBytes) {
-        wxLogError("Error: Unsupported HGT file size: %s", fileName);
+        RaiseMessage(wxLOG_Error, "Error: Unsupported HGT file size: " + fileName);
         return false;
     }
     const bool coarse = size == CoarseFileBytes;
