@@ -176,22 +176,24 @@ size_t MatchingTailParts(const wxString& name, const wxString& extension)
     return matched;
 }
 
-// True when the name ends with "." and extension after a non-empty stem, in the same case
-// or, without matchCase, in any.
-bool EndsWithExtension(const wxString& name, const wxString& extension, bool matchCase = true)
+// True when the name ends with "." and extension after a stem, in the same case or,
+// without matchCase, in any; the stem may be empty only with emptyStem.
+bool EndsWithExtension(const wxString& name, const wxString& extension, bool matchCase = true,
+                       bool emptyStem = false)
 {
     const wxString ending = "." + extension;
-    return name.length() > ending.length() && name.Right(ending.length()).IsSameAs(ending, matchCase);
+    const bool longEnough = emptyStem ? name.length() >= ending.length() : name.length() > ending.length();
+    return longEnough && name.Right(ending.length()).IsSameAs(ending, matchCase);
 }
 
 // The longest extension of any type of wildcard the name ends with (EndsWithExtension);
 // "" when it ends with none.
-wxString LongestExtensionOf(const wxString& name, const wxString& wildcard, bool matchCase)
+wxString LongestExtensionOf(const wxString& name, const wxString& wildcard, bool matchCase, bool emptyStem = false)
 {
     wxString longest;
     for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
         for (const wxString& extension : extensions) {
-            if (extension.length() > longest.length() && EndsWithExtension(name, extension, matchCase))
+            if (extension.length() > longest.length() && EndsWithExtension(name, extension, matchCase, emptyStem))
                 longest = extension;
         }
     }
@@ -407,16 +409,8 @@ bool voFileCommon::HasStem(const wxString& path, const wxString& wildcard)
     TrimRight(name, ".");
     // The offered extension the name is made of, in any case: ".kml" is one; ".hidden"
     // and ".x.kml" are names of their own.
-    wxString longest;
-    for (const wxArrayString& extensions : ExtensionsByType(wildcard)) {
-        for (const wxString& extension : extensions) {
-            const wxString ending = "." + extension;
-            if (ending.length() > longest.length() && name.length() >= ending.length()
-                && name.Right(ending.length()).IsSameAs(ending, false))
-                longest = ending;
-        }
-    }
-    const wxString stem = name.Left(name.length() - longest.length());
+    const wxString longest = LongestExtensionOf(name, wildcard, false, true);
+    const wxString stem = longest.empty() ? name : name.Left(name.length() - longest.length() - 1);
     return stem.find_first_not_of(" .") != wxString::npos;
 }
 

@@ -131,16 +131,17 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
             result = wxID_CANCEL;
             break;
         }
-        if (!HasStem(file, wildcard)) {
+        // GTK's chooser gives the name as it stands: the proposal left as it was takes the
+        // chosen type's extension, a typed name keeps the extension of an offered type.
+        const wxString chosen = ChosenFileName(file, proposed, wildcard, dialog.GetFilterIndex());
+        if (chosen.empty()) {
             // ".kml" became ".kml.kml". Told before the chooser opens again for a name.
             wxLogError("%s", NoStemText(file));
             wxLog::FlushActive();
             answer = wxID_NO;
             continue;
         }
-        // GTK's chooser gives the name as it stands: the proposal left as it was takes the
-        // chosen type's extension, a typed name keeps the extension of an offered type.
-        file = ChosenFileName(file, proposed, wildcard, dialog.GetFilterIndex());
+        file = chosen;
         extension = GetExtension(file).Lower();
         wxFileName target(file);
         if (target.FileExists()) {
