@@ -11,6 +11,7 @@
 #include <wx/stdpaths.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <vector>
 
@@ -285,8 +286,9 @@ bool voFileCommon::CanWriteFile(const wxFileName& file)
         // With the cause and what became of the file, as every other failed save tells.
         wxFileName absolute(folder, wxString());
         absolute.MakeAbsolute();
+        // Windows tells only that a folder exists, never that it may not be written.
         const int error = Platform::WriteAccessError(folder);
-        const wxString cause = PartFile::CauseLine(error, absolute.GetPath(wxPATH_GET_VOLUME));
+        const wxString cause = PartFile::CauseLine(error != 0 ? error : EACCES, absolute.GetPath(wxPATH_GET_VOLUME));
         RaiseError("Error - no write permission on this folder:\n%s\n", path + cause + PartFile::KeptLine(path));
         return false;
     }

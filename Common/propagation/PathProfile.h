@@ -185,7 +185,7 @@ public:
 
     // Empties the profile, the tile cache and tile folder and the contour map, closes the
     // AusDEM data (when open) and selects the ITU-R model. Harmless to repeat. Allocates
-    // nothing, so the destructor may call it while memory is short.
+    // nothing, so a run that ran out of memory may clear its model while memory is short.
     void ClearDEM();
     // Opens "AUSDEM.BIN" of folder (name matched without regard to case) through the
     // library when the library is linked, its data not open yet and the folder not empty;

@@ -255,8 +255,7 @@ bool CarrierConversion::SaveCarrierFile(CCarrierList& list, const wxString& path
     if (!progress)
         return list.SaveCarrierFile(path, header, generator, cancelled);
     // The writers tell no progress of their own, but ask at a fixed count of carriers. A
-    // question past the last carrier (the JSON writer asks again as it writes the document
-    // it made) counts none.
+    // question past the last carrier counts none.
     const uint64_t total = list.size();
     uint64_t passed = 0;
     progress(passed, total);
