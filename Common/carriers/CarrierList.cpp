@@ -296,16 +296,15 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
         if (textsOk && !text->empty())
             textsOk = voJSON::QuoteString(voJSON::ToUTF8(*text), quoted);
     }
-    size_t checked = 0;
     for (const CCarrier& carrier : *this) {
-        if (cancelled && ++checked % CancelCheckEntries == 0 && cancelled())
-            return false;
         if (textsOk && !carrier.Label.empty())
             textsOk = voJSON::QuoteString(voJSON::ToUTF8(WithTabs(carrier.Label)), quoted);
     }
-    // Written in one step that cannot stop: a cancel during it is heard before the file
-    // replaces the earlier one.
+    // Asked as the carriers are written, and once more before the file replaces the
+    // earlier one: asked while the texts were checked, the count stood at its end while
+    // the file was still to be written, and a cancel then was not heard.
     bool stopped = false;
+    size_t written = 0;
     const bool saved = textsOk && voJSON::SaveJSONTextToFile(wxFileName(path), true, [&](TextFileWriter& file) {
         std::string text = "{";
         bool first = true;
@@ -327,6 +326,10 @@ bool CCarrierList::SaveJSONFile(const wxString& path, const wxString& header, co
         text += '[';
         bool firstCarrier = true;
         for (const CCarrier& carrier : *this) {
+            if (cancelled && ++written % CancelCheckEntries == 0 && cancelled()) {
+                stopped = true;
+                return false;
+            }
             text += firstCarrier ? "\n" : ",\n";
             firstCarrier = false;
             text.append(CarrierColumn, ' ');

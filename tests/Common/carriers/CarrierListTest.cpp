@@ -540,8 +540,16 @@ TEST(CCarrierList, ACancelledSaveLeavesNoUnfinishedFile)
         TestSupport::WriteBytes(path, "an earlier file");
         CapturingLog log;
         int asked = 0;
-        EXPECT_FALSE(list.SaveCarrierFile(path, "header", "generator", [&asked]() { return ++asked == 2; }));
+        // Asked as the carriers are written: the JSON writer asked while it checked the
+        // texts, its count at the end before a byte was written.
+        const size_t filesBefore = TestSupport::FileNamesIn(dir.Path()).size();
+        bool writing = false;
+        EXPECT_FALSE(list.SaveCarrierFile(path, "header", "generator", [&]() {
+            writing = TestSupport::FileNamesIn(dir.Path()).size() > filesBefore;
+            return ++asked == 2;
+        }));
         EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(writing);
         EXPECT_EQ(ReadBytes(path), "an earlier file");
         EXPECT_TRUE(log.Errors().empty());
 
@@ -551,7 +559,7 @@ TEST(CCarrierList, ACancelledSaveLeavesNoUnfinishedFile)
         EXPECT_TRUE(list.SaveCarrierFile(plain, "header", "generator"));
         EXPECT_EQ(ReadBytes(goneOn), ReadBytes(plain));
     }
-    // Cancelled only while the JSON document was written, which cannot stop: no file either.
+    // Cancelled at the question after the last carrier is written: no file either.
     const wxString late = dir.File("late.carrierjson");
     size_t asked = 0;
     const size_t checks = list.size() / CCarrierList::CancelCheckEntries;
