@@ -481,18 +481,30 @@ std::string VFormatC(const char* format, va_list args)
         _vsnprintf_l(&result[0], result.size() + 1, format, CLocale(), args);
     }
 #else
+    // The thread is in the C locale only while it formats, never while the text is
+    // allocated: memory refused there left the thread in the C locale for good, and its
+    // conversions of file names no longer followed the user's encoding.
+    const auto inCLocale = [format](char* out, size_t size, va_list values) {
+        const locale_t previous = uselocale(CLocale());
+        const int length = std::vsnprintf(out, size, format, values);
+        uselocale(previous);
+        return length;
+    };
     char buffer[256];
     va_list again;
     va_copy(again, args);
-    locale_t previous = uselocale(CLocale());
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof buffer) {
-        result.assign(buffer, static_cast<size_t>(length));
-    } else if (length > 0) {
-        result.resize(static_cast<size_t>(length));
-        std::vsnprintf(&result[0], result.size() + 1, format, again);
+    const int length = inCLocale(buffer, sizeof buffer, args);
+    try {
+        if (length >= 0 && static_cast<size_t>(length) < sizeof buffer) {
+            result.assign(buffer, static_cast<size_t>(length));
+        } else if (length > 0) {
+            result.resize(static_cast<size_t>(length));
+            inCLocale(&result[0], result.size() + 1, again);
+        }
+    } catch (...) {
+        va_end(again);
+        throw;
     }
-    uselocale(previous);
     va_end(again);
 #endif
     return result;

@@ -179,9 +179,19 @@ TEST(NumberText, FormattingShortOfMemoryThrowsToTheCaller)
     };
     const long allocations = FailingAllocations::CountIn(format, FailingAllocations::Counted::ThisThread, 0);
     ASSERT_GT(allocations, 0);
+#ifndef _WIN32
+    const locale_t threadLocale = uselocale(static_cast<locale_t>(0));
+#endif
     for (long spared = 0; spared < allocations; ++spared) {
         SCOPED_TRACE("allocation " + std::to_string(spared + 1) + " refused");
-        TestSupport::FailingAllocations failing(static_cast<int>(spared), 1, FailingAllocations::Counted::ThisThread);
-        EXPECT_THROW(format([] {}), std::bad_alloc);
+        {
+            TestSupport::FailingAllocations failing(static_cast<int>(spared), 1, FailingAllocations::Counted::ThisThread);
+            EXPECT_THROW(format([] {}), std::bad_alloc);
+        }
+#ifndef _WIN32
+        // Formatting takes the C locale for itself alone: left in it, the thread's
+        // conversions of names no longer followed the user's encoding.
+        EXPECT_EQ(uselocale(static_cast<locale_t>(0)), threadLocale);
+#endif
     }
 }
