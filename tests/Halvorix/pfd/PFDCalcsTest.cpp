@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -973,25 +972,6 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
     m_calcs.Warnings = nullptr;
 }
 
-namespace {
-
-// The lines of the activity log, without their date and time; none when there is no log.
-std::vector<std::string> ActivityLogLines()
-{
-    const wxString path = ComLog().GetFullPath();
-    std::vector<std::string> lines;
-    if (!wxFileExists(path))
-        return lines;
-    std::istringstream log(TestSupport::ReadBytes(path));
-    for (std::string line; std::getline(log, line);) {
-        // "YYYY-MM-DD,HH:MM:SS," before the message, "\r" after it.
-        lines.push_back(line.substr(20, line.size() - 21));
-    }
-    return lines;
-}
-
-} // namespace
-
 // Each computing thread wrote a text to the activity log the first time it met it, from its
 // own copy of the run's warnings: two records of one key without a frequency, at the two
 // ends of a list on 4 threads, put "No PFD for assignment 77/7 ..." in the log twice. The
@@ -1019,7 +999,7 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
         AssignList copy = list;
         CapturingLog quiet;
         m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
-        return ActivityLogLines();
+        return TestSupport::ActivityLogLines();
     };
     for (const bool withRun : {true, false}) {
         SCOPED_TRACE(withRun ? "each once in the run" : "every time");
