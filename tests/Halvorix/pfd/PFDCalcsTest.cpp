@@ -80,6 +80,21 @@ protected:
         return m_calcs.CalcPFD(a, rx.lat, rx.lon, HeightNoData);
     }
 
+    // The messages of a run over a copy of list at rx on that many threads, with the run's
+    // warnings (each text once) or without them (each text every time).
+    std::vector<TestSupport::LoggedMessage> RunOnThreads(const AssignList& list, const Point& rx, int threads,
+                                                         bool withRun)
+    {
+        RunWarnings run;
+        m_calcs.Warnings = withRun ? &run : nullptr;
+        m_calcs.Threads = threads;
+        AssignList copy = list;
+        CapturingLog log;
+        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        m_calcs.Warnings = nullptr;
+        return log.Messages();
+    }
+
     TestSupport::ScopedUserDataFolder m_data;
     AusDemProgramFolder m_program{HALVORIX_ESHEIGHT_FILE};
     std::unique_ptr<PathProfile> m_profile;
@@ -947,14 +962,8 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
         ++i;
     }
     const auto raised = [&](int threads, bool withRun) {
-        RunWarnings run;
-        m_calcs.Warnings = withRun ? &run : nullptr;
-        m_calcs.Threads = threads;
-        AssignList copy = list;
-        CapturingLog log;
-        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
         std::vector<std::pair<int, wxString>> messages;
-        for (const auto& message : log.Messages())
+        for (const auto& message : RunOnThreads(list, rx, threads, withRun))
             messages.emplace_back(static_cast<int>(message.level), message.text);
         return messages;
     };
@@ -969,7 +978,6 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
             EXPECT_EQ(raised(threads, withRun), one);
         }
     }
-    m_calcs.Warnings = nullptr;
 }
 
 // Each computing thread wrote a text to the activity log the first time it met it, from its
@@ -993,12 +1001,7 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
     const auto logged = [&](int threads, bool withRun) {
         if (wxFileExists(ComLog().GetFullPath()))
             wxRemoveFile(ComLog().GetFullPath());
-        RunWarnings run;
-        m_calcs.Warnings = withRun ? &run : nullptr;
-        m_calcs.Threads = threads;
-        AssignList copy = list;
-        CapturingLog quiet;
-        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        RunOnThreads(list, rx, threads, withRun);
         return TestSupport::ActivityLogLines();
     };
     for (const bool withRun : {true, false}) {
@@ -1010,7 +1013,6 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
             EXPECT_EQ(logged(threads, withRun), one);
         }
     }
-    m_calcs.Warnings = nullptr;
 }
 
 #ifndef _WIN32
