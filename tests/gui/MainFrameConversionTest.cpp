@@ -673,9 +673,10 @@ TEST_F(MainFrameConversionCancel, WritingACarrierFileShowsTheCarriersWritten)
     ClickRadio(2);
     const wxString writing = "Writing the carrier file:\n" + output + "\n";
     // What the text writer tells after each of its questions.
+    const wxString ofAll = " of " + FormatThousands(static_cast<double>(count)) + " carriers";
     std::vector<wxString> amounts;
     for (size_t written = CCarrierList::CancelCheckEntries; written < count; written += CCarrierList::CancelCheckEntries)
-        amounts.push_back(FormatThousands(static_cast<double>(written)) + " of 12,388 carriers");
+        amounts.push_back(FormatThousands(static_cast<double>(written)) + ofAll);
     std::atomic<bool> seen{false};
     wxString estimated;
     wxTimer watcher;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "base/ComLog.h"
 #include "base/NumberText.h"
 #include "base/Platform.h"
 
@@ -7,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -132,6 +134,20 @@ std::vector<wxString> FileNamesIn(const wxString& folder)
         names.push_back(wxFileName(path).GetFullName());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> ActivityLogLines()
+{
+    const wxString path = ComLog().GetFullPath();
+    std::vector<std::string> lines;
+    if (!wxFileExists(path))
+        return lines;
+    std::istringstream log(ReadBytes(path));
+    for (std::string line; std::getline(log, line);) {
+        // "YYYY-MM-DD,HH:MM:SS," before the message, "\r" after it.
+        lines.push_back(line.substr(20, line.size() - 21));
+    }
+    return lines;
 }
 
 CapturingLog::CapturingLog()

@@ -49,6 +49,9 @@ void ExpectInOrder(const wxString& text, const std::vector<wxString>& fragments)
 std::vector<wxString> WithPath(const std::vector<std::string>& messages, const wxString& path);
 // The names of the files directly in folder, sorted.
 std::vector<wxString> FileNamesIn(const wxString& folder);
+// The lines of the activity log, without their date and time and the CR that ends them;
+// none when there is no log.
+std::vector<std::string> ActivityLogLines();
 
 // One message caught by CapturingLog.
 struct LoggedMessage {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -322,9 +321,11 @@ TEST(PartFile, LettingGoRemovesThePartFileWithoutAllocating)
             EXPECT_EQ(part->Discard(), c.removed);
         } else {
             using TestSupport::FailingAllocations;
-            FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
-            part.reset();
-            EXPECT_EQ(counting.Allocations(), 0);
+            const auto letGo = [&](const FailingAllocations::Arm& arm) {
+                arm();
+                part.reset();
+            };
+            EXPECT_EQ(FailingAllocations::CountIn(letGo, FailingAllocations::Counted::ThisThread, 0), 0);
         }
         EXPECT_EQ(ReadBytes(target), "earlier");
         EXPECT_EQ(wxFileName::Exists(name), !c.removed);

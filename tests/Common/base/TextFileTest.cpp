@@ -7,7 +7,6 @@
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <new>
@@ -164,12 +163,12 @@ TEST(TextFileWriter, LettingGoAllocatesNothing)
         auto writer = std::make_unique<TextFileWriter>();
         ASSERT_TRUE(writer->Open(path, c.mode, false));
         writer->Write(" and more");
-        {
-            using TestSupport::FailingAllocations;
-            FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
+        using TestSupport::FailingAllocations;
+        const auto letGo = [&](const FailingAllocations::Arm& arm) {
+            arm();
             writer.reset();
-            EXPECT_EQ(counting.Allocations(), 0);
-        }
+        };
+        EXPECT_EQ(FailingAllocations::CountIn(letGo, FailingAllocations::Counted::ThisThread, 0), 0);
         EXPECT_EQ(ReadBytes(path), c.after);
         EXPECT_EQ(TestSupport::FileNamesIn(dir.Path()), std::vector<wxString>{"file.txt"});
     }

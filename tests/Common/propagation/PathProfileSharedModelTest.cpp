@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -187,11 +185,6 @@ TEST_F(PathProfileSharedModel, SeveralThreadsAtOnce)
 TEST_F(PathProfileSharedModel, ClearingAndLettingGoAllocateNothing)
 {
     using TestSupport::FailingAllocations;
-    const auto allocationsIn = [](const std::function<void()>& work) {
-        FailingAllocations counting(std::numeric_limits<int>::max(), 0, FailingAllocations::Counted::ThisThread);
-        work();
-        return counting.Allocations();
-    };
     for (const DemKind kind : Kinds) {
         for (const bool shared : {false, true}) {
             for (const bool letGo : {false, true}) {
@@ -204,7 +197,11 @@ TEST_F(PathProfileSharedModel, ClearingAndLettingGoAllocateNothing)
                     sharing = std::make_unique<PathProfile>(PathProfile::ShareModelOf{*model});
                 std::unique_ptr<PathProfile>& profile = shared ? sharing : model;
                 Build(*profile, kind, Paths[0]);
-                EXPECT_EQ(allocationsIn([&] { letGo ? profile.reset() : profile->ClearDEM(); }), 0);
+                const auto clear = [&](const FailingAllocations::Arm& arm) {
+                    arm();
+                    letGo ? profile.reset() : profile->ClearDEM();
+                };
+                EXPECT_EQ(FailingAllocations::CountIn(clear, FailingAllocations::Counted::ThisThread, 0), 0);
             }
         }
     }

@@ -106,12 +106,16 @@ protected:
     }
 
     // Runs a worker as RunGrid does, on a new host that cancels the run at its question
-    // cancelAtPoll (0: never), with the model the run before let go loaded again.
-    void RunAgain(int cancelAtPoll, const std::function<void(GridPFDThread&)>& change = {})
+    // cancelAtPoll (0: never) or as the message cancelAtMessage is handed over (empty:
+    // never), with the model the run before let go loaded again.
+    void RunAgain(int cancelAtPoll, const std::function<void(GridPFDThread&)>& change = {},
+                  const wxString& cancelAtMessage = wxString())
     {
         m_host = std::make_unique<FakeWorkerHost>();
         if (cancelAtPoll > 0)
             m_host->CancelAfterPolls(cancelAtPoll);
+        if (!cancelAtMessage.empty())
+            m_host->CancelOnMessage(cancelAtMessage);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid(change);
     }
@@ -937,13 +941,7 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
         SCOPED_TRACE(c.name);
         if (c.earlierFile)
             TestSupport::WriteBytes(m_output, "earlier grid");
-        m_host = std::make_unique<FakeWorkerHost>();
-        if (c.cancelAtPoll > 0)
-            m_host->CancelAfterPolls(c.cancelAtPoll);
-        else
-            m_host->CancelOnMessage(c.cancelAtMessage);
-        ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
-        RunGrid();
+        RunAgain(c.cancelAtPoll, {}, c.cancelAtMessage);
         // It stopped at the question that saw the cancel.
         if (c.cancelAtPoll > 0) {
             EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);

@@ -19,7 +19,6 @@
 #include <climits>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,13 +199,10 @@ TEST_F(GridPointCalculatorTest, MessagesAreKeptWithTheirPieceAndComeInListOrder)
     for (const auto& message : GridPointCalculator::InRunOrder(calculators))
         GridPointCalculator::Raise(message);
     EXPECT_EQ(log.Errors(), texts);
-    std::vector<wxString> logged;
-    std::istringstream lines(TestSupport::ReadBytes(ComLog().GetFullPath()));
-    for (std::string line; std::getline(lines, line);)
-        logged.push_back(wxString::FromUTF8(line));
-    ASSERT_EQ(logged.size(), texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        EXPECT_TRUE(logged[i].EndsWith("," + ComLog::QuoteMessage(texts[i]) + "\r")) << logged[i];
+    std::vector<std::string> quoted;
+    for (const wxString& text : texts)
+        quoted.push_back(ComLog::QuoteMessage(text).utf8_string());
+    EXPECT_EQ(TestSupport::ActivityLogLines(), quoted);
 }
 
 // Had the supervisor's own share thrown (memory run out), the other threads would have

@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,6 +78,21 @@ protected:
     {
         const Point rx = FromTransmitter(0.0, distKm);
         return m_calcs.CalcPFD(a, rx.lat, rx.lon, HeightNoData);
+    }
+
+    // The messages of a run over a copy of list at rx on that many threads, with the run's
+    // warnings (each text once) or without them (each text every time).
+    std::vector<TestSupport::LoggedMessage> RunOnThreads(const AssignList& list, const Point& rx, int threads,
+                                                         bool withRun)
+    {
+        RunWarnings run;
+        m_calcs.Warnings = withRun ? &run : nullptr;
+        m_calcs.Threads = threads;
+        AssignList copy = list;
+        CapturingLog log;
+        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
+        m_calcs.Warnings = nullptr;
+        return log.Messages();
     }
 
     TestSupport::ScopedUserDataFolder m_data;
@@ -948,14 +962,8 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
         ++i;
     }
     const auto raised = [&](int threads, bool withRun) {
-        RunWarnings run;
-        m_calcs.Warnings = withRun ? &run : nullptr;
-        m_calcs.Threads = threads;
-        AssignList copy = list;
-        CapturingLog log;
-        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
         std::vector<std::pair<int, wxString>> messages;
-        for (const auto& message : log.Messages())
+        for (const auto& message : RunOnThreads(list, rx, threads, withRun))
             messages.emplace_back(static_cast<int>(message.level), message.text);
         return messages;
     };
@@ -970,27 +978,7 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsEachMessageComesOnceInListOrder)
             EXPECT_EQ(raised(threads, withRun), one);
         }
     }
-    m_calcs.Warnings = nullptr;
 }
-
-namespace {
-
-// The lines of the activity log, without their date and time; none when there is no log.
-std::vector<std::string> ActivityLogLines()
-{
-    const wxString path = ComLog().GetFullPath();
-    std::vector<std::string> lines;
-    if (!wxFileExists(path))
-        return lines;
-    std::istringstream log(TestSupport::ReadBytes(path));
-    for (std::string line; std::getline(log, line);) {
-        // "YYYY-MM-DD,HH:MM:SS," before the message, "\r" after it.
-        lines.push_back(line.substr(20, line.size() - 21));
-    }
-    return lines;
-}
-
-} // namespace
 
 // Each computing thread wrote a text to the activity log the first time it met it, from its
 // own copy of the run's warnings: two records of one key without a frequency, at the two
@@ -1013,13 +1001,8 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
     const auto logged = [&](int threads, bool withRun) {
         if (wxFileExists(ComLog().GetFullPath()))
             wxRemoveFile(ComLog().GetFullPath());
-        RunWarnings run;
-        m_calcs.Warnings = withRun ? &run : nullptr;
-        m_calcs.Threads = threads;
-        AssignList copy = list;
-        CapturingLog quiet;
-        m_calcs.CalcListPFD(copy, PfdResultType::Largest, HeightNoData, rx.lat, rx.lon);
-        return ActivityLogLines();
+        RunOnThreads(list, rx, threads, withRun);
+        return TestSupport::ActivityLogLines();
     };
     for (const bool withRun : {true, false}) {
         SCOPED_TRACE(withRun ? "each once in the run" : "every time");
@@ -1030,7 +1013,6 @@ TEST_F(PFDCalcsTest, OnSeveralThreadsTheActivityLogTakesTheLinesOfOne)
             EXPECT_EQ(logged(threads, withRun), one);
         }
     }
-    m_calcs.Warnings = nullptr;
 }
 
 #ifndef _WIN32
