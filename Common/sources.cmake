@@ -3,6 +3,7 @@ set(HALVORIX_COMMON_SOURCES
   Common/base/ByteAmount.cpp
   Common/base/ComLog.cpp
   Common/base/FieldNumberText.cpp
+  Common/base/FileStamp.cpp
   Common/base/Maths.cpp
   Common/base/OutOfMemoryText.cpp
   Common/base/NumberText.cpp

@@ -81,6 +81,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/mainframe/MainFrameWorkers.cpp
   Halvorix/mainframe/PageRules.cpp
   Halvorix/mainframe/SourceRow.cpp
+  Halvorix/app/EventFailure.cpp
   Halvorix/app/MainApp.cpp
   Halvorix/app/MyAppTraits.cpp
   Halvorix/app/MyLogGui.cpp

@@ -87,7 +87,13 @@ public:
         m_ended.notify_all();
     }
     bool IsCancelled() const override { return m_cancelled; }
-    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+    void MarkEnd(int, RunEnd, bool) noexcept override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_done = true;
+        m_ended.notify_all();
+    }
+    void MarkWaitingForMemory() noexcept override {}
 
     void Cancel() { m_cancelled = true; }
     // Cancels the run at its first report that starts with text.
@@ -118,21 +124,6 @@ public:
     }
 
 private:
-    class Target : public wxEvtHandler {
-    public:
-        explicit Target(BenchHost& host) : m_host(host) {}
-        void QueueEvent(wxEvent* event) override
-        {
-            delete event;
-            std::lock_guard<std::mutex> lock(m_host.m_lock);
-            m_host.m_done = true;
-            m_host.m_ended.notify_all();
-        }
-
-    private:
-        BenchHost& m_host;
-    };
-
     std::mutex m_lock;
     std::condition_variable m_ended;
     bool m_done = false;
@@ -141,7 +132,6 @@ private:
     std::chrono::steady_clock::time_point m_cancelledAt;
     std::vector<Report> m_reports;
     std::atomic<bool> m_cancelled{false};
-    Target m_target{*this};
 };
 
 std::vector<Assignment> Sites()

@@ -62,7 +62,8 @@ public:
             Writing = std::chrono::steady_clock::now();
     }
     bool IsCancelled() const override { return false; }
-    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+    void MarkEnd(int, RunEnd, bool) noexcept override {}
+    void MarkWaitingForMemory() noexcept override {}
 
     // Seconds from the start of the writing stage to the end of the run.
     double WritingSeconds() const
@@ -72,13 +73,6 @@ public:
 
     std::optional<std::chrono::steady_clock::time_point> Writing;
     std::chrono::steady_clock::time_point Ended;
-
-private:
-    class Target : public wxEvtHandler {
-    public:
-        void QueueEvent(wxEvent* event) override { delete event; }
-    };
-    Target m_target;
 };
 
 // The register and a scratch folder (activity log, extraction files) for the process.

@@ -67,6 +67,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/AboutInfoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/HelpControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Common/widgets/RestoredFrameSizeTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/app/EventFailureTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/OrderedTasksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/ThreadLogBufferTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/workers/WorkerHostTest.cpp

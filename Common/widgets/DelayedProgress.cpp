@@ -190,3 +190,18 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
     if (failure)
         std::rethrow_exception(failure);
 }
+
+void DelayedProgress::RunHere(const std::function<void()>& job)
+{
+    std::exception_ptr failure;
+    try {
+        job();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        return;
+    delete m_dialog;
+    m_dialog = nullptr;
+    std::rethrow_exception(failure);
+}

@@ -58,6 +58,10 @@ public:
     // throws is thrown here. A job that can stop asks Cancelled now and then; one that
     // knows how far it is tells SetShare.
     void Run(const std::function<void()>& job, const wxString& message);
+    // Runs job on this thread, which reports through Update. An exception it throws is
+    // thrown on once the dialog has gone: destroyed by the unwinding, the dialog made the
+    // toolkit allocate again, and a refusal there ended the program.
+    void RunHere(const std::function<void()>& job);
     // Tells, from Run's job, that it has done done out of total (bytes of a file, records);
     // total 0 (not known, as for a pipe) lets the dialog pulse. Safe on any thread.
     void SetShare(uint64_t done, uint64_t total);

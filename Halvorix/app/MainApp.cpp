@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 
+#include "app/EventFailure.h"
 #include "widgets/AboutDialog.h"
 #include "base/AppIdentity.h"
 #include "base/ComLog.h"
@@ -93,6 +94,12 @@ bool MainApp::OnInit()
     splash.SetSplash(true);
     splash.ShowModal();
     frame->Show(true);
+    return true;
+}
+
+bool MainApp::OnExceptionInMainLoop()
+{
+    EventFailure::Report(std::current_exception());
     return true;
 }
 

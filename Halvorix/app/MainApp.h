@@ -19,6 +19,8 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // What left an event handler is reported (EventFailure) and the program goes on.
+    bool OnExceptionInMainLoop() override;
 
     // The running application object; null when the program is not this application.
     static MainApp* Get();

@@ -6,20 +6,22 @@
 // the program (DoNotify), and supervises the worker threads: one worker at a time runs
 // behind an application-modal progress dialog that a one-shot timer refreshes with the
 // worker's text and percentage; Cancel in the dialog sets the flag the worker polls; the
-// worker's end event tears the run down, and the next idle time shows its final report.
+// end the worker marks (MarkEnd), found by that refresh or at idle time, tears the run down
+// as its end event does, and the next idle time shows its final report.
 // The keyed inputs live in the per-user preferences file: loaded when the frame is made,
 // saved when it closes and before every run. Closing writes the end line of the activity
 // log.
 //
 // Thread safety: a window, used on the main thread only, except the WorkerHost calls
-// (SetThreadMessage, IsCancelled, GetWorkerEventTarget), which the running worker makes
-// from its own thread. ThreadMessage is guarded by MessageLock, ThreadPercent by
-// ProgressLock, CancelFlag by CancelLock; they are always taken in that order (message,
+// (SetThreadMessage, IsCancelled, MarkEnd, MarkWaitingForMemory), which the running worker
+// makes from its own thread. ThreadMessage and the end's mark are guarded by MessageLock,
+// ThreadPercent by ProgressLock, CancelFlag by CancelLock; they are always taken in that order (message,
 // progress, cancel), held only to copy a value, and never across a toolkit or log call.
 #pragma once
 
 #include "assignments/CancelCheck.h"
 #include "base/AppIdentity.h"
+#include "base/FileStamp.h"
 #include "mainframe/ChoiceControls.h"
 #include "mainframe/DataSourcesControls.h"
 #include "mainframe/FieldRules.h"
@@ -77,6 +79,12 @@ public:
         // Raised and logged when its thread cannot be created or started,
         // e.g. "Can't create extraction thread!".
         wxString CreateFailedText;
+        // What the window says itself when the run ends without a report, memory being too
+        // short for one: "<ErrorsTitle>", an empty line and OutOfMemoryText(RunName,
+        // OutputFile, what became of it), e.g. "Errors during Extraction" and "search".
+        wxString ErrorsTitle;
+        wxString RunName;
+        wxString OutputFile;
     };
 
     // Sets every input to its default; on a first start (no preferences file) imports what
@@ -109,7 +117,8 @@ public:
     // WorkerHost, called by the running worker from its thread.
     void SetThreadMessage(wxString text, int percent) override;
     bool IsCancelled() const override;
-    wxEvtHandler* GetWorkerEventTarget() override;
+    void MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept override;
+    void MarkWaitingForMemory() noexcept override;
 
     // The opening steps every Start...Thread takes before making its worker: writes
     // openingLogLine to the activity log (unless empty) and clears the status text.
@@ -124,7 +133,9 @@ public:
     // percentage; calls fillCopies(*worker) to copy the request into it; runs it; then
     // starts the refresh timer. When the thread cannot be created the worker is deleted;
     // when it cannot be started (it cannot be deleted safely then) the dialog is
-    // destroyed and the timer stopped. Either failure raises and logs
+    // destroyed and the timer stopped. When opening the dialog or copying the request
+    // throws (memory refused), the thread, told to stop, deletes itself without running,
+    // the dialog goes, and the exception goes on to the caller. Either failure raises and logs
     // launch.CreateFailedText, ends the busy cursor and returns false. The busy cursor the
     // caller began stays on while the worker runs; the end event ends it.
     template <class Worker, class FillCopies>
@@ -445,8 +456,14 @@ private:
     void ShowHelp(int section);
     // Runs the event loop until the running worker's end event has been handled.
     void WaitForWorkerEnd();
+    // Ends the run as its end event does once the worker has marked its end; true then.
+    bool PollWorkerEnd();
+    // The report the window gives a failed run that ended without one.
+    wxString LostReport() const;
 
     void AbandonStart(const WorkerLaunch& launch);
+    // Makes the reports LostReport chooses from, and notes what stands at the output.
+    void PrepareLostReports(const WorkerLaunch& launch);
     void OpenProgress(const WorkerLaunch& launch);
     void CloseProgress();
     void BeginSupervision(WorkerMode mode);
@@ -592,6 +609,23 @@ private:
     int ThreadPercent = 0;
     mutable wxCriticalSection CancelLock;
     bool CancelFlag = false;
+    // The end a worker marked and not yet handled, under MessageLock.
+    struct EndMark {
+        bool Marked = false;
+        int ThreadId = 0;
+        RunEnd End = RunEnd::Failed;
+        bool ReportGiven = true;
+        // The worker waits for memory to hand over its report.
+        bool WaitingForMemory = false;
+    };
+    EndMark WorkerEnd;
+    // What stood at the running worker's output when it started, and the two reports of a
+    // run that ends without one: the output as it was, or written since; made before the
+    // worker starts, so that they need no memory at its end.
+    FileStamp WorkerOutputStamp;
+    wxString WorkerOutputPath;
+    wxString LostReportKept;
+    wxString LostReportWritten;
     wxGenericProgressDialog* ProgressDialog = nullptr;
     wxTimer ProgressTimer;
     // The progress refresh interval, ms.
@@ -614,13 +648,22 @@ private:
 template <class Worker, class FillCopies>
 bool MainFrame::StartWorker(Worker* worker, const WorkerLaunch& launch, FillCopies&& fillCopies)
 {
+    PrepareLostReports(launch);
     if (worker->Create() != wxTHREAD_NO_ERROR) {
         delete worker;
         AbandonStart(launch);
         return false;
     }
-    OpenProgress(launch);
-    fillCopies(*worker);
+    try {
+        OpenProgress(launch);
+        fillCopies(*worker);
+    } catch (...) {
+        // Created, the thread waits to be run: deleted now it would be left waiting, and
+        // the exit would wait for it in vain.
+        worker->Delete();
+        CloseProgress();
+        throw;
+    }
     if (worker->Run() != wxTHREAD_NO_ERROR) {
         CloseProgress();
         AbandonStart(launch);

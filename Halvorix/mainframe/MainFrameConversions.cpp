@@ -237,15 +237,19 @@ void MainFrame::SaveSiteList(const CompactMap& map, const wxString& proposedName
     SaveChosenFile(*this, WithExtension(proposedName, MapListExt), MapListSaveFilter, MapListSaveTitle,
                    "Site list to GIS map data: ",
                    [&](const wxString& output, const wxString& kept) {
+                       bool saved = false;
                        ConversionProgress progress(this);
                        // GeoJSON's writer works out the whole document before it writes any.
                        const wxString planning = "Planning the map file:\n" + output;
                        const wxString writing = "Writing the map file:\n" + output;
-                       const bool saved = map.SaveData(
-                           output, ExtractionMap::FileHeader(), [&](MapWriteStage stage, size_t done, size_t total) {
-                               return progress.Update(done, total,
-                                                      stage == MapWriteStage::Planning ? planning : writing);
-                           });
+                       progress.RunHere([&]() {
+                           saved = map.SaveData(output, ExtractionMap::FileHeader(),
+                                                [&](MapWriteStage stage, size_t done, size_t total) {
+                                                    return progress.Update(
+                                                        done, total,
+                                                        stage == MapWriteStage::Planning ? planning : writing);
+                                                });
+                       });
                        if (!saved && progress.Cancelled())
                            ReportCancelled(WritingCancelledText(output, kept));
                        return saved;

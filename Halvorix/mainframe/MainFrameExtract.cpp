@@ -32,7 +32,7 @@ void MainFrame::StartExtractThread(wxString outputFile)
     if (!PrepareWorkerStart("Extraction to: " + outputFile, !outputFile.empty()))
         return;
     const WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...", "Extracting...",
-                              "Can't create extraction thread!"};
+                              "Can't create extraction thread!", "Errors during Extraction", "search", outputFile};
     StartWorker(new ExtractThread(this), launch, [&](ExtractThread& worker) {
         ExtractRequest& request = worker.Request;
         request.DatabaseType = DBtype;

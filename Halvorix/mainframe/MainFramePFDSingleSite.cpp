@@ -155,25 +155,26 @@ void MainFrame::DoPFDSingleSite()
                 // Hundreds of thousands of transmitters take minutes, and their file seconds:
                 // say how far the run is in each.
                 DelayedProgress progress(this, ProgressTitle);
-                {
-                    // What the transmitters raise joins the run's report as its warnings.
-                    HeldMessages held;
-                    const wxString message = CFormat("Calculating the PFD of %i transmitters at the receive site.",
-                                                     static_cast<int>(list.size()));
-                    combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
-                        progress.Update(done, total, message);
-                        return true;
-                    });
-                    raised = held.Stop();
-                }
-                const wxString writing = "Writing the PFD file:\n" + output + "\n";
-                written = OutputSitePFDFile(SLat, SLon, SAlt, siteName, combined, list, input, output,
-                                            [&](uint64_t done, uint64_t total) {
-                                                progress.Update(done, total,
-                                                                writing + FormatThousands(static_cast<double>(done)) +
-                                                                    " of " + FormatThousands(static_cast<double>(total)) +
-                                                                    " transmitters");
-                                            });
+                progress.RunHere([&]() {
+                    {
+                        // What the transmitters raise joins the run's report as its warnings.
+                        HeldMessages held;
+                        const wxString message = CFormat(
+                            "Calculating the PFD of %i transmitters at the receive site.", static_cast<int>(list.size()));
+                        combined = calcs.CalcListPFD(list, type, SAlt, SLat, SLon, [&](size_t done, size_t total) {
+                            progress.Update(done, total, message);
+                            return true;
+                        });
+                        raised = held.Stop();
+                    }
+                    const wxString writing = "Writing the PFD file:\n" + output + "\n";
+                    written = OutputSitePFDFile(
+                        SLat, SLon, SAlt, siteName, combined, list, input, output, [&](uint64_t done, uint64_t total) {
+                            progress.Update(done, total,
+                                            writing + FormatThousands(static_cast<double>(done)) + " of " +
+                                                FormatThousands(static_cast<double>(total)) + " transmitters");
+                        });
+                });
             }
             if (!written) {
                 SetStatus(wxString());

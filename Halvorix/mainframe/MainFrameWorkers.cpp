@@ -5,6 +5,9 @@
 #include "widgets/AppResources.h"
 #include "widgets/StagedProgressDialog.h"
 #include "base/ComLog.h"
+#include "base/OutOfMemoryText.h"
+#include "base/PartFile.h"
+#include "base/Platform.h"
 #include "propagation/PathProfile.h"
 #include "workers/MainFrameIds.h"
 #include "workers/WorkerReport.h"
@@ -14,8 +17,14 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <new>
 
 namespace {
+
+// Shown in the progress dialog while a run that has stopped waits for memory to hand over
+// its report.
+const char* const WaitingForMemoryText = "Out of memory: the run has stopped and waits for memory to be freed "
+                                         "so that it can report.";
 
 wxString FirstProgressLine(WorkerMode mode)
 {
@@ -49,9 +58,57 @@ bool MainFrame::IsCancelled() const
     return CancelFlag;
 }
 
-wxEvtHandler* MainFrame::GetWorkerEventTarget()
+void MainFrame::MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept
 {
-    return this;
+    wxCriticalSectionLocker message(MessageLock);
+    WorkerEnd.Marked = true;
+    WorkerEnd.ThreadId = threadId;
+    WorkerEnd.End = end;
+    WorkerEnd.ReportGiven = reportGiven;
+}
+
+void MainFrame::MarkWaitingForMemory() noexcept
+{
+    wxCriticalSectionLocker message(MessageLock);
+    WorkerEnd.WaitingForMemory = true;
+}
+
+bool MainFrame::PollWorkerEnd()
+{
+    EndMark mark;
+    {
+        wxCriticalSectionLocker message(MessageLock);
+        if (!WorkerEnd.Marked)
+            return false;
+        mark = WorkerEnd;
+        WorkerEnd = EndMark();
+        // The last progress text is no report.
+        if (!mark.ReportGiven)
+            ThreadMessage.clear();
+    }
+    wxThreadEvent event(wxEVT_THREAD, mark.ThreadId);
+    event.SetInt(-1);
+    event.SetExtraLong(static_cast<long>(mark.End));
+    // Through the event tables, as the event it stands for would be.
+    ProcessWindowEvent(event);
+    return true;
+}
+
+void MainFrame::PrepareLostReports(const WorkerLaunch& launch)
+{
+    WorkerOutputPath = launch.OutputFile.empty() ? wxString() : Platform::ResolveLinks(launch.OutputFile);
+    WorkerOutputStamp = FileStamp::Of(WorkerOutputPath);
+    const wxString title = launch.ErrorsTitle.empty() ? wxString("Errors during processing.") : launch.ErrorsTitle;
+    const wxString run = launch.RunName.empty() ? wxString("run") : launch.RunName;
+    LostReportKept = title + "\n\n"
+                     + OutOfMemoryText(run, launch.OutputFile,
+                                       launch.OutputFile.empty() ? wxString() : PartFile::KeptLine(launch.OutputFile));
+    LostReportWritten = title + "\n\n" + OutOfMemoryText(run, launch.OutputFile, WrittenFileLine);
+}
+
+wxString MainFrame::LostReport() const
+{
+    return FileStamp::Of(WorkerOutputPath) != WorkerOutputStamp ? LostReportWritten : LostReportKept;
 }
 
 bool MainFrame::PrepareWorkerStart(const wxString& openingLogLine, bool inputsGiven)
@@ -92,6 +149,7 @@ void MainFrame::OpenProgress(const WorkerLaunch& launch)
     // The worker's thread does not run yet, but the locks cost nothing here.
     wxCriticalSectionLocker message(MessageLock);
     ThreadMessage.clear();
+    WorkerEnd = EndMark();
     wxCriticalSectionLocker progress(ProgressLock);
     ThreadPercent = 0;
     wxCriticalSectionLocker cancel(CancelLock);
@@ -118,13 +176,14 @@ void MainFrame::BeginSupervision(WorkerMode mode)
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
-    if (!ProgressDialog)
+    if (PollWorkerEnd() || !ProgressDialog)
         return;
     wxString workerText;
     int percent = 0;
     {
         wxCriticalSectionLocker message(MessageLock);
-        workerText = ThreadMessage;
+        // The run has stopped: the last stage's progress is no longer going on.
+        workerText = WorkerEnd.WaitingForMemory ? wxString(WaitingForMemoryText) : ThreadMessage;
         wxCriticalSectionLocker progress(ProgressLock);
         percent = ThreadPercent;
     }
@@ -153,6 +212,25 @@ void MainFrame::OnWorkerEvent(wxThreadEvent& event)
     ActiveWorker = WorkerMode::None;
     ReportEnd = static_cast<RunEnd>(event.GetExtraLong());
     CloseProgress();
+    if (ReportEnd == RunEnd::Failed) {
+        // Memory was too short for the worker's report: the window tells what it knows.
+        // Chosen before anything here allocates, the reports having been made at the start.
+        bool lost = false;
+        {
+            wxCriticalSectionLocker message(MessageLock);
+            lost = ThreadMessage.empty();
+        }
+        if (lost) {
+            wxString report;
+            try {
+                report = LostReport();
+            } catch (const std::bad_alloc&) {
+                report.swap(LostReportKept);
+            }
+            wxCriticalSectionLocker message(MessageLock);
+            ThreadMessage.swap(report);
+        }
+    }
     // The grid worker ran on this window's profile and no longer touches it: its model is
     // cleared however the run ended, a failed preparation included.
     if (event.GetId() == ID_GRIDPFD_THREAD && Profile)
@@ -179,6 +257,7 @@ void MainFrame::WaitForWorkerEnd()
 void MainFrame::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    PollWorkerEnd();
     if (ProgressDialog)
         return;
     bool reportWaiting = false;

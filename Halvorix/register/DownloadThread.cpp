@@ -25,17 +25,24 @@ DownloadThread::DownloadThread(WorkerHost* host) : Host(host)
 
 wxThread::ExitCode DownloadThread::Entry()
 {
-    ThreadLogBuffer log;
-    if (!Url.empty() && !TargetFile.empty()) {
-        ComLog().LogMessage("Start Download");
-        DoDownload();
-    } else {
-        ComLog().LogError("Error - empty file name?\n");
+    try {
+        ThreadLogBuffer log;
+        if (!Url.empty() && !TargetFile.empty()) {
+            ComLog().LogMessage("Start Download");
+            DoDownload();
+        } else {
+            ComLog().LogError("Error - empty file name?\n");
+        }
+        ComLog().LogMessage("DownloadThread Ends: " + Report);
+        // Only a saved file or a cancel sets the report.
+        const wxString report = log.FinalReport(Report, "Errors during Download");
+        Host->FinishWork(report, ID_DOWNLOAD_THREAD, Report.empty() ? RunEnd::Failed : RunEnd::Completed);
+    } catch (...) {
+        // The transfer's file went with it; the window waits for the end whatever happened.
+        Host->FinishWork(WorkerHost::FailureReport(std::current_exception(), "Errors during Download",
+                                                   "register download"),
+                         ID_DOWNLOAD_THREAD, RunEnd::Failed);
     }
-    ComLog().LogMessage("DownloadThread Ends: " + Report);
-    // Only a saved file or a cancel sets the report.
-    Host->FinishWork(log.FinalReport(Report, "Errors during Download"), ID_DOWNLOAD_THREAD,
-                     Report.empty() ? RunEnd::Failed : RunEnd::Completed);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "register/ExtractThread.h"
 
 #include "register/RegisterSearch.h"
+#include "workers/MainFrameIds.h"
+#include "workers/WorkerHost.h"
 
 ExtractThread::ExtractThread(WorkerHost* frame)
     : Frame(frame)
@@ -9,7 +11,14 @@ ExtractThread::ExtractThread(WorkerHost* frame)
 
 wxThread::ExitCode ExtractThread::Entry()
 {
-    RegisterSearch search(Request, *Frame, [this] { return TestDestroy(); });
-    search.Run();
+    try {
+        RegisterSearch search(Request, *Frame, [this] { return TestDestroy(); });
+        search.Run();
+    } catch (...) {
+        // What the search could not report itself: its start was refused memory. The
+        // window waits for the end whatever happened.
+        Frame->FinishWork(WorkerHost::FailureReport(std::current_exception(), "Errors during Extraction", "search"),
+                          ID_EXTRACT_THREAD, RunEnd::Failed);
+    }
     return 0;
 }

@@ -1,35 +1,44 @@
 #include "workers/WorkerHost.h"
 
-#include <wx/event.h>
-
 #include <chrono>
 #include <new>
 #include <thread>
 
-void WorkerHost::QueueEndEvent(int threadId, RunEnd end)
-{
-    wxThreadEvent event(wxEVT_THREAD, threadId);
-    event.SetInt(-1);
-    event.SetExtraLong(static_cast<long>(end));
-    // A clone, so the queued event owns deep copies of its strings.
-    wxQueueEvent(GetWorkerEventTarget(), event.Clone());
-}
-
 void WorkerHost::FinishWork(const wxString& report, int threadId, RunEnd end) noexcept
 {
-    // The window waits for the end event whatever happened: memory refused on the way,
-    // when a run that ran out of it has just ended, is waited for rather than lost.
-    bool told = false;
-    for (;;) {
+    // A run that ran out of memory ends while memory may still be short: the report is
+    // waited for a while, since what the run held has just been freed, but never for ever.
+    bool given = false;
+    for (int tried = 0; tried < ReportTries && !given; ++tried) {
         try {
-            if (!told) {
-                SetThreadMessage(report, 100);
-                told = true;
-            }
-            QueueEndEvent(threadId, end);
-            return;
+            SetThreadMessage(report, 100);
+            given = true;
         } catch (const std::bad_alloc&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            MarkWaitingForMemory();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ReportRetryMs));
         }
     }
+    MarkEnd(threadId, end, given);
+}
+
+wxString WorkerHost::FailureReport(const std::exception_ptr& failure, const wxString& errorsTitle,
+                                   const wxString& run) noexcept
+{
+    wxString report;
+    try {
+        wxString cause;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            return report;
+        } catch (const std::exception& error) {
+            cause = wxString::FromUTF8(error.what());
+        } catch (...) {
+            cause = "unknown error";
+        }
+        report = errorsTitle + "\n\nError - The " + run + " failed: " + cause;
+    } catch (...) {
+        report.clear();
+    }
+    return report;
 }

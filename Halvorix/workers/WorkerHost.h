@@ -18,15 +18,20 @@
 //       return 0;
 //   }
 //
-// FinishWork hands the final report over with the percentage 100 and then queues to the
-// host's event target a wxThreadEvent(wxEVT_THREAD, threadId) whose integer (SetInt) is -1
-// and whose extra long (SetExtraLong) is how the run ended (RunEnd). After that the worker
-// must not touch its host again: the host may tear the run down as soon as the event
-// arrives. The final report is the summary alone, or the summary (or the worker's "Errors
-// during ..." text when the summary is empty), an empty line and the messages raised on
-// the thread, one per line; the host shows the part before the first empty line as the
-// result and the later lines under it, as errors of a run that failed and as warnings of
-// one that did its work.
+// FinishWork hands the final report over with the percentage 100 and then marks the run's
+// end (MarkEnd): the worker's id and how the run ended (RunEnd), kept beside the report.
+// The host's own poll (the main window's progress refresh and idle time) finds the mark
+// and ends the run on the host's thread, as the thread event wxEVT_THREAD with the
+// worker's id and the integer -1 does, so that a worker's end needs no allocation of the
+// toolkit's: memory refused there once left the toolkit's queue locked and froze the
+// window. After that the worker must not touch its host again: the host may tear the run
+// down as soon as the mark is found. The final report is the summary alone, or the summary
+// (or the worker's "Errors during ..." text when the summary is empty), an empty line and
+// the messages raised on the thread, one per line; the host shows the part before the
+// first empty line as the result and the later lines under it, as errors of a run that
+// failed and as warnings of one that did its work. A report that memory too short keeps
+// from being handed over is given up after a few tries, never the end: the host then ends
+// the run with an empty report and says itself that memory ran out.
 //
 // Thread safety: every call may be made from any thread; implementations guard their state.
 #pragma once
@@ -35,7 +40,7 @@
 
 #include <wx/string.h>
 
-class wxEvtHandler;
+#include <exception>
 
 // Which worker the main window's progress dialog belongs to.
 enum class WorkerMode : int {
@@ -61,13 +66,28 @@ public:
     virtual void SetThreadMessage(wxString text, int percent) = 0;
     // True once the user asked to stop; workers poll it between rows, points and stages.
     virtual bool IsCancelled() const = 0;
-    // The handler that receives the worker's end event.
-    virtual wxEvtHandler* GetWorkerEventTarget() = 0;
+    // Marks the run's end, and how it ended, beside the report last handed over; the host's
+    // poll ends the run on its own thread. reportGiven false: the report could not be
+    // handed over, and the last progress text, which is no report, is dropped. Allocates
+    // nothing.
+    virtual void MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept = 0;
+    // Tells the host that the worker waits for memory to come back before it can hand
+    // over its report, so that the progress shown is not taken for work going on.
+    // Allocates nothing.
+    virtual void MarkWaitingForMemory() noexcept = 0;
 
-    // Queues the end event: wxEVT_THREAD with the worker's id, the integer -1 and the extra
-    // long end.
-    void QueueEndEvent(int threadId, RunEnd end);
-    // SetThreadMessage(report, 100), then QueueEndEvent(threadId, end): a worker's last act.
-    // Never throws: a step refused memory is tried again until it succeeds.
+    // SetThreadMessage(report, 100), then MarkEnd(threadId, end, true): a worker's last
+    // act. When memory is refused on the way the report is tried again, ReportTries times
+    // at most, ReportRetryMs apart, then given up; the end is always marked.
     void FinishWork(const wxString& report, int threadId, RunEnd end) noexcept;
+
+    // The report of a worker whose work threw what reached its entry: errorsTitle and,
+    // after an empty line, the cause ("Error - The <run> failed: " and what it says). Empty
+    // for std::bad_alloc, or when memory is too short for the text: the host then tells
+    // its own out-of-memory report.
+    static wxString FailureReport(const std::exception_ptr& failure, const wxString& errorsTitle,
+                                  const wxString& run) noexcept;
+
+    static constexpr int ReportTries = 10;
+    static constexpr int ReportRetryMs = 100;
 };

@@ -440,7 +440,8 @@ TEST_F(MainFrameExecuteReason, ARunningWorkersProgressWordsStay)
     Type(*NumberFieldsOn(MainFrame::ExtractionPageIndex)[Range], "0");
     wxBeginBusyCursor();
     const MainFrame::WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
-                                         "Extracting...", "Can't create extraction thread!"};
+                                         "Extracting...", "Can't create extraction thread!",
+                                         "Errors during Extraction", "search", ""};
     ASSERT_TRUE(m_frame->StartWorker(new UntilCancelledThread(m_frame), launch, [](UntilCancelledThread&) {}));
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_EQ(Status(), "Extracting...");

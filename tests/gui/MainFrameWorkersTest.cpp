@@ -6,6 +6,7 @@
 // end. The stress case (many runs that end at once) is also the AddressSanitizer run.
 #include "mainframe/MainFrame.h"
 
+#include "FailingAllocations.h"
 #include "MainFrameFixture.h"
 #include "workers/MainFrameIds.h"
 #include "TestSupport.h"
@@ -23,7 +24,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <random>
+#include <new>
 #include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using TestSupport::WaitFor;
 
@@ -130,6 +136,62 @@ private:
     RunEnd m_end;
 };
 
+// Hands over a progress text, says it waits for memory, waits for the gate, and ends as a
+// failed run whose report memory too short kept from being handed over.
+class ReportLostThread : public WorkerThread {
+public:
+    ReportLostThread(WorkerHost* host, Gate& gate) : m_host(host), m_gate(gate) {}
+
+protected:
+    ExitCode Entry() override
+    {
+        m_host->SetThreadMessage("Grid point 3 of 9", 40);
+        m_host->MarkWaitingForMemory();
+        if (m_gate.WaitFor(1))
+            m_host->MarkEnd(ID_GRIDPFD_THREAD, RunEnd::Failed, false);
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+    Gate& m_gate;
+};
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+// Ends with its report while its own allocations from the spared + 1st on are refused,
+// refused of them (all of them: a large number), as a run that ran out of memory ends.
+// Made with spared -1 it refuses none and counts them.
+class ShortOfMemoryThread : public WorkerThread {
+public:
+    ShortOfMemoryThread(WorkerHost* host, wxString report, int spared, int refused)
+        : m_host(host), m_report(std::move(report)), m_spared(spared), m_refused(refused)
+    {
+    }
+    static inline std::atomic<long> Counted{0};
+
+protected:
+    ExitCode Entry() override
+    {
+        using TestSupport::FailingAllocations;
+        if (m_spared < 0) {
+            FailingAllocations counting(1 << 30, 0, FailingAllocations::Counted::ThisThread);
+            m_host->FinishWork(m_report, ID_EXTRACT_THREAD, RunEnd::Failed);
+            Counted = counting.Allocations();
+        } else {
+            FailingAllocations failing(m_spared, m_refused, FailingAllocations::Counted::ThisThread);
+            m_host->FinishWork(m_report, ID_EXTRACT_THREAD, RunEnd::Failed);
+        }
+        return 0;
+    }
+
+private:
+    WorkerHost* m_host;
+    wxString m_report;
+    int m_spared;
+    int m_refused;
+};
+#endif
+
 // Stands in for a worker whose thread cannot be created or started.
 struct FailingThread {
     wxThreadError createResult = wxTHREAD_NO_ERROR;
@@ -139,6 +201,11 @@ struct FailingThread {
 
     wxThreadError Create() { return createResult; }
     wxThreadError Run() { return runResult; }
+    wxThreadError Delete()
+    {
+        delete this;
+        return wxTHREAD_NO_ERROR;
+    }
     ~FailingThread()
     {
         if (deleted)
@@ -147,9 +214,11 @@ struct FailingThread {
 };
 
 const MainFrame::WorkerLaunch ExtractionLaunch{WorkerMode::Extraction, "Extraction Progress", "Extracting...",
-                                               "Extracting...", "Can't create extraction thread!"};
+                                               "Extracting...", "Can't create extraction thread!",
+                                               "Errors during Extraction", "search", ""};
 const MainFrame::WorkerLaunch DownloadLaunch{WorkerMode::Download, "Download Progress", "Downloading...",
-                                             "Downloading...", "Can't create download thread!"};
+                                             "Downloading...", "Can't create download thread!",
+                                             "Errors during Download", "register download", ""};
 
 int CountLines(const wxString& text, const wxString& fragment)
 {
@@ -346,6 +415,131 @@ TEST_F(MainFrameWorkers, FailedStartLeavesNoDialogTimerOrBusyCursor)
         EXPECT_EQ(m_log.Errors(), std::vector<wxString>{"Can't create extraction thread!"});
         EXPECT_TRUE(ActivityLog().Contains("\"Can't create extraction thread!\""));
         EXPECT_TRUE(WaitFor([&] { return m_frame->IsEnabled(); }));
+    }
+}
+
+// Memory refused while the request is copied into the worker, after its thread was made:
+// the thread, never run, was left waiting, and the exit waited its full time for it.
+TEST_F(MainFrameWorkers, MemoryRefusedAsTheWorkerIsFilledLeavesNoThreadBehind)
+{
+    wxBeginBusyCursor();
+    EXPECT_THROW(m_frame->StartWorker(new ImmediateThread(m_frame, "Never run", 0, ID_EXTRACT_THREAD),
+                                      ExtractionLaunch, [](ImmediateThread&) { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    wxEndBusyCursor();
+    EXPECT_TRUE(WorkerThread::WaitForAllToExit(2000));
+    EXPECT_EQ(WorkerThread::LiveCount(), 0);
+    EXPECT_EQ(m_frame->GetProgressDialog(), nullptr);
+    EXPECT_EQ(m_frame->GetWorkerMode(), WorkerMode::None);
+    TestSupport::PumpEvents(20);
+    EXPECT_TRUE(m_log.Messages().empty());
+    EXPECT_FALSE(ActivityLog().Contains("Never run"));
+}
+
+#if defined(HALVORIX_FAILING_ALLOCATIONS) && !defined(__WINDOWS__)
+// Memory refused in turn at each allocation of a worker's end, alone or from there on: the
+// end once queued through the toolkit, which left its queue locked when one of its
+// allocations was refused, and the window froze at its next dispatch. The window ends
+// every run (an alarm ends the suite rather than let it hang), and a report that could not
+// be handed over is the window's own, naming the run and the output that stayed.
+TEST_F(MainFrameWorkers, EveryEndArrivesWhateverMemoryItsWorkerIsRefused)
+{
+    TestSupport::TempDir dir;
+    const wxString output = dir.File("out.csv");
+    TestSupport::WriteBytes(output, "earlier");
+    MainFrame::WorkerLaunch launch = ExtractionLaunch;
+    launch.OutputFile = output;
+    const wxString report = "Errors during Extraction\n\nError - File not found: /reg/site.csv";
+
+    ASSERT_TRUE(m_frame->StartWorker(new ShortOfMemoryThread(m_frame, report, -1, 0), launch,
+                                     [](ShortOfMemoryThread&) {}));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }));
+    ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+    const long allocations = ShortOfMemoryThread::Counted;
+    ASSERT_GT(allocations, 0);
+
+    const wxString lost = "Errors during Extraction\n\nError - Out of memory: the search needed more memory than "
+                          "this computer had free and was stopped.\n"
+                          + output + "\nThe earlier file was left as it was.";
+    for (const int refused : {1, 1 << 30}) {
+        for (long spared = 0; spared <= allocations; ++spared) {
+            SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations << ", refused "
+                                            << refused);
+            m_log.Clear();
+            alarm(60);
+            ASSERT_TRUE(m_frame->StartWorker(new ShortOfMemoryThread(m_frame, report, int(spared), refused), launch,
+                                             [](ShortOfMemoryThread&) {}));
+            ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }, 20000));
+            ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+            TestSupport::PumpEvents(20);
+            alarm(0);
+            const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].level, wxLOG_Error);
+            // The report, or when it could not be handed over the window's own.
+            const bool given = spared >= allocations || refused < WorkerHost::ReportTries;
+            EXPECT_EQ(messages[0].text, given ? report : lost);
+            EXPECT_EQ(TestSupport::ReadBytes(output), "earlier");
+        }
+    }
+}
+#endif
+
+// A run that ended without a report, as memory too short for one leaves it: the window
+// names the run and what became of its output, which it noted before the worker started,
+// and never takes the last progress text for the report.
+TEST_F(MainFrameWorkers, ARunEndedWithoutItsReportIsToldByTheWindow)
+{
+    TestSupport::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* before; // null: nothing stands at the output
+        bool written;       // the run's file takes the output's place
+        wxString line;
+    };
+    const Case cases[] = {
+        {"no earlier file", nullptr, false, "\nNo file was written."},
+        {"the earlier file stays", "earlier", false, "\nThe earlier file was left as it was."},
+        {"the run's file took its place", "earlier", true, "\nThe file was written."},
+        {"a first file written", nullptr, true, "\nThe file was written."},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        const wxString output = dir.File(wxString::Format("grid%d.warray", ++run));
+        if (c.before)
+            TestSupport::WriteBytes(output, c.before);
+        MainFrame::WorkerLaunch launch = ExtractionLaunch;
+        launch.Mode = WorkerMode::GridPFD;
+        launch.ErrorsTitle = "Errors during Grid PFD Calc";
+        launch.RunName = "grid PFD calculation";
+        launch.OutputFile = output;
+        Gate gate;
+        ASSERT_TRUE(m_frame->StartWorker(new ReportLostThread(m_frame, gate), launch, [](ReportLostThread&) {}));
+        if (c.written) {
+            // A new file, as a part file renamed over the output makes.
+            TestSupport::WriteBytes(output + ".part", "the run's file");
+            ASSERT_TRUE(wxRenameFile(output + ".part", output, true));
+        }
+        // The dialog no longer shows the stage that stopped as if it went on.
+        wxGenericProgressDialog* dialog = m_frame->GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(WaitFor([&] {
+            return dialog->GetMessage()
+                   == "Processing...\nOut of memory: the run has stopped and waits for memory to be freed so that it "
+                      "can report.\nPlease wait or press [Cancel]\n";
+        })) << dialog->GetMessage();
+        gate.Open(1);
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }));
+        ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        TestSupport::PumpEvents(30);
+        const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].level, wxLOG_Error);
+        EXPECT_EQ(messages[0].text, "Errors during Grid PFD Calc\n\nError - Out of memory: the grid PFD calculation "
+                                    "needed more memory than this computer had free and was stopped.\n"
+                                        + output + c.line);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "FakeWorkerHost.h"
 
 #include <chrono>
-#include <memory>
 
 namespace TestSupport {
 
-FakeWorkerHost::FakeWorkerHost() : m_target(*this)
+FakeWorkerHost::FakeWorkerHost()
 {
+    // Room for more ends than a run marks, so that a second one shows in the record.
+    m_events.reserve(8);
 }
 
 FakeWorkerHost::~FakeWorkerHost() = default;
@@ -28,9 +29,22 @@ bool FakeWorkerHost::IsCancelled() const
     return m_cancelled;
 }
 
-wxEvtHandler* FakeWorkerHost::GetWorkerEventTarget()
+void FakeWorkerHost::MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept
 {
-    return &m_target;
+    // Noted without allocating, as the window does: the record's room is reserved.
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_events.size() == m_events.capacity())
+        return;
+    m_events.push_back({threadId, end, reportGiven, m_messages.size()});
+    // Woken under the lock: a test that lets the host go once the end is there must not
+    // destroy it under the wake-up.
+    m_ended.notify_all();
+}
+
+void FakeWorkerHost::MarkWaitingForMemory() noexcept
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_waitsForMemory;
 }
 
 void FakeWorkerHost::Cancel()
@@ -63,6 +77,12 @@ int FakeWorkerHost::PollCount() const
     return m_polls;
 }
 
+int FakeWorkerHost::WaitsForMemory() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_waitsForMemory;
+}
+
 std::vector<FakeWorkerHost::Message> FakeWorkerHost::Messages() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -89,26 +109,6 @@ bool FakeWorkerHost::WaitForEnd(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_events.empty(); });
-}
-
-void FakeWorkerHost::Target::QueueEvent(wxEvent* event)
-{
-    // The queue owns the event; nothing here dispatches it, so it is recorded and freed.
-    std::unique_ptr<wxEvent> owned(event);
-    EndEvent record;
-    record.type = owned->GetEventType();
-    record.id = owned->GetId();
-    if (auto* threadEvent = dynamic_cast<wxThreadEvent*>(owned.get())) {
-        record.isThreadEvent = true;
-        record.value = threadEvent->GetInt();
-        record.end = static_cast<RunEnd>(threadEvent->GetExtraLong());
-    }
-    // Woken under the lock: a test that lets the host go once the event is there must not
-    // destroy it under the wake-up.
-    std::lock_guard<std::mutex> guard(m_host.m_lock);
-    record.messagesBefore = m_host.m_messages.size();
-    m_host.m_events.push_back(record);
-    m_host.m_ended.notify_all();
 }
 
 } // namespace TestSupport

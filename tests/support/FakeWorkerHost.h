@@ -1,6 +1,6 @@
 // A stand-in for the main window in worker tests: records every call a worker makes, in
 // order, lets the test cancel (at once or after a number of polls) and waits for the end
-// event without an event loop, so worker tests run in the GUI-free suite.
+// the worker marks, without an event loop, so worker tests run in the GUI-free suite.
 //
 //   FakeWorkerHost host;
 //   auto* thread = new ExtractThread(&host);   // detached, deletes itself
@@ -9,14 +9,13 @@
 //   ASSERT_TRUE(host.WaitForEnd());
 //   EXPECT_EQ(host.FinalReport(), "...");
 //   EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
+//   EXPECT_TRUE(host.EndEvents()[0].reportGiven);
 //   EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Completed);
 //
 // Thread safety: every member may be called from any thread (one lock guards the record).
 #pragma once
 
 #include "workers/WorkerHost.h"
-
-#include <wx/event.h>
 
 #include <condition_variable>
 #include <cstddef>
@@ -32,15 +31,14 @@ public:
         wxString text;
         int percent = 0;
     };
-    // One event queued to the host's event target.
+    // One end marked by the worker.
     struct EndEvent {
-        wxEventType type = wxEVT_NULL;
         int id = 0;
-        int value = 0;
-        bool isThreadEvent = false;
-        // How the worker said its run ended (the thread event's extra long).
+        // How the worker said its run ended.
         RunEnd end = RunEnd::Failed;
-        // Number of messages handed over before this event was queued.
+        // Whether its report was handed over.
+        bool reportGiven = false;
+        // Number of messages handed over before the end was marked.
         size_t messagesBefore = 0;
     };
 
@@ -51,7 +49,8 @@ public:
 
     void SetThreadMessage(wxString text, int percent) override;
     bool IsCancelled() const override;
-    wxEvtHandler* GetWorkerEventTarget() override;
+    void MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept override;
+    void MarkWaitingForMemory() noexcept override;
 
     // Sets the cancel flag now.
     void Cancel();
@@ -65,24 +64,17 @@ public:
     // the worker's thread: a test that refuses those blocks would refuse the record.
     void ReserveMessages(size_t count);
     int PollCount() const;
+    // How many times the worker said it waits for memory.
+    int WaitsForMemory() const;
 
     std::vector<Message> Messages() const;
     // The text of the last message handed over with 100; empty when there is none.
     wxString FinalReport() const;
     std::vector<EndEvent> EndEvents() const;
-    // Waits until an event has been queued; false when the time runs out.
+    // Waits until the end has been marked; false when the time runs out.
     bool WaitForEnd(int timeoutMs = 30000) const;
 
 private:
-    class Target : public wxEvtHandler {
-    public:
-        explicit Target(FakeWorkerHost& host) : m_host(host) {}
-        void QueueEvent(wxEvent* event) override;
-
-    private:
-        FakeWorkerHost& m_host;
-    };
-
     mutable std::mutex m_lock;
     mutable std::condition_variable m_ended;
     std::vector<Message> m_messages;
@@ -91,7 +83,7 @@ private:
     mutable int m_polls = 0;
     mutable int m_cancelAtPoll = -1;
     wxString m_cancelOnMessage;
-    Target m_target;
+    int m_waitsForMemory = 0;
 };
 
 } // namespace TestSupport

@@ -100,7 +100,7 @@ protected:
         const auto events = m_host->EndEvents();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].id, ID_GRIDPFD_THREAD);
-        EXPECT_EQ(events[0].value, -1);
+        EXPECT_TRUE(events[0].reportGiven);
         EXPECT_EQ(events[0].messagesBefore, m_host->Messages().size());
         EXPECT_EQ(m_host->Messages().back().percent, 100);
     }
@@ -1109,13 +1109,13 @@ using GridPFDThreadDeathTest = GridPFDThreadTest;
 namespace {
 
 // A host that, on the worker's own thread, runs arm once as the worker begins to sort the
-// transmitters, and disarm as it queues its end event: between the two, memory runs out
+// transmitters, and disarm as it marks its end: between the two, memory runs out
 // for that thread or for the others. What the toolkit allocates as the thread ends, after
 // the end event, is out of the run's reach.
 class ArmingHost : public FakeWorkerHost {
 public:
     ArmingHost(std::function<void()> arm, std::function<void()> disarm)
-        : m_arm(std::move(arm)), m_disarm(std::move(disarm)), m_target(*this)
+        : m_arm(std::move(arm)), m_disarm(std::move(disarm))
     {
     }
 
@@ -1128,25 +1128,15 @@ public:
         }
         FakeWorkerHost::SetThreadMessage(std::move(text), percent);
     }
-    wxEvtHandler* GetWorkerEventTarget() override { return &m_target; }
+    void MarkEnd(int threadId, RunEnd end, bool reportGiven) noexcept override
+    {
+        m_disarm();
+        FakeWorkerHost::MarkEnd(threadId, end, reportGiven);
+    }
 
 private:
-    class Target : public wxEvtHandler {
-    public:
-        explicit Target(ArmingHost& host) : m_host(host) {}
-        void QueueEvent(wxEvent* event) override
-        {
-            m_host.m_disarm();
-            m_host.FakeWorkerHost::GetWorkerEventTarget()->QueueEvent(event);
-        }
-
-    private:
-        ArmingHost& m_host;
-    };
-
     std::function<void()> m_arm;
     std::function<void()> m_disarm;
-    Target m_target;
 };
 
 } // namespace
@@ -1248,7 +1238,7 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
                             checks.Expect(events.size() == 1, "one end event");
                             if (events.empty())
                                 return checks.Failures;
-                            checks.Expect(events[0].id == ID_GRIDPFD_THREAD && events[0].value == -1,
+                            checks.Expect(events[0].id == ID_GRIDPFD_THREAD && events[0].reportGiven,
                                           "the grid worker's end event");
                             const std::string bytes = TestSupport::ReadBytes(m_output);
                             const wxString report = m_host->FinalReport();

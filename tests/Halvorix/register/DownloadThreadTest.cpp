@@ -52,9 +52,8 @@ void WaitForTheEnd(const FakeWorkerHost& host, RunEnd end)
     ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
     const auto events = host.EndEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(events[0].isThreadEvent);
     EXPECT_EQ(events[0].id, ID_DOWNLOAD_THREAD);
-    EXPECT_EQ(events[0].value, -1);
+    EXPECT_TRUE(events[0].reportGiven);
     EXPECT_EQ(events[0].end, end);
     // The report is handed over before the end event, and nothing after it.
     EXPECT_EQ(events[0].messagesBefore, host.Messages().size());

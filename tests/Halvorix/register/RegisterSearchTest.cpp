@@ -595,7 +595,7 @@ TEST(RegisterSearch, EarlyExitsReportAndLeaveAHeaderOnlyFile)
         const auto events = host.EndEvents();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].id, ID_EXTRACT_THREAD);
-        EXPECT_EQ(events[0].value, -1);
+        EXPECT_TRUE(events[0].reportGiven);
         EXPECT_EQ(events[0].end, c.end);
         EXPECT_EQ(events[0].messagesBefore, host.Messages().size());
         EXPECT_EQ(host.Messages().back().percent, 100);
@@ -1204,7 +1204,7 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
             EXPECT_FALSE(name.StartsWith("out.csv.part")) << name;
         ASSERT_EQ(host.EndEvents().size(), 1u);
         EXPECT_EQ(host.EndEvents()[0].id, ID_EXTRACT_THREAD);
-        EXPECT_EQ(host.EndEvents()[0].value, -1);
+        EXPECT_TRUE(host.EndEvents()[0].reportGiven);
         EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Failed);
 
         // The program goes on: the same search again.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 using TestSupport::FakeWorkerHost;
@@ -85,12 +86,10 @@ TEST(WorkerHost, DetachedWorkerReportsAndEndsWithItsIdMinusOneAndHowItEnded)
 
         const auto events = host.EndEvents();
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_TRUE(events[0].isThreadEvent);
-        EXPECT_EQ(events[0].type, wxEVT_THREAD);
         EXPECT_EQ(events[0].id, *c.threadId);
-        EXPECT_EQ(events[0].value, -1);
+        EXPECT_TRUE(events[0].reportGiven);
         EXPECT_EQ(events[0].end, c.end);
-        // The report is handed over before the end event is queued.
+        // The report is handed over before the end is marked.
         EXPECT_EQ(events[0].messagesBefore, messages.size());
     }
 }
@@ -109,28 +108,70 @@ TEST(WorkerHost, CancelStopsTheWorkerAtItsNextPoll)
     EXPECT_EQ(host.FinalReport(), "Terminated by user\n\nError - File not found: /reg/antenna.csv");
 }
 
-// A run that ran out of memory ends while memory is still short: the report refused
-// memory twice on its way to the window still arrives, with one end event after it.
-TEST(WorkerHost, TheEndIsToldWhenMemoryRefusedOnTheWayComesBack)
+// A run that ran out of memory ends while memory may still be short: a report refused
+// memory on its way to the window is tried again and arrives; one refused every time is
+// given up after the last try, never the end, which is marked once either way, the host
+// told meanwhile that the worker waits for memory.
+TEST(WorkerHost, TheEndIsMarkedWhetherOrNotMemoryComesBackForTheReport)
 {
     class ShortOfMemoryHost : public FakeWorkerHost {
     public:
+        explicit ShortOfMemoryHost(int refusals) : m_refusals(refusals) {}
         void SetThreadMessage(wxString text, int percent) override
         {
-            if (percent == 100 && refusals-- > 0)
+            if (percent == 100 && m_refusals-- > 0)
                 throw std::bad_alloc();
             FakeWorkerHost::SetThreadMessage(std::move(text), percent);
         }
-        int refusals = 2;
+
+    private:
+        int m_refusals;
     };
-    ShortOfMemoryHost host;
-    host.FinishWork("Errors during Grid PFD Calc", ID_GRIDPFD_THREAD, RunEnd::Failed);
-    EXPECT_EQ(host.refusals, -1);
-    EXPECT_EQ(host.FinalReport(), "Errors during Grid PFD Calc");
-    const auto events = host.EndEvents();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].end, RunEnd::Failed);
-    EXPECT_EQ(events[0].messagesBefore, 1u);
+    struct Case {
+        const char* name;
+        int refusals;
+        bool given;
+        int waits;
+    };
+    const Case cases[] = {
+        {"memory back after two tries", 2, true, 2},
+        {"memory back at the last try", WorkerHost::ReportTries - 1, true, WorkerHost::ReportTries - 1},
+        {"memory never back", 1000, false, WorkerHost::ReportTries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortOfMemoryHost host(c.refusals);
+        host.FinishWork("Errors during Grid PFD Calc", ID_GRIDPFD_THREAD, RunEnd::Failed);
+        EXPECT_EQ(host.FinalReport(), c.given ? "Errors during Grid PFD Calc" : "");
+        EXPECT_EQ(host.WaitsForMemory(), c.waits);
+        const auto events = host.EndEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].id, ID_GRIDPFD_THREAD);
+        EXPECT_EQ(events[0].end, RunEnd::Failed);
+        EXPECT_EQ(events[0].reportGiven, c.given);
+        EXPECT_EQ(events[0].messagesBefore, c.given ? 1u : 0u);
+    }
+}
+
+// What reached a worker's entry is its report, but for memory that ran out, which leaves
+// the report to the window.
+TEST(WorkerHost, FailureReportNamesTheCauseButLeavesMemoryThatRanOutToTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::exception_ptr failure;
+        wxString report;
+    };
+    const Case cases[] = {
+        {"memory", std::make_exception_ptr(std::bad_alloc()), ""},
+        {"a library's error", std::make_exception_ptr(std::runtime_error("stoi")),
+         "Errors during Extraction\n\nError - The search failed: stoi"},
+        {"anything else", std::make_exception_ptr(7), "Errors during Extraction\n\nError - The search failed: unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkerHost::FailureReport(c.failure, "Errors during Extraction", "search"), c.report);
+    }
 }
 
 TEST(MainFrameIds, AllocatedConsecutivelyInTableOrder)
