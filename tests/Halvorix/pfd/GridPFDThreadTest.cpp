@@ -261,6 +261,7 @@ TEST_F(GridPFDThreadTest, ParameterLines)
 TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
 {
     const std::string uncomputedRow = "-999,-999,-999,-999\n";
+    const std::string firstCell = ExpectedRows({-33.40, 151.40, 1, 1, 0.05, 0.05});
     const struct {
         const char* name;
         int cancelAtPoll;
@@ -276,12 +277,13 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
          "Calculated PFD from 3 transmitters at 4 grid points.\n"
          "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
-        // It said "Calculated PFD from 3 transmitters at 0 grid points.".
-        {"before the first point", 3, uncomputedRow + uncomputedRow + uncomputedRow,
-         "\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; the points not calculated hold -999.\"\n",
+        // Before point 1.
+        {"after the first point", 5,
+         firstCell.substr(0, firstCell.size() - 1) + ",-999,-999,-999\n" + uncomputedRow + uncomputedRow,
+         "\"Incomplete:\",\"Calculation cancelled after 1 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
-         "Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
-         "Every grid point holds -999 in the output file.\n"
+         "Calculated PFD from 3 transmitters at 1 grid points.\n"
+         "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
     };
     for (const auto& c : cases) {
@@ -292,6 +294,46 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
                                          PFDFixtures::GridParameterLines + c.incomplete));
         // Without an empty line, so shown as information: it was an error on every line.
         EXPECT_EQ(WithoutTime(m_host->FinalReport()), c.report);
+        EXPECT_EQ(Ended(), RunEnd::Completed);
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+
+// A cancel before the first grid point was complete wrote a grid of -999 over the file the
+// user had agreed to replace. No point calculated, no file: the earlier one stays, byte for
+// byte, and the report says so as a cancel while the transmitters are prepared does.
+TEST_F(GridPFDThreadTest, ACancelBeforeTheFirstPointIsCompleteWritesNoFile)
+{
+    const wxString cancelled = "Grid PFD calculation cancelled before the first grid point was complete:\n";
+    const struct {
+        const char* name;
+        int cancelAtPoll;
+        bool earlierFile;
+        const char* kept;
+    } cases[] = {
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then, on one thread, before row 0.
+        {"before the first row", 3, true, "The earlier file was left as it was."},
+        {"before the first point", 4, true, "The earlier file was left as it was."},
+        {"without an earlier file", 3, false, "No file was written."},
+    };
+    const std::string earlier = "the user's earlier grid";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(m_output);
+        if (c.earlierFile)
+            TestSupport::WriteBytes(m_output, earlier);
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
+        EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
+        if (c.earlierFile) {
+            EXPECT_EQ(TestSupport::ReadBytes(m_output), earlier);
+        }
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                  c.earlierFile ? (std::vector<wxString>{"grid.warray", "sites.extraction.csv"})
+                                : (std::vector<wxString>{"sites.extraction.csv"}));
+        EXPECT_EQ(m_host->FinalReport(), cancelled + m_input + "\n" + c.kept);
+        // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
         EXPECT_TRUE(ModelCleared());
     }
@@ -367,8 +409,8 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
              ": No such file or directory. No file was written."},
         // Reported as a completed run before: the disk filled after the grid.
         {"disk full at the close", "/dev/full", false, "Error Writing to File: /dev/full No space left on device."},
-        // A grid of more text than the writer buffers, all -999 after a cancel before the
-        // first point.
+        // A grid of more text than the writer buffers, all -999 but the first point after a
+        // cancel.
         {"disk full in the grid", "/dev/full", true,
          "Error saving map grid data to file: /dev/full No space left on device."},
     };
@@ -378,13 +420,14 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
             GTEST_SKIP() << "no /dev/full here";
         m_host = std::make_unique<FakeWorkerHost>();
         // Asked once at the end of the reading, once the checking's last count is told,
-        // then before the first row.
+        // then, on one thread, before the first row and each point: before point 1.
         if (c.cancelAtOnce)
-            m_host->CancelAfterPolls(3);
+            m_host->CancelAfterPolls(5);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid([&](GridPFDThread& w) {
             w.OutputFile = c.output;
             if (c.cancelAtOnce) {
+                w.Threads = 1;
                 w.LatStep = 0.001;
                 w.LonStep = 0.001;
             }
@@ -813,6 +856,14 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
         w.LatStep = box.latStep;
         w.LonStep = box.lonStep;
     });
+    EXPECT_TRUE(ModelCleared());
+    // On a loaded machine the thread with point 0 may not finish it before the cancel:
+    // then no point is kept, and no file written.
+    if (!wxFileExists(m_output)) {
+        EXPECT_EQ(m_host->FinalReport(), "Grid PFD calculation cancelled before the first grid point was complete:\n" +
+                                             m_input + "\nNo file was written.");
+        return;
+    }
     const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
     ASSERT_EQ(cells.size(), 10000u);
     // Each computed cell as one thread computes it, on one profile for them all.
@@ -833,22 +884,18 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
                                         box.latStep, box.lonStep};
         EXPECT_EQ(cells[i] + "\n", PFDFixtures::ExpectedGridRows(calcs, m_input, PfdResultType::Largest, cell));
     }
+    EXPECT_GT(computed, 0);
     EXPECT_LT(computed, 10000);
     EXPECT_NE(TestSupport::ReadBytes(m_output).find(
                   CFormat("\"Incomplete:\",\"Calculation cancelled after %i of 10000 grid points;", computed)
                       .ToStdString()),
               std::string::npos);
-    // On a loaded machine the thread with point 0 may not finish it before the cancel:
-    // then no point is kept, and the report says so in its own words.
-    const wxString kept = computed == 0
-        ? wxString("Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
-                   "Every grid point holds -999 in the output file.\n")
-        : CFormat("Calculated PFD from 3 transmitters at %i grid points.\n"
-                  "Grid points not calculated hold -999 in the output file.\n",
-                  computed);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
-              "Calculation cancelled before completion.\n \n" + kept + "Total elapsed time: T seconds.\n");
-    EXPECT_TRUE(ModelCleared());
+              "Calculation cancelled before completion.\n \n" +
+                  CFormat("Calculated PFD from 3 transmitters at %i grid points.\n"
+                          "Grid points not calculated hold -999 in the output file.\n",
+                          computed) +
+                  "Total elapsed time: T seconds.\n");
 }
 
 TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
@@ -877,6 +924,13 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         // The work stopped at the question that saw the cancel: had the piece gone on, it
         // would have asked once more for every 16 further transmitters.
         EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
+        if (c.pointsKept == 0) {
+            // Nothing calculated: no file.
+            EXPECT_FALSE(wxFileExists(m_output));
+            EXPECT_EQ(m_host->FinalReport(), "Grid PFD calculation cancelled before the first grid point was "
+                                             "complete:\n" + m_input + "\nNo file was written.");
+            continue;
+        }
         const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
         ASSERT_EQ(cells.size(), 12u);
         for (size_t i = 0; i < cells.size(); ++i)
@@ -887,10 +941,7 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
                               c.pointsKept)
                           .ToStdString()),
                   std::string::npos);
-        const wxString calculated =
-            c.pointsKept == 0
-                ? wxString("Cancelled before the first grid point: no PFD was calculated from the 2000 transmitters.\n")
-                : CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept);
+        const wxString calculated = CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept);
         EXPECT_NE(m_host->FinalReport().find(calculated), wxString::npos) << m_host->FinalReport();
     }
 }
@@ -899,10 +950,11 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
 {
     // Reading, sorting and checking 327,000 transmitters took seconds without a question to
     // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
-    // the file, after 4,096 and 8,192 transmitters taken for the sort, before the second
-    // and third runs of keys sorted and before each of their two merges, after 4,096 and
-    // 8,192 transmitters put in their order, after 4,096 and 8,192 transmitters checked,
-    // and once the checking's last count is told. A cancel then wrote a grid of -999 over
+    // the file, after 4,096 and 8,192 records looked at for receivers, after 4,096 and 8,192
+    // transmitters taken for the sort, before the second and third runs of keys sorted and
+    // before each of their two merges, after 4,096 and 8,192 transmitters put in their
+    // order, after 4,096 and 8,192 transmitters checked, and once the checking's last count
+    // is told. A cancel then wrote a grid of -999 over
     // any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
@@ -924,11 +976,16 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
         {"at the end of the file", 3, "", false, reading, "No file was written.", ""},
         // The sort of a register-wide extraction took seconds without a question, and its
         // cancel was told as one while reading.
-        {"while the transmitters are sorted", 4, "", false, sorting, "No file was written.", ""},
-        {"while their keys are merged", 8, "", false, sorting, "No file was written.", ""},
-        {"while they are put in their order", 11, "", false, sorting, "No file was written.", ""},
+        {"while the transmitters are sorted", 6, "", false, sorting, "No file was written.", ""},
+        {"while their keys are merged", 10, "", false, sorting, "No file was written.", ""},
+        {"while they are put in their order", 13, "", false, sorting, "No file was written.", ""},
+        // A cancel as the sorting began waited for the receivers of a register-wide list
+        // to be freed: 1.3 s.
+        {"while the receivers are removed", 4, "", false, sorting, "No file was written.", ""},
+        {"as the sorting begins", 0, "Sorting the transmitters by location:\n" + m_input + "\n", false, sorting,
+         "No file was written.", ""},
         // The count shown was 4,095, the transmitter before.
-        {"while the transmitters are checked", 12, "", false, checking, "No file was written.",
+        {"while the transmitters are checked", 14, "", false, checking, "No file was written.",
          checkingText + "4,096 of 10,000 transmitters\n"},
         // The run went on to the points and wrote a file of -999 while the dialog still
         // showed the checking.
@@ -1287,12 +1344,12 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
         SCOPED_TRACE("cancelled");
         TestSupport::WriteBytes(target, "earlier grid");
         // Asked once at the end of the reading, once the checking's last count is told,
-        // then before the first row: on one thread, so that no point is computed before
-        // the cancel is seen.
-        m_host->CancelAfterPolls(3);
+        // then before the first row and each point: on one thread, so that only the first
+        // point is computed before the cancel is seen.
+        m_host->CancelAfterPolls(5);
         RunGrid([](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_TRUE(linkKept());
-        EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),
+        EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 1 of 12"),
                   std::string::npos);
     }
     {
