@@ -21,11 +21,13 @@
 #include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -747,6 +751,91 @@ TEST_F(GridPFDThreadTest, AnyNumberOfThreadsGivesTheFileAndReportOfOne)
 
 namespace {
 
+// A host whose hand-over of the given progress message of a grid point throws: a failure
+// of the run at that point, on the worker's own thread.
+class FailingHost : public FakeWorkerHost {
+public:
+    explicit FailingHost(int failAt) : m_left(failAt) {}
+
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (text.StartsWith("Grid point ") && --m_left == 0)
+            throw std::runtime_error("the host refused a message");
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+    }
+
+private:
+    int m_left;
+};
+
+// The messages of a report, after its first empty line, one a line.
+std::vector<wxString> ReportMessages(const wxString& report)
+{
+    const size_t at = report.find("\n\n");
+    if (at == wxString::npos)
+        return {};
+    const size_t first = report.find_first_not_of('\n', at);
+    const wxArrayString lines = wxSplit(first == wxString::npos ? wxString() : report.substr(first), '\n', '\0');
+    return std::vector<wxString>(lines.begin(), lines.end());
+}
+
+} // namespace
+
+// The messages raised at the points, which the computing threads hold back to raise them
+// in list order, were lost when the run failed. They come before the failure's cause, each
+// once, as a run on one thread raised them.
+TEST_F(GridPFDThreadTest, WhatThePointsRaisedIsReportedWhenTheRunFails)
+{
+    TestSupport::TempDir high;
+    TerrainFixtures::WriteTile(high.Path(), Tile, TerrainFixtures::CoarseTileSide, HighTileField);
+    const auto sixByEight = [](GridPFDThread& w) {
+        w.RightLon = 151.54;
+        w.LatStep = 0.02;
+        w.LonStep = 0.02;
+    };
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(high.Path()));
+        RunGrid([&](GridPFDThread& w) {
+            sixByEight(w);
+            w.Threads = threads;
+        });
+        const std::vector<wxString> whole = ReportMessages(WithoutTime(m_host->FinalReport()));
+        ASSERT_FALSE(whole.empty());
+
+        // At the report of point 2 on one thread; on several, at the first report, the one
+        // message sure to come, while the other threads compute.
+        m_host = std::make_unique<FailingHost>(threads == 1 ? 3 : 1);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(high.Path()));
+        RunGrid([&](GridPFDThread& w) {
+            sixByEight(w);
+            w.Threads = threads;
+        });
+        EXPECT_EQ(Ended(), RunEnd::Failed);
+        std::vector<wxString> told = ReportMessages(m_host->FinalReport());
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), "Error - The grid PFD calculation failed: the host refused a message");
+        told.pop_back();
+        // Those of the points computed before the failure, each once; on one thread the
+        // first of the whole run's, in its order.
+        ASSERT_LE(told.size(), whole.size());
+        if (threads == 1) {
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told,
+                      std::vector<wxString>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(told.size())));
+            EXPECT_LT(told.size(), whole.size());
+        }
+        for (const wxString& message : told) {
+            EXPECT_EQ(std::count(told.begin(), told.end(), message), 1) << message;
+            EXPECT_NE(std::find(whole.begin(), whole.end(), message), whole.end()) << message;
+        }
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+
+namespace {
+
 // The point a progress message names, checked against the grid's coordinates: -1 when the
 // message is not one of a grid point or names coordinates of another point.
 int NamedPoint(const wxString& text, const PFDFixtures::GridBox& box, int points)
@@ -1165,20 +1254,21 @@ using GridPFDThreadDeathTest = GridPFDThreadTest;
 
 namespace {
 
-// A host that, on the worker's own thread, runs arm once as the worker begins to sort the
-// transmitters, and disarm as it queues its end event: between the two, memory runs out
-// for that thread or for the others. What the toolkit allocates as the thread ends, after
-// the end event, is out of the run's reach.
+// A host that, on the worker's own thread, runs arm once as the worker hands over a message
+// beginning with armAt (the sorting of the transmitters, or the reading of the extraction
+// file), and disarm as it queues its end event: between the two, memory runs out for that
+// thread or for the others. What the toolkit allocates as the thread ends, after the end
+// event, is out of the run's reach.
 class ArmingHost : public FakeWorkerHost {
 public:
-    ArmingHost(std::function<void()> arm, std::function<void()> disarm)
-        : m_arm(std::move(arm)), m_disarm(std::move(disarm)), m_target(*this)
+    ArmingHost(wxString armAt, std::function<void()> arm, std::function<void()> disarm)
+        : m_armAt(std::move(armAt)), m_arm(std::move(arm)), m_disarm(std::move(disarm)), m_target(*this)
     {
     }
 
     void SetThreadMessage(wxString text, int percent) override
     {
-        if (m_arm && text.StartsWith("Sorting the transmitters by location:")) {
+        if (m_arm && text.StartsWith(m_armAt)) {
             const std::function<void()> arm = std::move(m_arm);
             m_arm = nullptr;
             arm();
@@ -1201,6 +1291,7 @@ private:
         ArmingHost& m_host;
     };
 
+    wxString m_armAt;
     std::function<void()> m_arm;
     std::function<void()> m_disarm;
     Target m_target;
@@ -1214,7 +1305,9 @@ private:
 // waited for ever. Each trial, in a child process of its own bounded in time, refuses one
 // allocation of the worker's thread or of the computing threads, or every one from a point
 // on (of the worker's, the blocks of 4 KB and more: the report's few small strings still
-// find room), from the sorting on, at points spread through the run: the run sends its one
+// find room), from the sorting on, or from the reading on (whose report named the input
+// but not the output and what stands there), at points spread through the run: the run
+// sends its one
 // end event, with the report of memory that ran out naming the output and the earlier file
 // kept as it was, byte for byte, and no part file; or, when no refusal reached it, or once
 // its file had taken the name, the whole file.
@@ -1247,10 +1340,12 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
     // allocations it counted.
     std::optional<FailingAllocations> failing;
     long counted = 0;
-    // Starts a run over the earlier file whose host makes failing from the sorting on.
-    const auto start = [&](int spared, int refused, FailingAllocations::Counted whose, size_t fromBytes) {
+    // Starts a run over the earlier file whose host makes failing from the message armAt on.
+    const auto start = [&](const wxString& armAt, int spared, int refused, FailingAllocations::Counted whose,
+                           size_t fromBytes) {
         TestSupport::WriteBytes(m_output, earlier);
         auto* host = new ArmingHost(
+            armAt,
             [&failing, spared, refused, whose, fromBytes] { failing.emplace(spared, refused, whose, fromBytes); },
             [&failing, &counted] {
                 if (failing) {
@@ -1267,20 +1362,27 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
         return worker->Create() == wxTHREAD_NO_ERROR && worker->Run() == wxTHREAD_NO_ERROR;
     };
     constexpr int Trials = 12;
+    const wxString sorting = "Sorting the transmitters by location:";
+    const wxString reading = "Reading the extraction file:";
     const struct {
         const char* name;
+        wxString armAt;
         FailingAllocations::Counted counted;
         int refused;
         size_t fromBytes;
     } rows[] = {
-        {"an allocation of the worker's thread", FailingAllocations::Counted::ThisThread, 1, 0},
-        {"the worker's blocks of 4 KB and more from one on", FailingAllocations::Counted::ThisThread, INT_MAX, 4096},
-        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, 1, 0},
-        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, INT_MAX, 0},
+        {"an allocation of the worker's thread", sorting, FailingAllocations::Counted::ThisThread, 1, 0},
+        {"the worker's blocks of 4 KB and more from one on", sorting, FailingAllocations::Counted::ThisThread,
+         INT_MAX, 4096},
+        {"an allocation of a computing thread", sorting, FailingAllocations::Counted::OtherThreads, 1, 0},
+        {"the computing threads' allocations from one on", sorting, FailingAllocations::Counted::OtherThreads,
+         INT_MAX, 0},
+        {"an allocation of the worker's thread from the reading on", reading,
+         FailingAllocations::Counted::ThisThread, 1, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(start(INT_MAX, 0, row.counted, row.fromBytes));
+        ASSERT_TRUE(start(row.armAt, INT_MAX, 0, row.counted, row.fromBytes));
         ASSERT_TRUE(m_host->WaitForEnd(60000));
         ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
         ASSERT_FALSE(failing);
@@ -1294,7 +1396,8 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
             SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
             EXPECT_EXIT(TestSupport::EndWithTrial([&] {
                             TestSupport::TrialChecks checks;
-                            if (!start(static_cast<int>(spared), row.refused, row.counted, row.fromBytes))
+                            if (!start(row.armAt, static_cast<int>(spared), row.refused, row.counted,
+                                       row.fromBytes))
                                 return std::string("the worker did not start");
                             // Memory comes back with the end event: until then this thread,
                             // counted with the computing threads, allocates nothing.
