@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 #include <utility>
@@ -191,6 +192,20 @@ bool SaveExtractionRows(const wxString& path, const std::function<bool(std::stri
 bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const std::function<bool()>& cancelled,
                               const ProgressReport& progress)
 {
+    try {
+        return LoadFromFileThrowingOutOfMemory(path, headerChecked, cancelled, progress);
+    } catch (const std::bad_alloc&) {
+        ComLog().LogError("Error - Out of memory: reading the extraction file needed more memory than this computer "
+                          "had free:\n" +
+                          path);
+        return false;
+    }
+}
+
+bool AssignList::LoadFromFileThrowingOutOfMemory(const wxString& path, bool headerChecked,
+                                                 const std::function<bool()>& cancelled,
+                                                 const ProgressReport& progress)
+{
     clear();
     try {
         CSVRowReader reader;
@@ -237,12 +252,9 @@ bool AssignList::LoadFromFile(const wxString& path, bool headerChecked, const st
         }
         return true;
     } catch (const std::bad_alloc&) {
-        // What was read goes first: the message needs memory too.
+        // What was read goes first: the report of it needs memory too.
         clear();
-        ComLog().LogError("Error - Out of memory: reading the extraction file needed more memory than this computer "
-                          "had free:\n" +
-                          path);
-        return false;
+        throw;
     }
 }
 
@@ -305,6 +317,25 @@ MapExtent AssignList::WidenBox(const MapExtent& box) const
 void AssignList::RemoveReceivers()
 {
     remove_if([](const Assignment& a) { return a.IsReceiver(); });
+}
+
+bool AssignList::RemoveReceivers(const std::function<bool()>& cancelled)
+{
+    AssignList receivers;
+    CancelCheck stop(cancelled);
+    bool finished = true;
+    for (auto row = begin(); row != end();) {
+        if (stop()) {
+            finished = false;
+            break;
+        }
+        const auto next = std::next(row);
+        if (row->IsReceiver())
+            receivers.splice(receivers.end(), *this, row);
+        row = next;
+    }
+    receivers.ReleaseRows();
+    return finished;
 }
 
 template <class Key, Key (*keyOf)(const Assignment&), bool (*before)(const Key&, const Key&)>

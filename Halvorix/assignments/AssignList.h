@@ -33,6 +33,11 @@ public:
     // read, at every question and at the end.
     bool LoadFromFile(const wxString& path, bool headerChecked = false, const std::function<bool()>& cancelled = {},
                       const ProgressReport& progress = {});
+    // As LoadFromFile, but memory that runs out throws std::bad_alloc, the rows read freed
+    // and nothing raised: for a run that tells it in words of its own.
+    bool LoadFromFileThrowingOutOfMemory(const wxString& path, bool headerChecked = false,
+                                         const std::function<bool()>& cancelled = {},
+                                         const ProgressReport& progress = {});
     static constexpr size_t CancelCheckRows = CancelCheck::Rows;
     // Writes the list as an extraction file (replacing an earlier file only once whole).
     // False, with the error raised through the activity log, when the file cannot be
@@ -52,6 +57,11 @@ public:
     MapExtent WidenBox(const MapExtent& box) const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
     void RemoveReceivers();
+    // The same, asking cancelled every CancelCheckRows records whether the user cancelled
+    // (false then, the receivers not yet reached still in the list); the receivers removed
+    // are freed on the release thread (ReleaseRows): those of a register-wide list took
+    // most of a second to free, and a cancel meanwhile waited for them.
+    bool RemoveReceivers(const std::function<bool()>& cancelled);
     // Sorts the list as sort(CompareByLocation) does, into the same order, through a copy
     // of the keys of that order: the list's own sort of 1.3 million records, their nodes all
     // over the memory, took seconds that could be neither followed nor stopped. cancelled,

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <new>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -44,13 +45,13 @@ int StagePercent(uint64_t done, uint64_t total)
 // The messages the calculators kept with their pieces, in list order point by point, each
 // text once.
 std::vector<GridPointCalculator::PieceMessage>
-MessagesInRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
+MessagesInRunOrder(std::vector<std::vector<GridPointCalculator::PieceMessage>> byCalculator)
 {
     // What a one-thread run raises once (a run's warning, a tile that does not load), each
     // thread raises once: the first, at the earliest piece, stands for all.
     std::set<wxString> seen;
     std::vector<GridPointCalculator::PieceMessage> messages;
-    for (auto& message : GridPointCalculator::InRunOrder(calculators)) {
+    for (auto& message : GridPointCalculator::InRunOrder(std::move(byCalculator))) {
         if (seen.insert(message.text).second)
             messages.push_back(std::move(message));
     }
@@ -83,6 +84,7 @@ wxThread::ExitCode GridPFDThread::Entry()
     // or the window would wait for its end for ever.
     wxString shortReport;
     wxString writtenReport;
+    std::exception_ptr error;
     try {
         KeptLine = PartFile::KeptLine(OutputFile);
         WrittenLine = WrittenFileLine;
@@ -100,15 +102,28 @@ wxThread::ExitCode GridPFDThread::Entry()
         ComLog().LogMessage("GridPFDThread Ends: " + Report);
         Frame->FinishWork(log.FinalReport(Report, ErrorsTitle), ID_GRIDPFD_THREAD, end);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        error = std::current_exception();
     }
     // The file being written went with the writer; the earlier one stays, unless the
     // run's whole file had taken its place.
     try {
         ReleaseModel();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
     }
-    Frame->FinishWork(OutputWritten ? writtenReport : shortReport, ID_GRIDPFD_THREAD, RunEnd::Failed);
+    // Memory that ran out has its report made already; any other failure is told as it is,
+    // when memory lets.
+    wxString failedReport;
+    try {
+        const wxString cause = FailureText(error);
+        if (!cause.empty()) {
+            ComLog().LogMessage(cause);
+            failedReport = ThreadLogBuffer::ComposeReport(wxString(), ErrorsTitle, ThreadLogBuffer::FoldMessage(cause));
+        }
+    } catch (...) {
+    }
+    Frame->FinishWork(!failedReport.empty() ? failedReport : OutputWritten ? writtenReport : shortReport,
+                      ID_GRIDPFD_THREAD, RunEnd::Failed);
     return 0;
 }
 
@@ -124,15 +139,15 @@ RunEnd GridPFDThread::Work()
     }
     ComLog().LogMessage("Start Calculation");
     Prepare();
+    if (CancelledWhile == Preparation::None && !Failed) {
+        ComLog().LogMessage("Do Calculation");
+        DoCalculation();
+    }
     if (CancelledWhile != Preparation::None) {
         // The user's own doing, told as information: nothing was calculated or written.
         Report = PreparationCancelledText();
         return RunEnd::Completed;
     }
-    if (Failed)
-        return RunEnd::Failed;
-    ComLog().LogMessage("Do Calculation");
-    DoCalculation();
     // A written file is the run's result: what the transmitters raised are warnings.
     if (Failed)
         return RunEnd::Failed;
@@ -164,19 +179,27 @@ void GridPFDThread::EndOnError(const std::exception_ptr& error)
     // What the run holds goes first: the report needs memory. The file being written was
     // discarded on the way out.
     ReleaseRun();
-    wxString cause;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
+    // What the points raised before the failure, as a run on one thread had raised them.
+    RaisePointMessages();
+    wxString cause = FailureText(error);
+    if (cause.empty())
         cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile, FileLine());
-    } catch (const std::exception& failure) {
-        cause = "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
-    } catch (...) {
-        cause = "Error - The grid PFD calculation failed on an unknown error.";
-    }
     // Said once, under the report's title, where it goes to the activity log too.
     ComLog().LogError(cause);
     Report.clear();
+}
+
+wxString GridPFDThread::FailureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return wxString();
+    } catch (const std::exception& failure) {
+        return "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
+    } catch (...) {
+        return "Error - The grid PFD calculation failed on an unknown error.";
+    }
 }
 
 wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const
@@ -188,10 +211,11 @@ wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const
 
 wxString GridPFDThread::PreparationCancelledText() const
 {
-    const char* const stage = CancelledWhile == Preparation::Reading   ? "reading"
-                              : CancelledWhile == Preparation::Sorting ? "sorting the transmitters by location"
-                                                                       : "checking the transmitters";
-    return wxString(RunName) + " cancelled while " + stage + ":\n" + InputFile + KeptLine;
+    const char* const stage = CancelledWhile == Preparation::Reading     ? "while reading"
+                              : CancelledWhile == Preparation::Sorting   ? "while sorting the transmitters by location"
+                              : CancelledWhile == Preparation::Checking  ? "while checking the transmitters"
+                                                                         : "before the first grid point was complete";
+    return wxString(RunName) + " cancelled " + stage + ":\n" + InputFile + KeptLine;
 }
 
 bool GridPFDThread::GridParametersValid() const
@@ -266,7 +290,9 @@ void GridPFDThread::Prepare()
     // release thread: its memory goes back to the system before this one is read, or the
     // run would hold both.
     ReleaseThread::WaitUntilIdle();
-    const bool loaded = Assignments.LoadFromFile(InputFile, false, stop, progress);
+    // Memory that runs out is told as at every later stage: with the output and what
+    // stands there.
+    const bool loaded = Assignments.LoadFromFileThrowingOutOfMemory(InputFile, false, stop, progress);
     // Ends the preparation when a cancel came; true then.
     const auto endIfCancelled = [this] {
         if (CancelledWhile == Preparation::None)
@@ -311,7 +337,8 @@ void GridPFDThread::SortAndCheck(const std::function<bool()>& stop)
     const wxString sorting = "Sorting the transmitters by location:\n" + InputFile + "\n";
     Preparing = Preparation::Sorting;
     Frame->SetThreadMessage(sorting, StagePercent(0, 0));
-    Assignments.RemoveReceivers();
+    if (!Assignments.RemoveReceivers(stop))
+        return;
     if (Assignments.empty()) {
         ComLog().LogError("Extraction file contains no transmitters:\n" + InputFile + "\n");
         Failed = true;
@@ -378,8 +405,15 @@ int GridPFDThread::ThreadCount(uint64_t pieces) const
 void GridPFDThread::DoCalculation()
 {
     const auto start = std::chrono::steady_clock::now();
-    for (const GridPointCalculator::PieceMessage& message : ComputePoints())
-        GridPointCalculator::Raise(message);
+    ComputePoints();
+    RaisePointMessages();
+    // Cancelled before any point was complete: a grid of -999 would only replace the
+    // user's earlier file, so the run ends as a cancel while it prepared does.
+    if (PointsDone == 0) {
+        CancelledWhile = Preparation::FirstPoint;
+        ReleaseRun();
+        return;
+    }
     // Told while the grid and the transmitters are still there.
     NoPFDAnywhere = PointsDone > 0 && !HoldsAnyPFD(*Grid);
     if (NoPFDAnywhere)
@@ -393,7 +427,13 @@ void GridPFDThread::DoCalculation()
     Report += CFormat("Total elapsed time: %4.1f seconds.\n", elapsed.count());
 }
 
-std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
+void GridPFDThread::RaisePointMessages()
+{
+    for (const GridPointCalculator::PieceMessage& message : MessagesInRunOrder(std::exchange(PointMessages, {})))
+        GridPointCalculator::Raise(message);
+}
+
+void GridPFDThread::ComputePoints()
 {
     GridPointQueue queue(TotalPoints, Transmitters.size());
     const PFDCalcs settings = MakeCalcs();
@@ -407,44 +447,58 @@ std::vector<GridPointCalculator::PieceMessage> GridPFDThread::ComputePoints()
     const int threads = ThreadCount(queue.Pieces());
     for (int t = 0; t < threads; ++t)
         calculators.push_back(std::make_unique<GridPointCalculator>(settings, Transmitters, Type, place, queue));
-    GridPointThread::Team helpers(calculators, queue);
+    // Room for every calculator's messages, so that keeping them after a failure needs no
+    // memory.
+    PointMessages.clear();
+    PointMessages.reserve(calculators.size());
+    const auto keepMessages = [this, &calculators]() noexcept {
+        for (const auto& calculator : calculators)
+            PointMessages.push_back(calculator->TakeMessages());
+    };
+    try {
+        GridPointThread::Team helpers(calculators, queue);
 
-    ReportProgress(queue);
-    GridPointCalculator& own = *calculators.front();
-    // Within a piece the host is asked every CancelPollTransmitters transmitters, and the
-    // share done told when it has moved. The other threads stop at their next transmitter
-    // once the queue is stopped.
-    const GridPointCalculator::GoOn goOn = [this, &queue](size_t done) {
-        if (done % CancelPollTransmitters == 0) {
+        ReportProgress(queue);
+        GridPointCalculator& own = *calculators.front();
+        // Within a piece the host is asked every CancelPollTransmitters transmitters, and the
+        // share done told when it has moved. The other threads stop at their next transmitter
+        // once the queue is stopped.
+        const GridPointCalculator::GoOn goOn = [this, &queue](size_t done) {
+            if (done % CancelPollTransmitters == 0) {
+                if (StopRequested())
+                    queue.Stop();
+                ReportProgress(queue);
+            }
+            return !queue.Stopped();
+        };
+        GridPointQueue::Piece piece;
+        while (queue.PiecesLeft()) {
+            // The host is asked before every row and every piece, as a run on one thread
+            // always asked it before every row and point.
+            if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
+                queue.Stop();
+                break;
+            }
+            if (!queue.Take(piece))
+                break;
+            own.Compute(piece, goOn);
+            StoreComputed(queue);
+        }
+        while (queue.WaitWhileComputing(100)) {
+            StoreComputed(queue);
             if (StopRequested())
                 queue.Stop();
-            ReportProgress(queue);
         }
-        return !queue.Stopped();
-    };
-    GridPointQueue::Piece piece;
-    while (queue.PiecesLeft()) {
-        // The host is asked before every row and every piece, as a run on one thread
-        // always asked it before every row and point.
-        if ((queue.NextStartsRow(Grid->NumCols) && StopRequested()) || StopRequested()) {
-            queue.Stop();
-            break;
-        }
-        if (!queue.Take(piece))
-            break;
-        own.Compute(piece, goOn);
-        StoreComputed(queue);
+        // A computing thread's failure reaches this thread here, once every thread has stopped.
+        helpers.Join();
+    } catch (...) {
+        // Every thread has stopped: the team waits for them before the failure gets here.
+        keepMessages();
+        throw;
     }
-    while (queue.WaitWhileComputing(100)) {
-        StoreComputed(queue);
-        if (StopRequested())
-            queue.Stop();
-    }
-    // A computing thread's failure reaches this thread here, once every thread has stopped.
-    helpers.Join();
+    keepMessages();
     StoreComputed(queue);
     KeepFirstPoints(queue.FirstIncomplete());
-    return MessagesInRunOrder(calculators);
 }
 
 void GridPFDThread::KeepFirstPoints(int firstIncomplete)
@@ -541,14 +595,8 @@ void GridPFDThread::WriteOutput()
     } else if (StopRequested()) {
         // A cancel is the user's own doing, not an error: the report keeps no empty line,
         // so it is shown as information, and says what the file holds.
-        if (PointsDone == 0)
-            Report = CFormat("Cancelled before the first grid point: no PFD was calculated from the %i "
-                             "transmitters.\n",
-                             NumTransmitters) +
-                     TransmitterNotes() + "Every grid point holds -999 in the output file.\n";
-        else
-            Report = Calculated() + "Grid points not calculated hold -999 in the output file.\n";
-        Report = "Calculation cancelled before completion.\n \n" + Report;
+        Report = "Calculation cancelled before completion.\n \n" + Calculated() +
+                 "Grid points not calculated hold -999 in the output file.\n";
     } else {
         Report = Calculated();
         Report = "Calculation completed succesfully.\n \n" + Report;
@@ -563,8 +611,6 @@ wxString GridPFDThread::Calculated() const
 
 wxString GridPFDThread::TransmitterNotes() const
 {
-    // What those without a position add is told of the points that were calculated, and
-    // NoPFDText is empty before the first.
-    return PFDCalcs::NoPositionNote(NumWithoutPosition) + (PointsDone > 0 ? NoPositionAggregate : wxString()) +
-           PositionUnreadableNote + LossRangeNote + NoPFDText;
+    return PFDCalcs::NoPositionNote(NumWithoutPosition) + NoPositionAggregate + PositionUnreadableNote +
+           LossRangeNote + NoPFDText;
 }

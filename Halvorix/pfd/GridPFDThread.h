@@ -25,11 +25,13 @@
 // or "No file was written."; information). So does a cancel while it sorts the
 // transmitters or checks them, told in that stage's words ("... cancelled while sorting
 // the transmitters by location:", "... cancelled while checking the transmitters:"), up
-// to a last question once the checking's last count is told and the grid reserved. Once
-// the points are computed the run stops at the next transmitter on every thread when the
-// user cancels and still writes the file: the first points in grid order hold their
-// values, the others -999, and a last parameter line says so ("Incomplete:", the points
-// calculated of the grid's).
+// to a last question once the checking's last count is told and the grid reserved, and a
+// cancel while the points are computed before the first of them is complete ("...
+// cancelled before the first grid point was complete:"): a grid of -999 would only have
+// replaced the earlier file. Once the points are computed the run stops at the next
+// transmitter on every thread when the user cancels, and once the first point is complete
+// it writes the file: the first points in grid order hold their values, the others -999,
+// and a last parameter line says so ("Incomplete:", the points calculated of the grid's).
 // It clears the elevation model of the profile it was given once the file is written, or
 // when it ends without one.
 // Final reports:
@@ -43,22 +45,21 @@
 //   (PFDCalcs::NoPFDNote), "Total elapsed time: <t> seconds.\n" (information: no empty
 //   line); after a cancel "Calculation cancelled before completion.\n \n" and the same
 //   lines, "Grid points not calculated hold -999 in the output file.\n" before the time
-//   (information too), or, cancelled before any point was computed, "Cancelled before
-//   the first grid point: no PFD was calculated from the <n> transmitters.\n", the notes
-//   of the transmitters and "Every grid point holds -999 in the output file.\n"; or
-//   "Calculation terminated before completion.\n\n..." after a failed write;
+//   (information too); or "Calculation terminated before completion.\n\n..." after a
+//   failed write;
 // followed, when messages were raised during the run, by "\n\n" and those messages;
 // a run that fails before calculating reports "Errors during Grid PFD Calc" and them.
 // An exception that reaches the run, on its thread or on a computing thread (std::bad_alloc
-// on a machine short of memory), ends it so too, with the cause last among the messages:
+// on a machine short of memory; the read of the extraction file too), ends it so too,
+// after the messages the points computed raised, with the cause last among the messages:
 // OutOfMemoryText naming the output and what stands there (the earlier file, kept; no
 // file; or "The file was written." once the run's file had taken its name), or for any
 // other exception "Error - The grid PFD calculation failed: " and what it says. When memory
 // is too short even for that report, a short one made before the run, the cause alone,
 // still ends it.
-// The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel while it
-// prepared), as RunEnd::Warned when no point got a PFD, else as RunEnd::Completed: the
-// transmitters' messages are warnings.
+// The run ends as RunEnd::Failed when it wrote no whole file (but for a cancel before its
+// first point was complete), as RunEnd::Warned when no point got a PFD, else as
+// RunEnd::Completed: the transmitters' messages are warnings.
 //
 // Thread safety: the host fills the public members before Run and does not touch them, or
 // the profile, afterwards; everything else runs on the worker's own thread, which joins
@@ -129,21 +130,25 @@ protected:
     ExitCode Entry() override;
 
 private:
-    // The stages that prepare the transmitters, which a cancel ends without a file.
+    // The stages before the first grid point is complete, which a cancel ends without a
+    // file.
     enum class Preparation : int {
-        None = 0,     // no stage: not cancelled while preparing
-        Reading = 1,  // the extraction file is read
-        Sorting = 2,  // the transmitters are sorted by location
-        Checking = 3, // each transmitter is checked, and the grid reserved
+        None = 0,       // no stage: not cancelled before the first point was complete
+        Reading = 1,    // the extraction file is read
+        Sorting = 2,    // the transmitters are sorted by location
+        Checking = 3,   // each transmitter is checked, and the grid reserved
+        FirstPoint = 4, // the points are computed, none complete yet
     };
 
     // The run itself, within Entry's log and report: the checks of the parameters, Prepare
     // and DoCalculation; how it ended.
     RunEnd Work();
     // Ends the run on an exception that reached Entry (std::bad_alloc above all): what it
-    // holds is released and the cause raised (OutOfMemoryText with the output and what
-    // stands there), with no summary.
+    // holds is released, the messages the points raised are raised, and then the cause
+    // (OutOfMemoryText with the output and what stands there), with no summary.
     void EndOnError(const std::exception_ptr& error);
+    // What the report says of a failure other than memory that ran out; empty for that.
+    static wxString FailureText(const std::exception_ptr& error);
     // The whole report of memory that ran out, fileLine saying what stands at the output.
     wxString OutOfMemoryReport(const wxString& fileLine) const;
     // Clears the elevation model of Profile, however the run ended.
@@ -155,8 +160,8 @@ private:
     // What stands at the output now: "The file was written." once the run's file took its
     // name, KeptLine before.
     const wxString& FileLine() const;
-    // What a run cancelled while it prepared says: the stage, the input and what stands at
-    // the output.
+    // What a run cancelled before its first point was complete says: the stage, the input
+    // and what stands at the output.
     wxString PreparationCancelledText() const;
     bool GridParametersValid() const;
     // The calculator of this run, on Profile and Warnings.
@@ -171,11 +176,15 @@ private:
     // Failed when there are none (reported).
     void SortAndCheck(const std::function<bool()>& stop);
     // Every grid point, handed out row by row from the north, until done or cancelled;
-    // then WriteOutput, then the elapsed time.
+    // then WriteOutput, then the elapsed time. Sets CancelledWhile, and writes nothing,
+    // when the cancel came before the first point was complete.
     void DoCalculation();
-    // Computes the points on every thread and reports their progress; returns the messages
-    // raised at the points, each once, in point order.
-    std::vector<GridPointCalculator::PieceMessage> ComputePoints();
+    // Computes the points on every thread and reports their progress; keeps the messages
+    // raised at the points in PointMessages, also when a thread fails.
+    void ComputePoints();
+    // Raises the messages kept in PointMessages, each once, in point order, and lets go of
+    // them.
+    void RaisePointMessages();
     // Stores the points the queue has completed since the last call in their cells, and
     // reports the progress.
     void StoreComputed(GridPointQueue& queue);
@@ -194,9 +203,9 @@ private:
     // transmitters.
     wxString Calculated() const;
     // The report's notes of the transmitters (those without a position, what they add at
-    // each point once points were calculated, those whose position is unreadable, the
-    // frequencies outside the loss method's range, why no point got a PFD), each ending
-    // with a line feed; empty for none.
+    // each point, those whose position is unreadable, the frequencies outside the loss
+    // method's range, why no point got a PFD), each ending with a line feed; empty for
+    // none.
     wxString TransmitterNotes() const;
     // The quoted parameter lines after the grid.
     wxString ParameterBlock() const;
@@ -238,6 +247,8 @@ private:
     AssignList Assignments;
     // Assignments in list order, as the computing threads take them by index.
     std::vector<Assignment*> Transmitters;
+    // The messages each computing thread raised at the points, until they are raised.
+    std::vector<std::vector<GridPointCalculator::PieceMessage>> PointMessages;
     // The transmitters once the file is written, freed when the thread object is.
     AssignList Released;
     std::unique_ptr<MapArray> Grid;

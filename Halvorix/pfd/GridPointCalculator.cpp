@@ -7,6 +7,7 @@
 #include <wx/thread.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 // The calling thread's log while a piece is computed: each message kept with its level,
@@ -75,7 +76,7 @@ bool GridPointCalculator::Compute(const GridPointQueue::Piece& piece, const GoOn
     const Place at = m_place(piece.point);
     double combined = NoPFD;
     bool stopped = false;
-    {
+    try {
         const struct Holding {
             Capture& capture;
             explicit Holding(Capture& c) : capture(c) { capture.Hold(); }
@@ -100,13 +101,26 @@ bool GridPointCalculator::Compute(const GridPointQueue::Piece& piece, const GoOn
                 break;
             }
         }
+    } catch (...) {
+        // What was raised before the failure is still the run's to report; the failure
+        // itself goes on, whatever keeping them meets.
+        try {
+            KeepHeld(piece);
+        } catch (...) {
+        }
+        throw;
     }
-    for (auto& held : std::exchange(m_capture->Held, {}))
-        m_messages.push_back({piece.point, piece.first, held.level, std::move(held.text), held.toActivityLog});
+    KeepHeld(piece);
     if (stopped)
         return false;
     m_queue.Done(piece, combined);
     return true;
+}
+
+void GridPointCalculator::KeepHeld(const GridPointQueue::Piece& piece)
+{
+    for (auto& held : std::exchange(m_capture->Held, {}))
+        m_messages.push_back({piece.point, piece.first, held.level, std::move(held.text), held.toActivityLog});
 }
 
 void GridPointCalculator::ComputeAll()
@@ -120,9 +134,18 @@ void GridPointCalculator::ComputeAll()
 std::vector<GridPointCalculator::PieceMessage>
 GridPointCalculator::InRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators)
 {
-    std::vector<PieceMessage> messages;
+    std::vector<std::vector<PieceMessage>> byCalculator;
     for (const auto& calculator : calculators)
-        messages.insert(messages.end(), calculator->Messages().begin(), calculator->Messages().end());
+        byCalculator.push_back(calculator->Messages());
+    return InRunOrder(std::move(byCalculator));
+}
+
+std::vector<GridPointCalculator::PieceMessage>
+GridPointCalculator::InRunOrder(std::vector<std::vector<PieceMessage>> byCalculator)
+{
+    std::vector<PieceMessage> messages;
+    for (auto& kept : byCalculator)
+        messages.insert(messages.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     // Each piece was computed by one thread, which kept its messages in the order raised.
     std::stable_sort(messages.begin(), messages.end(), [](const PieceMessage& a, const PieceMessage& b) {
         return a.point != b.point ? a.point < b.point : a.first < b.first;

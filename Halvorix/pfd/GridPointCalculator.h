@@ -12,7 +12,9 @@
 // and defers the activity log's lines of that thread (ComLog::Deferral) to the Raise of
 // the thread that merges them.
 // A piece of hundreds of transmitters takes a fraction of a second: a stop is looked for
-// after every transmitter, and a piece stopped part-way is given up.
+// after every transmitter, and a piece stopped part-way is given up. A piece whose
+// calculation throws (std::bad_alloc) keeps what it raised before, as a run on one thread
+// would have raised it.
 //
 // Thread safety: made on the thread that owns the model, then used by one computing thread
 // at a time; what it writes (results of its transmitters, its messages) is its own until
@@ -30,6 +32,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct Assignment;
@@ -77,15 +80,22 @@ public:
 
     // The messages of the pieces computed, in the order raised (so in list order).
     const std::vector<PieceMessage>& Messages() const { return m_messages; }
+    // Hands over those messages, none kept; allocates nothing.
+    std::vector<PieceMessage> TakeMessages() noexcept { return std::move(m_messages); }
     // The messages of several calculators of one run in list order, point by point: as one
     // thread raises them.
     static std::vector<PieceMessage> InRunOrder(const std::vector<std::unique_ptr<GridPointCalculator>>& calculators);
+    // The same of the messages each calculator handed over (TakeMessages), one list each.
+    static std::vector<PieceMessage> InRunOrder(std::vector<std::vector<PieceMessage>> byCalculator);
     // Raises a message on the calling thread as the thread that computed its piece raised
     // it outside a run: appended to the activity log too when it was meant for it.
     static void Raise(const PieceMessage& message);
 
 private:
     class Capture;
+
+    // Keeps what the calling thread raised while it computed the piece as its messages.
+    void KeepHeld(const GridPointQueue::Piece& piece);
 
     PathProfile m_profile;
     const std::vector<Assignment*>& m_transmitters;

@@ -91,7 +91,7 @@ public:
     // list's size; when it returns false no further entry is begun, and the result
     // combines, in list order, the entries done (the others keep their results). What a
     // thread's entries throw (std::bad_alloc) is thrown on the calling thread once every
-    // thread has stopped.
+    // thread has stopped, after what the entries computed raised.
     double CalcListPFD(AssignList& list, PfdResultType type, double rxAltitude, double rxLat, double rxLon,
                        const std::function<bool(size_t done, size_t total)>& progress = {}) const;
     // result combined with one entry's PFD v by type; v of -999 or less adds nothing.

@@ -60,39 +60,51 @@ double PFDCalcs::CalcListOnThreads(AssignList& list, int threads, PfdResultType 
     std::vector<std::unique_ptr<GridPointCalculator>> calculators;
     for (int t = 0; t < threads; ++t)
         calculators.push_back(std::make_unique<GridPointCalculator>(*this, entries, type, site, queue, values.data()));
-    GridPointThread::Team helpers(calculators, queue);
-
-    // The calling thread computes too, and tells the progress between its entries and
-    // while it waits for the others.
-    size_t told = 0;
-    const auto tell = [&](size_t) {
-        if (progress && !queue.Stopped()) {
-            told = static_cast<size_t>(queue.TransmittersDone());
-            if (!progress(told, total))
-                queue.Stop();
+    const auto raiseMessages = [&] {
+        for (const GridPointCalculator::PieceMessage& message : GridPointCalculator::InRunOrder(calculators)) {
+            // Each thread raised a text the first time it met it; the first in list order
+            // stands for all, as on one thread.
+            if (!Warnings || Warnings->FirstTime(message.text))
+                GridPointCalculator::Raise(message);
         }
-        return !queue.Stopped();
     };
-    GridPointQueue::Piece piece;
-    while (queue.Take(piece)) {
-        calculators.front()->Compute(piece, tell);
-        tell(0);
-    }
-    while (queue.WaitWhileComputing(ProgressMs)) {
-        queue.TakeDone();
-        tell(0);
-    }
-    // A thread's failure reaches the caller here, once every thread has stopped.
-    helpers.Join();
-    if (told < total)
-        tell(0);
+    try {
+        GridPointThread::Team helpers(calculators, queue);
 
-    for (const GridPointCalculator::PieceMessage& message : GridPointCalculator::InRunOrder(calculators)) {
-        // Each thread raised a text the first time it met it; the first in list order
-        // stands for all, as on one thread.
-        if (!Warnings || Warnings->FirstTime(message.text))
-            GridPointCalculator::Raise(message);
+        // The calling thread computes too, and tells the progress between its entries and
+        // while it waits for the others.
+        size_t told = 0;
+        const auto tell = [&](size_t) {
+            if (progress && !queue.Stopped()) {
+                told = static_cast<size_t>(queue.TransmittersDone());
+                if (!progress(told, total))
+                    queue.Stop();
+            }
+            return !queue.Stopped();
+        };
+        GridPointQueue::Piece piece;
+        while (queue.Take(piece)) {
+            calculators.front()->Compute(piece, tell);
+            tell(0);
+        }
+        while (queue.WaitWhileComputing(ProgressMs)) {
+            queue.TakeDone();
+            tell(0);
+        }
+        // A thread's failure reaches the caller here, once every thread has stopped.
+        helpers.Join();
+        if (told < total)
+            tell(0);
+    } catch (...) {
+        // Every thread has stopped: what was raised before the failure is raised, as on one
+        // thread, when memory lets; the failure goes on as it came.
+        try {
+            raiseMessages();
+        } catch (...) {
+        }
+        throw;
     }
+    raiseMessages();
     double result = NoPFD;
     for (const double v : values) {
         if (!std::isnan(v))

@@ -374,14 +374,39 @@ TEST(AssignList, SaveFailuresAreReported)
 
 TEST(AssignList, RemoveReceiversDropsOnlyExactR)
 {
+    for (const bool asking : {false, true}) {
+        SCOPED_TRACE(asking ? "asking whether to stop" : "at once");
+        AssignList list;
+        for (const char* mode : {"R", "T", "r", "R ", "T/R", "", "R"})
+            list.push_back(At(-30, 150, 1, mode));
+        if (asking) {
+            EXPECT_TRUE(list.RemoveReceivers([] { return false; }));
+        } else {
+            list.RemoveReceivers();
+        }
+        std::vector<std::string> modes;
+        for (const Assignment& a : list)
+            modes.push_back(a.mode.ToStd());
+        EXPECT_EQ(modes, (std::vector<std::string>{"T", "r", "R ", "T/R", ""}));
+    }
+}
+
+// The receivers of a register-wide list took most of a second to remove, and a cancel
+// waited for them. The removal asks every CancelCheckRows records and stops at a cancel,
+// the records not yet reached left as they were.
+TEST(AssignList, ACancelStopsTheRemovalOfTheReceivers)
+{
+    // Receivers and transmitters in turn; asked at records 4,096 and 8,192.
     AssignList list;
-    for (const char* mode : {"R", "T", "r", "R ", "T/R", "", "R"})
-        list.push_back(At(-30, 150, 1, mode));
-    list.RemoveReceivers();
-    std::vector<std::string> modes;
-    for (const Assignment& a : list)
-        modes.push_back(a.mode.ToStd());
-    EXPECT_EQ(modes, (std::vector<std::string>{"T", "r", "R ", "T/R", ""}));
+    for (int i = 0; i < 10000; ++i)
+        list.push_back(At(-30, 150, 1, i % 2 == 0 ? "R" : "T"));
+    int asked = 0;
+    EXPECT_FALSE(list.RemoveReceivers([&asked] { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2);
+    // The 4,096 receivers among the first 8,191 records are gone.
+    EXPECT_EQ(list.size(), 10000u - 4096u);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Assignment& a) { return a.IsReceiver(); }),
+              5000 - 4096);
 }
 
 TEST(AssignList, SortOrdersAreStable)

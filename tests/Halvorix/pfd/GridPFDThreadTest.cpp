@@ -21,11 +21,13 @@
 #include "workers/WorkerThread.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -261,6 +265,7 @@ TEST_F(GridPFDThreadTest, ParameterLines)
 TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
 {
     const std::string uncomputedRow = "-999,-999,-999,-999\n";
+    const std::string firstCell = ExpectedRows({-33.40, 151.40, 1, 1, 0.05, 0.05});
     const struct {
         const char* name;
         int cancelAtPoll;
@@ -276,12 +281,13 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
          "Calculated PFD from 3 transmitters at 4 grid points.\n"
          "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
-        // It said "Calculated PFD from 3 transmitters at 0 grid points.".
-        {"before the first point", 3, uncomputedRow + uncomputedRow + uncomputedRow,
-         "\"Incomplete:\",\"Calculation cancelled after 0 of 12 grid points; the points not calculated hold -999.\"\n",
+        // Before point 1.
+        {"after the first point", 5,
+         firstCell.substr(0, firstCell.size() - 1) + ",-999,-999,-999\n" + uncomputedRow + uncomputedRow,
+         "\"Incomplete:\",\"Calculation cancelled after 1 of 12 grid points; the points not calculated hold -999.\"\n",
          "Calculation cancelled before completion.\n \n"
-         "Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
-         "Every grid point holds -999 in the output file.\n"
+         "Calculated PFD from 3 transmitters at 1 grid points.\n"
+         "Grid points not calculated hold -999 in the output file.\n"
          "Total elapsed time: T seconds.\n"},
     };
     for (const auto& c : cases) {
@@ -292,6 +298,46 @@ TEST_F(GridPFDThreadTest, CancelWritesTheFileWithTheRestUncomputed)
                                          PFDFixtures::GridParameterLines + c.incomplete));
         // Without an empty line, so shown as information: it was an error on every line.
         EXPECT_EQ(WithoutTime(m_host->FinalReport()), c.report);
+        EXPECT_EQ(Ended(), RunEnd::Completed);
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+
+// A cancel before the first grid point was complete wrote a grid of -999 over the file the
+// user had agreed to replace. No point calculated, no file: the earlier one stays, byte for
+// byte, and the report says so as a cancel while the transmitters are prepared does.
+TEST_F(GridPFDThreadTest, ACancelBeforeTheFirstPointIsCompleteWritesNoFile)
+{
+    const wxString cancelled = "Grid PFD calculation cancelled before the first grid point was complete:\n";
+    const struct {
+        const char* name;
+        int cancelAtPoll;
+        bool earlierFile;
+        const char* kept;
+    } cases[] = {
+        // Asked once at the end of the reading, once the checking's last count is told,
+        // then, on one thread, before row 0.
+        {"before the first row", 3, true, "The earlier file was left as it was."},
+        {"before the first point", 4, true, "The earlier file was left as it was."},
+        {"without an earlier file", 3, false, "No file was written."},
+    };
+    const std::string earlier = "the user's earlier grid";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(m_output);
+        if (c.earlierFile)
+            TestSupport::WriteBytes(m_output, earlier);
+        RunAgain(c.cancelAtPoll, [](GridPFDThread& w) { w.Threads = 1; });
+        EXPECT_EQ(m_host->PollCount(), c.cancelAtPoll);
+        EXPECT_EQ(wxFileExists(m_output), c.earlierFile);
+        if (c.earlierFile) {
+            EXPECT_EQ(TestSupport::ReadBytes(m_output), earlier);
+        }
+        EXPECT_EQ(TestSupport::FileNamesIn(m_dir.Path()),
+                  c.earlierFile ? (std::vector<wxString>{"grid.warray", "sites.extraction.csv"})
+                                : (std::vector<wxString>{"sites.extraction.csv"}));
+        EXPECT_EQ(m_host->FinalReport(), cancelled + m_input + "\n" + c.kept);
+        // Shown as information: the user's own doing.
         EXPECT_EQ(Ended(), RunEnd::Completed);
         EXPECT_TRUE(ModelCleared());
     }
@@ -367,8 +413,8 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
              ": No such file or directory. No file was written."},
         // Reported as a completed run before: the disk filled after the grid.
         {"disk full at the close", "/dev/full", false, "Error Writing to File: /dev/full No space left on device."},
-        // A grid of more text than the writer buffers, all -999 after a cancel before the
-        // first point.
+        // A grid of more text than the writer buffers, all -999 but the first point after a
+        // cancel.
         {"disk full in the grid", "/dev/full", true,
          "Error saving map grid data to file: /dev/full No space left on device."},
     };
@@ -378,13 +424,14 @@ TEST_F(GridPFDThreadTest, OutputFailuresEndAsTerminated)
             GTEST_SKIP() << "no /dev/full here";
         m_host = std::make_unique<FakeWorkerHost>();
         // Asked once at the end of the reading, once the checking's last count is told,
-        // then before the first row.
+        // then, on one thread, before the first row and each point: before point 1.
         if (c.cancelAtOnce)
-            m_host->CancelAfterPolls(3);
+            m_host->CancelAfterPolls(5);
         ASSERT_TRUE(m_profile->SetSRTMFolder(s_tiles->Path()));
         RunGrid([&](GridPFDThread& w) {
             w.OutputFile = c.output;
             if (c.cancelAtOnce) {
+                w.Threads = 1;
                 w.LatStep = 0.001;
                 w.LonStep = 0.001;
             }
@@ -704,6 +751,91 @@ TEST_F(GridPFDThreadTest, AnyNumberOfThreadsGivesTheFileAndReportOfOne)
 
 namespace {
 
+// A host whose hand-over of the given progress message of a grid point throws: a failure
+// of the run at that point, on the worker's own thread.
+class FailingHost : public FakeWorkerHost {
+public:
+    explicit FailingHost(int failAt) : m_left(failAt) {}
+
+    void SetThreadMessage(wxString text, int percent) override
+    {
+        if (text.StartsWith("Grid point ") && --m_left == 0)
+            throw std::runtime_error("the host refused a message");
+        FakeWorkerHost::SetThreadMessage(std::move(text), percent);
+    }
+
+private:
+    int m_left;
+};
+
+// The messages of a report, after its first empty line, one a line.
+std::vector<wxString> ReportMessages(const wxString& report)
+{
+    const size_t at = report.find("\n\n");
+    if (at == wxString::npos)
+        return {};
+    const size_t first = report.find_first_not_of('\n', at);
+    const wxArrayString lines = wxSplit(first == wxString::npos ? wxString() : report.substr(first), '\n', '\0');
+    return std::vector<wxString>(lines.begin(), lines.end());
+}
+
+} // namespace
+
+// The messages raised at the points, which the computing threads hold back to raise them
+// in list order, were lost when the run failed. They come before the failure's cause, each
+// once, as a run on one thread raised them.
+TEST_F(GridPFDThreadTest, WhatThePointsRaisedIsReportedWhenTheRunFails)
+{
+    TestSupport::TempDir high;
+    TerrainFixtures::WriteTile(high.Path(), Tile, TerrainFixtures::CoarseTileSide, HighTileField);
+    const auto sixByEight = [](GridPFDThread& w) {
+        w.RightLon = 151.54;
+        w.LatStep = 0.02;
+        w.LonStep = 0.02;
+    };
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        m_host = std::make_unique<FakeWorkerHost>();
+        ASSERT_TRUE(m_profile->SetSRTMFolder(high.Path()));
+        RunGrid([&](GridPFDThread& w) {
+            sixByEight(w);
+            w.Threads = threads;
+        });
+        const std::vector<wxString> whole = ReportMessages(WithoutTime(m_host->FinalReport()));
+        ASSERT_FALSE(whole.empty());
+
+        // At the report of point 2 on one thread; on several, at the first report, the one
+        // message sure to come, while the other threads compute.
+        m_host = std::make_unique<FailingHost>(threads == 1 ? 3 : 1);
+        ASSERT_TRUE(m_profile->SetSRTMFolder(high.Path()));
+        RunGrid([&](GridPFDThread& w) {
+            sixByEight(w);
+            w.Threads = threads;
+        });
+        EXPECT_EQ(Ended(), RunEnd::Failed);
+        std::vector<wxString> told = ReportMessages(m_host->FinalReport());
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), "Error - The grid PFD calculation failed: the host refused a message");
+        told.pop_back();
+        // Those of the points computed before the failure, each once; on one thread the
+        // first of the whole run's, in its order.
+        ASSERT_LE(told.size(), whole.size());
+        if (threads == 1) {
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told,
+                      std::vector<wxString>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(told.size())));
+            EXPECT_LT(told.size(), whole.size());
+        }
+        for (const wxString& message : told) {
+            EXPECT_EQ(std::count(told.begin(), told.end(), message), 1) << message;
+            EXPECT_NE(std::find(whole.begin(), whole.end(), message), whole.end()) << message;
+        }
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+
+namespace {
+
 // The point a progress message names, checked against the grid's coordinates: -1 when the
 // message is not one of a grid point or names coordinates of another point.
 int NamedPoint(const wxString& text, const PFDFixtures::GridBox& box, int points)
@@ -813,6 +945,14 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
         w.LatStep = box.latStep;
         w.LonStep = box.lonStep;
     });
+    EXPECT_TRUE(ModelCleared());
+    // On a loaded machine the thread with point 0 may not finish it before the cancel:
+    // then no point is kept, and no file written.
+    if (!wxFileExists(m_output)) {
+        EXPECT_EQ(m_host->FinalReport(), "Grid PFD calculation cancelled before the first grid point was complete:\n" +
+                                             m_input + "\nNo file was written.");
+        return;
+    }
     const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
     ASSERT_EQ(cells.size(), 10000u);
     // Each computed cell as one thread computes it, on one profile for them all.
@@ -833,22 +973,18 @@ TEST_F(GridPFDThreadTest, CancelOnSeveralThreadsKeepsEveryComputedCell)
                                         box.latStep, box.lonStep};
         EXPECT_EQ(cells[i] + "\n", PFDFixtures::ExpectedGridRows(calcs, m_input, PfdResultType::Largest, cell));
     }
+    EXPECT_GT(computed, 0);
     EXPECT_LT(computed, 10000);
     EXPECT_NE(TestSupport::ReadBytes(m_output).find(
                   CFormat("\"Incomplete:\",\"Calculation cancelled after %i of 10000 grid points;", computed)
                       .ToStdString()),
               std::string::npos);
-    // On a loaded machine the thread with point 0 may not finish it before the cancel:
-    // then no point is kept, and the report says so in its own words.
-    const wxString kept = computed == 0
-        ? wxString("Cancelled before the first grid point: no PFD was calculated from the 3 transmitters.\n"
-                   "Every grid point holds -999 in the output file.\n")
-        : CFormat("Calculated PFD from 3 transmitters at %i grid points.\n"
-                  "Grid points not calculated hold -999 in the output file.\n",
-                  computed);
     EXPECT_EQ(WithoutTime(m_host->FinalReport()),
-              "Calculation cancelled before completion.\n \n" + kept + "Total elapsed time: T seconds.\n");
-    EXPECT_TRUE(ModelCleared());
+              "Calculation cancelled before completion.\n \n" +
+                  CFormat("Calculated PFD from 3 transmitters at %i grid points.\n"
+                          "Grid points not calculated hold -999 in the output file.\n",
+                          computed) +
+                  "Total elapsed time: T seconds.\n");
 }
 
 TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
@@ -877,6 +1013,13 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
         // The work stopped at the question that saw the cancel: had the piece gone on, it
         // would have asked once more for every 16 further transmitters.
         EXPECT_LE(m_host->PollCount(), c.cancelAtPoll + 2);
+        if (c.pointsKept == 0) {
+            // Nothing calculated: no file.
+            EXPECT_FALSE(wxFileExists(m_output));
+            EXPECT_EQ(m_host->FinalReport(), "Grid PFD calculation cancelled before the first grid point was "
+                                             "complete:\n" + m_input + "\nNo file was written.");
+            continue;
+        }
         const std::vector<std::string> cells = GridCells(TestSupport::ReadBytes(m_output));
         ASSERT_EQ(cells.size(), 12u);
         for (size_t i = 0; i < cells.size(); ++i)
@@ -887,10 +1030,7 @@ TEST_F(GridPFDThreadTest, ACancelStopsThePointBeingComputed)
                               c.pointsKept)
                           .ToStdString()),
                   std::string::npos);
-        const wxString calculated =
-            c.pointsKept == 0
-                ? wxString("Cancelled before the first grid point: no PFD was calculated from the 2000 transmitters.\n")
-                : CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept);
+        const wxString calculated = CFormat("Calculated PFD from 2000 transmitters at %i grid points.\n", c.pointsKept);
         EXPECT_NE(m_host->FinalReport().find(calculated), wxString::npos) << m_host->FinalReport();
     }
 }
@@ -899,10 +1039,11 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
 {
     // Reading, sorting and checking 327,000 transmitters took seconds without a question to
     // the host. Here the questions come after 4,096 and 8,192 rows of 10,000, at the end of
-    // the file, after 4,096 and 8,192 transmitters taken for the sort, before the second
-    // and third runs of keys sorted and before each of their two merges, after 4,096 and
-    // 8,192 transmitters put in their order, after 4,096 and 8,192 transmitters checked,
-    // and once the checking's last count is told. A cancel then wrote a grid of -999 over
+    // the file, after 4,096 and 8,192 records looked at for receivers, after 4,096 and 8,192
+    // transmitters taken for the sort, before the second and third runs of keys sorted and
+    // before each of their two merges, after 4,096 and 8,192 transmitters put in their
+    // order, after 4,096 and 8,192 transmitters checked, and once the checking's last count
+    // is told. A cancel then wrote a grid of -999 over
     // any file of that name.
     m_input = PFDFixtures::WriteExtraction(
         m_dir.File("sites.extraction.csv"),
@@ -924,11 +1065,16 @@ TEST_F(GridPFDThreadTest, ACancelWhileReadingTheTransmittersEndsTheRunWithoutAFi
         {"at the end of the file", 3, "", false, reading, "No file was written.", ""},
         // The sort of a register-wide extraction took seconds without a question, and its
         // cancel was told as one while reading.
-        {"while the transmitters are sorted", 4, "", false, sorting, "No file was written.", ""},
-        {"while their keys are merged", 8, "", false, sorting, "No file was written.", ""},
-        {"while they are put in their order", 11, "", false, sorting, "No file was written.", ""},
+        {"while the transmitters are sorted", 6, "", false, sorting, "No file was written.", ""},
+        {"while their keys are merged", 10, "", false, sorting, "No file was written.", ""},
+        {"while they are put in their order", 13, "", false, sorting, "No file was written.", ""},
+        // A cancel as the sorting began waited for the receivers of a register-wide list
+        // to be freed: 1.3 s.
+        {"while the receivers are removed", 4, "", false, sorting, "No file was written.", ""},
+        {"as the sorting begins", 0, "Sorting the transmitters by location:\n" + m_input + "\n", false, sorting,
+         "No file was written.", ""},
         // The count shown was 4,095, the transmitter before.
-        {"while the transmitters are checked", 12, "", false, checking, "No file was written.",
+        {"while the transmitters are checked", 14, "", false, checking, "No file was written.",
          checkingText + "4,096 of 10,000 transmitters\n"},
         // The run went on to the points and wrote a file of -999 while the dialog still
         // showed the checking.
@@ -1108,20 +1254,21 @@ using GridPFDThreadDeathTest = GridPFDThreadTest;
 
 namespace {
 
-// A host that, on the worker's own thread, runs arm once as the worker begins to sort the
-// transmitters, and disarm as it marks its end: between the two, memory runs out
-// for that thread or for the others. What the toolkit allocates as the thread ends, after
-// the end event, is out of the run's reach.
+// A host that, on the worker's own thread, runs arm once as the worker hands over a message
+// beginning with armAt (the sorting of the transmitters, or the reading of the extraction
+// file), and disarm as it marks its end: between the two, memory runs out for that thread
+// or for the others. What the toolkit allocates as the thread ends, after the end, is out
+// of the run's reach.
 class ArmingHost : public FakeWorkerHost {
 public:
-    ArmingHost(std::function<void()> arm, std::function<void()> disarm)
-        : m_arm(std::move(arm)), m_disarm(std::move(disarm))
+    ArmingHost(wxString armAt, std::function<void()> arm, std::function<void()> disarm)
+        : m_armAt(std::move(armAt)), m_arm(std::move(arm)), m_disarm(std::move(disarm))
     {
     }
 
     void SetThreadMessage(wxString text, int percent) override
     {
-        if (m_arm && text.StartsWith("Sorting the transmitters by location:")) {
+        if (m_arm && text.StartsWith(m_armAt)) {
             const std::function<void()> arm = std::move(m_arm);
             m_arm = nullptr;
             arm();
@@ -1135,6 +1282,7 @@ public:
     }
 
 private:
+    wxString m_armAt;
     std::function<void()> m_arm;
     std::function<void()> m_disarm;
 };
@@ -1147,7 +1295,9 @@ private:
 // waited for ever. Each trial, in a child process of its own bounded in time, refuses one
 // allocation of the worker's thread or of the computing threads, or every one from a point
 // on (of the worker's, the blocks of 4 KB and more: the report's few small strings still
-// find room), from the sorting on, at points spread through the run: the run sends its one
+// find room), from the sorting on, or from the reading on (whose report named the input
+// but not the output and what stands there), at points spread through the run: the run
+// sends its one
 // end event, with the report of memory that ran out naming the output and the earlier file
 // kept as it was, byte for byte, and no part file; or, when no refusal reached it, or once
 // its file had taken the name, the whole file.
@@ -1180,10 +1330,12 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
     // allocations it counted.
     std::optional<FailingAllocations> failing;
     long counted = 0;
-    // Starts a run over the earlier file whose host makes failing from the sorting on.
-    const auto start = [&](int spared, int refused, FailingAllocations::Counted whose, size_t fromBytes) {
+    // Starts a run over the earlier file whose host makes failing from the message armAt on.
+    const auto start = [&](const wxString& armAt, int spared, int refused, FailingAllocations::Counted whose,
+                           size_t fromBytes) {
         TestSupport::WriteBytes(m_output, earlier);
         auto* host = new ArmingHost(
+            armAt,
             [&failing, spared, refused, whose, fromBytes] { failing.emplace(spared, refused, whose, fromBytes); },
             [&failing, &counted] {
                 if (failing) {
@@ -1200,20 +1352,27 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
         return worker->Create() == wxTHREAD_NO_ERROR && worker->Run() == wxTHREAD_NO_ERROR;
     };
     constexpr int Trials = 12;
+    const wxString sorting = "Sorting the transmitters by location:";
+    const wxString reading = "Reading the extraction file:";
     const struct {
         const char* name;
+        wxString armAt;
         FailingAllocations::Counted counted;
         int refused;
         size_t fromBytes;
     } rows[] = {
-        {"an allocation of the worker's thread", FailingAllocations::Counted::ThisThread, 1, 0},
-        {"the worker's blocks of 4 KB and more from one on", FailingAllocations::Counted::ThisThread, INT_MAX, 4096},
-        {"an allocation of a computing thread", FailingAllocations::Counted::OtherThreads, 1, 0},
-        {"the computing threads' allocations from one on", FailingAllocations::Counted::OtherThreads, INT_MAX, 0},
+        {"an allocation of the worker's thread", sorting, FailingAllocations::Counted::ThisThread, 1, 0},
+        {"the worker's blocks of 4 KB and more from one on", sorting, FailingAllocations::Counted::ThisThread,
+         INT_MAX, 4096},
+        {"an allocation of a computing thread", sorting, FailingAllocations::Counted::OtherThreads, 1, 0},
+        {"the computing threads' allocations from one on", sorting, FailingAllocations::Counted::OtherThreads,
+         INT_MAX, 0},
+        {"an allocation of the worker's thread from the reading on", reading,
+         FailingAllocations::Counted::ThisThread, 1, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(start(INT_MAX, 0, row.counted, row.fromBytes));
+        ASSERT_TRUE(start(row.armAt, INT_MAX, 0, row.counted, row.fromBytes));
         ASSERT_TRUE(m_host->WaitForEnd(60000));
         ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
         ASSERT_FALSE(failing);
@@ -1227,7 +1386,8 @@ TEST_F(GridPFDThreadDeathTest, MemoryThatRunsOutOnAnyThreadEndsTheRunWithItsRepo
             SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations);
             EXPECT_EXIT(TestSupport::EndWithTrial([&] {
                             TestSupport::TrialChecks checks;
-                            if (!start(static_cast<int>(spared), row.refused, row.counted, row.fromBytes))
+                            if (!start(row.armAt, static_cast<int>(spared), row.refused, row.counted,
+                                       row.fromBytes))
                                 return std::string("the worker did not start");
                             // Memory comes back with the end event: until then this thread,
                             // counted with the computing threads, allocates nothing.
@@ -1277,12 +1437,12 @@ TEST_F(GridPFDThreadTest, OnlyTheRunsWholeFileReplacesTheEarlierOne)
         SCOPED_TRACE("cancelled");
         TestSupport::WriteBytes(target, "earlier grid");
         // Asked once at the end of the reading, once the checking's last count is told,
-        // then before the first row: on one thread, so that no point is computed before
-        // the cancel is seen.
-        m_host->CancelAfterPolls(3);
+        // then before the first row and each point: on one thread, so that only the first
+        // point is computed before the cancel is seen.
+        m_host->CancelAfterPolls(5);
         RunGrid([](GridPFDThread& w) { w.Threads = 1; });
         EXPECT_TRUE(linkKept());
-        EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 0 of 12"),
+        EXPECT_NE(TestSupport::ReadBytes(target).find("\"Incomplete:\",\"Calculation cancelled after 1 of 12"),
                   std::string::npos);
     }
     {

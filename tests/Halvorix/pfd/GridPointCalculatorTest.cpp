@@ -19,7 +19,9 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -301,3 +303,49 @@ TEST_F(GridPointCalculatorDeathTest, NoMemoryToStartTheThreadsReachesTheSupervis
     }
 }
 #endif
+
+// A piece whose calculation failed lost what it and the pieces before it raised, and a
+// run's activity log never got those lines. They are kept as though the piece had ended,
+// the failure goes on, and raised they reach the activity log once each.
+TEST_F(GridPointCalculatorTest, AFailedPieceKeepsWhatWasRaisedBeforeIt)
+{
+    // Two pieces at one point; every transmitter without power raises its message.
+    constexpr size_t Count = 400;
+    AssignList transmitters = Transmitters(Count);
+    for (Assignment& a : transmitters)
+        a.eirp = 0;
+    const std::vector<Assignment*> entries = Entries(transmitters);
+    GridPointQueue queue(1, Count);
+    GridPointCalculator calculator(m_calcs, entries, PfdResultType::Largest, At, queue);
+    TestSupport::CapturingLog log;
+    GridPointQueue::Piece first;
+    GridPointQueue::Piece second;
+    ASSERT_TRUE(queue.Take(first));
+    ASSERT_TRUE(queue.Take(second));
+    ASSERT_TRUE(calculator.Compute(first, [](size_t) { return true; }));
+    // The second piece fails after its third transmitter.
+    const auto failing = [](size_t done) {
+        if (done == 3)
+            throw std::runtime_error("failed");
+        return true;
+    };
+    EXPECT_THROW(calculator.Compute(second, failing), std::runtime_error);
+    EXPECT_TRUE(log.Messages().empty()) << "held, not raised: " << log.AllText();
+
+    std::vector<std::pair<int, size_t>> keys;
+    const std::vector<GridPointCalculator::PieceMessage> kept = calculator.TakeMessages();
+    for (const auto& message : kept) {
+        EXPECT_TRUE(message.toActivityLog) << message.text;
+        keys.emplace_back(message.point, message.first);
+    }
+    std::vector<std::pair<int, size_t>> expected(first.end - first.first, {0, first.first});
+    expected.insert(expected.end(), 3, {0, second.first});
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(calculator.Messages().empty());
+
+    EXPECT_FALSE(wxFileExists(ComLog().GetFullPath()));
+    for (const auto& message : kept)
+        GridPointCalculator::Raise(message);
+    const wxString logged = wxString::FromUTF8(TestSupport::ReadBytes(ComLog().GetFullPath()));
+    EXPECT_EQ(logged.Freq('\n'), kept.size());
+}
