@@ -431,6 +431,8 @@ TEST(voFileCommonDialogs, TheShownNameFollowsTheChosenType)
         {"KML to the longer maplist text", MapListSaveFilter, "map.kml", nullptr, 1, "map.maplist.txt"},
         {"a typed name without an extension gets the type's", MapListSaveFilter, "SiteList.maplist", "mine", 4,
          "mine.kml"},
+        // "mine. " showed "mine. .kml", which was then written so.
+        {"a typed name ending in a dot and a blank", MapListSaveFilter, "SiteList.maplist", "mine. ", 4, "mine.kml"},
         {"carriers to carrier JSON", CarriersSaveFilter, "Perth.carriers", nullptr, 2, "Perth.carrierjson"},
     };
     for (const auto& row : rows) {
@@ -482,6 +484,11 @@ TEST(voFileCommonDialogs, ATypedNameKeepsTheExtensionOfAnOfferedType)
         {"a-user.geojson", "a-user.geojson", "geojson"},
         {"a-user.KML", "a-user.kml", "kml"},
         {"a-user", "a-user.maplist", "maplist"},
+        // Trailing dots and blanks are dropped: "x. " was written as "x. .maplist". Typed,
+        // as GTK gives a path set from a test without its trailing blanks.
+        {"x. ", "x.maplist", "maplist"},
+        {"x .", "x.maplist", "maplist"},
+        {"a-user.kml. ", "a-user.kml", "kml"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
