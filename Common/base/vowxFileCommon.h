@@ -57,13 +57,14 @@ public:
     // (WithTypeExtension); the name answered becomes the target as ChosenFileName has it:
     // a typed name keeps the extension of an offered type, any other name takes the chosen
     // type's. A name without a stem (HasStem) is refused (NoStemText) and the chooser
-    // opens again. A target that exists is offered for OVERWRITE, RENAME (the first free
-    // numbered name before the longest extension of the wildcard the name carries, see
-    // NumberedFileName) or Don't Save (the chooser opens again). The target must then
-    // pass CanWriteFile. On wxID_OK: file is the target's full path, extension its
-    // extension in lower case and folder the chosen folder. wxID_CANCEL when the chooser
-    // was cancelled (file and extension then keep their values), the rename found no free
-    // name (file emptied) or the write check failed.
+    // opens again. The target must pass CanWriteFile before anything is asked of it; a
+    // target that exists is then offered for OVERWRITE, RENAME (the first free numbered
+    // name before the longest extension of the wildcard the name carries, see
+    // NumberedFileName) or Don't Save (the chooser opens again). On wxID_OK: file is the
+    // target's full path, extension its extension in lower case and folder the chosen
+    // folder. wxID_CANCEL when the chooser was cancelled (file and extension then keep
+    // their values), the write check failed or the rename found no free name (file
+    // emptied).
     static int ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
                              const wxString& wildcard, const wxString& title);
     // The folder chooser: starts in folder when it exists, else in the documents folder;

@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
+
 using DialogDriving::RunChooserWithInput;
 using DialogDriving::RunFolderChooserWithKey;
 using TestSupport::CapturingLog;
@@ -348,6 +352,52 @@ TEST(voFileCommonDialogs, ChooseOutFileCancelledOrRenameImpossible)
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "Error saving to duplicate file name:\n" + dir.File("full.csv"));
 }
+
+#ifdef __UNIX__
+// OVERWRITE was asked of a file in a folder that may not be written, and only the answer
+// was refused. The folder is checked first: nothing is asked, and the chooser gives no
+// file. Checked under a user whom permissions bind (root gives up its rights meanwhile).
+TEST(voFileCommonDialogs, AFolderThatMayNotBeWrittenIsRefusedBeforeAnythingIsAsked)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const wxString locked = dir.File("locked");
+    ASSERT_TRUE(wxFileName::Mkdir(locked));
+    const wxString earlier = dir.File("locked/earlier.csv");
+    TestSupport::WriteBytes(earlier, "earlier");
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(locked.fn_str(), 0555), 0);
+    const struct {
+        const char* name;
+        wxString chosen;
+        const char* fileLine;
+    } cases[] = {
+        {"an earlier file", earlier, "The earlier file was left as it was."},
+        {"a new file", dir.File("locked/new.csv"), "No file was written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString folder = locked;
+        wxString file = "proposed.csv";
+        wxString extension = "kept";
+        int result = 0;
+        CapturingLog log;
+        {
+            TestSupport::ScopedUnprivileged unprivileged;
+            ASSERT_TRUE(unprivileged.Active());
+            wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                          FileChoice(c.chosen));
+        }
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - no write permission on this folder:\n" + c.chosen +
+                                                      "\nFolder " + locked + ": Permission denied.\n" + c.fileLine +
+                                                      "\n"});
+        EXPECT_EQ(folder, locked);
+    }
+    EXPECT_EQ(TestSupport::ReadBytes(earlier), "earlier");
+    ASSERT_EQ(chmod(locked.fn_str(), 0755), 0);
+}
+#endif
 
 TEST(voFileCommonDialogs, ChooseInFile)
 {
