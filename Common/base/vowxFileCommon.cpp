@@ -110,6 +110,10 @@ bool IsRootOrUsersFolder(const wxString& folder)
 #endif
 }
 
+// What a typed name may end with that is no part of it: a file name ending in a dot or a
+// blank is one no one meant.
+const char* const TrailingNameCharacters = ". ";
+
 // The name of a path: the text after its last folder separator.
 wxString NameOf(const wxString& path)
 {
@@ -363,21 +367,24 @@ wxArrayString voFileCommon::TypeExtensions(const wxString& wildcard, int typeInd
 wxString voFileCommon::WithTypeExtension(const wxString& path, const wxString& wildcard, int typeIndex)
 {
     const wxArrayString extensions = TypeExtensions(wildcard, typeIndex);
-    const wxString name = NameOf(path);
+    // The extension added came after them: "x. " became "x. .kml" once KML was chosen.
+    wxString trimmed = path;
+    TrimRight(trimmed, TrailingNameCharacters);
+    const wxString name = NameOf(trimmed);
     if (extensions.empty() || name.empty())
         return path;
     for (const wxString& extension : extensions) {
         if (EndsWithExtension(name, extension))
-            return path;
+            return trimmed;
     }
     const wxString& extension = extensions[0];
     // Another type's extension (the proposal's, kept while the type was changed) gives
     // way to the chosen one's.
     const wxString other = WildcardExtensionOf(name, wildcard);
     if (!other.empty())
-        return path.substr(0, path.length() - other.length()) + extension;
+        return trimmed.substr(0, trimmed.length() - other.length()) + extension;
     const size_t matched = MatchingTailParts(name, extension);
-    wxString result = path;
+    wxString result = trimmed;
     for (size_t i = 0; i < matched; ++i)
         result = result.BeforeLast('.');
     return result + "." + extension;
@@ -388,10 +395,10 @@ wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& prop
 {
     if (!HasStem(path, wildcard))
         return wxString();
-    // The extension added came after the dot: "x." gave "x..kml". Windows drops a
-    // trailing dot from a name anyway.
+    // The extension added came after them: "x." gave "x..kml", "x. " "x. .kml". Windows
+    // drops trailing dots and blanks from a name anyway.
     wxString trimmed = path;
-    TrimRight(trimmed, ".");
+    TrimRight(trimmed, TrailingNameCharacters);
     const wxString name = NameOf(trimmed);
     // GTK keeps the proposal as it stood when another type is chosen: the type decides.
     if (name == proposedName)
@@ -408,7 +415,7 @@ wxString voFileCommon::ChosenFileName(const wxString& path, const wxString& prop
 bool voFileCommon::HasStem(const wxString& path, const wxString& wildcard)
 {
     wxString name = NameOf(path);
-    TrimRight(name, ".");
+    TrimRight(name, TrailingNameCharacters);
     // The offered extension the name is made of, in any case: ".kml" is one; ".hidden"
     // and ".x.kml" are names of their own.
     const wxString longest = LongestExtensionOf(name, wildcard, false, true);

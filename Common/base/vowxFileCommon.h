@@ -57,13 +57,14 @@ public:
     // (WithTypeExtension); the name answered becomes the target as ChosenFileName has it:
     // a typed name keeps the extension of an offered type, any other name takes the chosen
     // type's. A name without a stem (HasStem) is refused (NoStemText) and the chooser
-    // opens again. A target that exists is offered for OVERWRITE, RENAME (the first free
-    // numbered name before the longest extension of the wildcard the name carries, see
-    // NumberedFileName) or Don't Save (the chooser opens again). The target must then
-    // pass CanWriteFile. On wxID_OK: file is the target's full path, extension its
-    // extension in lower case and folder the chosen folder. wxID_CANCEL when the chooser
-    // was cancelled (file and extension then keep their values), the rename found no free
-    // name (file emptied) or the write check failed.
+    // opens again. The target must pass CanWriteFile before anything is asked of it; a
+    // target that exists is then offered for OVERWRITE, RENAME (the first free numbered
+    // name before the longest extension of the wildcard the name carries, see
+    // NumberedFileName) or Don't Save (the chooser opens again). On wxID_OK: file is the
+    // target's full path, extension its extension in lower case and folder the chosen
+    // folder. wxID_CANCEL when the chooser was cancelled (file and extension then keep
+    // their values), the write check failed or the rename found no free name (file
+    // emptied).
     static int ChooseOutFile(wxWindow* parent, wxString& folder, wxString& file, wxString& extension,
                              const wxString& wildcard, const wxString& title);
     // The folder chooser: starts in folder when it exists, else in the documents folder;
@@ -101,8 +102,10 @@ public:
     // gives an empty list.
     static wxArrayString TypeExtensions(const wxString& wildcard, int typeIndex);
     // The path as a file of the type at typeIndex is named: the name a save chooser shows
-    // once that type is chosen. Unchanged when the type has no extension or the name ends
-    // with "." and one of its extensions. Otherwise the type's first extension takes the
+    // once that type is chosen. Unchanged when the type has no extension or the name is
+    // only dots and blanks. Trailing dots and blanks are dropped first ("x. " with KML
+    // chosen gives "x.kml"); a name that then ends with "." and one of the type's
+    // extensions is left so. Otherwise the type's first extension takes the
     // place of the longest extension of another type of the wildcard the name ends with
     // ("map.maplist" with KML chosen gives "map.kml"); else, when the name's last
     // dot-separated parts (after a non-empty stem) match its first or last parts without
@@ -118,15 +121,16 @@ public:
     // case) keeps it, spelt as the type spells it, and is saved in that type's format:
     // "a-user.kml" with "MapList Files" chosen stays "a-user.kml", "x.KML" gives "x.kml",
     // "x.MAPLIST.txt" gives "x.maplist.txt". Any other typed name is named by the chosen
-    // type ("mymap" with KML chosen gives "mymap.kml"). Trailing dots are dropped first
-    // ("x." gives "x.kml"); a name without a stem (HasStem) gives "".
+    // type ("mymap" with KML chosen gives "mymap.kml"). Trailing dots and
+    // blanks are dropped first, in any mix ("x.", "x. " and "x .." give "x.kml"); a name
+    // without a stem (HasStem) gives "".
     static wxString ChosenFileName(const wxString& path, const wxString& proposedName, const wxString& wildcard,
                                    int typeIndex);
     // Whether the name of path (the text after its last folder separator), its trailing
-    // dots dropped, has a stem: something other than blanks and dots before the extension
-    // of an offered type of wildcard it ends with (in any case), or in the whole name when
-    // it ends with none. ".kml", ".maplist.txt", ".", ".." and a name of blanks have none;
-    // ".hidden" and ".x.kml" have one.
+    // dots and blanks dropped, has a stem: something other than blanks and dots before the
+    // extension of an offered type of wildcard it ends with (in any case), or in the whole
+    // name when it ends with none. ".kml", ".kml ", ".maplist.txt", ".", "..", ". " and a
+    // name of blanks have none; ".hidden" and ".x.kml" have one.
     static bool HasStem(const wxString& path, const wxString& wildcard);
     // The message that refuses the name of path, as typed, for want of a stem:
     // Error - not a file name: "<name>"

@@ -26,12 +26,14 @@ constexpr int RunPollMs = 20;
 
 // The percentage of done out of total, short of the maximum, not rounded: the estimate of
 // the time left takes it finer than the bar's whole steps. -1 when total is not known.
+// Multiplied before it is divided, so that a whole percentage comes out whole: the share
+// first made 290 MB of 1.00 GB 28.999... %, and the bar stood at 28 beside it.
 double PercentOf(uint64_t done, uint64_t total)
 {
     if (total == 0)
         return -1;
-    const double share = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
-    return std::min(share * PercentRange, static_cast<double>(MaxPercent));
+    const double percent = static_cast<double>(std::min(done, total)) * PercentRange / static_cast<double>(total);
+    return std::min(percent, static_cast<double>(MaxPercent));
 }
 
 } // namespace
@@ -104,28 +106,28 @@ bool DelayedProgress::Update(size_t done, size_t total, const wxString& message)
 
 void DelayedProgress::SetShare(uint64_t done, uint64_t total)
 {
-    m_runPercent = PercentOf(done, total);
+    const double percent = PercentOf(done, total);
+    std::lock_guard<std::mutex> guard(m_runLock);
+    m_runPercent = percent;
 }
 
-void DelayedProgress::SetMessage(const wxString& message)
+void DelayedProgress::SetStage(const wxString& message, uint64_t done, uint64_t total)
 {
-    std::lock_guard<std::mutex> guard(m_runMessageLock);
+    const double percent = PercentOf(done, total);
+    std::lock_guard<std::mutex> guard(m_runLock);
     m_runMessage = message;
+    m_runPercent = percent;
 }
 
 std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ShareReport(const wxString& message)
 {
-    return [this, message](uint64_t done, uint64_t total) {
-        SetMessage(message);
-        SetShare(done, total);
-    };
+    return [this, message](uint64_t done, uint64_t total) { SetStage(message, done, total); };
 }
 
 std::function<void(uint64_t done, uint64_t total)> DelayedProgress::ReadReport(const wxString& message)
 {
     return [this, message](uint64_t done, uint64_t total) {
-        SetMessage(message + "\n" + ReadAmountText(done, total));
-        SetShare(done, total);
+        SetStage(message + "\n" + ReadAmountText(done, total), done, total);
     };
 }
 
@@ -133,15 +135,16 @@ std::function<void(uint64_t done, uint64_t total)> DelayedProgress::CountReport(
                                                                                 const wxString& unit)
 {
     return [this, message, unit](uint64_t done, uint64_t total) {
-        SetMessage(message + "\n" + FormatThousands(static_cast<double>(done)) + " of " +
-                   FormatThousands(static_cast<double>(total)) + " " + unit);
-        SetShare(done, total);
+        SetStage(message + "\n" + FormatThousands(static_cast<double>(done)) + " of " +
+                     FormatThousands(static_cast<double>(total)) + " " + unit,
+                 done, total);
     };
 }
 
-wxString DelayedProgress::RunMessage(const wxString& given)
+wxString DelayedProgress::RunState(const wxString& given, double& percent)
 {
-    std::lock_guard<std::mutex> guard(m_runMessageLock);
+    std::lock_guard<std::mutex> guard(m_runLock);
+    percent = m_runPercent;
     return m_runMessage.empty() ? given : m_runMessage;
 }
 
@@ -175,8 +178,8 @@ void DelayedProgress::Run(const std::function<void()>& job, const wxString& mess
     while (!ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(RunPollMs));
         // Also once cancelled: the windows stay painted until the job has stopped.
-        const double percent = m_runPercent;
-        const wxString shown = RunMessage(message);
+        double percent = -1;
+        const wxString shown = RunState(message, percent);
         if (!ended && Due(shown, percent >= 0))
             Redraw(percent, shown);
         NoteCancel();

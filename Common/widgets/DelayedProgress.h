@@ -82,14 +82,16 @@ public:
 
 private:
     // Tells, from Run's job, the message to show from now on in place of the one given to
-    // Run. Safe on any thread.
-    void SetMessage(const wxString& message);
+    // Run together with the share done it speaks of: the two are shown together, the bar
+    // never from one report beside the text of another. Safe on any thread.
+    void SetStage(const wxString& message, uint64_t done, uint64_t total);
     // Shows the dialog with message once the delay has passed, with the time left when
     // withShare (the share done is known); false before. Then true at most every
     // RefreshMs, when it is due for redrawing.
     bool Due(const wxString& message, bool withShare);
-    // The message Run's job told last, or given while it has told none.
-    wxString RunMessage(const wxString& given);
+    // The message Run's job told last, or given while it has told none, and the
+    // percentage it told last (-1 while not known), as one report left them.
+    wxString RunState(const wxString& given, double& percent);
     // Redraws the dialog at the percentage done, or pulsing when that is below 0.
     void Redraw(double percent, const wxString& message);
     // Takes note when the user has pressed the dialog's Cancel.
@@ -103,9 +105,9 @@ private:
     Cancel m_cancel;
     StagedProgressDialog* m_dialog = nullptr;
     std::atomic<bool> m_cancelled{false};
-    // The percentage Run's job has told through SetShare; -1 while not known.
-    std::atomic<double> m_runPercent{-1};
-    // The message Run's job has told through SetMessage; empty while it has told none.
-    std::mutex m_runMessageLock;
+    // What Run's job has told: the percentage (SetShare, SetStage; -1 while not known) and
+    // the message (SetStage; empty while it has told none), guarded by m_runLock.
+    std::mutex m_runLock;
+    double m_runPercent = -1;
     wxString m_runMessage;
 };

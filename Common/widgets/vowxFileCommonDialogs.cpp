@@ -144,6 +144,12 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
         file = chosen;
         extension = GetExtension(file).Lower();
         wxFileName target(file);
+        // Before the question: OVERWRITE was asked of a file in a folder that may not be
+        // written, and the answer then refused.
+        if (!CanWriteFile(target)) {
+            result = wxID_CANCEL;
+            break;
+        }
         if (target.FileExists()) {
             answer = AskOverwrite(parent, file);
             if (answer == wxID_NO)
@@ -157,10 +163,6 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
                 }
                 file = target.GetFullPath();
             }
-        }
-        if (!CanWriteFile(target)) {
-            result = wxID_CANCEL;
-            break;
         }
         folder = target.GetPath();
     } while (answer == wxID_NO);

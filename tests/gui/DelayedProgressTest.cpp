@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <thread>
@@ -218,6 +219,9 @@ TEST(DelayedProgress, ARunJobNamesItsStageAndTheAmountItHasRead)
         int value;
     } cases[] = {
         {"a reading", Told::Read, reading, 412000000, 1110000000, reading + "\n412 MB of 1.11 GB", 37},
+        // Not 28 beside it.
+        {"a reading of a whole percentage", Told::Read, reading, 290000000, 1000000000,
+         reading + "\n290 MB of 1.00 GB", 29},
         {"the stage after it", Told::Share, building, 300000, 1000000, building, 30},
         {"a reading of a pipe", Told::Read, reading, 2500, 0, reading + "\n2.50 kB read", 0},
         {"a writing that counts", Told::Count, writing, 4096, 12388, writing + "\n4,096 of 12,388 carriers", 33},
@@ -249,6 +253,44 @@ TEST(DelayedProgress, ARunJobNamesItsStageAndTheAmountItHasRead)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(value, c.value);
     }
+}
+
+// The bar stood at 61 % beside "518 MB of 1.11 GB": the bar and the amount under the
+// message are shown from one report, however fast the reports come.
+TEST(DelayedProgress, TheBarAndTheAmountReadAgree)
+{
+    Owner owner;
+    DelayedProgress progress(owner.Frame(), "PFD Map Grid", 0);
+    const wxString message = "Reading the extraction file:\n/tmp/big.extraction.csv";
+    // Amounts of 10 MB steps of 1.00 GB: each text names its percentage exactly.
+    const uint64_t total = 1000000000;
+    const uint64_t step = 10000000;
+    int seen = 0;
+    wxTimer watcher;
+    watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxGenericProgressDialog* dialog = ShownProgressDialog();
+        // Every report is of 1 % or more: a bar at 0 is the dialog's first moment, made
+        // with the message and not yet given the bar.
+        if (!dialog || dialog->GetValue() == 0)
+            return;
+        ++seen;
+        const wxString amount = dialog->GetMessage().AfterLast('\n');
+        double megabytes = 0;
+        ASSERT_TRUE(amount.EndsWith(" MB of 1.00 GB")) << amount;
+        ASSERT_TRUE(amount.BeforeFirst(' ').ToCDouble(&megabytes)) << amount;
+        EXPECT_EQ(dialog->GetValue(), static_cast<int>(std::lround(megabytes)) / 10) << amount;
+    });
+    watcher.Start(20);
+    const auto report = progress.ReadReport(message);
+    progress.Run(
+        [&]() {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+            for (uint64_t k = 1; std::chrono::steady_clock::now() < end; k = k % 99 + 1)
+                report(k * step, total);
+        },
+        "Run's own message");
+    watcher.Stop();
+    EXPECT_GT(seen, 5);
 }
 
 // A job run on its own thread that asks whether to stop ends once the user cancels: with

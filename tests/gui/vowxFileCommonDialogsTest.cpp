@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
+
 using DialogDriving::RunChooserWithInput;
 using DialogDriving::RunFolderChooserWithKey;
 using TestSupport::CapturingLog;
@@ -349,6 +353,52 @@ TEST(voFileCommonDialogs, ChooseOutFileCancelledOrRenameImpossible)
     EXPECT_EQ(log.Errors()[0], "Error saving to duplicate file name:\n" + dir.File("full.csv"));
 }
 
+#ifdef __UNIX__
+// OVERWRITE was asked of a file in a folder that may not be written, and only the answer
+// was refused. The folder is checked first: nothing is asked, and the chooser gives no
+// file. Checked under a user whom permissions bind (root gives up its rights meanwhile).
+TEST(voFileCommonDialogs, AFolderThatMayNotBeWrittenIsRefusedBeforeAnythingIsAsked)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const wxString locked = dir.File("locked");
+    ASSERT_TRUE(wxFileName::Mkdir(locked));
+    const wxString earlier = dir.File("locked/earlier.csv");
+    TestSupport::WriteBytes(earlier, "earlier");
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(locked.fn_str(), 0555), 0);
+    const struct {
+        const char* name;
+        wxString chosen;
+        const char* fileLine;
+    } cases[] = {
+        {"an earlier file", earlier, "The earlier file was left as it was."},
+        {"a new file", dir.File("locked/new.csv"), "No file was written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString folder = locked;
+        wxString file = "proposed.csv";
+        wxString extension = "kept";
+        int result = 0;
+        CapturingLog log;
+        {
+            TestSupport::ScopedUnprivileged unprivileged;
+            ASSERT_TRUE(unprivileged.Active());
+            wxTEST_DIALOG(result = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                          FileChoice(c.chosen));
+        }
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(log.Errors(), std::vector<wxString>{"Error - no write permission on this folder:\n" + c.chosen +
+                                                      "\nFolder " + locked + ": Permission denied.\n" + c.fileLine +
+                                                      "\n"});
+        EXPECT_EQ(folder, locked);
+    }
+    EXPECT_EQ(TestSupport::ReadBytes(earlier), "earlier");
+    ASSERT_EQ(chmod(locked.fn_str(), 0755), 0);
+}
+#endif
+
 TEST(voFileCommonDialogs, ChooseInFile)
 {
     ScopedWorkingFolder cwd;
@@ -431,6 +481,8 @@ TEST(voFileCommonDialogs, TheShownNameFollowsTheChosenType)
         {"KML to the longer maplist text", MapListSaveFilter, "map.kml", nullptr, 1, "map.maplist.txt"},
         {"a typed name without an extension gets the type's", MapListSaveFilter, "SiteList.maplist", "mine", 4,
          "mine.kml"},
+        // "mine. " showed "mine. .kml", which was then written so.
+        {"a typed name ending in a dot and a blank", MapListSaveFilter, "SiteList.maplist", "mine. ", 4, "mine.kml"},
         {"carriers to carrier JSON", CarriersSaveFilter, "Perth.carriers", nullptr, 2, "Perth.carrierjson"},
     };
     for (const auto& row : rows) {
@@ -482,6 +534,11 @@ TEST(voFileCommonDialogs, ATypedNameKeepsTheExtensionOfAnOfferedType)
         {"a-user.geojson", "a-user.geojson", "geojson"},
         {"a-user.KML", "a-user.kml", "kml"},
         {"a-user", "a-user.maplist", "maplist"},
+        // Trailing dots and blanks are dropped: "x. " was written as "x. .maplist". Typed,
+        // as GTK gives a path set from a test without its trailing blanks.
+        {"x. ", "x.maplist", "maplist"},
+        {"x .", "x.maplist", "maplist"},
+        {"a-user.kml. ", "a-user.kml", "kml"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -322,6 +323,48 @@ bool BecomeUnprivileged()
     // The number of the system's "nobody", who owns no file of the test.
     const uid_t nobody = 65534;
     return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+}
+
+ScopedUnprivileged::ScopedUnprivileged()
+{
+    if (geteuid() != 0) {
+        m_active = true;
+        return;
+    }
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    uid_t user[3];
+    gid_t group[3];
+    if (count < 0 || getgroups(count, groups.data()) != count || getresuid(&user[0], &user[1], &user[2]) != 0 ||
+        getresgid(&group[0], &group[1], &group[2]) != 0)
+        return;
+    m_otherGroups.assign(groups.begin(), groups.end());
+    m_users.assign(std::begin(user), std::end(user));
+    m_groupIds.assign(std::begin(group), std::end(group));
+    m_dropped = true;
+    const uid_t nobody = 65534;
+    // The saved ids stay root's: the rights can be taken back.
+    m_active = setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, 0) == 0 && setresuid(nobody, nobody, 0) == 0;
+    if (!m_active)
+        Restore();
+}
+
+ScopedUnprivileged::~ScopedUnprivileged()
+{
+    Restore();
+}
+
+void ScopedUnprivileged::Restore()
+{
+    if (!m_dropped)
+        return;
+    m_dropped = false;
+    const std::vector<gid_t> groups(m_otherGroups.begin(), m_otherGroups.end());
+    // The user first: root's rights are needed to set the groups.
+    const bool restored = setresuid(m_users[0], m_users[1], m_users[2]) == 0 &&
+                          setresgid(m_groupIds[0], m_groupIds[1], m_groupIds[2]) == 0 &&
+                          setgroups(groups.size(), groups.data()) == 0;
+    EXPECT_TRUE(restored) << "root's rights did not come back";
 }
 #endif
 

@@ -155,6 +155,33 @@ int PermissionBits(const wxString& path);
 // (user and group 65534, no other groups), so that permissions bind it. True at once for a
 // process without them; false when the system refuses.
 bool BecomeUnprivileged();
+
+// For a test whose process must stay whole (a GUI test, which cannot fork): the process
+// takes the rights of the same unprivileged user for the object's lifetime, so that
+// permissions bind it, and root's come back at its end (the saved user and group stay
+// root's meanwhile). Nothing changes for a process without root's rights. Folders the
+// test uses must be open to others, as the system's temporary folder is.
+class ScopedUnprivileged {
+public:
+    ScopedUnprivileged();
+    ~ScopedUnprivileged();
+    ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+    ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+
+    // False when the system refused (the test should be skipped).
+    bool Active() const { return m_active; }
+
+private:
+    // Back to the ids and groups the process had, when they were given up.
+    void Restore();
+
+    // The process's own: real, effective and saved user and group, and its other groups.
+    std::vector<unsigned> m_users;
+    std::vector<unsigned> m_groupIds;
+    std::vector<unsigned> m_otherGroups;
+    bool m_dropped = false;
+    bool m_active = false;
+};
 #endif
 
 // The threads of this process (Linux); -1 where the system does not list them.

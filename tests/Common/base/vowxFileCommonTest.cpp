@@ -574,6 +574,13 @@ TEST(voFileCommon, TheChosenTypeGivesTheNameItsExtension)
         {"/d/Perth 1.5 GHz", extraction, 0, "/d/Perth 1.5 GHz.extraction.csv"},
         // Names with "$" stay as typed.
         {"/d/$HOME", extraction, 1, "/d/$HOME.csv"},
+        // Trailing dots and blanks stood before the extension: "x. " showed "x. .kml".
+        {"/d/x. ", MapWildcard, 3, "/d/x.kml"},
+        {"/d/x.", MapWildcard, 3, "/d/x.kml"},
+        {"/d/x .. ", extraction, 0, "/d/x.extraction.csv"},
+        {"/d/x.kml. ", MapWildcard, 3, "/d/x.kml"},
+        {"/d/x.csv ", extraction, 0, "/d/x.extraction.csv"},
+        {"/d/. ", MapWildcard, 3, "/d/. "},  // nothing of a name is left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " / " + std::to_string(c.type));
@@ -643,9 +650,9 @@ TEST(voFileCommon, ATypedNameKeepsTheExtensionOfAnOfferedType)
 }
 
 // A name that was only an extension took one more: ".kml" became ".kml.kml", and a
-// trailing dot stood before the extension added: "x." became "x..kml". A name without a
-// stem is refused; trailing dots are dropped.
-TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAreDropped)
+// trailing dot or blank stood before the extension added: "x." became "x..kml", "x. "
+// "x. .kml". A name without a stem is refused; trailing dots and blanks are dropped.
+TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAndBlanksAreDropped)
 {
     const char maps[] = "MapList Files (*.maplist)|*.maplist|MapList Text Files (*.maplist.txt)|*.maplist.txt|"
                         "Keyhole Markup Format (*.kml)|*.kml";
@@ -674,6 +681,20 @@ TEST(voFileCommon, ANameWithoutAStemIsRefusedAndTrailingDotsAreDropped)
         {"/d/ x", 2, "/d/ x.kml", nullptr},
         {"/d/x..kml", 0, "/d/x..kml", nullptr}, // as typed: a stem and an extension
         {"/d/v1.0/site.", 2, "/d/v1.0/site.kml", nullptr},
+        // Blanks as dots: "x. " gave "x. .kml".
+        {"/d/x. ", 2, "/d/x.kml", nullptr},
+        {"/d/x .", 2, "/d/x.kml", nullptr},
+        {"/d/x.. ", 2, "/d/x.kml", nullptr},
+        {"/d/x . . ", 0, "/d/x.maplist", nullptr},
+        {"/d/x.kml ", 0, "/d/x.kml", nullptr},
+        {"/d/x.maplist.txt. ", 2, "/d/x.maplist.txt", nullptr},
+        {"/d/a b ", 2, "/d/a b.kml", nullptr},
+        {"/d/ ", 2, "", " "},
+        {"/d/. ", 2, "", ". "},
+        {"/d/ .", 2, "", " ."},
+        {"/d/.. . ", 0, "", ".. . "},
+        {"/d/.kml ", 2, "", ".kml "},
+        {"/d/.kml. ", 0, "", ".kml. "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.path + "\" / " + std::to_string(c.chosen));
