@@ -5,6 +5,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "DialogDriving.h"
+#include "FailingAllocations.h"
 #include "GuiTestSupport.h"
 #include "HeldInput.h"
 #include "MainFrameFixture.h"
@@ -12,6 +13,7 @@
 #include "TestSupport.h"
 #include "assignments/AssignList.h"
 #include "base/Platform.h"
+#include "pfd/GridPFDThread.h"
 #include "workers/MainFrameIds.h"
 
 #include <gtest/gtest.h>
@@ -598,3 +600,73 @@ TEST_F(MainFrameGrid, WithoutTheTopographyTheRunSaysWhichFileAndWhere)
         EXPECT_TRUE(ModelCleared());
     }
 }
+
+#ifdef HALVORIX_FAILING_ALLOCATIONS
+namespace {
+
+// The grid worker, refused memory on its own thread from its entry on: its allocation
+// spared + 1 alone. What the toolkit allocates as it starts the thread, before the entry,
+// is out of the program's reach.
+class RefusingGridThread : public GridPFDThread {
+public:
+    RefusingGridThread(WorkerHost* host, int spared) : GridPFDThread(host), m_spared(spared) {}
+
+protected:
+    ExitCode Entry() override
+    {
+        TestSupport::FailingAllocations failing(m_spared, 1, TestSupport::FailingAllocations::Counted::ThisThread);
+        return GridPFDThread::Entry();
+    }
+
+private:
+    int m_spared;
+};
+
+} // namespace
+
+// Memory refused to the worker's first allocations, where the line on the earlier file and
+// the short reports are made: the run ended with an empty report and the window showed
+// nothing. Each of the first allocations of the worker refused in turn: the run ends, the
+// window shows a report that says something, and the earlier file stays.
+TEST_F(MainFrameGrid, EachOfTheWorkersFirstAllocationsRefusedLeavesAReport)
+{
+    TestSupport::WriteBytes(m_output, "earlier grid");
+    const MainFrame::WorkerLaunch launch{WorkerMode::GridPFD,         "Grid PFD Calculation Progress",
+                                         "Calculating...",            "PFD Grid Thread...",
+                                         "Can't create pfd grid thread!", "Errors during Grid PFD Calc",
+                                         "grid PFD calculation",      m_output};
+    for (int spared = 0; spared < 80; ++spared) {
+        SCOPED_TRACE(testing::Message() << "allocation " << spared + 1);
+        m_log.Clear();
+        wxBeginBusyCursor();
+        ASSERT_TRUE(m_frame->StartWorker(new RefusingGridThread(m_frame, spared), launch, [&](GridPFDThread& worker) {
+            worker.Profile = &m_frame->GetPathProfile();
+            worker.InputFile = m_input;
+            worker.OutputFile = m_output;
+            worker.DEMtype = DemKind::SRTM;
+            worker.Ant = m_frame->Ant;
+            worker.Percent = m_frame->Percent;
+            worker.Extra = m_frame->Extra;
+            worker.UseExtract = true;
+            worker.TopLat = m_frame->TopLat;
+            worker.LeftLon = m_frame->LeftLon;
+            worker.BotLat = m_frame->BotLat;
+            worker.RightLon = m_frame->RightLon;
+            worker.LatStep = m_frame->LatStep;
+            worker.LonStep = m_frame->LonStep;
+        }));
+        ASSERT_TRUE(WaitFor([&] { return RunEnded() && !m_log.Messages().empty(); }, 60000));
+        ASSERT_TRUE(WorkerThread::WaitForAllToExit(10000));
+        TestSupport::PumpEvents(20);
+        const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_FALSE(messages[0].text.empty());
+        if (messages[0].level == wxLOG_Error) {
+            EXPECT_TRUE(messages[0].text.StartsWith("Errors during Grid PFD Calc\n\n")) << messages[0].text;
+            EXPECT_EQ(TestSupport::ReadBytes(m_output), "earlier grid");
+        }
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(ModelCleared());
+    }
+}
+#endif
