@@ -25,6 +25,7 @@ set(HALVORIX_APP_SOURCES
   Halvorix/register/RegisterSearch.cpp
   Halvorix/register/ServiceTable.cpp
   Halvorix/register/StateCodes.cpp
+  Halvorix/register/UnreadableSites.cpp
   Halvorix/pfd/GridPFDThread.cpp
   Halvorix/pfd/GridPointCalculator.cpp
   Halvorix/pfd/GridPointQueue.cpp

@@ -89,6 +89,7 @@ set(HALVORIX_PLAIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/RegisterLookupsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/RegisterSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/ServiceTableTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Halvorix/register/UnreadableSitesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPFDThreadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPointCalculatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Halvorix/pfd/GridPointQueueTest.cpp

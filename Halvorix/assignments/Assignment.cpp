@@ -46,6 +46,7 @@ public:
     void Decimals(double, int decimals) { m_room += 1 + DecimalsUTF8Room(decimals); }
     void Quoted(std::string_view text) { m_room += 1 + QuotedCSVRoom(text); }
     void Raw(std::string_view text) { m_room += 1 + QuotedCSVRoom(text); }
+    void Verbatim(std::string_view fields) { m_room += 1 + fields.size(); }
     void Empty() { ++m_room; }
 
     size_t Room() const { return m_room; }
@@ -78,6 +79,14 @@ public:
     {
         Separate();
         m_next = WriteQuotedCSV(m_next, text);
+    }
+    // Fields written as they stand, already quoted where they need it.
+    void Verbatim(std::string_view fields)
+    {
+        Separate();
+        if (!fields.empty())
+            std::memcpy(m_next, fields.data(), fields.size());
+        m_next += fields.size();
     }
     // A text written unquoted, as the file has always carried these columns, unless it
     // holds a character that would split or shift the row.
@@ -143,8 +152,12 @@ void WriteColumns(const Assignment& a, const std::array<std::string_view, 5>& sy
     c.Int(a.area_id);
     c.Int(a.site_id);
     c.Quoted(a.location.View());
-    c.Fixed(a.latitude, 6);
-    c.Fixed(a.longitude, 6);
+    if (a.position_unreadable && !a.position_text.empty()) {
+        c.Verbatim(a.position_text.View());
+    } else {
+        c.Fixed(a.latitude, 6);
+        c.Fixed(a.longitude, 6);
+    }
     // Zone, easting and northing are never written.
     c.Empty();
     c.Empty();
@@ -249,7 +262,7 @@ void Assignment::ParseCSVLine(bool full, bool datumShift, std::string_view line)
     area_id = field.Integer();
     site_id = field.Integer();
     field.Text(location);
-    position_unreadable = !ReadPosition(field, latitude, longitude);
+    position_unreadable = !ReadPosition(field, latitude, longitude, &position_text);
     if (datumShift)
         DatumShiftToWGS84(latitude, longitude, latitude, longitude, GridDatum::AGD66);
     if (!full)
@@ -332,12 +345,16 @@ wxString Assignment::MessageName() const
     return name;
 }
 
-bool Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude)
+bool Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude, CompactText* asRead)
 {
     // Each field is judged before the next is read: a view of a quoted field lasts until then.
     std::string_view text = field.Text();
     const bool blankLatitude = IsBlankField(text);
     const std::optional<double> readLatitude = CSVFieldCursor::WholeRealOf(text);
+    // Copied for asRead: a register's latitude fits in the string itself, unallocated.
+    std::string latitudeText;
+    if (asRead)
+        latitudeText.assign(text);
     text = field.Text();
     const bool blankLongitude = IsBlankField(text);
     const std::optional<double> readLongitude = CSVFieldCursor::WholeRealOf(text);
@@ -347,12 +364,24 @@ bool Assignment::ReadPosition(CSVFieldCursor& field, double& latitude, double& l
     const bool place = readLatitude && readLongitude && IsPlace(*readLatitude, *readLongitude);
     latitude = place ? *readLatitude : 0.0;
     longitude = place ? *readLongitude : 0.0;
-    if (place && IsPosition(latitude, longitude))
-        return true;
     // Anything else taken as none made a typo in an edited row an Australia-wide
     // assignment, at the receive point with no path loss.
     const bool zeros = place && latitude == 0.0 && longitude == 0.0;
-    return zeros || (blankLatitude && blankLongitude);
+    const bool readable = (place && IsPosition(latitude, longitude)) || zeros || (blankLatitude && blankLongitude);
+    if (asRead) {
+        if (readable) {
+            asRead->clear();
+        } else {
+            // Quoting changes a line break alone, to a blank, which is blank and ends a
+            // number as the line break does: the fields keep their verdict.
+            std::string fields;
+            AppendQuotedCSV(fields, latitudeText);
+            fields += ',';
+            AppendQuotedCSV(fields, text);
+            asRead->Assign(fields);
+        }
+    }
+    return readable;
 }
 
 void Assignment::FormatCSVLine(std::string& out) const

@@ -56,10 +56,17 @@ struct Assignment {
     CompactText location;          // site name; column 28
     double latitude = 0;           // degrees (WGS84); column 29
     double longitude = 0;          // degrees; 0 or less = no position; column 30
+    // With position_unreadable, the position fields as read, as the extraction row holds
+    // them: two quoted fields and the comma between them ("\"abc\",\"151.2\""), which
+    // FormatCSVLine writes in place of the coordinates, so that the row reads back as
+    // unreadable rather than as none; empty otherwise. Only a damaged row's text takes a
+    // block of its own; the 8 bytes of the member leave a list's node in the allocator's
+    // block of 576 bytes that it took before.
+    CompactText position_text;
     // The position fields held something that is neither a position nor the register's
     // form for none (ReadPosition): no position, no PFD, and no Australia-wide assignment
-    // either; not written. Before zone, in room its alignment leaves, so that the record
-    // does not grow.
+    // either; not written itself (position_text is). Before zone, in room its alignment
+    // leaves.
     bool position_unreadable = false;
     int zone = 0;                  // map-grid zone of the older CD file; column 31
     double east = 0;               // map-grid easting of the older CD file; column 32
@@ -107,14 +114,16 @@ struct Assignment {
     // on). Fields are read one by one: a number is read by its leading digits
     // ("455000000x" reads 455000000), a field that does not start with one reads 0, and
     // missing fields leave members cleared. The position is read by ReadPosition, which
-    // sets position_unreadable when it holds neither a position nor none. The
-    // bandwidth is the one the designator states (its bandwidth letter), else column 66 as
-    // written; a negative bandwidth there is none (0). With datumShift the position is
-    // taken as AGD66 and shifted to WGS84.
+    // sets position_unreadable (and position_text) when it holds neither a position nor
+    // none. The bandwidth is the one the designator states (its bandwidth letter), else
+    // column 66 as written; a negative bandwidth there is none (0). With datumShift the
+    // position is taken as AGD66 and shifted to WGS84.
     void ParseCSVLine(bool full, bool datumShift, std::string_view line);
     // The record as one extraction row of 71 fields, without a line end, replacing out.
     // Texts that could break the row (comma, quote, line break) are always quoted, and
     // line breaks inside texts are written as blanks, so the row never holds a line feed.
+    // A position unreadable is written as it was read (position_text), so the row reads
+    // back as unreadable; written as 0, 0 it read back as the register's none.
     void FormatCSVLine(std::string& out) const;
     // The same row appended to out, so many rows can be gathered into one block.
     void AppendCSVLine(std::string& out) const;
@@ -139,7 +148,11 @@ struct Assignment {
     // none: two zeros (any number that reads 0: "0", "0.0", "-0") or two blanks. False
     // for anything else: a blank or damaged coordinate beside any other, a pair off the
     // Earth, a place that is no position (a longitude of 0 or less) other than two zeros.
-    static bool ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude);
+    // asRead, when given, gets for false the two fields as read, each quoted as the
+    // extraction row quotes a text (a line break a blank, which reads the same), with a
+    // comma between them: read again they give false again. It is emptied for true.
+    static bool ReadPosition(CSVFieldCursor& field, double& latitude, double& longitude,
+                             CompactText* asRead = nullptr);
     // Whether the pair is a position: a place with a longitude above 0 (the register has 0
     // for none, as for an Australia-wide assignment).
     static bool IsPosition(double latitude, double longitude);

@@ -134,7 +134,7 @@ void Assignment::ParseRRLSite(std::string_view row)
         return;
     CSVFieldCursor field(row);
     site_id = field.Integer();
-    position_unreadable = !ReadPosition(field, latitude, longitude);
+    position_unreadable = !ReadPosition(field, latitude, longitude, &position_text);
     field.Text(location);
     field.Text(site_state);
     sys_la_id = field.Integer();

@@ -139,9 +139,16 @@ void SitePFDFile::AppendTransmitterRow(std::string& out, const Assignment& a, do
     if (a.IsReceiver())
         return;
     // "%7.5f,%7.5f,%1.0f,%1.0f,", the four texts quoted, "%8.6f,%8.6f,%5.3f,%3.1f,%3.1f,"
-    // and the PFD, "%5.3f" or "N/A".
-    AppendFixed(out, a.latitude, 7, 5);
-    AppendFixed(out, a.longitude, 7, 5);
+    // and the PFD, "%5.3f" or "N/A". A position unreadable leaves its two fields, the
+    // distance and the azimuths empty: written 0, 0 and 0, they were the row of an
+    // assignment without a position, taken at the site itself.
+    const bool unreadable = a.position_unreadable;
+    if (unreadable) {
+        out += ",,";
+    } else {
+        AppendFixed(out, a.latitude, 7, 5);
+        AppendFixed(out, a.longitude, 7, 5);
+    }
     AppendFixed(out, a.altitude, 1, 0);
     AppendFixed(out, a.ant_hgt, 1, 0);
     AppendQuoted(out, a.location);
@@ -150,9 +157,13 @@ void SitePFDFile::AppendTransmitterRow(std::string& out, const Assignment& a, do
     AppendQuoted(out, a.lic_category);
     AppendFixed(out, a.FrequencyHz() / 1e6, 8, 6);
     AppendFixed(out, a.emission_bandwidth / 1e6, 8, 6);
-    AppendFixed(out, a.distance, 5, 3);
-    AppendFixed(out, a.azimuth, 3, 1);
-    AppendFixed(out, a.azimuth - declinationDeg, 3, 1);
+    if (unreadable) {
+        out += ",,,";
+    } else {
+        AppendFixed(out, a.distance, 5, 3);
+        AppendFixed(out, a.azimuth, 3, 1);
+        AppendFixed(out, a.azimuth - declinationDeg, 3, 1);
+    }
     if (a.pfd <= NoPFD) {
         out += "\"N/A\"\n";
     } else {

@@ -60,7 +60,11 @@ public:
     // The file's text with "\n" line ends and no byte-order mark, for the declination
     // (degrees, east positive) and its year of evaluation. Receivers (mode exactly "R")
     // have no row; a PFD of -999 or less is written "N/A"; each transmitter's magnetic
-    // azimuth is its true azimuth minus the declination, not brought back into 0..360.
+    // azimuth is its true azimuth minus the declination, not brought back into 0..360. A
+    // transmitter whose position is unreadable (Assignment::position_unreadable) has its
+    // latitude, longitude, distance and azimuths empty, where an assignment without a
+    // position has 0: the PFD-to-carrier conversion reads an empty number field as it
+    // reads a 0 (CarrierConversion::FromPfdRow), so its carrier stays as it was.
     wxString Text(const ReceiveSite& site, double combined, const AssignList& list, const wxString& inputPath,
                   const wxString& outputPath, double declinationDeg, int year) const;
 

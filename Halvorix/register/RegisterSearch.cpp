@@ -167,7 +167,10 @@ void RegisterSearch::AbortOnOutput(const wxString& message)
 {
     WriteFailed = true;
     WriteFailedLines = Output.ReportLines();
-    Abort(message + Request.OutputFile + WriteFailedLines, message + NameOf(Request.OutputFile));
+    // Once the file was created the summary gives these lines, each on its own: raised
+    // with the path as well, the report's box said them twice.
+    Abort(message + Request.OutputFile + (OutputCreated ? wxString() : WriteFailedLines),
+          message + NameOf(Request.OutputFile));
 }
 
 wxString RegisterSearch::CutFileText(const wxString& path)
@@ -224,13 +227,14 @@ void RegisterSearch::Run()
             LogLine("ExtractThread Ends: " + StatusText);
             const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
             // A search over whole rows of a cut file did its work: what it raised are warnings.
-            Host.FinishWork(report, ID_EXTRACT_THREAD, Aborted ? RunEnd::Failed : RunEnd::Completed);
+            Host.FinishWork(report, ID_EXTRACT_THREAD,
+                            Aborted ? RunEnd::Failed : (NamedUnreadable ? RunEnd::Warned : RunEnd::Completed));
             return;
         } catch (const std::bad_alloc&) {
         }
     }
     // The file being written goes with this object; the earlier one stays.
-    Host.FinishWork(shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
+    Host.FinishWork(Writing ? WritingReport : shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
 }
 
 void RegisterSearch::OpenFiles()
@@ -415,24 +419,52 @@ void RegisterSearch::ReportSummary()
     StatusText.clear();
     if (Aborted && !AbortReason.empty())
         StatusText += AbortReason + "\n";
-    StatusText += CFormat("Searched %i assignments.\nExtracted %i records.\n", RecordsSearched, MatchesFound);
+    StatusText += CountsText(RecordsSearched, MatchesFound);
     if (Aborted || Cancelled)
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    if (RowsDropped) {
+    NamedUnreadable = false;
+    if (OutputKept || WriteFailed) {
+        // "Extracted" counts the records found, not those kept. Also after a cancel: the
+        // file of the header alone was not written either.
+        StatusText += NotWrittenText(OutputKept ? Output.ReportLines() : WriteFailedLines);
+    } else if (RowsDropped) {
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
         if (ReplacedEarlier)
             StatusText += "It replaced the earlier file.\n";
-    } else if (OutputKept || WriteFailed) {
-        // "Extracted" counts the records found, not those kept. The lines after the file's
-        // name in a report of a failed write (the cause, what became of the earlier file)
-        // each stand on their own here: the raised message holds them on one line.
-        StatusText += "The extraction was not written.\n";
-        const wxString lines = OutputKept ? Output.ReportLines() : WriteFailedLines;
-        if (!lines.empty())
-            StatusText += lines.Mid(1) + "\n";
+    } else if (!Unreadable.Empty()) {
+        StatusText += Unreadable.Note();
+        NamedUnreadable = true;
     }
+}
+
+wxString RegisterSearch::CountsText(int searched, int extracted)
+{
+    return CFormat("Searched %i assignments.\nExtracted %i records.\n", searched, extracted);
+}
+
+wxString RegisterSearch::NotWrittenText(const wxString& lines)
+{
+    // The lines after the file's name in a report of a failed write each stand on their
+    // own here; the raised message names the file alone.
+    wxString text = "The extraction was not written.\n";
+    if (!lines.empty())
+        text += lines.Mid(1) + "\n";
+    return text;
+}
+
+wxString RegisterSearch::WritingOutOfMemoryReport() const
+{
+    // EndOnError's summary of the writing stage: the device rows searched, nothing
+    // extracted, the file being written never taking the chosen name.
+    wxString summary;
+    if (!AbortReason.empty())
+        summary += AbortReason + "\n";
+    summary += CountsText(DevicesRead, 0) + "Search terminated before completion.\n" +
+               NotWrittenText(Output.ReportLines());
+    return ThreadLogBuffer::ComposeReport(summary, "Errors during Extraction",
+                                          ThreadLogBuffer::FoldMessage(OutOfMemoryText()));
 }
 
 void RegisterSearch::ExtractRRL()
@@ -507,8 +539,12 @@ void RegisterSearch::ExtractRRL()
         }
         // A stopped search writes no rows: its devices would lack the details of the
         // stages that did not run. The file is then the header written at the start.
-        if (!Cancelled)
+        if (!Cancelled) {
+            WritingReport = WritingOutOfMemoryReport();
+            Writing = true;
             rows = WriteDevices();
+            Writing = false;
+        }
         WriteFailed = WriteFailed || rows == WriteResult::Failed;
         if (rows == WriteResult::Failed && !Aborted) {
             Aborted = true;
@@ -987,7 +1023,7 @@ void RegisterSearch::BuildRecords(size_t first, std::vector<Assignment>& records
 }
 
 void RegisterSearch::FormatRows(size_t first, size_t last, std::vector<Assignment>& batch, std::string& text,
-                                const std::function<bool()>& stopped) const
+                                UnreadableSites& unreadable, const std::function<bool()>& stopped) const
 {
     batch.resize(BuildBatch);
     for (size_t batchFirst = first; batchFirst < last && !stopped(); batchFirst += BuildBatch) {
@@ -996,6 +1032,8 @@ void RegisterSearch::FormatRows(size_t first, size_t last, std::vector<Assignmen
         for (size_t i = 0; i < count; ++i) {
             batch[i].AppendCSVLine(text);
             text += "\r\n";
+            if (batch[i].position_unreadable)
+                unreadable.Add(batch[i]);
         }
     }
 }
@@ -1010,17 +1048,21 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
     // task (the texts the file's block in turn), so their memory is taken once.
     std::vector<std::vector<Assignment>> batches(ahead + 1);
     std::vector<std::string> texts(ahead + 1);
-    OrderedTasks tasks(threads, taskCount, ahead, [this, &batches, &texts, &tasks, total, ahead](size_t task) {
-        const size_t place = task % (ahead + 1);
-        FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows), batches[place],
-                   texts[place], [&tasks] { return tasks.Stopped(); });
-    });
+    std::vector<UnreadableSites> unreadable(ahead + 1);
+    OrderedTasks tasks(threads, taskCount, ahead,
+                       [this, &batches, &texts, &unreadable, &tasks, total, ahead](size_t task) {
+                           const size_t place = task % (ahead + 1);
+                           FormatRows(task * WriteProgressRows, std::min(total, (task + 1) * WriteProgressRows),
+                                      batches[place], texts[place], unreadable[place],
+                                      [&tasks] { return tasks.Stopped(); });
+                       });
     // A file of its own beside Output's header: a stop leaves that one, and these rows
-    // never take the chosen name.
+    // never take the chosen name. A failure is raised with the path alone: the summary
+    // gives the cause and what became of the earlier file (WriteFailedLines).
     TextFileWriter file;
     if (!file.Open(Request.OutputFile)) {
         WriteFailedLines = file.ReportLines();
-        Raise("Error - Failed to open file: " + Request.OutputFile + WriteFailedLines);
+        Raise("Error - Failed to open file: " + Request.OutputFile);
         return WriteResult::Failed;
     }
     WriteExtractHeader(file);
@@ -1034,6 +1076,7 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
         std::string& text = texts[task % (ahead + 1)];
         file.WriteRaw(text);
         text.clear();
+        Unreadable.Append(std::move(unreadable[task % (ahead + 1)]));
         written = std::min(total, (task + 1) * WriteProgressRows);
     }
     // The rows written so far would pass for a whole extraction.
@@ -1043,7 +1086,7 @@ RegisterSearch::WriteResult RegisterSearch::WriteDevices()
     }
     if (!file.Close()) {
         WriteFailedLines = file.ReportLines();
-        Raise("Error Writing to File: " + Request.OutputFile + WriteFailedLines);
+        Raise("Error Writing to File: " + Request.OutputFile);
         return WriteResult::Failed;
     }
     return WriteResult::Written;
@@ -1102,11 +1145,13 @@ bool RegisterSearch::CDRowAccepted(const Assignment& record) const
 // The rows one piece of the older CD file adds to the extraction file.
 struct RegisterSearch::CDPiece : PieceCounts {
     std::string text;
+    UnreadableSites unreadable;
 
     void Reset()
     {
         PieceCounts::Reset();
         text.clear();
+        unreadable.Clear();
     }
 };
 
@@ -1136,6 +1181,8 @@ void RegisterSearch::ExtractCD()
                 work.AppendCSVLine(piece.text);
                 piece.text += '\n';
                 ++piece.matches;
+                if (work.position_unreadable)
+                    piece.unreadable.Add(work);
                 // Read on this thread, the rows found so far go to the file.
                 if (piece.live && piece.text.size() >= WriteBytes) {
                     Output.WriteUTF8(piece.text);
@@ -1144,7 +1191,10 @@ void RegisterSearch::ExtractCD()
             }
             return true;
         },
-        [this](CDPiece& piece) { Output.WriteUTF8(piece.text); });
+        [this](CDPiece& piece) {
+            Output.WriteUTF8(piece.text);
+            Unreadable.Append(std::move(piece.unreadable));
+        });
     if (!Output.Close())
         AbortOnOutput("Error Writing to File: ");
     ReportSummary();

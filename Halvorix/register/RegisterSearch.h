@@ -28,7 +28,15 @@
 // is discarded, the earlier file is kept, and the summary says so. The summary of a search
 // whose file was not written, so ended or for a write that failed, says so after its
 // counts ("The extraction was not written."), followed by the cause of a failed write
-// and what became of the earlier file, each on a line of its own.
+// and what became of the earlier file, each on a line of its own (the message raised for
+// it then names the file alone). The report of a search that runs out of memory while it
+// writes its file, and finds none to make the report, still gives its counts and those
+// lines: it is made as the writing starts.
+//
+// A record whose site row (or row of the older CD form) holds a position unreadable is
+// written with its position fields as read, so that it reads back as unreadable rather
+// than as an assignment without a position, and the summary of a search whose file was
+// written names the sites (UnreadableSites::Note) and says that the run warns.
 //
 // The register files are read, the kept devices completed and the extraction file
 // written on ExtractRequest::Threads threads at once (CSVFileScan, OrderedTasks); the
@@ -52,6 +60,7 @@
 #include "register/ExtractRequest.h"
 #include "register/FoundDevices.h"
 #include "register/KeySet.h"
+#include "register/UnreadableSites.h"
 #include "assignments/RrlDetails.h"
 #include "base/TextFileWriter.h"
 
@@ -123,10 +132,10 @@ private:
     // reached it, in their order.
     void BuildRecords(size_t first, std::vector<Assignment>& records) const;
     // The extraction rows of the kept devices first to last - 1, each with its CR LF,
-    // appended to text, the records built in batch (any thread); stops early once stopped
-    // says so.
+    // appended to text, the records built in batch (any thread), and those whose position
+    // is unreadable added to unreadable; stops early once stopped says so.
     void FormatRows(size_t first, size_t last, std::vector<Assignment>& batch, std::string& text,
-                    const std::function<bool()>& stopped) const;
+                    UnreadableSites& unreadable, const std::function<bool()>& stopped) const;
     // How the writing stage ended.
     enum class WriteResult {
         Written, // every record is in the file, which replaced the earlier one
@@ -141,6 +150,15 @@ private:
     void ReportProgress(int64_t value);
     void ReportWriting(size_t written, size_t total);
     void ReportSummary();
+    // "Searched <searched> assignments.\nExtracted <extracted> records.\n".
+    static wxString CountsText(int searched, int extracted);
+    // "The extraction was not written.\n" and the lines a writer's report adds after the
+    // path (the cause, what became of the earlier file), each on a line of its own.
+    static wxString NotWrittenText(const wxString& lines);
+    // The report of memory that runs out in the writing stage, as EndOnError's summary
+    // and the cause make it: made as the stage starts, for when memory stays too short to
+    // make that one.
+    wxString WritingOutOfMemoryReport() const;
     // Raises message and ends the search; the first summaryLine (the message in short,
     // naming a file without its folder) goes into the summary; an empty one leaves the
     // raised message alone to say why.
@@ -148,7 +166,8 @@ private:
     // Abort with message followed by the file's path, in the summary by its name.
     void AbortOnFile(const wxString& message, const wxString& path);
     // AbortOnFile on the output file, with the lines its writer's report adds after the
-    // path (the cause, and what became of the earlier file).
+    // path (the cause, and what became of the earlier file) while the file is not yet
+    // created; once it is, the summary gives them (NotWrittenText).
     void AbortOnOutput(const wxString& message);
     // Notes that the register file being read ends in the middle of a row (raised once
     // per file).
@@ -254,6 +273,13 @@ private:
     bool WriteFailed = false;
     // What the failed write's report adds after the path (TextFileWriter::ReportLines).
     wxString WriteFailedLines;
+    // The sites of the records written whose position is unreadable, in file order.
+    UnreadableSites Unreadable;
+    // The summary names them: the run warns.
+    bool NamedUnreadable = false;
+    // The writing stage runs: a report that cannot be made is WritingReport.
+    bool Writing = false;
+    wxString WritingReport;
     // The rows the device stage read, once it has run to its end (-1 before).
     int DevicesRead = -1;
     // Register files that end in the middle of a row, in the order they were read.

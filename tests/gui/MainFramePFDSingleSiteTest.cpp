@@ -605,10 +605,11 @@ TEST_F(MainFramePFDSingleSite, TransmittersWhosePositionIsUnreadableGiveNoPFDAnd
     EXPECT_EQ(lines[7].BeforeLast('\r').AfterLast(','), combined);
     for (size_t i = 2; i < 7; ++i) {
         SCOPED_TRACE(i);
-        // No PFD, no distance, no azimuth, as a row without a PFD has.
+        // No PFD, and neither position, distance nor azimuths: written as zeros, they were
+        // the row of a transmitter without a position.
+        EXPECT_TRUE(lines[i].StartsWith(",,")) << lines[i];
         EXPECT_TRUE(lines[i].Contains(",\"Typo Hill\",")) << lines[i];
-        EXPECT_TRUE(lines[i].EndsWith(",0.000,0.0," + lines[i].BeforeLast(',').AfterLast(',') + ",\"N/A\"\r"))
-            << lines[i];
+        EXPECT_TRUE(lines[i].EndsWith(",,,,\"N/A\"\r")) << lines[i];
     }
 
     // Beside an assignment without a position (two zeros) the aggregate of those with one

@@ -536,12 +536,59 @@ TEST(Assignment, EveryRowReaderTakesAPositionOnlyFromTwoWholeNumbers)
         EXPECT_EQ(full.site_state, "ACT");
         EXPECT_EQ(site.site_state, "ACT");
         EXPECT_EQ(site.postcode, "2600");
-        // Written back, the row keeps the coordinates it holds, and says nothing more.
+        // Written back, a position keeps its coordinates. One unreadable was written as 0,
+        // 0 or as its place, and read back as none or as a position: it is written as read,
+        // and reads back unreadable, as read the first time.
+        EXPECT_EQ(full.position_text, site.position_text);
+        EXPECT_EQ(part.position_text, site.position_text);
+        EXPECT_EQ(full.position_text.empty(), !c.unreadable);
         std::string written;
         full.FormatCSVLine(written);
-        EXPECT_NE(written.find(CFormatUTF8(",%.6f,%.6f,", full.latitude, full.longitude)),
-                  std::string::npos)
-            << written;
+        const std::string position = c.unreadable ? std::string(full.position_text.View())
+                                                  : CFormatUTF8("%.6f,%.6f", full.latitude, full.longitude);
+        EXPECT_NE(written.find("," + position + ","), std::string::npos) << written;
+        Assignment again;
+        again.ParseCSVLine(true, false, written);
+        EXPECT_EQ(again.position_unreadable, c.unreadable);
+        EXPECT_EQ(again.position_text, full.position_text);
+        EXPECT_EQ(again.latitude, c.expectedLatitude);
+        EXPECT_EQ(again.longitude, c.expectedLongitude);
+    }
+}
+
+// The fields of a position unreadable as the extraction row writes them: each quoted with
+// its quotes doubled, a line break a blank, so that read again they are unreadable again.
+TEST(Assignment, AnUnreadablePositionKeepsItsFieldsAsRead)
+{
+    const struct {
+        const char* name;
+        const char* latitude;
+        const char* longitude;
+        const char* written;
+    } cases[] = {
+        {"unreadable latitude", "abc", "151.2", "\"abc\",\"151.2\""},
+        {"blank latitude", "", "151.2", "\"\",\"151.2\""},
+        {"blanks kept", " -35.2x ", "151.2", "\" -35.2x \",\"151.2\""},
+        {"quoted, with a comma and a quote", "\"-35,2\"", "\"15\"\"1\"", "\"-35,2\",\"15\"\"1\""},
+        {"a line break", "\"-35.2\n\"", "-151", "\"-35.2 \",\"-151\""},
+        {"off the Earth", "-95", "151.2", "\"-95\",\"151.2\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string row =
+            RowWith({{1, "7"}, {27, "9001"}, {28, "\"Hill\""}, {29, c.latitude}, {30, c.longitude}, {34, "\"ACT\""}});
+        Assignment a;
+        a.ParseCSVLine(true, false, row);
+        ASSERT_TRUE(a.position_unreadable);
+        EXPECT_EQ(a.position_text, c.written);
+        std::string written;
+        a.FormatCSVLine(written);
+        EXPECT_NE(written.find(std::string(",\"Hill\",") + c.written + ",,,,\"ACT\","), std::string::npos) << written;
+        Assignment again;
+        again.ParseCSVLine(true, false, written);
+        EXPECT_TRUE(again.position_unreadable);
+        EXPECT_EQ(again.position_text, c.written);
+        EXPECT_EQ(again.site_state, "ACT");
     }
 }
 

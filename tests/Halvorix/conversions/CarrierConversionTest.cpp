@@ -406,6 +406,52 @@ TEST(CarrierConversion, PfdFileWhoseNamesHoldLineBreaksConvertsRowForRow)
     EXPECT_EQ(carriers.back().Label, "Low Site\tBeta");
 }
 
+// A transmitter whose position is unreadable has its position, distance and azimuths
+// empty in the PFD file, where they were the zeros of an assignment without a position;
+// its row still becomes its own carrier, each value read from its place.
+TEST(CarrierConversion, PfdRowsOfUnreadablePositionsConvertAsEveryRow)
+{
+    AssignList list;
+    Assignment damaged = ConversionFixtures::Row(1, 0, "T", 450e6, 0, 0, "Typo Hill", "Acme", 30);
+    damaged.position_unreadable = true;
+    damaged.emission_bandwidth = 25e3;
+    // No run gives such a row a PFD; one written there is read from its place.
+    damaged.pfd = -150;
+    list.push_back(damaged);
+    damaged.pfd = NoPFD;
+    damaged.freq_ass = 455e6;
+    list.push_back(damaged);
+    Assignment sited = ConversionFixtures::Row(2, 0, "T", 460e6, -33.9, 151.2, "Low Site", "Beta", 30);
+    sited.emission_bandwidth = 25e3;
+    sited.pfd = -140;
+    list.push_back(sited);
+    TestSupport::TempDir folder;
+    const wxString path = folder.File("typo.pfd.csv");
+    ASSERT_TRUE(SitePFDFile().Write({-33.8688, 151.2093, 50, "Rx Site"}, -140, list, folder.File("in.extraction.csv"),
+                                    path));
+    CCarrierList carriers;
+    ASSERT_EQ(CarrierConversion::ReadPfd(path, carriers), CarrierConversion::ReadStatus::Read);
+    ASSERT_EQ(carriers.size(), 3u);
+    const struct {
+        double freqMHz;
+        double eirp;
+        const char* label;
+    } expected[] = {
+        {450, -150 + 10 * std::log10(25000.0), "Typo Hill\tAcme"},
+        {455, -999, "Typo Hill\tAcme"},
+        {460, -140 + 10 * std::log10(25000.0), "Low Site\tBeta"},
+    };
+    auto carrier = carriers.begin();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.freqMHz);
+        EXPECT_DOUBLE_EQ(carrier->FrequencyMHz, e.freqMHz);
+        EXPECT_DOUBLE_EQ(carrier->BandwidthMHz, 0.025);
+        EXPECT_NEAR(carrier->ActualEIRP, e.eirp, 0.0005);
+        EXPECT_EQ(carrier->Label, e.label);
+        ++carrier;
+    }
+}
+
 TEST(CarrierConversion, PfdTextCleaningIsOnePass)
 {
     EXPECT_EQ(CarrierConversion::CleanPfdText("a\tb"), "a b");

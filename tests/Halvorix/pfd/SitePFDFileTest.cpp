@@ -178,8 +178,9 @@ TEST_F(SitePFDFileTest, GoldenBytes)
 }
 
 // A transmitter whose position fields hold no position (a typo in an edited row) was
-// computed as one without a position. Computed now, it has no PFD: its row holds the
-// position as read, distance and azimuth 0 and "N/A", as other rows without a PFD.
+// computed as one without a position. Computed now, it has no PFD ("N/A"). Its row held
+// 0, 0 and the distance and azimuths 0, as the row of an assignment without a position
+// (or the place read, for a negative longitude): they are empty now.
 TEST_F(SitePFDFileTest, ATransmitterWhosePositionIsUnreadableHasNoPFD)
 {
     const Assignment sited = PFDFixtures::Transmitter(-33.45, 151.3);
@@ -193,10 +194,9 @@ TEST_F(SitePFDFileTest, ATransmitterWhosePositionIsUnreadableHasNoPFD)
         const wxString text = Settings(PfdResultType::PowerSum, true)
                                   .Text(Sydney(), NoPFD, list, "/data/in.extraction.csv", "/data/out.pfd.csv", 12.844,
                                         2025);
-        const std::string position = a.longitude < 0 ? "-33.45000,-151.30000" : "0.00000,0.00000";
         EXPECT_EQ(text.utf8_string(),
-                  Header + SiteRowStart + "\"N/A\"\n" + position +
-                      ",-9999,30,\"Test Site\",\"\",\"\",\"\",1000.000000,1.000000,0.000,0.0,-12.8,\"N/A\"\n\n\n" +
+                  Header + SiteRowStart + "\"N/A\"\n" +
+                      ",,-9999,30,\"Test Site\",\"\",\"\",\"\",1000.000000,1.000000,,,,\"N/A\"\n\n\n" +
                       ParameterLines(UsingAssignments, PowerSumLine));
     }
 }

@@ -14,6 +14,8 @@
 #include "FakeWorkerHost.h"
 #include "RegisterFixtures.h"
 #include "geo/Geodesy.h"
+#include "pfd/PFDCalcs.h"
+#include "base/NumberText.h"
 #include "workers/MainFrameIds.h"
 #include "TestSupport.h"
 
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <optional>
 #include <set>
@@ -925,6 +928,9 @@ TEST(RegisterSearch, BlankLinesEndingARegisterFileAreNoRows)
 // A coordinate of the CD form damaged after its digits (-33.8568x) was read by its digits
 // and put the row inside the range; it now has no position at all. Other numbers keep
 // their leading digits: read as 0, a frequency of 455000000Hz failed the band search.
+// Written as 0, 0, a damaged position read back as an assignment without one: it is
+// written as read, reads back as unreadable, and the report names each such row (these
+// rows have no site).
 TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
 {
     TempDir dir;
@@ -954,6 +960,13 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
                                                         // put the row on the equator, out of every range.
                                                         + row(6, " ", "151.215300", "455000000")
                                                         + row(7, "-950.000000", "151.215300", "455000000"));
+    const std::map<int, std::string> named = {
+        {2, "Assignment 2/0: position unreadable (\"-33.856800x\",\"151.215300\"); it has no position.\n"},
+        {3, "Assignment 3/0: position unreadable (\"-33.856800\",\"151.2153E\"); it has no position.\n"},
+        {5, "Assignment 5/0: position unreadable (\"1e999\",\"151.215300\"); it has no position.\n"},
+        {6, "Assignment 6/0: position unreadable (\" \",\"151.215300\"); it has no position.\n"},
+        {7, "Assignment 7/0: position unreadable (\"-950.000000\",\"151.215300\"); it has no position.\n"},
+    };
     const struct {
         const char* name;
         bool area;
@@ -975,11 +988,19 @@ TEST(RegisterSearch, CDFormRowsWithDamagedNumbersHaveNoPosition)
         request.Freqsearch = c.frequency;
         request.Lofreq = 450e6;
         request.Hifreq = 460e6;
-        EXPECT_EQ(RunSearch(request), Summary(7, static_cast<int>(c.kept.size()), Completed));
+        std::string note;
+        for (const int id : c.kept)
+            note += named.count(id) ? named.at(id) : std::string();
+        FakeWorkerHost host;
+        EXPECT_EQ(RunSearch(request, host),
+                  Summary(7, static_cast<int>(c.kept.size()), Completed) + wxString::FromUTF8(note));
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].end, note.empty() ? RunEnd::Completed : RunEnd::Warned);
         EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
         for (const Assignment& a : ReadExtraction(request.OutputFile)) {
             EXPECT_EQ(a.freq_ass, 455e6);
-            if (a.access_id == 2 || a.access_id == 3 || a.access_id >= 5) {
+            EXPECT_EQ(a.position_unreadable, named.count(a.access_id) > 0);
+            if (a.position_unreadable) {
                 EXPECT_EQ(a.latitude, 0);
                 EXPECT_EQ(a.longitude, 0);
             }
@@ -1023,6 +1044,21 @@ TEST(RegisterSearch, ASiteOffTheEarthOrWithADamagedPositionHasNoneAndABandwidthW
     TestSupport::WriteBytes(dir.File("site.csv"), TestSupport::ReadBytes(dir.File("site.csv")) + sites);
     std::set<int> everyDevice = damaged;
     everyDevice.insert({101, 122});
+    // Each site, one device each, with its fields as read.
+    const std::string named = "Site 508 (Off Hill): position unreadable (\"-950\",\"151.2153\"); its record has no "
+                              "position.\n"
+                              "Site 509 (Blank Hill): position unreadable (\"\",\"151.2153\"); its record has no "
+                              "position.\n"
+                              "Site 510 (Unread Hill): position unreadable (\"abc\",\"151.2153\"); its record has no "
+                              "position.\n"
+                              "Site 511 (Nan Hill): position unreadable (\"nan\",\"151.2153\"); its record has no "
+                              "position.\n"
+                              "Site 512 (Huge Hill): position unreadable (\"1e999\",\"151.2153\"); its record has no "
+                              "position.\n"
+                              "Site 513 (Damaged Hill): position unreadable (\"-33.8568x\",\"151.2153\"); its record "
+                              "has no position.\n"
+                              "Site 514 (Damaged East Hill): position unreadable (\"-33.8568\",\"151.2153x\"); its "
+                              "record has no position.\n";
     const struct {
         const char* name;
         bool range;
@@ -1041,19 +1077,115 @@ TEST(RegisterSearch, ASiteOffTheEarthOrWithADamagedPositionHasNoneAndABandwidthW
         request.Lat = -33.8568;
         request.Lon = 151.2153;
         request.Range = 50;
-        EXPECT_EQ(RunSearch(request),
-                  Summary(static_cast<int>(devices.size()), static_cast<int>(c.kept.size()), Completed));
+        EXPECT_EQ(RunSearch(request), Summary(static_cast<int>(devices.size()), static_cast<int>(c.kept.size()),
+                                              Completed) + (c.kept == everyDevice ? named : std::string()));
         EXPECT_EQ(AccessIds(request.OutputFile), c.kept);
         for (const Assignment& a : ReadExtraction(request.OutputFile)) {
             SCOPED_TRACE(a.access_id);
             const bool none = damaged.count(a.access_id) > 0;
             EXPECT_EQ(a.HasPosition(), !none);
+            EXPECT_EQ(a.position_unreadable, none);
             if (none) {
                 EXPECT_EQ(a.latitude, 0);
                 EXPECT_EQ(a.longitude, 0);
             }
             EXPECT_EQ(a.emission_bandwidth, a.access_id == 122 ? 12500 : 16000);
         }
+    }
+}
+
+// A register with twelve sites whose position fields hold no position: every record at
+// them was written as 0, 0, the register's none, and every later run took it for an
+// Australia-wide assignment at the receive point, without a path loss. The records are
+// written with their fields as read, on any number of threads; the report names the first
+// ten sites and counts the rest, and warns; read back, the records are unreadable, get no
+// PFD and are named by the PFD runs' report. The records at a site with a position and at
+// one without (two blanks) are written as ever.
+TEST(RegisterSearch, RecordsAtSitesWithDamagedPositionsReadBackUnreadableAndAreNamed)
+{
+    TempDir dir;
+    const char* const damaged[][2] = {
+        {"abc", "151.2"}, {"", "151.2"},     {"-33.8x", "151.2"}, {"1e999", "151.2"},  {"nan", "151.2"},
+        {"-95", "151.2"}, {"-33.8", "-151.2"}, {"-33.8", "151.2E"}, {"-33.8", ""},    {"\"-33,8\"", "151.2"},
+        {"0", "151.2x"},  {"inf", "inf"},
+    };
+    const int sites = 12;
+    // Device i at damaged site 601 + i % 15 for i % 15 below 12, else at site 501 (a
+    // position) or 504 (none): each damaged site has its first record before the next's.
+    const int devices = 2100;
+    std::vector<Device> rows;
+    for (int i = 0; i < devices; ++i) {
+        const int k = i % 15;
+        rows.push_back({1000 + i, "1002/1", 455000000, 0, "16K0F3E", "T", k < sites ? 601 + k : (k == 13 ? 504 : 501)});
+    }
+    WriteFilterRegister(dir, rows);
+    std::string siteRows;
+    std::vector<std::string> written;
+    for (int k = 0; k < sites; ++k) {
+        siteRows += std::to_string(601 + k) + "," + damaged[k][0] + "," + damaged[k][1] + ",Typo Hill " +
+                    std::to_string(k) + ",NSW,11,2000,,,\r\n";
+        // As read and quoted again.
+        std::string latitude = damaged[k][0];
+        if (!latitude.empty() && latitude.front() == '"')
+            latitude = latitude.substr(1, latitude.size() - 2);
+        written.push_back("\"" + latitude + "\",\"" + damaged[k][1] + "\"");
+    }
+    TestSupport::WriteBytes(dir.File("site.csv"), TestSupport::ReadBytes(dir.File("site.csv")) + siteRows);
+    const int perSite = devices / 15;
+    std::string note;
+    for (int k = 0; k < 10; ++k)
+        note += "Site " + std::to_string(601 + k) + " (Typo Hill " + std::to_string(k) + "): position unreadable (" +
+                written[k] + "); its " + std::to_string(perSite) + " records have no position.\n";
+    note += "2 more sites: position unreadable; their " + std::to_string(2 * perSite) + " records have no position.\n";
+
+    std::string first;
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.extraction.csv"));
+        request.Threads = threads;
+        FakeWorkerHost host;
+        {
+            RegisterSearch search(request, host);
+            search.SetPieceBytes(1000);
+            search.Run();
+        }
+        EXPECT_EQ(host.FinalReport(), Summary(devices, devices, Completed) + wxString::FromUTF8(note));
+        ASSERT_EQ(host.EndEvents().size(), 1u);
+        EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Warned);
+        const std::string bytes = TestSupport::ReadBytes(request.OutputFile);
+        if (first.empty())
+            first = bytes;
+        EXPECT_TRUE(bytes == first);
+        // Written as ever: a position, none (two blanks), and the fields as read.
+        EXPECT_NE(bytes.find(",\"Sydney Hill Tower, Centrepoint\",-33.856800,151.215300,,,,\"NSW\","),
+                  std::string::npos);
+        EXPECT_NE(bytes.find(",\"Hill Area\",0.000000,0.000000,,,,\"NSW\","), std::string::npos);
+        EXPECT_NE(bytes.find(",\"Typo Hill 0\",\"abc\",\"151.2\",,,,\"NSW\","), std::string::npos);
+
+        AssignList list;
+        ASSERT_TRUE(list.LoadFromFile(request.OutputFile));
+        ASSERT_EQ(list.size(), static_cast<size_t>(devices));
+        int unreadable = 0;
+        for (Assignment& a : list) {
+            const int k = (a.access_id - 1000) % 15;
+            SCOPED_TRACE(a.access_id);
+            EXPECT_EQ(a.position_unreadable, k < sites);
+            if (k < sites) {
+                ++unreadable;
+                EXPECT_EQ(a.position_text.View(), written[static_cast<size_t>(k)]);
+                // Nothing of a path is needed: no profile.
+                EXPECT_EQ(PFDCalcs().CalcPFD(a, -33.8688, 151.2093, 25), NoPFD);
+            } else {
+                EXPECT_EQ(a.HasPosition(), k != 13);
+            }
+        }
+        EXPECT_EQ(PFDCalcs::CountPositionUnreadable(list), unreadable);
+        EXPECT_EQ(PFDCalcs::CountWithoutPosition(list), perSite);
+        wxString pfdNote;
+        for (int i = 0; i < 10; ++i)
+            pfdNote += CFormat("No PFD for assignment %i/1 at Typo Hill %i: position unreadable.\n", 1000 + i, i);
+        pfdNote += CFormat("No PFD for %i more transmitters: position unreadable.\n", unreadable - 10);
+        EXPECT_EQ(PFDCalcs::PositionUnreadableNote(list), pfdNote);
     }
 }
 
@@ -1214,10 +1346,57 @@ TEST(RegisterSearch, AnExceptionEndsTheSearchWithAReportSayingWhat)
     }
 }
 
+// Memory that ran out while the file was written, and stayed short while the report was
+// made, gave the report of memory that ran out alone: neither the counts, nor that the
+// extraction was not written, nor what became of the earlier file. Those come with it now,
+// as in the report made when memory is there again, and the earlier file is kept.
+TEST(RegisterSearch, MemoryThatStaysShortAsTheFileIsWrittenStillGivesTheWholeReport)
+{
+    TempDir dir;
+    WriteFilterRegister(dir, NumberedDevices(1000, 1500));
+    std::optional<TestSupport::FailingAllocations> searchThreadShort;
+    // The allocations of the search's own thread refused from the moment the second block
+    // of rows is written: the write fails, then memory stays short for that many more.
+    for (const int refused : {1, 2, 3}) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(std::to_string(refused) + (earlier ? " refused, over an earlier file" : " refused"));
+            ExtractRequest request = BareRequest(dir.Path(), 1, dir.File("out.csv"));
+            request.Threads = 1;
+            if (earlier)
+                TestSupport::WriteBytes(request.OutputFile, EarlierExtraction);
+            else
+                wxRemoveFile(request.OutputFile);
+            ThrowingHost host("Writing the extraction file.", "Rows Written: 1024 of", [&searchThreadShort, refused] {
+                searchThreadShort.emplace(0, refused, TestSupport::FailingAllocations::Counted::ThisThread);
+            });
+            {
+                RegisterSearch search(request, host);
+                search.Run();
+            }
+            ASSERT_TRUE(searchThreadShort);
+            EXPECT_EQ(searchThreadShort->Refused(), refused);
+            searchThreadShort.reset();
+            EXPECT_EQ(host.FinalReport(), Summary(1500, 0, Terminated) + NotWritten +
+                                              (earlier ? "The earlier file was left as it was.\n"
+                                                       : "No file was written.\n") +
+                                              "\n\n" + OutOfMemory);
+            ASSERT_EQ(host.EndEvents().size(), 1u);
+            EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Failed);
+            EXPECT_EQ(TestSupport::Exists(request.OutputFile), earlier);
+            if (earlier) {
+                EXPECT_EQ(TestSupport::ReadBytes(request.OutputFile), EarlierExtraction);
+            }
+            for (const wxString& name : TestSupport::FileNamesIn(dir.Path()))
+                EXPECT_FALSE(name.StartsWith("out.csv.part")) << name;
+        }
+    }
+}
+
 // A register-wide search whose file could not be written said "Extracted 2150674 records."
 // and the cause only in the raised message, on one line with what became of the earlier
 // file. Its summary now says the extraction was not written, with the cause and that line
-// each on a line of its own.
+// each on a line of its own; the raised message under it, which repeated both, names the
+// file alone.
 TEST(RegisterSearch, AFailedWriteSaysTheExtractionWasNotWritten)
 {
     TempDir dir;
@@ -1255,9 +1434,10 @@ TEST(RegisterSearch, AFailedWriteSaysTheExtractionWasNotWritten)
         }
         const wxString kept = c.earlier ? "The earlier file was left as it was." : "No file was written.";
         const wxString report = host.FinalReport();
+        // The cause and the line on the earlier file once, in the summary: the raised
+        // message under it repeated them.
         EXPECT_EQ(report, c.shortCause + wxString("\n") + Summary(c.rows, c.rows, Terminated) + NotWritten
-                              + "File too large.\n" + kept + "\n\n\nError Writing to File: " + request.OutputFile
-                              + " File too large. " + kept)
+                              + "File too large.\n" + kept + "\n\n\nError Writing to File: " + request.OutputFile)
             << report;
         ASSERT_EQ(host.EndEvents().size(), 1u);
         EXPECT_EQ(host.EndEvents()[0].end, RunEnd::Failed);
