@@ -82,9 +82,12 @@ bool MainFrame::PollWorkerEnd()
             return false;
         mark = WorkerEnd;
         WorkerEnd = EndMark();
-        // The last progress text is no report.
-        if (!mark.ReportGiven)
+        // The last progress text is no report; the window tells its own, as of a run that
+        // failed, whatever the run did before its report was lost.
+        if (!mark.ReportGiven) {
             ThreadMessage.clear();
+            mark.End = RunEnd::Failed;
+        }
     }
     wxThreadEvent event(wxEVT_THREAD, mark.ThreadId);
     event.SetInt(-1);

@@ -136,11 +136,11 @@ private:
     RunEnd m_end;
 };
 
-// Hands over a progress text, says it waits for memory, waits for the gate, and ends as a
-// failed run whose report memory too short kept from being handed over.
+// Hands over a progress text, says it waits for memory, waits for the gate, and ends as
+// end says, its report kept back by memory too short.
 class ReportLostThread : public WorkerThread {
 public:
-    ReportLostThread(WorkerHost* host, Gate& gate) : m_host(host), m_gate(gate) {}
+    ReportLostThread(WorkerHost* host, Gate& gate, RunEnd end) : m_host(host), m_gate(gate), m_end(end) {}
 
 protected:
     ExitCode Entry() override
@@ -148,13 +148,14 @@ protected:
         m_host->SetThreadMessage("Grid point 3 of 9", 40);
         m_host->MarkWaitingForMemory();
         if (m_gate.WaitFor(1))
-            m_host->MarkEnd(ID_GRIDPFD_THREAD, RunEnd::Failed, false);
+            m_host->MarkEnd(ID_GRIDPFD_THREAD, m_end, false);
         return 0;
     }
 
 private:
     WorkerHost* m_host;
     Gate& m_gate;
+    RunEnd m_end;
 };
 
 #ifdef HALVORIX_FAILING_ALLOCATIONS
@@ -495,13 +496,16 @@ TEST_F(MainFrameWorkers, ARunEndedWithoutItsReportIsToldByTheWindow)
         const char* name;
         const char* before; // null: nothing stands at the output
         bool written;       // the run's file takes the output's place
+        RunEnd end;
         wxString line;
     };
     const Case cases[] = {
-        {"no earlier file", nullptr, false, "\nNo file was written."},
-        {"the earlier file stays", "earlier", false, "\nThe earlier file was left as it was."},
-        {"the run's file took its place", "earlier", true, "\nThe file was written."},
-        {"a first file written", nullptr, true, "\nThe file was written."},
+        {"no earlier file", nullptr, false, RunEnd::Failed, "\nNo file was written."},
+        {"the earlier file stays", "earlier", false, RunEnd::Failed, "\nThe earlier file was left as it was."},
+        {"the run's file took its place", "earlier", true, RunEnd::Failed, "\nThe file was written."},
+        // Its report lost, a run that did its work is told as one that failed.
+        {"a first file written by a run that did its work", nullptr, true, RunEnd::Completed,
+         "\nThe file was written."},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -516,7 +520,7 @@ TEST_F(MainFrameWorkers, ARunEndedWithoutItsReportIsToldByTheWindow)
         launch.RunName = "grid PFD calculation";
         launch.OutputFile = output;
         Gate gate;
-        ASSERT_TRUE(m_frame->StartWorker(new ReportLostThread(m_frame, gate), launch, [](ReportLostThread&) {}));
+        ASSERT_TRUE(m_frame->StartWorker(new ReportLostThread(m_frame, gate, c.end), launch, [](ReportLostThread&) {}));
         if (c.written) {
             // A new file, as a part file renamed over the output makes.
             TestSupport::WriteBytes(output + ".part", "the run's file");
