@@ -103,6 +103,17 @@ bool MainApp::OnExceptionInMainLoop()
     return true;
 }
 
+bool MainApp::ProcessIdle()
+{
+    try {
+        return wxApp::ProcessIdle();
+    } catch (...) {
+        EventFailure::Report(std::current_exception());
+        // No more idle time asked for: the next event brings it, not a loop of refusals.
+        return false;
+    }
+}
+
 int MainApp::OnExit()
 {
     BusyCursor::Install(nullptr);

@@ -21,6 +21,10 @@ public:
     int OnExit() override;
     // What left an event handler is reported (EventFailure) and the program goes on.
     bool OnExceptionInMainLoop() override;
+    // The same for the handlers of idle time (update-UI handlers, events queued to run
+    // later), which the toolkit runs without a guard of its own: a refusal of memory there
+    // ended the program.
+    bool ProcessIdle() override;
 
     // The running application object; null when the program is not this application.
     static MainApp* Get();

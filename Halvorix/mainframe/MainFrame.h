@@ -458,6 +458,9 @@ private:
     void WaitForWorkerEnd();
     // Ends the run as its end event does once the worker has marked its end; true then.
     bool PollWorkerEnd();
+    // The progress refresh: the end the worker marked, else its text and percentage in
+    // the dialog, and the timer armed again.
+    void RefreshProgress();
     // The report the window gives a failed run that ended without one.
     wxString LostReport() const;
 

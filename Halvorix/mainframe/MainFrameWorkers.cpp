@@ -179,6 +179,19 @@ void MainFrame::BeginSupervision(WorkerMode mode)
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
+    try {
+        RefreshProgress();
+    } catch (...) {
+        // Memory refused in the refresh left the run without its next one, and its end was
+        // never seen: the timer goes on, and the failure is reported as any handler's.
+        if (ProgressDialog && !ProgressTimer.IsRunning())
+            ProgressTimer.StartOnce(ProgressIntervalMs);
+        throw;
+    }
+}
+
+void MainFrame::RefreshProgress()
+{
     if (PollWorkerEnd() || !ProgressDialog)
         return;
     wxString workerText;

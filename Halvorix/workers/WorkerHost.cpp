@@ -19,6 +19,23 @@ void WorkerHost::FinishWork(const wxString& report, int threadId, RunEnd end) no
         }
     }
     MarkEnd(threadId, end, given);
+    WaitForMemory();
+}
+
+void WorkerHost::WaitForMemory() noexcept
+{
+    // The toolkit's own end of a thread allocates, and a refusal there ends the program:
+    // the thread ends once memory is back. The run has ended meanwhile; nothing of the
+    // host is touched here.
+    for (;;) {
+        try {
+            // Called as a function, not a new-expression, so that it cannot be left out.
+            ::operator delete(::operator new(MemoryProbeBytes));
+            return;
+        } catch (const std::bad_alloc&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(MemoryProbeMs));
+        }
+    }
 }
 
 wxString WorkerHost::FailureReport(const std::exception_ptr& failure, const wxString& errorsTitle,

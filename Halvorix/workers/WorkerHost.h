@@ -40,6 +40,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <exception>
 
 // Which worker the main window's progress dialog belongs to.
@@ -78,8 +79,12 @@ public:
 
     // SetThreadMessage(report, 100), then MarkEnd(threadId, end, true): a worker's last
     // act. When memory is refused on the way the report is tried again, ReportTries times
-    // at most, ReportRetryMs apart, then given up; the end is always marked.
+    // at most, ReportRetryMs apart, then given up; the end is always marked. The worker then
+    // waits here until memory is there for its thread's end (WaitForMemory).
     void FinishWork(const wxString& report, int threadId, RunEnd end) noexcept;
+    // Returns once a small block can be allocated again, trying every MemoryProbeMs: the
+    // toolkit's own end of the thread allocates, and a refusal there ends the program.
+    static void WaitForMemory() noexcept;
 
     // The report of a worker whose work threw what reached its entry: errorsTitle and,
     // after an empty line, the cause ("Error - The <run> failed: " and what it says). Empty
@@ -90,4 +95,6 @@ public:
 
     static constexpr int ReportTries = 10;
     static constexpr int ReportRetryMs = 100;
+    static constexpr int MemoryProbeMs = 10;
+    static constexpr size_t MemoryProbeBytes = 256;
 };

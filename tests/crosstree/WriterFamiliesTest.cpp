@@ -71,6 +71,9 @@ struct Family {
     // The save goes on once its file has taken its name (a worker's report): memory that
     // runs out then leaves the whole file.
     bool goesOnAfterItsFile = false;
+    // The report names the path apart from the cause and what became of the file: the
+    // search's summary gives those, once, and its raised message the path.
+    bool pathApart = false;
 };
 
 CompactMap SomeMap()
@@ -212,7 +215,7 @@ const std::vector<Family>& Families()
              TestSupport::FakeWorkerHost host;
              return SearchRegister(path, host);
          },
-         true},
+         true, true},
         {"single-site PFD", "out.pfd.csv", false, true,
          [transmitters = std::make_shared<const AssignList>(SomeTransmitters())](const wxString& path,
                                                                                  const std::function<bool()>&) {
@@ -302,6 +305,19 @@ void ExpectReportLines(const CapturingLog& log, const std::vector<wxString>& lin
     EXPECT_TRUE(log.Contains(ownLines) || log.Contains(oneLine)) << log.AllText();
 }
 
+// Expects the family's report of a failed write: the path, the cause and what became of
+// the file.
+void ExpectFailureReport(const CapturingLog& log, const Family& f, const wxString& path, const wxString& cause,
+                         const wxString& kept)
+{
+    if (!f.pathApart) {
+        ExpectReportLines(log, {path, cause, kept});
+        return;
+    }
+    EXPECT_TRUE(log.Contains(path)) << log.AllText();
+    ExpectReportLines(log, {cause, kept});
+}
+
 // Stops a write at the question given: the last one is well into the file.
 std::function<bool()> StopAt(int question)
 {
@@ -388,7 +404,7 @@ TEST(WriterFamilies, AWriteThatFailsPartWayKeepsTheEarlierBytes)
             }
             if (f.reports) {
                 const wxString kept = earlier ? "The earlier file was left as it was." : "No file was written.";
-                ExpectReportLines(log, {path, "File too large.", kept});
+                ExpectFailureReport(log, f, path, "File too large.", kept);
             }
             std::vector<wxString> left = FileNamesIn(place.folder);
             // The activity log of the reports, when they went through it.
@@ -410,8 +426,8 @@ TEST(WriterFamilies, AFileThatCannotBeMadeIsReportedWithTheCause)
         const wxString path = place.File(wxString("missing/") + f.fileName);
         CapturingLog log;
         EXPECT_FALSE(f.write(path, NeverStop));
-        ExpectReportLines(
-            log, {path, "Folder " + place.File("missing") + ": No such file or directory.", "No file was written."});
+        ExpectFailureReport(log, f, path, "Folder " + place.File("missing") + ": No such file or directory.",
+                            "No file was written.");
     }
 }
 

@@ -160,7 +160,7 @@ private:
 
 #ifdef HALVORIX_FAILING_ALLOCATIONS
 // Ends with its report while its own allocations from the spared + 1st on are refused,
-// refused of them (all of them: a large number), as a run that ran out of memory ends.
+// refused of them, as a run that ran out of memory ends.
 // Made with spared -1 it refuses none and counts them.
 class ShortOfMemoryThread : public WorkerThread {
 public:
@@ -462,7 +462,9 @@ TEST_F(MainFrameWorkers, EveryEndArrivesWhateverMemoryItsWorkerIsRefused)
     const wxString lost = "Errors during Extraction\n\nError - Out of memory: the search needed more memory than "
                           "this computer had free and was stopped.\n"
                           + output + "\nThe earlier file was left as it was.";
-    for (const int refused : {1, 1 << 30}) {
+    // Refused alone, or with enough after it that every try of the report is refused; then
+    // memory comes back for the thread's end, which the worker waits for.
+    for (const int refused : {1, 40}) {
         for (long spared = 0; spared <= allocations; ++spared) {
             SCOPED_TRACE(testing::Message() << "allocation " << spared + 1 << " of " << allocations << ", refused "
                                             << refused);
@@ -477,8 +479,9 @@ TEST_F(MainFrameWorkers, EveryEndArrivesWhateverMemoryItsWorkerIsRefused)
             const std::vector<TestSupport::LoggedMessage> messages = m_log.Messages();
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].level, wxLOG_Error);
-            // The report, or when it could not be handed over the window's own.
-            const bool given = spared >= allocations || refused < WorkerHost::ReportTries;
+            // The report, or when it could not be handed over the window's own. The last
+            // allocation is the worker's wait for memory, after the report.
+            const bool given = refused == 1 || spared >= allocations - 1;
             EXPECT_EQ(messages[0].text, given ? report : lost);
             EXPECT_EQ(TestSupport::ReadBytes(output), "earlier");
         }

@@ -3,6 +3,7 @@
 // main window's ids keep the order its event table's ranges rely on.
 #include "workers/WorkerHost.h"
 
+#include "FailingAllocations.h"
 #include "FakeWorkerHost.h"
 #include "workers/MainFrameIds.h"
 #include "workers/ThreadLogBuffer.h"
@@ -151,6 +152,16 @@ TEST(WorkerHost, TheEndIsMarkedWhetherOrNotMemoryComesBackForTheReport)
         EXPECT_EQ(events[0].reportGiven, c.given);
         EXPECT_EQ(events[0].messagesBefore, c.given ? 1u : 0u);
     }
+}
+
+// The toolkit's end of a worker's thread allocates, and a refusal there ended the program:
+// the worker waits until memory is back.
+TEST(WorkerHost, TheWorkerWaitsForMemoryBeforeItsThreadEnds)
+{
+    TestSupport::FailingAllocations failing(0, 5, TestSupport::FailingAllocations::Counted::ThisThread);
+    WorkerHost::WaitForMemory();
+    EXPECT_EQ(failing.Refused(), 5);
+    EXPECT_EQ(failing.Allocations(), 6);
 }
 
 // What reached a worker's entry is its report, but for memory that ran out, which leaves
