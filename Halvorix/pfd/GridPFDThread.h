@@ -13,7 +13,7 @@
 // points x transmitters done) whenever that share moves by 1 % and every second at least,
 // asks the host whether to stop before every row and piece of its own, every
 // CancelPollTransmitters transmitters within them and while it waits for the other
-// threads, writes the file and the report, and queues the end event. How a point is cut
+// threads, writes the file and the report, and marks its end. How a point is cut
 // into pieces does not depend on the threads, so the file is the same, byte for byte, on
 // any number of threads; the messages raised at the points are reported once each, in
 // the order of the points and transmitters, as on one thread.

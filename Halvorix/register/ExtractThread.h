@@ -1,7 +1,7 @@
 // The extraction worker: runs one register search (RegisterSearch) on a detached thread
 // behind the main window's progress dialog. The host fills Request after creating the
 // thread and before running it; the thread then reads it alone, reports through the
-// host, and deletes itself after queueing its end event.
+// host, and deletes itself after marking its end (WorkerHost::FinishWork).
 // Thread safety: Request belongs to the host until Run, to the worker afterwards.
 #pragma once
 

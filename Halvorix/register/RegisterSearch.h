@@ -1,7 +1,7 @@
 // The register search behind EXECUTE on the Extraction page: finds the assignments of the
 // licence register that match an ExtractRequest and writes them to an extraction file.
 // GUI-free: it talks to its host only through WorkerHost (progress text and percentage,
-// the cancel flag, the end event), so the extraction worker's thread only wires it to the
+// the cancel flag, the end it marks), so the extraction worker's thread only wires it to the
 // main window and tests run it with a fake host, on any thread.
 //
 // The current register dump (DatabaseType 1) is searched in up to 11 stages: licensees
@@ -87,8 +87,8 @@ public:
 
     // The worker's whole run. Every message raised meanwhile is collected in a log buffer
     // of this thread; the final report (the summary, or "Errors during Extraction", then
-    // an empty line and those messages) goes to the host with 100, and the end event
-    // (ID_EXTRACT_THREAD, -1) is queued as the last act.
+    // an empty line and those messages) goes to the host with 100, and the end
+    // (ID_EXTRACT_THREAD) is marked as the last act (WorkerHost::FinishWork).
     void Run();
 
     // After Run: the summary's count of matches, and the bytes of the register files opened.
