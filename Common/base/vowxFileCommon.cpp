@@ -273,6 +273,17 @@ wxString voFileCommon::GetDocumentsFolder()
 
 bool voFileCommon::CanWriteFile(const wxFileName& file)
 {
+    if (!CanWriteInFolder(file))
+        return false;
+    if (file.FileExists() && !file.IsFileWritable()) {
+        RaiseError("Error - File is in use, or you do not have write permission:\n%s\n", file.GetFullPath());
+        return false;
+    }
+    return true;
+}
+
+bool voFileCommon::CanWriteInFolder(const wxFileName& file)
+{
     const wxString path = file.GetFullPath();
     if (!file.IsOk()) {
         RaiseError("Error - invalid filename:\n%s\n", path);
@@ -294,10 +305,6 @@ bool voFileCommon::CanWriteFile(const wxFileName& file)
         const int error = Platform::WriteAccessError(folder);
         const wxString cause = PartFile::CauseLine(error != 0 ? error : EACCES, absolute.GetPath(wxPATH_GET_VOLUME));
         RaiseError("Error - no write permission on this folder:\n%s\n", path + cause + PartFile::KeptLine(path));
-        return false;
-    }
-    if (file.FileExists() && !file.IsFileWritable()) {
-        RaiseError("Error - File is in use, or you do not have write permission:\n%s\n", path);
         return false;
     }
     return true;

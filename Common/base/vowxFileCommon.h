@@ -79,6 +79,9 @@ public:
     // when the file exists, a writable file. Otherwise raises the reason with the full
     // path and returns false.
     static bool CanWriteFile(const wxFileName& file);
+    // The part of CanWriteFile that holds for any file of the folder: a valid name and an
+    // existing, writable folder.
+    static bool CanWriteInFolder(const wxFileName& file);
     // The nearest existing folder of path, going up one folder at a time. The documents
     // folder (the documents folder's sub-folder named after the application when that
     // exists) replaces an empty result, a relative path, the root and the users' folder

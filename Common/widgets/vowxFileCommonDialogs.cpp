@@ -144,9 +144,10 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
         file = chosen;
         extension = GetExtension(file).Lower();
         wxFileName target(file);
-        // Before the question: OVERWRITE was asked of a file in a folder that may not be
-        // written, and the answer then refused.
-        if (!CanWriteFile(target)) {
+        // The folder before the question: OVERWRITE was asked of a file in a folder that
+        // may not be written, and the answer then refused. The file itself after it: RENAME
+        // still writes beside a file that may not be written.
+        if (!CanWriteInFolder(target)) {
             result = wxID_CANCEL;
             break;
         }
@@ -163,6 +164,10 @@ int voFileCommon::ChooseOutFile(wxWindow* parent, wxString& folder, wxString& fi
                 }
                 file = target.GetFullPath();
             }
+        }
+        if (!CanWriteFile(target)) {
+            result = wxID_CANCEL;
+            break;
         }
         folder = target.GetPath();
     } while (answer == wxID_NO);

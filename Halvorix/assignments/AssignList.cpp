@@ -314,11 +314,6 @@ MapExtent AssignList::WidenBox(const MapExtent& box) const
                      std::min(box.latMin, covered.latMin), std::max(box.latMax, covered.latMax)};
 }
 
-void AssignList::RemoveReceivers()
-{
-    remove_if([](const Assignment& a) { return a.IsReceiver(); });
-}
-
 bool AssignList::RemoveReceivers(const std::function<bool()>& cancelled)
 {
     AssignList receivers;

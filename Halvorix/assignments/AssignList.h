@@ -56,12 +56,11 @@ public:
     // empty or not, leaves box as it is (never stretched toward 0, 1, 0, 1).
     MapExtent WidenBox(const MapExtent& box) const;
     // Removes every assignment whose mode is exactly "R" ("T/R", "r" and "R " stay).
-    void RemoveReceivers();
-    // The same, asking cancelled every CancelCheckRows records whether the user cancelled
-    // (false then, the receivers not yet reached still in the list); the receivers removed
-    // are freed on the release thread (ReleaseRows): those of a register-wide list took
-    // most of a second to free, and a cancel meanwhile waited for them.
-    bool RemoveReceivers(const std::function<bool()>& cancelled);
+    // cancelled, when given, is asked every CancelCheckRows records whether the user
+    // cancelled (false then, the receivers not yet reached still in the list). The
+    // receivers removed are freed on the release thread (ReleaseRows): those of a
+    // register-wide list took most of a second to free, and a cancel meanwhile waited.
+    bool RemoveReceivers(const std::function<bool()>& cancelled = {});
     // Sorts the list as sort(CompareByLocation) does, into the same order, through a copy
     // of the keys of that order: the list's own sort of 1.3 million records, their nodes all
     // over the memory, took seconds that could be neither followed nor stopped. cancelled,

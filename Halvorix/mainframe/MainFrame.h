@@ -81,7 +81,7 @@ public:
         wxString CreateFailedText;
         // What the window says itself when the run ends without a report, memory being too
         // short for one: "<ErrorsTitle>", an empty line and OutOfMemoryText(RunName,
-        // OutputFile, what became of it), e.g. "Errors during Extraction" and "search".
+        // OutputFile, what became of it): the worker's own (RegisterSearch::ErrorsTitle).
         wxString ErrorsTitle;
         wxString RunName;
         wxString OutputFile;

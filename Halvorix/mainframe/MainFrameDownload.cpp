@@ -21,7 +21,7 @@ void MainFrame::StartDownloadThread(wxString url, wxString file)
     if (!PrepareWorkerStart("Download: " + url + " ==> " + file, !url.empty() && !file.empty()))
         return;
     const WorkerLaunch launch{WorkerMode::Download, "Download Progress", "Downloading...", "Downloading...",
-                              "Can't create download thread!", "Errors during Download", "register download", file};
+                              "Can't create download thread!", DownloadThread::ErrorsTitle, DownloadThread::RunName, file};
     StartWorker(new DownloadThread(this), launch, [&](DownloadThread& worker) {
         worker.Url = url;
         worker.TargetFile = file;

@@ -6,6 +6,7 @@
 #include "base/ComLog.h"
 #include "base/vowxFileCommon.h"
 #include "register/ExtractThread.h"
+#include "register/RegisterSearch.h"
 #include "widgets/BusyCursor.h"
 
 #include <wx/utils.h>
@@ -32,7 +33,8 @@ void MainFrame::StartExtractThread(wxString outputFile)
     if (!PrepareWorkerStart("Extraction to: " + outputFile, !outputFile.empty()))
         return;
     const WorkerLaunch launch{WorkerMode::Extraction, "Extraction Progress", "Extracting...", "Extracting...",
-                              "Can't create extraction thread!", "Errors during Extraction", "search", outputFile};
+                              "Can't create extraction thread!", RegisterSearch::ErrorsTitle, RegisterSearch::RunName,
+                              outputFile};
     StartWorker(new ExtractThread(this), launch, [&](ExtractThread& worker) {
         ExtractRequest& request = worker.Request;
         request.DatabaseType = DBtype;

@@ -16,8 +16,8 @@ void MainFrame::StartGridThread(wxString inputFile, wxString outputFile)
     if (!PrepareWorkerStart(wxString(), !outputFile.empty()))
         return;
     const WorkerLaunch launch{WorkerMode::GridPFD, "Grid PFD Calculation Progress", "Calculating...",
-                              "PFD Grid Thread...", "Can't create pfd grid thread!", "Errors during Grid PFD Calc", "grid PFD calculation",
-                              outputFile};
+                              "PFD Grid Thread...", "Can't create pfd grid thread!", GridPFDThread::ErrorsTitle,
+                              GridPFDThread::OutOfMemoryRunName, outputFile};
     StartWorker(new GridPFDThread(this), launch, [&](GridPFDThread& worker) {
         worker.Profile = &GetPathProfile();
         worker.InputFile = inputFile;

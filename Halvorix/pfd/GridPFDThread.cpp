@@ -29,11 +29,6 @@
 
 namespace {
 
-// The summary of a run that failed before its report had one.
-const char* const ErrorsTitle = "Errors during Grid PFD Calc";
-// The run's name in the report of memory that ran out, as the window names it.
-const char* const OutOfMemoryRunName = "grid PFD calculation";
-
 // The percentage a stage of the run shows for done of total: 1 to 99, as every stage of a
 // worker, since the dialog takes a falling share for a new stage; 1 while total is not
 // known.
@@ -115,7 +110,7 @@ wxThread::ExitCode GridPFDThread::Entry()
     // when memory lets.
     wxString failedReport;
     try {
-        const wxString cause = FailureText(error);
+        const wxString cause = FailureText(error, OutOfMemoryRunName);
         if (!cause.empty()) {
             ComLog().LogMessage(cause);
             failedReport = ThreadLogBuffer::ComposeReport(wxString(), ErrorsTitle, ThreadLogBuffer::FoldMessage(cause));
@@ -181,25 +176,12 @@ void GridPFDThread::EndOnError(const std::exception_ptr& error)
     ReleaseRun();
     // What the points raised before the failure, as a run on one thread had raised them.
     RaisePointMessages();
-    wxString cause = FailureText(error);
+    wxString cause = FailureText(error, OutOfMemoryRunName);
     if (cause.empty())
         cause = OutOfMemoryText(OutOfMemoryRunName, OutputFile, FileLine());
     // Said once, under the report's title, where it goes to the activity log too.
     ComLog().LogError(cause);
     Report.clear();
-}
-
-wxString GridPFDThread::FailureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        return wxString();
-    } catch (const std::exception& failure) {
-        return "Error - The grid PFD calculation failed: " + wxString::FromUTF8(failure.what());
-    } catch (...) {
-        return "Error - The grid PFD calculation failed on an unknown error.";
-    }
 }
 
 wxString GridPFDThread::OutOfMemoryReport(const wxString& fileLine) const

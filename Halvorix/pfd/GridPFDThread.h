@@ -91,6 +91,10 @@ class GridPFDThread : public WorkerThread {
 public:
     // The run's name in what it says.
     static constexpr const char* RunName = "Grid PFD calculation";
+    // The summary of a run that failed before its report had one.
+    static constexpr const char* ErrorsTitle = "Errors during Grid PFD Calc";
+    // The run's name in the report of memory that ran out, as the window names it.
+    static constexpr const char* OutOfMemoryRunName = "grid PFD calculation";
 
     // frame: the window that supervises the run; not owned.
     explicit GridPFDThread(WorkerHost* frame);
@@ -147,8 +151,6 @@ private:
     // holds is released, the messages the points raised are raised, and then the cause
     // (OutOfMemoryText with the output and what stands there), with no summary.
     void EndOnError(const std::exception_ptr& error);
-    // What the report says of a failure other than memory that ran out; empty for that.
-    static wxString FailureText(const std::exception_ptr& error);
     // The whole report of memory that ran out, fileLine saying what stands at the output.
     wxString OutOfMemoryReport(const wxString& fileLine) const;
     // Clears the elevation model of Profile, however the run ended.

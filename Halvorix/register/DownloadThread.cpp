@@ -35,12 +35,11 @@ wxThread::ExitCode DownloadThread::Entry()
         }
         ComLog().LogMessage("DownloadThread Ends: " + Report);
         // Only a saved file or a cancel sets the report.
-        const wxString report = log.FinalReport(Report, "Errors during Download");
+        const wxString report = log.FinalReport(Report, ErrorsTitle);
         Host->FinishWork(report, ID_DOWNLOAD_THREAD, Report.empty() ? RunEnd::Failed : RunEnd::Completed);
     } catch (...) {
         // The transfer's file went with it; the window waits for the end whatever happened.
-        Host->FinishWork(WorkerHost::FailureReport(std::current_exception(), "Errors during Download",
-                                                   "register download"),
+        Host->FinishWork(WorkerHost::FailureReport(std::current_exception(), ErrorsTitle, RunName),
                          ID_DOWNLOAD_THREAD, RunEnd::Failed);
     }
     return 0;

@@ -24,6 +24,11 @@ class WorkerHost;
 
 class DownloadThread : public WorkerThread {
 public:
+    // The summary of a download that failed.
+    static constexpr const char* ErrorsTitle = "Errors during Download";
+    // The run's name in the reports of its failures.
+    static constexpr const char* RunName = "register download";
+
     explicit DownloadThread(WorkerHost* host);
 
     // Address of the register zip (AppIdentity::RrlDownloadUrl).

@@ -17,7 +17,8 @@ wxThread::ExitCode ExtractThread::Entry()
     } catch (...) {
         // What the search could not report itself: its start was refused memory. The
         // window waits for the end whatever happened.
-        Frame->FinishWork(WorkerHost::FailureReport(std::current_exception(), "Errors during Extraction", "search"),
+        Frame->FinishWork(WorkerHost::FailureReport(std::current_exception(), RegisterSearch::ErrorsTitle,
+                                                      RegisterSearch::RunName),
                           ID_EXTRACT_THREAD, RunEnd::Failed);
     }
     return 0;

@@ -225,16 +225,16 @@ void RegisterSearch::Run()
             if (StatusText.empty() && !AbortReason.empty())
                 StatusText = "Errors during Extraction\n" + AbortReason + "\n";
             LogLine("ExtractThread Ends: " + StatusText);
-            const wxString report = log.FinalReport(StatusText, "Errors during Extraction");
+            const wxString report = log.FinalReport(StatusText, ErrorsTitle);
             // A search over whole rows of a cut file did its work: what it raised are warnings.
             Host.FinishWork(report, ID_EXTRACT_THREAD,
-                            Aborted ? RunEnd::Failed : (NamedUnreadable ? RunEnd::Warned : RunEnd::Completed));
+                            Aborted ? RunEnd::Failed : (NamesUnreadable() ? RunEnd::Warned : RunEnd::Completed));
             return;
         } catch (const std::bad_alloc&) {
         }
     }
     // The file being written goes with this object; the earlier one stays.
-    Host.FinishWork(Writing ? WritingReport : shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
+    Host.FinishWork(!WritingReport.empty() ? WritingReport : shortReport, ID_EXTRACT_THREAD, RunEnd::Failed);
 }
 
 void RegisterSearch::OpenFiles()
@@ -271,7 +271,7 @@ void RegisterSearch::OpenFiles()
 
 wxString RegisterSearch::OutOfMemoryText()
 {
-    return ::OutOfMemoryText("search") + " A narrower search (a frequency range, a location, a licensee) needs less.";
+    return ::OutOfMemoryText(RunName) + " A narrower search (a frequency range, a location, a licensee) needs less.";
 }
 
 void RegisterSearch::EndOnError(const std::exception_ptr& error)
@@ -284,16 +284,9 @@ void RegisterSearch::EndOnError(const std::exception_ptr& error)
     Input.Close();
     OutputKept = Output.IsOpen();
     Output.Discard();
-    wxString cause;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
+    wxString cause = FailureText(error, RunName);
+    if (cause.empty())
         cause = OutOfMemoryText();
-    } catch (const std::exception& failure) {
-        cause = "Error - The search failed: " + wxString::FromUTF8(failure.what());
-    } catch (...) {
-        cause = "Error - The search failed on an unknown error.";
-    }
     // The cause is said once, under the summary, where it goes to the activity log too.
     Abort(cause, wxString());
     // Of the current form, the device rows searched; of the older, the rows.
@@ -424,7 +417,6 @@ void RegisterSearch::ReportSummary()
         StatusText += "Search terminated before completion.\n";
     else if (CutFiles.empty())
         StatusText += "Search completed succesfully.\n";
-    NamedUnreadable = false;
     if (OutputKept || WriteFailed) {
         // "Extracted" counts the records found, not those kept. Also after a cancel: the
         // file of the header alone was not written either.
@@ -433,10 +425,14 @@ void RegisterSearch::ReportSummary()
         StatusText += "The extraction file holds no rows\nbecause the search was cancelled.\n";
         if (ReplacedEarlier)
             StatusText += "It replaced the earlier file.\n";
-    } else if (!Unreadable.Empty()) {
+    } else if (NamesUnreadable()) {
         StatusText += Unreadable.Note();
-        NamedUnreadable = true;
     }
+}
+
+bool RegisterSearch::NamesUnreadable() const
+{
+    return !OutputKept && !WriteFailed && !RowsDropped && !Unreadable.Empty();
 }
 
 wxString RegisterSearch::CountsText(int searched, int extracted)
@@ -463,7 +459,7 @@ wxString RegisterSearch::WritingOutOfMemoryReport() const
         summary += AbortReason + "\n";
     summary += CountsText(DevicesRead, 0) + "Search terminated before completion.\n" +
                NotWrittenText(Output.ReportLines());
-    return ThreadLogBuffer::ComposeReport(summary, "Errors during Extraction",
+    return ThreadLogBuffer::ComposeReport(summary, ErrorsTitle,
                                           ThreadLogBuffer::FoldMessage(OutOfMemoryText()));
 }
 
@@ -541,9 +537,8 @@ void RegisterSearch::ExtractRRL()
         // stages that did not run. The file is then the header written at the start.
         if (!Cancelled) {
             WritingReport = WritingOutOfMemoryReport();
-            Writing = true;
             rows = WriteDevices();
-            Writing = false;
+            WritingReport.clear();
         }
         WriteFailed = WriteFailed || rows == WriteResult::Failed;
         if (rows == WriteResult::Failed && !Aborted) {

@@ -79,6 +79,11 @@ class WorkerHost;
 
 class RegisterSearch {
 public:
+    // The summary of a search that failed before its report had one.
+    static constexpr const char* ErrorsTitle = "Errors during Extraction";
+    // The run's name in the reports of its failures.
+    static constexpr const char* RunName = "search";
+
     // testDestroy, when given, is polled with the host's cancel flag (the thread's own
     // stop request).
     RegisterSearch(ExtractRequest request, WorkerHost& host, std::function<bool()> testDestroy = {});
@@ -150,6 +155,9 @@ private:
     void ReportProgress(int64_t value);
     void ReportWriting(size_t written, size_t total);
     void ReportSummary();
+    // Whether the summary names the sites of positions unreadable (its file was written
+    // whole): the run then warns.
+    bool NamesUnreadable() const;
     // "Searched <searched> assignments.\nExtracted <extracted> records.\n".
     static wxString CountsText(int searched, int extracted);
     // "The extraction was not written.\n" and the lines a writer's report adds after the
@@ -275,10 +283,8 @@ private:
     wxString WriteFailedLines;
     // The sites of the records written whose position is unreadable, in file order.
     UnreadableSites Unreadable;
-    // The summary names them: the run warns.
-    bool NamedUnreadable = false;
-    // The writing stage runs: a report that cannot be made is WritingReport.
-    bool Writing = false;
+    // While the writing stage runs, the report when the whole one cannot be made; empty
+    // otherwise.
     wxString WritingReport;
     // The rows the device stage read, once it has run to its end (-1 before).
     int DevicesRead = -1;

@@ -19,36 +19,41 @@ wxString RecordsHave(const char* whose, long long records)
 
 void UnreadableSites::Add(const Assignment& record)
 {
-    if (record.site_id != 0) {
-        const auto found = m_index.find(record.site_id);
-        if (found != m_index.end()) {
-            ++m_sites[found->second].records;
-            return;
-        }
-    }
+    if (Counted(record.site_id, 1))
+        return;
     Site site;
     site.id = record.site_id;
     site.name = record.site_id != 0 ? record.location.ToWx() : record.MessageName();
     site.position = record.position_text;
     site.records = 1;
-    m_sites.push_back(std::move(site));
-    if (record.site_id != 0)
-        m_index.emplace(record.site_id, m_sites.size() - 1);
+    Push(std::move(site));
 }
 
 void UnreadableSites::Append(UnreadableSites&& later)
 {
     for (Site& site : later.m_sites) {
-        const auto found = site.id != 0 ? m_index.find(site.id) : m_index.end();
-        if (found != m_index.end()) {
-            m_sites[found->second].records += site.records;
-            continue;
-        }
-        m_sites.push_back(std::move(site));
-        if (m_sites.back().id != 0)
-            m_index.emplace(m_sites.back().id, m_sites.size() - 1);
+        if (!Counted(site.id, site.records))
+            Push(std::move(site));
     }
     later.Clear();
+}
+
+bool UnreadableSites::Counted(int id, long long records)
+{
+    if (id == 0)
+        return false;
+    const auto found = m_index.find(id);
+    if (found == m_index.end())
+        return false;
+    m_sites[found->second].records += records;
+    return true;
+}
+
+void UnreadableSites::Push(Site&& site)
+{
+    m_sites.push_back(std::move(site));
+    if (m_sites.back().id != 0)
+        m_index.emplace(m_sites.back().id, m_sites.size() - 1);
 }
 
 void UnreadableSites::Clear()

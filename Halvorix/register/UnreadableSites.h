@@ -53,6 +53,12 @@ private:
         long long records = 0;
     };
 
+    // Adds records to the site id already held; false for a new site, or a record without
+    // a site (id 0), which is one of its own.
+    bool Counted(int id, long long records);
+    // Holds a new site, indexed by its id but 0.
+    void Push(Site&& site);
+
     std::vector<Site> m_sites;
     // Where each site id but 0 is in m_sites.
     std::unordered_map<int, size_t> m_index;

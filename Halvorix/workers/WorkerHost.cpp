@@ -1,5 +1,7 @@
 #include "workers/WorkerHost.h"
 
+#include "base/OutOfMemoryText.h"
+
 #include <chrono>
 #include <new>
 #include <thread>
@@ -43,17 +45,9 @@ wxString WorkerHost::FailureReport(const std::exception_ptr& failure, const wxSt
 {
     wxString report;
     try {
-        wxString cause;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::bad_alloc&) {
-            return report;
-        } catch (const std::exception& error) {
-            cause = wxString::FromUTF8(error.what());
-        } catch (...) {
-            cause = "unknown error";
-        }
-        report = errorsTitle + "\n\nError - The " + run + " failed: " + cause;
+        const wxString cause = FailureText(failure, run);
+        if (!cause.empty())
+            report = errorsTitle + "\n\n" + cause;
     } catch (...) {
         report.clear();
     }

@@ -87,7 +87,7 @@ public:
     static void WaitForMemory() noexcept;
 
     // The report of a worker whose work threw what reached its entry: errorsTitle and,
-    // after an empty line, the cause ("Error - The <run> failed: " and what it says). Empty
+    // after an empty line, the cause (FailureText). Empty
     // for std::bad_alloc, or when memory is too short for the text: the host then tells
     // its own out-of-memory report.
     static wxString FailureReport(const std::exception_ptr& failure, const wxString& errorsTitle,

@@ -397,6 +397,38 @@ TEST(voFileCommonDialogs, AFolderThatMayNotBeWrittenIsRefusedBeforeAnythingIsAsk
     EXPECT_EQ(TestSupport::ReadBytes(earlier), "earlier");
     ASSERT_EQ(chmod(locked.fn_str(), 0755), 0);
 }
+
+// A file that may not be written, in a folder that may: the question still comes, and
+// RENAME writes beside it; OVERWRITE is refused with the cause.
+TEST(voFileCommonDialogs, AFileThatMayNotBeWrittenStillOffersRename)
+{
+    ScopedWorkingFolder cwd;
+    TempDir dir;
+    const wxString earlier = dir.File("earlier.csv");
+    TestSupport::WriteBytes(earlier, "earlier");
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0777), 0);
+    ASSERT_EQ(chmod(earlier.fn_str(), 0444), 0);
+    wxString folder = dir.Path();
+    wxString file = "proposed.csv";
+    wxString extension;
+    int renamed = 0;
+    int overwritten = 0;
+    CapturingLog log;
+    {
+        TestSupport::ScopedUnprivileged unprivileged;
+        ASSERT_TRUE(unprivileged.Active());
+        wxTEST_DIALOG(renamed = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                      FileChoice(earlier), PromptAnswer(wxID_HELP));
+        EXPECT_EQ(file, dir.File("earlier(1).csv"));
+        wxTEST_DIALOG(overwritten = voFileCommon::ChooseOutFile(nullptr, folder, file, extension, "*.csv", ""),
+                      FileChoice(earlier), PromptAnswer(wxID_YES));
+    }
+    EXPECT_EQ(renamed, wxID_OK);
+    EXPECT_EQ(overwritten, wxID_CANCEL);
+    EXPECT_EQ(log.Errors(),
+              std::vector<wxString>{"Error - File is in use, or you do not have write permission:\n" + earlier + "\n"});
+    EXPECT_EQ(TestSupport::ReadBytes(earlier), "earlier");
+}
 #endif
 
 TEST(voFileCommonDialogs, ChooseInFile)

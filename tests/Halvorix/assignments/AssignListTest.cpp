@@ -382,7 +382,7 @@ TEST(AssignList, RemoveReceiversDropsOnlyExactR)
         if (asking) {
             EXPECT_TRUE(list.RemoveReceivers([] { return false; }));
         } else {
-            list.RemoveReceivers();
+            EXPECT_TRUE(list.RemoveReceivers());
         }
         std::vector<std::string> modes;
         for (const Assignment& a : list)

@@ -177,7 +177,7 @@ TEST(WorkerHost, FailureReportNamesTheCauseButLeavesMemoryThatRanOutToTheWindow)
         {"memory", std::make_exception_ptr(std::bad_alloc()), ""},
         {"a library's error", std::make_exception_ptr(std::runtime_error("stoi")),
          "Errors during Extraction\n\nError - The search failed: stoi"},
-        {"anything else", std::make_exception_ptr(7), "Errors during Extraction\n\nError - The search failed: unknown error"},
+        {"anything else", std::make_exception_ptr(7), "Errors during Extraction\n\nError - The search failed on an unknown error."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
